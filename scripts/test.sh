@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+bash "$NIVORA_SOURCE_DIR/scripts/setup.sh"
+
+build_dir="$NIVORA_SOURCE_DIR/build/test"
+cmake -S "$NIVORA_SOURCE_DIR" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DNIVORA_BUILD_TESTS=ON >/dev/null
+cmake --build "$build_dir" --parallel "$NIVORA_JOBS"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$NIVORA_JOBS" --timeout 300
