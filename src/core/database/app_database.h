@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/database/database.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace nivora {
+
+// Finds the storage folder, swaps in a restore staged by the previous run, opens
+// "nivora.db", configures the connection, upgrades the schema and looks after the archive
+// files of archived sessions. The program holds one, reached through instance(); tests make
+// their own over a temporary folder.
+class AppDatabase {
+public:
+    static constexpr const char* fileName = "nivora.db";
+    static constexpr const char* restoreFileName = "nivora.db.restore";
+
+    static AppDatabase& instance();
+
+    // An empty folder means the platform's per-user application-data folder.
+    explicit AppDatabase(QString storageDirectory = QString());
+
+    // The storage folder, created with its parents when missing.
+    QString storageDirectory() const;
+
+    // Opens the database once and keeps it for the life of the object; later calls return the
+    // same connection.
+    Database& open();
+
+    bool isOpen() const { return m_connection != nullptr; }
+    // The full path of the database file, known from the moment open() computes it.
+    std::optional<QString> databasePath() const { return m_path; }
+
+    static Database openAt(const QString& path);
+    static void configure(Database& database);
+    static bool applyPendingRestore(const QString& folder);
+    static void reconcileArchivePaths(Database& database, const QString& folder);
+    // Archive files outside `folder`, missing, or failing their upgrade for any reason are
+    // left as they are: one damaged archive never stops the program from starting.
+    static void upgradeArchives(Database& database, const QString& folder);
+
+private:
+    QString m_requestedDirectory;
+    std::optional<QString> m_path;
+    std::unique_ptr<Database> m_connection;
+};
+
+}  // namespace nivora
