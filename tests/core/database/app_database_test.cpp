@@ -1,0 +1,133 @@
+#include "core/database/app_database.h"
+#include "core/database/migrations.h"
+#include "core/utils/app_exception.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace nivora {
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A database file of the given version holding one school profile named `name`.
+void makeDatabase(const QString& path, int version, const QString& name) {
+    Database database = Database::open(path);
+    Migrations::applyUpTo(database, version);
+    database.execute(QStringLiteral("INSERT INTO school_profile (id, name) VALUES (1, ?);"), name);
+}
+
+void recordArchive(Database& database, const QString& path) {
+    database.execute(QStringLiteral(
+                         "INSERT INTO archived_sessions (session_name, file_path, start_date, "
+                         "end_date, archived_at, row_counts) VALUES (?, ?, '2023-04-01', "
+                         "'2024-03-31', '2024-05-01T10:00:00.000', '{}');"),
+                     QFileInfo(path).fileName(), path);
+}
+
+TEST(AppDatabaseTest, NewFolderIsCreatedAndOpenedOnce) {
+    testing::TempFolder root;
+    AppDatabase app(root.file(QStringLiteral("a/b/Nivora")));
+    Database& first = app.open();
+    EXPECT_EQ(&first, &app.open());
+    EXPECT_EQ(app.databasePath(), root.file(QStringLiteral("a/b/Nivora/nivora.db")));
+    EXPECT_TRUE(QFileInfo::exists(root.file(QStringLiteral("a/b/Nivora/nivora.db"))));
+    EXPECT_EQ(Migrations::userVersion(first), Migrations::latestVersion);
+}
+
+TEST(AppDatabaseTest, StagedRestoreReplacesDatabaseAndStaleLogFiles) {
+    testing::TempFolder folder;
+    makeDatabase(folder.file(QStringLiteral("nivora.db")), 15, QStringLiteral("Old school"));
+    writeFile(folder.file(QStringLiteral("nivora.db-wal")), QByteArray("stale wal"));
+    writeFile(folder.file(QStringLiteral("nivora.db-shm")), QByteArray("stale shm"));
+    makeDatabase(folder.file(QStringLiteral("nivora.db.restore")), 7, QStringLiteral("Restored"));
+
+    AppDatabase app(folder.path());
+    Database& database = app.open();
+    EXPECT_EQ(database.scalarText(QStringLiteral("SELECT name FROM school_profile;")),
+              QStringLiteral("Restored"));
+    EXPECT_EQ(Migrations::userVersion(database), 15);
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("nivora.db.restore"))));
+    EXPECT_FALSE(AppDatabase::applyPendingRestore(folder.path()));
+}
+
+TEST(AppDatabaseTest, ArchivesAreRepointedUpgradedOrLeftAlone) {
+    testing::TempFolder folder;
+    testing::TempFolder elsewhere;
+    {
+        Database live = Database::open(folder.file(QStringLiteral("nivora.db")));
+        Migrations::apply(live);
+        // Moved from another PC: the stored path is gone, a file of that name is here.
+        makeDatabase(folder.file(QStringLiteral("archive_2023.db")), 9, QStringLiteral("A"));
+        recordArchive(live, QStringLiteral("C:\\Users\\office\\AppData\\Nivora\\archive_2023.db"));
+        // Gone everywhere: the stored path stays as it is.
+        recordArchive(live, QStringLiteral("/nowhere/archive_2019.db"));
+        // Not a database at all.
+        writeFile(folder.file(QStringLiteral("archive_2021.db")), QByteArray(4096, 'x'));
+        recordArchive(live, folder.file(QStringLiteral("archive_2021.db")));
+        // An old SQLite file outside the storage folder is never opened or migrated.
+        makeDatabase(elsewhere.file(QStringLiteral("archive_2022.db")), 3, QStringLiteral("B"));
+        recordArchive(live, elsewhere.file(QStringLiteral("archive_2022.db")));
+    }
+
+    AppDatabase app(folder.path());
+    Database& database = app.open();
+
+    Statement paths = database.prepare(
+        QStringLiteral("SELECT file_path FROM archived_sessions ORDER BY id;"));
+    QStringList stored;
+    while (paths.step()) {
+        stored.append(paths.text(0));
+    }
+    EXPECT_EQ(stored, (QStringList{folder.file(QStringLiteral("archive_2023.db")),
+                                   QStringLiteral("/nowhere/archive_2019.db"),
+                                   folder.file(QStringLiteral("archive_2021.db")),
+                                   elsewhere.file(QStringLiteral("archive_2022.db"))}));
+
+    Database upgraded = Database::open(folder.file(QStringLiteral("archive_2023.db")));
+    EXPECT_EQ(Migrations::userVersion(upgraded), 15);
+    Database untouched = Database::open(elsewhere.file(QStringLiteral("archive_2022.db")));
+    EXPECT_EQ(Migrations::userVersion(untouched), 3);
+    QFile damaged(folder.file(QStringLiteral("archive_2021.db")));
+    ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
+    EXPECT_EQ(damaged.readAll(), QByteArray(4096, 'x'));
+}
+
+TEST(AppDatabaseTest, AnArchiveWithBrokenReferencesDoesNotStopStartUp) {
+    testing::TempFolder folder;
+    {
+        Database live = Database::open(folder.file(QStringLiteral("nivora.db")));
+        Migrations::apply(live);
+        Database archive = Database::open(folder.file(QStringLiteral("archive.db")));
+        Migrations::applyUpTo(archive, 14);
+        archive.execute(QStringLiteral(
+            "INSERT INTO challan_items (challan_id, description) VALUES (42, 'orphan');"));
+        recordArchive(live, folder.file(QStringLiteral("archive.db")));
+    }
+    AppDatabase app(folder.path());
+    EXPECT_NO_THROW(app.open());
+    Database archive = Database::open(folder.file(QStringLiteral("archive.db")));
+    EXPECT_EQ(Migrations::userVersion(archive), 14);
+}
+
+TEST(AppDatabaseTest, AFileThatIsNotADatabaseStopsStartUpWithoutBeingOverwritten) {
+    testing::TempFolder folder;
+    const QByteArray garbage("This is a spreadsheet, not a database.", 38);
+    writeFile(folder.file(QStringLiteral("nivora.db")), garbage);
+    AppDatabase app(folder.path());
+    EXPECT_THROW(app.open(), AppException);
+    EXPECT_FALSE(app.isOpen());
+    QFile file(folder.file(QStringLiteral("nivora.db")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), garbage);
+}
+
+}  // namespace
+}  // namespace nivora
