@@ -2,6 +2,7 @@
 #include "core/utils/app_exception.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMainWindow>
 #include <QMessageBox>
 
@@ -10,9 +11,13 @@ namespace {
 // Start-up stops at the first failure and says which step failed and why; the window's
 // content is never shown over a database that did not open.
 int reportStartupFailure(const QString& step, const QString& message) {
+    QString detail = message;
+    if (const auto path = nivora::AppDatabase::instance().databasePath()) {
+        detail += QStringLiteral("\n\nDatabase file: %1").arg(QDir::toNativeSeparators(*path));
+    }
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Nivora could not start"),
                     QStringLiteral("%1 failed.").arg(step), QMessageBox::Close);
-    box.setInformativeText(message);
+    box.setInformativeText(detail);
     box.exec();
     return 1;
 }
