@@ -1,0 +1,1 @@
+#include "app/auto_backup_rule.h"
