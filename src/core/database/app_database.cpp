@@ -138,7 +138,14 @@ void AppDatabase::moveStagedFiles(const QString& folder) {
                     QStringLiteral("The folder %1 for the restored files could not be created.")
                         .arg(place.target));
             }
-            replaceFile(file.filePath(), QDir(place.target).filePath(file.fileName()));
+            const QString target = QDir(place.target).filePath(file.fileName());
+            if (place.stagedFolder == BackupEntries::archivesFolder) {
+                // A log left beside the old archive file must not be read into the new one.
+                for (const char* suffix : {"-wal", "-shm"}) {
+                    QFile::remove(target + QString::fromLatin1(suffix));
+                }
+            }
+            replaceFile(file.filePath(), target);
         }
     }
     // Whatever could not be removed is harmless: without a staged database nothing reads it.

@@ -39,7 +39,8 @@ constexpr CopyStep kCopySteps[] = {
     {"INSERT INTO archive.class_fees SELECT * FROM main.class_fees;", 0},
     {"INSERT INTO archive.terms SELECT * FROM main.terms WHERE session_id = ?;", 1},
     {"INSERT INTO archive.term_charges SELECT * FROM main.term_charges"
-     " WHERE term_id IN (SELECT id FROM archive.terms);", 0},
+     " WHERE term_id IN (SELECT id FROM archive.terms);",
+     0},
     {"INSERT INTO archive.families SELECT * FROM main.families;", 0},
     {"INSERT INTO archive.sibling_tiers SELECT * FROM main.sibling_tiers;", 0},
     {"INSERT INTO archive.sibling_tier_heads SELECT * FROM main.sibling_tier_heads;", 0},
@@ -49,36 +50,49 @@ constexpr CopyStep kCopySteps[] = {
      " WHERE id IN (SELECT student_id FROM main.challans WHERE session_id = ?)"
      " OR id IN (SELECT a.student_id FROM main.advance_credits a WHERE a.session_id = ?"
      "  OR a.id IN (SELECT p.credit_id FROM main.payments p"
-     "   JOIN main.challans c ON c.id = p.challan_id WHERE c.session_id = ?));", 3},
+     "   JOIN main.challans c ON c.id = p.challan_id WHERE c.session_id = ?));",
+     3},
     {"INSERT INTO archive.concessions SELECT * FROM main.concessions"
-     " WHERE student_id IN (SELECT id FROM archive.students);", 0},
+     " WHERE student_id IN (SELECT id FROM archive.students);",
+     0},
     {"INSERT INTO archive.concession_heads SELECT * FROM main.concession_heads"
-     " WHERE concession_id IN (SELECT id FROM archive.concessions);", 0},
+     " WHERE concession_id IN (SELECT id FROM archive.concessions);",
+     0},
     // The session's advances, and any advance of another session that a payment of this
     // session was drawn from: the payment keeps pointing at it in the archive.
     {"INSERT INTO archive.advance_credits SELECT * FROM main.advance_credits"
      " WHERE session_id = ?"
      " OR id IN (SELECT p.credit_id FROM main.payments p"
-     "  JOIN main.challans c ON c.id = p.challan_id WHERE c.session_id = ?);", 2},
+     "  JOIN main.challans c ON c.id = p.challan_id WHERE c.session_id = ?);",
+     2},
     {"INSERT INTO archive.advance_refunds SELECT * FROM main.advance_refunds"
-     " WHERE credit_id IN (SELECT id FROM archive.advance_credits);", 0},
+     " WHERE credit_id IN (SELECT id FROM archive.advance_credits);",
+     0},
     {"INSERT INTO archive.challans SELECT * FROM main.challans WHERE session_id = ?;", 1},
     {"INSERT INTO archive.challan_items SELECT * FROM main.challan_items"
-     " WHERE challan_id IN (SELECT id FROM archive.challans);", 0},
+     " WHERE challan_id IN (SELECT id FROM archive.challans);",
+     0},
     {"INSERT INTO archive.challan_item_edits SELECT * FROM main.challan_item_edits"
-     " WHERE challan_id IN (SELECT id FROM archive.challans);", 0},
+     " WHERE challan_id IN (SELECT id FROM archive.challans);",
+     0},
     {"INSERT INTO archive.challan_concessions SELECT * FROM main.challan_concessions"
-     " WHERE challan_item_id IN (SELECT id FROM archive.challan_items);", 0},
+     " WHERE challan_item_id IN (SELECT id FROM archive.challan_items);",
+     0},
     {"INSERT INTO archive.payment_waivers SELECT * FROM main.payment_waivers"
-     " WHERE challan_item_id IN (SELECT id FROM archive.challan_items);", 0},
+     " WHERE challan_item_id IN (SELECT id FROM archive.challan_items);",
+     0},
     {"INSERT INTO archive.payments SELECT * FROM main.payments"
-     " WHERE challan_id IN (SELECT id FROM archive.challans);", 0},
+     " WHERE challan_id IN (SELECT id FROM archive.challans);",
+     0},
     {"INSERT INTO archive.payment_allocations SELECT * FROM main.payment_allocations"
-     " WHERE payment_id IN (SELECT id FROM archive.payments);", 0},
+     " WHERE payment_id IN (SELECT id FROM archive.payments);",
+     0},
     {"INSERT INTO archive.installment_plans SELECT * FROM main.installment_plans"
-     " WHERE challan_id IN (SELECT id FROM archive.challans);", 0},
+     " WHERE challan_id IN (SELECT id FROM archive.challans);",
+     0},
     {"INSERT INTO archive.installment_plan_items SELECT * FROM main.installment_plan_items"
-     " WHERE plan_id IN (SELECT id FROM archive.installment_plans);", 0},
+     " WHERE plan_id IN (SELECT id FROM archive.installment_plans);",
+     0},
 };
 
 // One figure of the check: the session's live rows against the whole archive.
@@ -123,7 +137,9 @@ constexpr std::pair<const char*, const char*> kCounts[] = {
     {"challan_item_edits", "SELECT COUNT(*) FROM archive.challan_item_edits;"},
 };
 
-QString sql(const char* text) { return QString::fromUtf8(text); }
+QString sql(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 qint64 scalarFor(Database& database, const char* text, qint64 sessionId, int parameters) {
     Statement statement = database.prepare(sql(text));
@@ -175,7 +191,8 @@ QString rowCountsJson(const QMap<QString, qint64>& counts) {
     QStringList parts;
     for (const auto& [table, statement] : kCounts) {
         static_cast<void>(statement);
-        parts.append(QStringLiteral("\"%1\":%2").arg(QString::fromLatin1(table))
+        parts.append(QStringLiteral("\"%1\":%2")
+                         .arg(QString::fromLatin1(table))
                          .arg(counts.value(QString::fromLatin1(table))));
     }
     return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
@@ -233,8 +250,8 @@ QString ArchiveService::fileNameFor(const QString& name, const QString& wing) {
 }
 
 ArchiveService::SessionRow ArchiveService::sessionRow(qint64 sessionId) const {
-    Statement read = m_database.prepare(QStringLiteral(
-        "SELECT name, wing, start_date, end_date FROM sessions WHERE id = ?;"));
+    Statement read = m_database.prepare(
+        QStringLiteral("SELECT name, wing, start_date, end_date FROM sessions WHERE id = ?;"));
     read.bind(1, sessionId);
     if (!read.step()) {
         throw ArchiveException(QStringLiteral("That session no longer exists."));
@@ -268,9 +285,10 @@ ArchivePreview ArchiveService::preview(qint64 sessionId) const {
         preview.blocker = QStringLiteral("This session has no challans to archive yet.");
     } else if (preview.outstanding.paisa() >= 1) {
         preview.blocker = preview.outstanding.format() +
-                          QStringLiteral(" is still outstanding in this session. Settle it, or "
-                                         "carry it forward into the current session, before "
-                                         "archiving.");
+                          QStringLiteral(
+                              " is still outstanding in this session. Settle it, or "
+                              "carry it forward into the current session, before "
+                              "archiving.");
     }
     return preview;
 }
@@ -284,15 +302,17 @@ QString ArchiveService::archivePath(const SessionRow& session) const {
         }
     }
     if (liveFile.isEmpty()) {
-        throw ArchiveException(QStringLiteral("Could not write the archive file: the live "
-                                              "database has no folder to put it in."));
+        throw ArchiveException(
+            QStringLiteral("Could not write the archive file: the live "
+                           "database has no folder to put it in."));
     }
     const QDir folder = QFileInfo(liveFile).absoluteDir();
 
     // A file that an archived session records is never replaced: two sessions whose names
     // come out the same (also when only letter case tells them apart) each get a file.
     QSet<QString> recorded;
-    Statement paths = m_database.prepare(QStringLiteral("SELECT file_path FROM archived_sessions;"));
+    Statement paths =
+        m_database.prepare(QStringLiteral("SELECT file_path FROM archived_sessions;"));
     while (paths.step()) {
         QString name = paths.text(0);
         name.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -320,9 +340,9 @@ ArchivedSession ArchiveService::archive(qint64 sessionId) {
     verify(path, sessionId, counts);
 
     ArchivedSession record;
-    record.name = session.wing.isEmpty() ? session.name
-                                         : session.name + QStringLiteral(" (") + session.wing +
-                                               QLatin1Char(')');
+    record.name = session.wing.isEmpty()
+                      ? session.name
+                      : session.name + QStringLiteral(" (") + session.wing + QLatin1Char(')');
     record.filePath = path;
     record.startDate = QDate::fromString(session.startDate, Qt::ISODate);
     record.endDate = QDate::fromString(session.endDate, Qt::ISODate);
@@ -415,19 +435,19 @@ void ArchiveService::verify(const QString& path, qint64 sessionId,
 }
 
 void ArchiveService::removeLiveAndRecord(qint64 sessionId, const SessionRow& session,
-                                         const ArchivedSession& record,
-                                         const QString& archivedAt, const QString& rowCounts) {
+                                         const ArchivedSession& record, const QString& archivedAt,
+                                         const QString& rowCounts) {
     try {
         // Advances of the session that are used up leave with it, unless a payment that stays
         // live was drawn from one: that payment must keep its advance, or its receipt would
         // count the drawn money as money received.
         QList<qint64> usedUp;
-        Statement read = m_database.prepare(QStringLiteral(
-            "SELECT id FROM advance_balances WHERE session_id = ? AND remaining <= 0"
-            " AND id NOT IN (SELECT p.credit_id FROM payments p"
-            "  JOIN challans c ON c.id = p.challan_id"
-            "  WHERE p.credit_id IS NOT NULL AND c.session_id <> ?)"
-            " ORDER BY id;"));
+        Statement read = m_database.prepare(
+            QStringLiteral("SELECT id FROM advance_balances WHERE session_id = ? AND remaining <= 0"
+                           " AND id NOT IN (SELECT p.credit_id FROM payments p"
+                           "  JOIN challans c ON c.id = p.challan_id"
+                           "  WHERE p.credit_id IS NOT NULL AND c.session_id <> ?)"
+                           " ORDER BY id;"));
         read.bindAll(sessionId, sessionId);
         while (read.step()) {
             usedUp.append(read.integer(0));
@@ -436,8 +456,7 @@ void ArchiveService::removeLiveAndRecord(qint64 sessionId, const SessionRow& ses
         // The record is written with the deletion, so no archived data is ever left without
         // its row in archived_sessions.
         Transaction transaction(m_database);
-        m_database.execute(QStringLiteral("DELETE FROM challans WHERE session_id = ?;"),
-                           sessionId);
+        m_database.execute(QStringLiteral("DELETE FROM challans WHERE session_id = ?;"), sessionId);
         for (qint64 id : std::as_const(usedUp)) {
             m_database.execute(QStringLiteral("DELETE FROM advance_credits WHERE id = ?;"), id);
         }

@@ -4,7 +4,9 @@
 
 namespace nivora {
 
-bool ArchivedSession::fileExists() const { return QFileInfo(filePath).isFile(); }
+bool ArchivedSession::fileExists() const {
+    return QFileInfo(filePath).isFile();
+}
 
 bool ArchivedSession::overlaps(const QDate& from, const QDate& to) const {
     return !(from > endDate || to < startDate);

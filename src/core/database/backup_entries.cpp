@@ -7,8 +7,8 @@ namespace nivora {
 namespace {
 
 bool matches(const QString& name, const char* pattern) {
-    const QRegularExpression expression(QRegularExpression::anchoredPattern(
-        QString::fromLatin1(pattern)));
+    const QRegularExpression expression(
+        QRegularExpression::anchoredPattern(QString::fromLatin1(pattern)));
     return expression.match(name).hasMatch();
 }
 
@@ -67,18 +67,18 @@ std::optional<BackupEntries::Entry> BackupEntries::classify(const QString& entry
 
 QString BackupEntries::entryName(Kind kind, const QString& fileName) {
     switch (kind) {
-    case Kind::Database:
-        return QString::fromLatin1(database);
-    case Kind::Manifest:
-        return QString::fromLatin1(manifest);
-    case Kind::Archive:
-        return folderPrefix(archivesFolder) + fileName;
-    case Kind::Logo:
-        return folderPrefix(logoFolder) + fileName;
-    case Kind::Receipt:
-        return folderPrefix(receiptsFolder) + fileName;
-    case Kind::Folder:
-        break;
+        case Kind::Database:
+            return QString::fromLatin1(database);
+        case Kind::Manifest:
+            return QString::fromLatin1(manifest);
+        case Kind::Archive:
+            return folderPrefix(archivesFolder) + fileName;
+        case Kind::Logo:
+            return folderPrefix(logoFolder) + fileName;
+        case Kind::Receipt:
+            return folderPrefix(receiptsFolder) + fileName;
+        case Kind::Folder:
+            break;
     }
     return fileName;
 }

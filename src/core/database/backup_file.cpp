@@ -4,7 +4,9 @@
 
 namespace nivora {
 
-QString BackupFile::name() const { return QFileInfo(m_file).fileName(); }
+QString BackupFile::name() const {
+    return QFileInfo(m_file).fileName();
+}
 
 QDateTime BackupFile::modified() const {
     const QFileInfo info(m_file);

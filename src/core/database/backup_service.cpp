@@ -19,6 +19,8 @@
 #include <QSet>
 #include <QUrl>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -57,8 +59,7 @@ QByteArray readWhole(const QString& path) {
 // Writes through a temporary file that takes the name only once it is complete.
 void writeWhole(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         throw AppException(QStringLiteral("%1 could not be written (%2)")
                                .arg(QFileInfo(path).fileName(), file.errorString()));
     }
@@ -82,7 +83,8 @@ QString folderProblem(const QString& folder) {
     }
     const QFileInfo info(existing);
     if (!info.isDir()) {
-        return QStringLiteral("\"%1\" is a file, not a folder").arg(QDir::toNativeSeparators(existing));
+        return QStringLiteral("\"%1\" is a file, not a folder")
+            .arg(QDir::toNativeSeparators(existing));
     }
     if (!info.isWritable()) {
         return QStringLiteral("permission denied");
@@ -115,9 +117,9 @@ QString BackupService::backupDir(const QString& setting) const {
 QString BackupService::ensureFolder(const QString& setting) const {
     const QString folder = backupDir(setting);
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
-        throw BackupException(QStringLiteral("Could not use the backup folder \"%1\": %2")
-                                  .arg(QDir::toNativeSeparators(folder),
-                                       sentence(folderProblem(folder))));
+        throw BackupException(
+            QStringLiteral("Could not use the backup folder \"%1\": %2")
+                .arg(QDir::toNativeSeparators(folder), sentence(folderProblem(folder))));
     }
     return folder;
 }
@@ -139,8 +141,8 @@ BackupFile BackupService::backupNow(const QString& setting, int keep) {
         const QList<ZipEntry> entries = gatherEntries(readWhole(staging));
         writeWhole(zipPath, BackupZip::encode(entries));
     } catch (const AppException& error) {
-        throw BackupException(QStringLiteral("The backup could not be written: %1")
-                                  .arg(sentence(error.message())));
+        throw BackupException(
+            QStringLiteral("The backup could not be written: %1").arg(sentence(error.message())));
     }
     prune(folder, keep);
     return BackupFile(zipPath);
@@ -161,8 +163,8 @@ QString BackupService::snapshot() const {
         // The path is bound, never written into the statement.
         m_database.execute(QStringLiteral("VACUUM INTO ?;"), staging);
     } catch (const DatabaseException& error) {
-        throw BackupException(QStringLiteral("The snapshot could not be written: %1")
-                                  .arg(sentence(error.message())));
+        throw BackupException(
+            QStringLiteral("The snapshot could not be written: %1").arg(sentence(error.message())));
     }
     return staging;
 }
@@ -174,8 +176,8 @@ QList<ZipEntry> BackupService::gatherEntries(const QByteArray& database) const {
     // always be restored again.
     QSet<QString> archiveNames;
     int archives = 0;
-    Statement read = m_database.prepare(
-        QStringLiteral("SELECT file_path FROM archived_sessions ORDER BY id;"));
+    Statement read =
+        m_database.prepare(QStringLiteral("SELECT file_path FROM archived_sessions ORDER BY id;"));
     while (read.step()) {
         const QString path = read.text(0);
         const QFileInfo info(path);
@@ -186,13 +188,13 @@ QList<ZipEntry> BackupService::gatherEntries(const QByteArray& database) const {
             continue;
         }
         archiveNames.insert(name.toLower());
-        entries.append({BackupEntries::entryName(BackupEntries::Kind::Archive, name),
-                        readWhole(path)});
+        entries.append(
+            {BackupEntries::entryName(BackupEntries::Kind::Archive, name), readWhole(path)});
         ++archives;
     }
 
-    const QString logo = m_database.scalarText(
-        QStringLiteral("SELECT logo_path FROM school_profile WHERE id = 1;"));
+    const QString logo =
+        m_database.scalarText(QStringLiteral("SELECT logo_path FROM school_profile WHERE id = 1;"));
     if (!logo.isEmpty()) {
         const QString path = StoragePaths::resolveInside(m_storageDirectory, logo);
         const QFileInfo info(path);
@@ -210,9 +212,8 @@ QList<ZipEntry> BackupService::gatherEntries(const QByteArray& database) const {
         if (!BackupEntries::isReceiptFileName(file.fileName())) {
             continue;
         }
-        entries.append(
-            {BackupEntries::entryName(BackupEntries::Kind::Receipt, file.fileName()),
-             readWhole(file.filePath())});
+        entries.append({BackupEntries::entryName(BackupEntries::Kind::Receipt, file.fileName()),
+                        readWhole(file.filePath())});
         ++receipts;
     }
 
@@ -330,30 +331,37 @@ void BackupService::probe(const QByteArray& database) const {
     try {
         writeWhole(path, database);
     } catch (const AppException& error) {
-        throw BackupException(QStringLiteral("The backup could not be checked: %1")
-                                  .arg(sentence(error.message())));
+        throw BackupException(
+            QStringLiteral("The backup could not be checked: %1").arg(sentence(error.message())));
     }
 
+    const QString damaged =
+        QStringLiteral("The database inside that backup is damaged, so it cannot be restored.");
     std::optional<QString> refusal;
     try {
         Database probe = Database::open(path, Database::OpenMode::ReadOnly);
         const int version = Migrations::userVersion(probe);
-        const qint64 tables = probe.scalar(QStringLiteral(
-            "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"
-            " AND name IN ('challans', 'students');"));
+        const qint64 tables =
+            probe.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"
+                                        " AND name IN ('challans', 'students');"));
         if (version <= 0 || tables != 2) {
             refusal = QStringLiteral("That backup does not contain a Nivora database.");
         } else if (version > Migrations::latestVersion) {
-            refusal = QStringLiteral("That backup was made by a newer version of Nivora. Install "
-                                     "that version to restore it.");
-        } else if (probe.scalarText(QStringLiteral("PRAGMA quick_check;")) !=
-                   QLatin1String("ok")) {
-            refusal = QStringLiteral("The database inside that backup is damaged, so it cannot "
-                                     "be restored.");
+            refusal = QStringLiteral(
+                "That backup was made by a newer version of Nivora. Install "
+                "that version to restore it.");
+        } else {
+            // Damage in pages the reads above did not reach shows only in a check of every
+            // page.
+            if (probe.scalarText(QStringLiteral("PRAGMA quick_check;")) != QLatin1String("ok")) {
+                refusal = damaged;
+            }
         }
         probe.close();
-    } catch (const DatabaseException&) {
-        refusal = QStringLiteral("The database inside that backup could not be opened.");
+    } catch (const DatabaseException& error) {
+        refusal = error.code() == SQLITE_CORRUPT
+                      ? damaged
+                      : QStringLiteral("The database inside that backup could not be opened.");
     }
     if (refusal) {
         throw BackupException(*refusal);
@@ -372,17 +380,17 @@ void BackupService::writeStaged(const QList<ZipEntry>& entries, const QByteArray
             }
             const char* subfolder = nullptr;
             switch (kind->kind) {
-            case BackupEntries::Kind::Archive:
-                subfolder = BackupEntries::archivesFolder;
-                break;
-            case BackupEntries::Kind::Logo:
-                subfolder = BackupEntries::logoFolder;
-                break;
-            case BackupEntries::Kind::Receipt:
-                subfolder = BackupEntries::receiptsFolder;
-                break;
-            default:
-                continue;
+                case BackupEntries::Kind::Archive:
+                    subfolder = BackupEntries::archivesFolder;
+                    break;
+                case BackupEntries::Kind::Logo:
+                    subfolder = BackupEntries::logoFolder;
+                    break;
+                case BackupEntries::Kind::Receipt:
+                    subfolder = BackupEntries::receiptsFolder;
+                    break;
+                default:
+                    continue;
             }
             const QString folder = QDir(staged).filePath(QString::fromLatin1(subfolder));
             if (!QDir().mkpath(folder)) {
@@ -396,8 +404,8 @@ void BackupService::writeStaged(const QList<ZipEntry>& entries, const QByteArray
     } catch (const AppException& error) {
         QFile::remove(restore);
         QDir(staged).removeRecursively();
-        throw BackupException(QStringLiteral("The restore could not be staged: %1")
-                                  .arg(sentence(error.message())));
+        throw BackupException(
+            QStringLiteral("The restore could not be staged: %1").arg(sentence(error.message())));
     }
 }
 
@@ -408,9 +416,8 @@ bool BackupService::hasPendingRestore() const {
 void BackupService::cancelPendingRestore() {
     QFile restore(storageFile(QString::fromLatin1(AppDatabase::restoreFileName)));
     if (restore.exists() && !restore.remove()) {
-        throw BackupException(
-            QStringLiteral("The staged restore could not be cancelled: %1")
-                .arg(sentence(restore.errorString())));
+        throw BackupException(QStringLiteral("The staged restore could not be cancelled: %1")
+                                  .arg(sentence(restore.errorString())));
     }
     const QString staged = storageFile(QString::fromLatin1(AppDatabase::restoreFilesFolderName));
     if (QFileInfo::exists(staged) && !QDir(staged).removeRecursively()) {

@@ -33,9 +33,13 @@ using SourcePointer = std::unique_ptr<zip_source_t, SourceFree>;
 using ArchivePointer = std::unique_ptr<zip_t, ArchiveDiscard>;
 using FilePointer = std::unique_ptr<zip_file_t, FileClose>;
 
-[[noreturn]] void fail(const QString& text) { throw AppException(text); }
+[[noreturn]] void fail(const QString& text) {
+    throw AppException(text);
+}
 
-QString archiveError(zip_t* archive) { return QString::fromUtf8(zip_strerror(archive)); }
+QString archiveError(zip_t* archive) {
+    return QString::fromUtf8(zip_strerror(archive));
+}
 
 QString sourceError(zip_source_t* source) {
     return QString::fromUtf8(zip_error_strerror(zip_source_error(source)));
@@ -90,8 +94,8 @@ QByteArray BackupZip::encode(const QList<ZipEntry>& entries) {
         if (data == nullptr) {
             fail(archiveError(archive.get()));
         }
-        const zip_int64_t index = zip_file_add(archive.get(), name.constData(), data,
-                                               ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index =
+            zip_file_add(archive.get(), name.constData(), data, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(data);
             fail(archiveError(archive.get()));
@@ -111,9 +115,8 @@ QByteArray BackupZip::encode(const QList<ZipEntry>& entries) {
 
 QList<ZipEntry> BackupZip::decode(const QByteArray& zip) {
     ErrorGuard error;
-    SourcePointer source(zip_source_buffer_create(zip.constData(),
-                                                  static_cast<zip_uint64_t>(zip.size()), 0,
-                                                  &error.error));
+    SourcePointer source(zip_source_buffer_create(
+        zip.constData(), static_cast<zip_uint64_t>(zip.size()), 0, &error.error));
     if (!source) {
         fail(error.text());
     }
