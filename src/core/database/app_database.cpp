@@ -1,5 +1,6 @@
 #include "core/database/app_database.h"
 
+#include "core/database/backup_entries.h"
 #include "core/database/migrations.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/storage_paths.h"
@@ -12,6 +13,26 @@
 #include <utility>
 
 namespace nivora {
+
+namespace {
+
+// Puts `source` in the place of `target`, replacing a file already there.
+void replaceFile(const QString& source, const QString& target) {
+    QFile old(target);
+    if (old.exists() && !old.remove()) {
+        throw AppException(QStringLiteral("The restored file %1 could not take the place of "
+                                          "the old one, which could not be deleted (%2).")
+                               .arg(QFileInfo(target).fileName(), old.errorString()));
+    }
+    QFile staged(source);
+    if (!staged.rename(target)) {
+        throw AppException(QStringLiteral("The restored file %1 could not be moved into the "
+                                          "storage folder (%2).")
+                               .arg(QFileInfo(target).fileName(), staged.errorString()));
+    }
+}
+
+}  // namespace
 
 AppDatabase& AppDatabase::instance() {
     static AppDatabase database;
@@ -67,6 +88,7 @@ bool AppDatabase::applyPendingRestore(const QString& folder) {
     if (!QFileInfo::exists(restore)) {
         return false;
     }
+    moveStagedFiles(folder);
     const QString live = directory.filePath(QString::fromLatin1(fileName));
     for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
         QFile old(live + suffix);
@@ -83,6 +105,51 @@ bool AppDatabase::applyPendingRestore(const QString& folder) {
                 .arg(QString::fromLatin1(fileName), staged.errorString()));
     }
     return true;
+}
+
+void AppDatabase::moveStagedFiles(const QString& folder) {
+    const QDir storage(folder);
+    const QString staged = storage.filePath(QString::fromLatin1(restoreFilesFolderName));
+    if (!QFileInfo(staged).isDir()) {
+        return;
+    }
+    struct Place {
+        const char* stagedFolder;
+        bool (*accepts)(const QString&);
+        QString target;
+    };
+    const QString receipts = storage.filePath(QString::fromLatin1(BackupEntries::receiptsFolder));
+    const Place places[] = {
+        {BackupEntries::archivesFolder, &BackupEntries::isArchiveFileName, folder},
+        {BackupEntries::logoFolder, &BackupEntries::isLogoFileName, folder},
+        {BackupEntries::receiptsFolder, &BackupEntries::isReceiptFileName, receipts},
+    };
+    for (const Place& place : places) {
+        const QDir from(QDir(staged).filePath(QString::fromLatin1(place.stagedFolder)));
+        const QFileInfoList files =
+            from.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+        for (const QFileInfo& file : files) {
+            // Only names a restore stages are moved; nothing else leaves this folder.
+            if (!place.accepts(file.fileName())) {
+                continue;
+            }
+            if (!QDir().mkpath(place.target)) {
+                throw AppException(
+                    QStringLiteral("The folder %1 for the restored files could not be created.")
+                        .arg(place.target));
+            }
+            const QString target = QDir(place.target).filePath(file.fileName());
+            if (place.stagedFolder == BackupEntries::archivesFolder) {
+                // A log left beside the old archive file must not be read into the new one.
+                for (const char* suffix : {"-wal", "-shm"}) {
+                    QFile::remove(target + QString::fromLatin1(suffix));
+                }
+            }
+            replaceFile(file.filePath(), target);
+        }
+    }
+    // Whatever could not be removed is harmless: without a staged database nothing reads it.
+    QDir(staged).removeRecursively();
 }
 
 void AppDatabase::reconcileArchivePaths(Database& database, const QString& folder) {

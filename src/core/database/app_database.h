@@ -17,6 +17,9 @@ class AppDatabase {
 public:
     static constexpr const char* fileName = "nivora.db";
     static constexpr const char* restoreFileName = "nivora.db.restore";
+    // The archive, logo and receipt files of a staged restore wait here, laid out as in the
+    // backup ("archives/", "logo/", "receipts/"), until they are swapped in with the database.
+    static constexpr const char* restoreFilesFolderName = "nivora.db.restore-files";
 
     static AppDatabase& instance();
 
@@ -36,6 +39,9 @@ public:
 
     static Database openAt(const QString& path);
     static void configure(Database& database);
+    // Swaps in a staged restore: first the staged archive, logo and receipt files, each
+    // replacing the file of its name, then the database. A failure leaves the rest staged, so
+    // the next start carries on where this one stopped.
     static bool applyPendingRestore(const QString& folder);
     static void reconcileArchivePaths(Database& database, const QString& folder);
     // Archive files outside `folder`, missing, or failing their upgrade for any reason are
@@ -43,6 +49,8 @@ public:
     static void upgradeArchives(Database& database, const QString& folder);
 
 private:
+    static void moveStagedFiles(const QString& folder);
+
     QString m_requestedDirectory;
     std::optional<QString> m_path;
     std::unique_ptr<Database> m_connection;

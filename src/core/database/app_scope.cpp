@@ -1,5 +1,7 @@
 #include "core/database/app_scope.h"
 
+#include "core/database/archive_service.h"
+#include "core/database/backup_service.h"
 #include "core/state/state_exception.h"
 
 #include <QDir>
@@ -37,6 +39,14 @@ AppScope::AppScope(const QString& storageDirectory, Clock clock)
       }),
       storageDirectoryProvider(
           [this] { return folderWithoutTrailingSeparator(m_storageDirectory); }),
+      backupServiceProvider([this](ProviderContext& context) {
+          Database* database = context.watch(databaseProvider);
+          return std::make_shared<BackupService>(
+              *database, context.watch(storageDirectoryProvider), m_clock);
+      }),
+      archiveServiceProvider([this](ProviderContext& context) {
+          return std::make_shared<ArchiveService>(*context.watch(databaseProvider), m_clock);
+      }),
       m_storageDirectory(storageDirectory),
       m_clock(std::move(clock)) {}
 

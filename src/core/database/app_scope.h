@@ -5,8 +5,12 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace nivora {
 
+class ArchiveService;
+class BackupService;
 class Database;
 
 // The root of the program's state, built once in main after the database opens and handed
@@ -31,6 +35,10 @@ public:
     // The full path of the folder beside the database where the program keeps its files, with
     // no trailing separator; the platform's temporary folder when none was given.
     Provider<QString> storageDirectoryProvider;
+    // Backups and restores, over the connection and the storage folder.
+    Provider<std::shared_ptr<BackupService>> backupServiceProvider;
+    // Session archives, over the connection.
+    Provider<std::shared_ptr<ArchiveService>> archiveServiceProvider;
 
     // The value of databaseProvider.
     Database& database() { return *databaseProvider.read(); }

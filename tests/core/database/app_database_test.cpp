@@ -129,5 +129,56 @@ TEST(AppDatabaseTest, AFileThatIsNotADatabaseStopsStartUpWithoutBeingOverwritten
     EXPECT_EQ(file.readAll(), garbage);
 }
 
+TEST(AppDatabaseTest, StagedFilesAreSwappedInWithTheRestoredDatabase) {
+    testing::TempFolder folder;
+    const QDir storage(folder.path());
+    const QString staged =
+        storage.filePath(QString::fromLatin1(AppDatabase::restoreFilesFolderName));
+    makeDatabase(folder.file(QStringLiteral("nivora.db")), 15, QStringLiteral("Old school"));
+    writeFile(folder.file(QStringLiteral("session_2023_24.db")), QByteArray("old archive"));
+    writeFile(folder.file(QStringLiteral("session_2023_24.db-wal")), QByteArray("old log"));
+    writeFile(folder.file(QStringLiteral("school_logo.png")), QByteArray("old logo"));
+    QDir().mkpath(folder.file(QStringLiteral("receipts")));
+    writeFile(folder.file(QStringLiteral("receipts/exp_1.jpg")), QByteArray("kept receipt"));
+
+    makeDatabase(folder.file(QStringLiteral("nivora.db.restore")), 15, QStringLiteral("Restored"));
+    for (const QString& sub : {QStringLiteral("archives"), QStringLiteral("logo"),
+                               QStringLiteral("receipts")}) {
+        QDir().mkpath(staged + QLatin1Char('/') + sub);
+    }
+    writeFile(staged + QStringLiteral("/archives/session_2023_24.db"), QByteArray("new archive"));
+    writeFile(staged + QStringLiteral("/logo/school_logo.png"), QByteArray("new logo"));
+    writeFile(staged + QStringLiteral("/receipts/exp_2.jpg"), QByteArray("new receipt"));
+    // Only the names a restore stages ever leave the staging folder.
+    writeFile(staged + QStringLiteral("/archives/nivora.db"), QByteArray("not ours"));
+    writeFile(staged + QStringLiteral("/logo/evil.sh"), QByteArray("not ours"));
+
+    EXPECT_TRUE(AppDatabase::applyPendingRestore(folder.path()));
+
+    const auto read = [&](const QString& name) {
+        QFile file(folder.file(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_EQ(read(QStringLiteral("session_2023_24.db")), QByteArray("new archive"));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("session_2023_24.db-wal"))));
+    EXPECT_EQ(read(QStringLiteral("school_logo.png")), QByteArray("new logo"));
+    EXPECT_EQ(read(QStringLiteral("receipts/exp_1.jpg")), QByteArray("kept receipt"));
+    EXPECT_EQ(read(QStringLiteral("receipts/exp_2.jpg")), QByteArray("new receipt"));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("evil.sh"))));
+    EXPECT_FALSE(QFileInfo::exists(staged));
+    Database database = Database::open(folder.file(QStringLiteral("nivora.db")));
+    EXPECT_EQ(database.scalarText(QStringLiteral("SELECT name FROM school_profile;")),
+              QStringLiteral("Restored"));
+}
+
+TEST(AppDatabaseTest, StagedFilesWaitWhileNoDatabaseIsStaged) {
+    testing::TempFolder folder;
+    const QString staged = folder.file(QString::fromLatin1(AppDatabase::restoreFilesFolderName));
+    QDir().mkpath(staged + QStringLiteral("/logo"));
+    writeFile(staged + QStringLiteral("/logo/school_logo.png"), QByteArray("new logo"));
+    EXPECT_FALSE(AppDatabase::applyPendingRestore(folder.path()));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("school_logo.png"))));
+}
+
 }  // namespace
 }  // namespace nivora

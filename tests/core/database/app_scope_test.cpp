@@ -1,5 +1,7 @@
 #include "core/database/app_scope.h"
 
+#include "core/database/archive_service.h"
+#include "core/database/backup_service.h"
 #include "core/database/database.h"
 #include "core/state/state_exception.h"
 #include "support/qt_printers.h"
@@ -59,6 +61,19 @@ TEST(AppScopeTest, CarriesTheClockItWasGiven) {
 
     AppScope systemScope(database, folder.path());
     EXPECT_FALSE(systemScope.clock().isFixed());
+}
+
+TEST(AppScopeTest, BuildsTheBackupAndArchiveServicesOnce) {
+    testing::TempFolder folder;
+    Database database = Database::open(folder.file(QStringLiteral("nivora.db")));
+    AppScope scope(database, folder.path());
+    const std::shared_ptr<BackupService> backup = scope.backupServiceProvider.read();
+    EXPECT_EQ(scope.backupServiceProvider.read(), backup);
+    EXPECT_EQ(backup->storageDirectory(), QDir::cleanPath(folder.path()));
+    EXPECT_EQ(scope.archiveServiceProvider.read(), scope.archiveServiceProvider.read());
+
+    AppScope withoutDatabase(folder.path());
+    EXPECT_THROW(withoutDatabase.backupServiceProvider.read(), StateException);
 }
 
 }  // namespace

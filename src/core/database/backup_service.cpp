@@ -1,0 +1,435 @@
+#include "core/database/backup_service.h"
+
+#include "core/database/app_database.h"
+#include "core/database/backup_entries.h"
+#include "core/database/backup_exception.h"
+#include "core/database/backup_zip.h"
+#include "core/database/database.h"
+#include "core/database/database_exception.h"
+#include "core/database/migrations.h"
+#include "core/fmt.h"
+#include "core/utils/clock.h"
+#include "core/utils/storage_paths.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace nivora {
+
+namespace {
+
+const QStringList kSideFileSuffixes = {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                       QStringLiteral("-journal")};
+
+// Ends a reason taken from the system with a full stop, so the message is one sentence.
+QString sentence(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.endsWith(QLatin1Char('.')) || trimmed.endsWith(QLatin1Char('!')) ||
+        trimmed.endsWith(QLatin1Char('?'))) {
+        return trimmed;
+    }
+    return trimmed + QLatin1Char('.');
+}
+
+QByteArray readWhole(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw AppException(QStringLiteral("%1 could not be read (%2)")
+                               .arg(QFileInfo(path).fileName(), file.errorString()));
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw AppException(QStringLiteral("%1 could not be read (%2)")
+                               .arg(QFileInfo(path).fileName(), file.errorString()));
+    }
+    return bytes;
+}
+
+// Writes through a temporary file that takes the name only once it is complete.
+void writeWhole(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        throw AppException(QStringLiteral("%1 could not be written (%2)")
+                               .arg(QFileInfo(path).fileName(), file.errorString()));
+    }
+}
+
+void removeWithSideFiles(const QString& path) {
+    for (const QString& suffix : kSideFileSuffixes) {
+        QFile::remove(path + suffix);
+    }
+}
+
+// Why a folder could not be created, as far as the file system tells.
+QString folderProblem(const QString& folder) {
+    QString existing = QDir::cleanPath(QDir(folder).absolutePath());
+    while (!QFileInfo::exists(existing)) {
+        const QString parent = QFileInfo(existing).absolutePath();
+        if (parent == existing) {
+            return QStringLiteral("the drive does not exist");
+        }
+        existing = parent;
+    }
+    const QFileInfo info(existing);
+    if (!info.isDir()) {
+        return QStringLiteral("\"%1\" is a file, not a folder")
+            .arg(QDir::toNativeSeparators(existing));
+    }
+    if (!info.isWritable()) {
+        return QStringLiteral("permission denied");
+    }
+    return QStringLiteral("the folder could not be created");
+}
+
+bool isBackupName(const QFileInfo& file) {
+    return file.fileName().startsWith(QLatin1String(BackupService::filePrefix)) &&
+           file.filePath().toLower().endsWith(QLatin1String(".zip"));
+}
+
+}  // namespace
+
+BackupService::BackupService(Database& database, QString storageDirectory, const Clock& clock)
+    : m_database(database), m_storageDirectory(std::move(storageDirectory)), m_clock(clock) {}
+
+QString BackupService::storageFile(const QString& name) const {
+    return QDir(m_storageDirectory).filePath(name);
+}
+
+QString BackupService::backupDir(const QString& setting) const {
+    const QString trimmed = setting.trimmed();
+    if (trimmed.isEmpty()) {
+        return storageFile(QString::fromLatin1(defaultFolderName));
+    }
+    return QDir::cleanPath(QDir(m_storageDirectory).filePath(trimmed));
+}
+
+QString BackupService::ensureFolder(const QString& setting) const {
+    const QString folder = backupDir(setting);
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+        throw BackupException(
+            QStringLiteral("Could not use the backup folder \"%1\": %2")
+                .arg(QDir::toNativeSeparators(folder), sentence(folderProblem(folder))));
+    }
+    return folder;
+}
+
+BackupFile BackupService::backupNow(const QString& setting, int keep) {
+    const QString folder = ensureFolder(setting);
+    const QString stamp = m_clock.now().toString(QStringLiteral("yyyy-MM-dd_HHmmss"));
+    const QString zipPath =
+        QDir(folder).filePath(QString::fromLatin1(filePrefix) + stamp + QStringLiteral(".zip"));
+
+    const QString staging = snapshot();
+    // The snapshot file goes whatever happens next.
+    struct RemoveStaging {
+        QString path;
+        ~RemoveStaging() { removeWithSideFiles(path); }
+    } removeStaging{staging};
+
+    try {
+        const QList<ZipEntry> entries = gatherEntries(readWhole(staging));
+        writeWhole(zipPath, BackupZip::encode(entries));
+    } catch (const AppException& error) {
+        throw BackupException(
+            QStringLiteral("The backup could not be written: %1").arg(sentence(error.message())));
+    }
+    prune(folder, keep);
+    return BackupFile(zipPath);
+}
+
+QString BackupService::snapshot() const {
+    const QString staging = storageFile(QString::fromLatin1(stagingFileName));
+    for (const QString& suffix : kSideFileSuffixes) {
+        QFile old(staging + suffix);
+        if (old.exists() && !old.remove()) {
+            throw BackupException(
+                QStringLiteral("The snapshot could not be written: the old snapshot file %1 "
+                               "could not be deleted (%2).")
+                    .arg(QFileInfo(old).fileName(), old.errorString()));
+        }
+    }
+    try {
+        // The path is bound, never written into the statement.
+        m_database.execute(QStringLiteral("VACUUM INTO ?;"), staging);
+    } catch (const DatabaseException& error) {
+        throw BackupException(
+            QStringLiteral("The snapshot could not be written: %1").arg(sentence(error.message())));
+    }
+    return staging;
+}
+
+QList<ZipEntry> BackupService::gatherEntries(const QByteArray& database) const {
+    QList<ZipEntry> entries{{QString::fromLatin1(BackupEntries::database), database}};
+    // Paths stored in the database are outside input once a backup has been restored: only
+    // files of the program's own names inside the storage folder are read, so a backup can
+    // always be restored again.
+    QSet<QString> archiveNames;
+    int archives = 0;
+    Statement read =
+        m_database.prepare(QStringLiteral("SELECT file_path FROM archived_sessions ORDER BY id;"));
+    while (read.step()) {
+        const QString path = read.text(0);
+        const QFileInfo info(path);
+        const QString name = info.fileName();
+        if (!info.isFile() || !BackupEntries::isArchiveFileName(name) ||
+            !StoragePaths::isInside(m_storageDirectory, path) ||
+            archiveNames.contains(name.toLower())) {
+            continue;
+        }
+        archiveNames.insert(name.toLower());
+        entries.append(
+            {BackupEntries::entryName(BackupEntries::Kind::Archive, name), readWhole(path)});
+        ++archives;
+    }
+
+    const QString logo =
+        m_database.scalarText(QStringLiteral("SELECT logo_path FROM school_profile WHERE id = 1;"));
+    if (!logo.isEmpty()) {
+        const QString path = StoragePaths::resolveInside(m_storageDirectory, logo);
+        const QFileInfo info(path);
+        if (!path.isEmpty() && info.isFile() && BackupEntries::isLogoFileName(info.fileName())) {
+            entries.append({BackupEntries::entryName(BackupEntries::Kind::Logo, info.fileName()),
+                            readWhole(path)});
+        }
+    }
+
+    int receipts = 0;
+    const QDir receiptFolder(storageFile(QString::fromLatin1(BackupEntries::receiptsFolder)));
+    const QFileInfoList files =
+        receiptFolder.entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo& file : files) {
+        if (!BackupEntries::isReceiptFileName(file.fileName())) {
+            continue;
+        }
+        entries.append({BackupEntries::entryName(BackupEntries::Kind::Receipt, file.fileName()),
+                        readWhole(file.filePath())});
+        ++receipts;
+    }
+
+    entries.append({QString::fromLatin1(BackupEntries::manifest), manifest(archives, receipts)});
+    return entries;
+}
+
+QByteArray BackupService::manifest(int archives, int receipts) const {
+    // Written by hand: the keys keep this order, which a JSON object would sort.
+    return QStringLiteral(R"({"app":"nivora","version":1,"created":"%1","archives":%2,)"
+                          R"("receipts":%3})")
+        .arg(Fmt::stamp(m_clock.now()))
+        .arg(archives)
+        .arg(receipts)
+        .toUtf8();
+}
+
+QList<BackupFile> BackupService::backupsIn(const QString& folder) const {
+    const QDir directory(folder);
+    if (!directory.exists()) {
+        return {};
+    }
+    struct Found {
+        QFileInfo info;
+        QDateTime modified;
+    };
+    QList<Found> found;
+    for (const QFileInfo& file : directory.entryInfoList(QDir::Files, QDir::Name)) {
+        if (isBackupName(file)) {
+            found.append({file, file.lastModified()});
+        }
+    }
+    // Newest first by the file's time; the name decides only between equal times.
+    std::sort(found.begin(), found.end(), [](const Found& left, const Found& right) {
+        if (left.modified != right.modified) {
+            return left.modified > right.modified;
+        }
+        return left.info.fileName() > right.info.fileName();
+    });
+    QList<BackupFile> backups;
+    for (const Found& file : found) {
+        backups.append(BackupFile(file.info.filePath()));
+    }
+    return backups;
+}
+
+QList<BackupFile> BackupService::list(const QString& setting) const {
+    return backupsIn(backupDir(setting));
+}
+
+void BackupService::prune(const QString& folder, int keep) const {
+    if (keep <= 0) {
+        return;
+    }
+    const QList<BackupFile> backups = backupsIn(folder);
+    for (qsizetype index = keep; index < backups.size(); ++index) {
+        // A file that cannot be deleted stays; the next backup tries again.
+        QFile::remove(backups.at(index).file());
+    }
+}
+
+void BackupService::stageRestore(const QString& zipPath) {
+    const QString notReadable = QStringLiteral("That file could not be read as a backup.");
+    const QString notNivora = QStringLiteral("That zip is not a Nivora backup.");
+
+    if (!QFileInfo::exists(zipPath)) {
+        throw BackupException(QStringLiteral("That backup file no longer exists."));
+    }
+    QList<ZipEntry> entries;
+    try {
+        entries = BackupZip::decode(readWhole(zipPath));
+    } catch (const AppException&) {
+        throw BackupException(notReadable);
+    }
+
+    // Every name is checked before anything is written, the probe included.
+    bool hasManifest = false;
+    std::optional<QByteArray> database;
+    QSet<QString> seen;
+    for (const ZipEntry& entry : std::as_const(entries)) {
+        const std::optional<BackupEntries::Entry> kind = BackupEntries::classify(entry.name);
+        if (!kind) {
+            throw BackupException(notNivora);
+        }
+        // Two entries that would land on one file (also on a system that ignores letter case)
+        // leave it unclear which one is meant.
+        if (seen.contains(entry.name.toLower())) {
+            throw BackupException(notNivora);
+        }
+        seen.insert(entry.name.toLower());
+        if (kind->kind == BackupEntries::Kind::Manifest) {
+            hasManifest = true;
+        } else if (kind->kind == BackupEntries::Kind::Database) {
+            database = entry.bytes;
+        }
+    }
+    if (!hasManifest || !database) {
+        throw BackupException(notNivora);
+    }
+    if (database->isEmpty()) {
+        throw BackupException(QStringLiteral("The backup is missing its database."));
+    }
+    probe(*database);
+    writeStaged(entries, *database);
+}
+
+void BackupService::probe(const QByteArray& database) const {
+    const QString path = storageFile(QString::fromLatin1(probeFileName));
+    struct RemoveProbe {
+        QString path;
+        ~RemoveProbe() { removeWithSideFiles(path); }
+    } removeProbe{path};
+    // A log file left beside an earlier probe must not be read together with this one.
+    removeWithSideFiles(path);
+    try {
+        writeWhole(path, database);
+    } catch (const AppException& error) {
+        throw BackupException(
+            QStringLiteral("The backup could not be checked: %1").arg(sentence(error.message())));
+    }
+
+    const QString damaged =
+        QStringLiteral("The database inside that backup is damaged, so it cannot be restored.");
+    std::optional<QString> refusal;
+    try {
+        Database probe = Database::open(path, Database::OpenMode::ReadOnly);
+        const int version = Migrations::userVersion(probe);
+        const qint64 tables =
+            probe.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"
+                                        " AND name IN ('challans', 'students');"));
+        if (version <= 0 || tables != 2) {
+            refusal = QStringLiteral("That backup does not contain a Nivora database.");
+        } else if (version > Migrations::latestVersion) {
+            refusal = QStringLiteral(
+                "That backup was made by a newer version of Nivora. Install "
+                "that version to restore it.");
+        } else {
+            // Damage in pages the reads above did not reach shows only in a check of every
+            // page.
+            if (probe.scalarText(QStringLiteral("PRAGMA quick_check;")) != QLatin1String("ok")) {
+                refusal = damaged;
+            }
+        }
+        probe.close();
+    } catch (const DatabaseException& error) {
+        refusal = error.code() == SQLITE_CORRUPT
+                      ? damaged
+                      : QStringLiteral("The database inside that backup could not be opened.");
+    }
+    if (refusal) {
+        throw BackupException(*refusal);
+    }
+}
+
+void BackupService::writeStaged(const QList<ZipEntry>& entries, const QByteArray& database) {
+    cancelPendingRestore();
+    const QString restore = storageFile(QString::fromLatin1(AppDatabase::restoreFileName));
+    const QString staged = storageFile(QString::fromLatin1(AppDatabase::restoreFilesFolderName));
+    try {
+        for (const ZipEntry& entry : entries) {
+            const std::optional<BackupEntries::Entry> kind = BackupEntries::classify(entry.name);
+            if (!kind || entry.bytes.isEmpty()) {
+                continue;
+            }
+            const char* subfolder = nullptr;
+            switch (kind->kind) {
+                case BackupEntries::Kind::Archive:
+                    subfolder = BackupEntries::archivesFolder;
+                    break;
+                case BackupEntries::Kind::Logo:
+                    subfolder = BackupEntries::logoFolder;
+                    break;
+                case BackupEntries::Kind::Receipt:
+                    subfolder = BackupEntries::receiptsFolder;
+                    break;
+                default:
+                    continue;
+            }
+            const QString folder = QDir(staged).filePath(QString::fromLatin1(subfolder));
+            if (!QDir().mkpath(folder)) {
+                throw AppException(
+                    QStringLiteral("the folder %1 could not be created").arg(folder));
+            }
+            writeWhole(QDir(folder).filePath(kind->fileName), entry.bytes);
+        }
+        // Written last: a restore counts as staged only once its database is in place.
+        writeWhole(restore, database);
+    } catch (const AppException& error) {
+        QFile::remove(restore);
+        QDir(staged).removeRecursively();
+        throw BackupException(
+            QStringLiteral("The restore could not be staged: %1").arg(sentence(error.message())));
+    }
+}
+
+bool BackupService::hasPendingRestore() const {
+    return QFileInfo::exists(storageFile(QString::fromLatin1(AppDatabase::restoreFileName)));
+}
+
+void BackupService::cancelPendingRestore() {
+    QFile restore(storageFile(QString::fromLatin1(AppDatabase::restoreFileName)));
+    if (restore.exists() && !restore.remove()) {
+        throw BackupException(QStringLiteral("The staged restore could not be cancelled: %1")
+                                  .arg(sentence(restore.errorString())));
+    }
+    const QString staged = storageFile(QString::fromLatin1(AppDatabase::restoreFilesFolderName));
+    if (QFileInfo::exists(staged) && !QDir(staged).removeRecursively()) {
+        throw BackupException(QStringLiteral("The staged restore could not be cancelled: the "
+                                             "folder %1 could not be deleted.")
+                                  .arg(QDir::toNativeSeparators(staged)));
+    }
+}
+
+bool BackupService::revealFolder(const QString& setting) {
+    const QString folder = ensureFolder(setting);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+}  // namespace nivora

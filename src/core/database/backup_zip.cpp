@@ -1,0 +1,158 @@
+#include "core/database/backup_zip.h"
+
+#include "core/utils/app_exception.h"
+
+#include <zip.h>
+
+#include <memory>
+
+namespace nivora {
+
+namespace {
+
+struct ErrorGuard {
+    zip_error_t error;
+    ErrorGuard() { zip_error_init(&error); }
+    ~ErrorGuard() { zip_error_fini(&error); }
+    ErrorGuard(const ErrorGuard&) = delete;
+    ErrorGuard& operator=(const ErrorGuard&) = delete;
+    QString text() { return QString::fromUtf8(zip_error_strerror(&error)); }
+};
+
+struct SourceFree {
+    void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+struct ArchiveDiscard {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct FileClose {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+using SourcePointer = std::unique_ptr<zip_source_t, SourceFree>;
+using ArchivePointer = std::unique_ptr<zip_t, ArchiveDiscard>;
+using FilePointer = std::unique_ptr<zip_file_t, FileClose>;
+
+[[noreturn]] void fail(const QString& text) {
+    throw AppException(text);
+}
+
+QString archiveError(zip_t* archive) {
+    return QString::fromUtf8(zip_strerror(archive));
+}
+
+QString sourceError(zip_source_t* source) {
+    return QString::fromUtf8(zip_error_strerror(zip_source_error(source)));
+}
+
+// Reads the bytes that the closed archive left in its in-memory source.
+QByteArray bytesOf(zip_source_t* source) {
+    if (zip_source_open(source) < 0) {
+        fail(sourceError(source));
+    }
+    QByteArray bytes;
+    char chunk[64 * 1024];
+    zip_int64_t read = 0;
+    while ((read = zip_source_read(source, chunk, sizeof chunk)) > 0) {
+        bytes.append(chunk, static_cast<qsizetype>(read));
+    }
+    const bool failed = read < 0;
+    const QString error = failed ? sourceError(source) : QString();
+    zip_source_close(source);
+    if (failed) {
+        fail(error);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+QByteArray BackupZip::encode(const QList<ZipEntry>& entries) {
+    ErrorGuard error;
+    SourcePointer buffer(zip_source_buffer_create(nullptr, 0, 0, &error.error));
+    if (!buffer) {
+        fail(error.text());
+    }
+    ArchivePointer archive(zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error.error));
+    if (!archive) {
+        fail(error.text());
+    }
+    // The archive takes over one reference to the buffer; keep another to read the result.
+    zip_source_keep(buffer.get());
+
+    for (const ZipEntry& entry : entries) {
+        const QByteArray name = entry.name.toUtf8();
+        if (entry.isFolder()) {
+            if (zip_dir_add(archive.get(), name.constData(), ZIP_FL_ENC_UTF_8) < 0) {
+                fail(archiveError(archive.get()));
+            }
+            continue;
+        }
+        // libzip reads the bytes when the archive is closed; `entries` outlives that.
+        zip_source_t* data = zip_source_buffer(archive.get(), entry.bytes.constData(),
+                                               static_cast<zip_uint64_t>(entry.bytes.size()), 0);
+        if (data == nullptr) {
+            fail(archiveError(archive.get()));
+        }
+        const zip_int64_t index =
+            zip_file_add(archive.get(), name.constData(), data, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(data);
+            fail(archiveError(archive.get()));
+        }
+        if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index),
+                                     ZIP_CM_DEFLATE, 0) < 0) {
+            fail(archiveError(archive.get()));
+        }
+    }
+    if (zip_close(archive.get()) < 0) {
+        fail(archiveError(archive.get()));
+    }
+    // Closed: the archive is freed and must not be discarded again.
+    static_cast<void>(archive.release());
+    return bytesOf(buffer.get());
+}
+
+QList<ZipEntry> BackupZip::decode(const QByteArray& zip) {
+    ErrorGuard error;
+    SourcePointer source(zip_source_buffer_create(
+        zip.constData(), static_cast<zip_uint64_t>(zip.size()), 0, &error.error));
+    if (!source) {
+        fail(error.text());
+    }
+    ArchivePointer archive(zip_open_from_source(source.get(), ZIP_RDONLY, &error.error));
+    if (!archive) {
+        fail(error.text());
+    }
+    // The archive now owns the source and frees it when discarded.
+    static_cast<void>(source.release());
+
+    QList<ZipEntry> entries;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t index = 0; index < count; ++index) {
+        const auto at = static_cast<zip_uint64_t>(index);
+        const char* name = zip_get_name(archive.get(), at, ZIP_FL_ENC_GUESS);
+        if (name == nullptr) {
+            fail(archiveError(archive.get()));
+        }
+        ZipEntry entry{QString::fromUtf8(name), {}};
+        FilePointer file(zip_fopen_index(archive.get(), at, 0));
+        if (!file) {
+            fail(archiveError(archive.get()));
+        }
+        // The declared size is not trusted: the bytes are read until the entry ends, and only
+        // then does libzip check the CRC.
+        char chunk[64 * 1024];
+        zip_int64_t read = 0;
+        while ((read = zip_fread(file.get(), chunk, sizeof chunk)) > 0) {
+            entry.bytes.append(chunk, static_cast<qsizetype>(read));
+        }
+        if (read < 0) {
+            fail(QString::fromUtf8(zip_file_strerror(file.get())));
+        }
+        entries.append(std::move(entry));
+    }
+    return entries;
+}
+
+}  // namespace nivora

@@ -1,0 +1,319 @@
+#include "core/database/archive_service.h"
+
+#include "core/database/app_database.h"
+#include "core/database/archive_exception.h"
+#include "core/database/migrations.h"
+#include "core/utils/clock.h"
+#include "fee_rows.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace nivora {
+namespace {
+
+class ArchiveServiceTest : public ::testing::Test {
+protected:
+    ArchiveServiceTest()
+        : live(AppDatabase::openAt(folder.file(QStringLiteral("nivora.db")))),
+          clock(Clock::fixedAt(QDateTime(QDate(2025, 5, 1), QTime(10, 30, 15, 250)))),
+          rows(live),
+          service(live, clock) {}
+
+    qint64 count(const QString& sql, qint64 id) { return live.scalar(sql, id); }
+
+    QString archiveFailure(qint64 sessionId) {
+        try {
+            service.archive(sessionId);
+        } catch (const ArchiveException& error) {
+            return error.message();
+        }
+        return QString();
+    }
+
+    // A settled session: two students, three challans fully paid, one with a charge edit.
+    qint64 settledSession(const QString& name, const QString& wing) {
+        const qint64 sessionId = rows.session(name, wing);
+        const qint64 classId = rows.schoolClass(sessionId, name);
+        const qint64 ali = rows.student(classId, QStringLiteral("Ali"));
+        const qint64 sara = rows.student(classId, QStringLiteral("Sara"));
+        const qint64 april = rows.challan(ali, sessionId, 2024, 4, 150000);
+        rows.pay(april, 150000, QStringLiteral("R-1"));
+        rows.edit(april);
+        rows.pay(rows.challan(ali, sessionId, 2024, 5, 150000), 150000, QStringLiteral("R-2"));
+        rows.pay(rows.challan(sara, sessionId, 2024, 4, 90000), 90000, QStringLiteral("R-3"));
+        return sessionId;
+    }
+
+    testing::TempFolder folder;
+    Database live;
+    Clock clock;
+    testing::FeeRows rows;
+    ArchiveService service;
+};
+
+TEST_F(ArchiveServiceTest, PreviewCountsTheSessionAndNamesWhatStopsIt) {
+    const qint64 empty = rows.session(QStringLiteral("2026/27"));
+    EXPECT_EQ(service.preview(empty).blocker,
+              QStringLiteral("This session has no challans to archive yet."));
+
+    const qint64 sessionId = settledSession(QStringLiteral("2024/25"), QString());
+    const qint64 student = live.scalar(QStringLiteral("SELECT MIN(id) FROM students;"));
+    const qint64 unpaid = rows.challan(student, sessionId, 2024, 6, 150050);
+    rows.pay(unpaid, 50, QStringLiteral("R-4"));
+
+    const ArchivePreview preview = service.preview(sessionId);
+    EXPECT_EQ(preview.name, QStringLiteral("2024/25"));
+    EXPECT_EQ(preview.challans, 4);
+    EXPECT_EQ(preview.payments, 4);
+    EXPECT_EQ(preview.students, 2);
+    EXPECT_EQ(preview.billed, Money(540050));
+    EXPECT_EQ(preview.collected, Money(390050));
+    EXPECT_EQ(preview.outstanding, Money(150000));
+    const QString blocker = QStringLiteral(
+        "Rs. 1,500/- is still outstanding in this session. Settle it, or carry it forward into "
+        "the current session, before archiving.");
+    EXPECT_EQ(preview.blocker, blocker);
+    EXPECT_EQ(archiveFailure(sessionId), blocker);
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("session_2024_25.db"))));
+
+    EXPECT_EQ(archiveFailure(999), QStringLiteral("That session no longer exists."));
+    EXPECT_THROW(service.preview(999), ArchiveException);
+}
+
+TEST_F(ArchiveServiceTest, ASettledSessionMovesIntoAVerifiedFileOfItsOwn) {
+    const qint64 sessionId = settledSession(QStringLiteral("2024/25"), QStringLiteral("Matric"));
+    const qint64 other = rows.session(QStringLiteral("2025/26"), QString(),
+                                      QStringLiteral("2025-04-01"), QStringLiteral("2026-03-31"));
+    const qint64 otherStudent = rows.student(rows.schoolClass(other), QStringLiteral("Zara"));
+    rows.challan(otherStudent, other, 2025, 4, 70000);
+
+    const ArchivedSession archived = service.archive(sessionId);
+    const QString path = folder.file(QStringLiteral("session_2024_25-Matric.db"));
+    EXPECT_FALSE(archived.id);
+    EXPECT_EQ(archived.name, QStringLiteral("2024/25 (Matric)"));
+    EXPECT_EQ(archived.filePath, path);
+    EXPECT_EQ(archived.startDate, QDate(2024, 4, 1));
+    EXPECT_EQ(archived.endDate, QDate(2025, 3, 31));
+    EXPECT_EQ(archived.archivedAt, QDateTime(QDate(2025, 5, 1), QTime(10, 30, 15, 250)));
+    const QMap<QString, qint64> counts{{QStringLiteral("students"), 2},
+                                       {QStringLiteral("challans"), 3},
+                                       {QStringLiteral("challan_items"), 3},
+                                       {QStringLiteral("payments"), 3},
+                                       {QStringLiteral("payment_allocations"), 3},
+                                       {QStringLiteral("challan_item_edits"), 1}};
+    EXPECT_EQ(archived.rowCounts, counts);
+
+    // The archive file opens on its own, at the current version, holding the session.
+    {
+        Database file = Database::open(path, Database::OpenMode::ReadOnly);
+        EXPECT_EQ(Migrations::userVersion(file), Migrations::latestVersion);
+        EXPECT_EQ(file.scalar(QStringLiteral("SELECT COUNT(*) FROM challans;")), 3);
+        EXPECT_EQ(file.scalar(QStringLiteral("SELECT SUM(amount) FROM payments;")), 390000);
+        EXPECT_EQ(file.scalar(QStringLiteral("SELECT COUNT(*) FROM challan_item_edits;")), 1);
+        EXPECT_EQ(file.scalar(QStringLiteral("SELECT COUNT(*) FROM students;")), 2);
+        EXPECT_EQ(file.scalar(QStringLiteral("SELECT COUNT(*) FROM sessions;")), 2);
+        EXPECT_EQ(file.scalarText(QStringLiteral("PRAGMA foreign_key_check;")), QString());
+    }
+
+    // The live database keeps the session, inactive, without its fee rows; the other session
+    // is untouched.
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM challans WHERE session_id = ?;"), sessionId), 0);
+    EXPECT_EQ(live.scalar(QStringLiteral("SELECT COUNT(*) FROM challan_items;")), 1);
+    EXPECT_EQ(live.scalar(QStringLiteral("SELECT COUNT(*) FROM payments;")), 0);
+    EXPECT_EQ(live.scalar(QStringLiteral("SELECT COUNT(*) FROM challan_item_edits;")), 0);
+    EXPECT_EQ(live.scalar(QStringLiteral("SELECT COUNT(*) FROM students;")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT is_active FROM sessions WHERE id = ?;"), sessionId), 0);
+
+    const QList<ArchivedSession> all = service.archives();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_TRUE(all.first().id);
+    EXPECT_EQ(all.first().rowCounts, counts);
+    EXPECT_TRUE(all.first().fileExists());
+    EXPECT_EQ(live.scalarText(QStringLiteral("SELECT row_counts FROM archived_sessions;")),
+              QStringLiteral(R"({"students":2,"challans":3,"challan_items":3,"payments":3,)"
+                             R"("payment_allocations":3,"challan_item_edits":1})"));
+    EXPECT_EQ(live.scalarText(QStringLiteral("SELECT archived_at FROM archived_sessions;")),
+              QStringLiteral("2025-05-01T10:30:15.250"));
+
+    EXPECT_EQ(archiveFailure(sessionId),
+              QStringLiteral("This session has no challans to archive yet."));
+}
+
+TEST_F(ArchiveServiceTest, ArchivesInRangeCountsBothEndsAsInside) {
+    live.execute(QStringLiteral(
+        "INSERT INTO archived_sessions (session_name, file_path, start_date, end_date,"
+        " archived_at, row_counts) VALUES"
+        " ('2022/23', '/a/2022.db', '2022-04-01', '2023-03-31', '2023-05-01T10:00:00.000', '{}'),"
+        " ('2023/24', '/a/2023.db', '2023-04-01', '2024-03-31', '2024-05-01T10:00:00.000', '{}'),"
+        " ('2021/22', '/a/2021.db', '2021-04-01', '2022-03-31', 'damaged', 'not json');"));
+    const auto names = [](const QList<ArchivedSession>& sessions) {
+        QStringList result;
+        for (const ArchivedSession& session : sessions) {
+            result.append(session.name);
+        }
+        return result;
+    };
+    EXPECT_EQ(names(service.archives()),
+              (QStringList{QStringLiteral("2023/24"), QStringLiteral("2022/23"),
+                           QStringLiteral("2021/22")}));
+    EXPECT_EQ(names(service.archivesInRange(QDate(2023, 3, 31), QDate(2023, 4, 1))),
+              (QStringList{QStringLiteral("2023/24"), QStringLiteral("2022/23")}));
+    EXPECT_EQ(names(service.archivesInRange(QDate(2024, 4, 1), QDate(2024, 12, 31))),
+              QStringList());
+    EXPECT_EQ(names(service.archivesInRange(QDate(2020, 1, 1), QDate(2021, 4, 1))),
+              QStringList{QStringLiteral("2021/22")});
+    EXPECT_FALSE(service.archives().last().fileExists());
+}
+
+TEST_F(ArchiveServiceTest, AdvancesStayWhereLivePaymentsStillNeedThem) {
+    const qint64 previous =
+        rows.session(QStringLiteral("2023/24"), QString(), QStringLiteral("2023-04-01"),
+                     QStringLiteral("2024-03-31"));
+    const qint64 sessionId = rows.session(QStringLiteral("2024/25"));
+    const qint64 next = rows.session(QStringLiteral("2025/26"), QString(),
+                                     QStringLiteral("2025-04-01"), QStringLiteral("2026-03-31"));
+    const qint64 classId = rows.schoolClass(sessionId);
+    const qint64 ali = rows.student(classId, QStringLiteral("Ali"));
+    const qint64 sara = rows.student(classId, QStringLiteral("Sara"));
+    const qint64 newcomer = rows.student(classId, QStringLiteral("Newcomer"));
+
+    // Used up inside the session: leaves with it.
+    const qint64 usedUp = rows.advance(ali, sessionId, 50000, QStringLiteral("R-10"));
+    rows.pay(rows.challan(ali, sessionId, 2024, 4, 50000), 50000, QStringLiteral("R-10"), usedUp);
+    // Taken last session, drawn by this session's challan: copied so the payment keeps it.
+    const qint64 carried = rows.advance(sara, previous, 30000, QStringLiteral("R-11"));
+    rows.pay(rows.challan(sara, sessionId, 2024, 4, 30000), 30000, QStringLiteral("R-11"), carried);
+    // Taken this session, used up by next session's challan that stays live.
+    const qint64 spanning = rows.advance(sara, sessionId, 20000, QStringLiteral("R-12"));
+    const qint64 livePayment =
+        rows.pay(rows.challan(sara, next, 2025, 4, 20000), 20000, QStringLiteral("R-12"), spanning);
+    // Taken this session for a student first billed next session, still holding money.
+    const qint64 waiting = rows.advance(newcomer, sessionId, 10000, QStringLiteral("R-13"));
+
+    service.archive(sessionId);
+
+    QList<qint64> kept;
+    Statement read = live.prepare(QStringLiteral("SELECT id FROM advance_credits ORDER BY id;"));
+    while (read.step()) {
+        kept.append(read.integer(0));
+    }
+    EXPECT_EQ(kept, (QList<qint64>{carried, spanning, waiting}));
+    EXPECT_FALSE(kept.contains(usedUp));
+    // The next session's payment is still drawn from its advance, so its receipt adds up as
+    // before.
+    EXPECT_EQ(count(QStringLiteral("SELECT credit_id FROM payments WHERE id = ?;"), livePayment),
+              spanning);
+
+    Database file = Database::open(folder.file(QStringLiteral("session_2024_25.db")),
+                                   Database::OpenMode::ReadOnly);
+    Statement archived =
+        file.prepare(QStringLiteral("SELECT id FROM advance_credits ORDER BY id;"));
+    QList<qint64> copied;
+    while (archived.step()) {
+        copied.append(archived.integer(0));
+    }
+    EXPECT_EQ(copied, (QList<qint64>{usedUp, carried, spanning, waiting}));
+    EXPECT_EQ(file.scalar(QStringLiteral("SELECT COUNT(*) FROM payments"
+                                         " WHERE credit_id IS NOT NULL;")),
+              2);
+    EXPECT_EQ(file.scalar(QStringLiteral("SELECT COUNT(*) FROM students;")), 3);
+}
+
+TEST_F(ArchiveServiceTest, SessionsWhoseNamesClashGetFilesOfTheirOwn) {
+    const qint64 first = settledSession(QStringLiteral("2024/25"), QString());
+    service.archive(first);
+    const QString firstPath = folder.file(QStringLiteral("session_2024_25.db"));
+    QFile firstFile(firstPath);
+    ASSERT_TRUE(firstFile.open(QIODevice::ReadOnly));
+    const QByteArray firstBytes = firstFile.readAll();
+    firstFile.close();
+
+    // "2024_25" comes out as the same file name as "2024/25".
+    const qint64 second = settledSession(QStringLiteral("2024_25"), QString());
+    const ArchivedSession archived = service.archive(second);
+    EXPECT_EQ(archived.filePath, folder.file(QStringLiteral("session_2024_25_2.db")));
+
+    ASSERT_TRUE(firstFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(firstFile.readAll(), firstBytes);
+    EXPECT_EQ(service.archives().size(), 2);
+    EXPECT_EQ(ArchiveService::fileNameFor(QStringLiteral("Year 1 (A&B)"), QStringLiteral("Ünit")),
+              QStringLiteral("session_Year_1__A_B_-_nit.db"));
+}
+
+TEST_F(ArchiveServiceTest, AStaleUnrecordedFileIsReplaced) {
+    const qint64 sessionId = settledSession(QStringLiteral("2024/25"), QString());
+    const QString path = folder.file(QStringLiteral("session_2024_25.db"));
+    QFile stale(path);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("half a file from a run that stopped");
+    stale.close();
+
+    EXPECT_EQ(service.archive(sessionId).filePath, path);
+    Database file = Database::open(path, Database::OpenMode::ReadOnly);
+    EXPECT_EQ(file.scalar(QStringLiteral("SELECT COUNT(*) FROM challans;")), 3);
+}
+
+TEST_F(ArchiveServiceTest, AFailedStepLeavesTheLiveDataAsItWas) {
+    struct Case {
+        const char* name;
+        const char* sabotage;
+        const char* messageStart;
+        bool fileRemains;
+    };
+    const Case cases[] = {
+        // An item pointing at a fee head that is gone: the archive refuses the row.
+        {"copy", "UPDATE challan_items SET fee_head_id = 78;",
+         "Could not write the archive file: FOREIGN KEY constraint failed", true},
+        {"delete",
+         "CREATE TRIGGER keep BEFORE DELETE ON challans BEGIN SELECT RAISE(ABORT, 'held'); END;",
+         "The archive file was written and verified, but the live rows could not be removed: "
+         "held. Nothing is lost. Run the archive again.",
+         true},
+        {"record",
+         "CREATE TRIGGER refuse BEFORE INSERT ON archived_sessions"
+         " BEGIN SELECT RAISE(ABORT, 'full'); END;",
+         "The archive file was written and verified, but the live rows could not be removed: "
+         "full.",
+         true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        testing::TempFolder caseFolder;
+        Database database = AppDatabase::openAt(caseFolder.file(QStringLiteral("nivora.db")));
+        testing::FeeRows caseRows(database);
+        const qint64 sessionId = caseRows.session(QStringLiteral("2024/25"));
+        const qint64 student =
+            caseRows.student(caseRows.schoolClass(sessionId), QStringLiteral("Ali"));
+        const qint64 challanId = caseRows.challan(student, sessionId, 2024, 4, 1000);
+        caseRows.pay(challanId, 1000, QStringLiteral("R-1"));
+        database.execute(QStringLiteral("PRAGMA foreign_keys = OFF;"));
+        database.execute(QString::fromUtf8(test.sabotage));
+        database.execute(QStringLiteral("PRAGMA foreign_keys = ON;"));
+
+        ArchiveService caseService(database, clock);
+        try {
+            caseService.archive(sessionId);
+            ADD_FAILURE() << "the archive went ahead";
+        } catch (const ArchiveException& error) {
+            EXPECT_TRUE(error.message().startsWith(QString::fromUtf8(test.messageStart)))
+                << error.message().toStdString();
+        }
+        EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM challans;")), 1);
+        EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM payments;")), 1);
+        EXPECT_EQ(database.scalar(QStringLiteral("SELECT is_active FROM sessions;")), 1);
+        EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM archived_sessions;")), 0);
+        EXPECT_EQ(QFileInfo::exists(caseFolder.file(QStringLiteral("session_2024_25.db"))),
+                  test.fileRemains);
+        EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_database_list"
+                                                 " WHERE name NOT IN ('main', 'temp');")),
+                  0);
+    }
+}
+
+}  // namespace
+}  // namespace nivora

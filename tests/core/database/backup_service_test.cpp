@@ -1,0 +1,477 @@
+#include "core/database/backup_service.h"
+
+#include "core/database/app_database.h"
+#include "core/database/backup_exception.h"
+#include "core/database/backup_zip.h"
+#include "core/database/migrations.h"
+#include "core/utils/clock.h"
+#include "fee_rows.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <memory>
+
+namespace nivora {
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void setModified(const QString& path, const QDateTime& moment) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(moment, QFileDevice::FileModificationTime));
+}
+
+QStringList entryNames(const QList<ZipEntry>& entries) {
+    QStringList names;
+    for (const ZipEntry& entry : entries) {
+        names.append(entry.name);
+    }
+    return names;
+}
+
+// Every file and folder under `folder`, relative to it.
+QStringList listing(const QString& folder) {
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        names.append(QDir(folder).relativeFilePath(it.next()));
+    }
+    names.sort();
+    return names;
+}
+
+// The bytes of a database file at the current version, changed by `change` first.
+QByteArray databaseBytes(const QString& change = QString()) {
+    testing::TempFolder scratch;
+    const QString path = scratch.file(QStringLiteral("made.db"));
+    {
+        Database database = Database::open(path);
+        Migrations::apply(database);
+        // Enough text to spread the file over many pages.
+        database.execute(QStringLiteral("INSERT INTO school_profile (id, name, address)"
+                                        " VALUES (1, 'Green Field School', ?);"),
+                         QString(200000, QLatin1Char('x')));
+        if (!change.isEmpty()) {
+            database.execute(change);
+        }
+        database.close();
+    }
+    return readFile(path);
+}
+
+class BackupServiceTest : public ::testing::Test {
+protected:
+    BackupServiceTest()
+        : clock(Clock::fixedAt(QDateTime(QDate(2025, 3, 7), QTime(9, 30, 15, 123)))) {
+        open();
+    }
+
+    void open() {
+        app = std::make_unique<AppDatabase>(folder.path());
+        service = std::make_unique<BackupService>(app->open(), folder.path(), clock);
+    }
+
+    // Closes the connection, as the program does when it exits, and starts again.
+    void restart() {
+        service.reset();
+        app.reset();
+        open();
+    }
+
+    Database& live() { return app->open(); }
+    QString backups() const { return folder.file(QStringLiteral("Backups")); }
+
+    // A school with a logo, two receipts and one archived session on file.
+    void seedSchool() {
+        live().execute(
+            QStringLiteral("INSERT INTO school_profile (id, name, logo_path)"
+                           " VALUES (1, 'Green Field School', 'school_logo.png');"));
+        writeFile(folder.file(QStringLiteral("school_logo.png")), "logo v1");
+        writeFile(folder.file(QStringLiteral("receipts/exp_100.jpg")), "receipt 100");
+        writeFile(folder.file(QStringLiteral("receipts/exp_200.pdf")), "receipt 200");
+        const QString archive = folder.file(QStringLiteral("session_2023_24.db"));
+        {
+            Database file = Database::open(archive);
+            AppDatabase::configure(file);
+            Migrations::apply(file);
+            file.execute(
+                QStringLiteral("INSERT INTO school_profile (id, name)"
+                               " VALUES (1, 'Archived');"));
+        }
+        recordArchive(archive);
+    }
+
+    void recordArchive(const QString& path) {
+        live().execute(
+            QStringLiteral("INSERT INTO archived_sessions (session_name, file_path, start_date,"
+                           " end_date, archived_at, row_counts) VALUES ('2023/24', ?,"
+                           " '2023-04-01', '2024-03-31', '2024-05-01T10:00:00.000', '{}');"),
+            path);
+    }
+
+    QString stageFailure(const QString& path) {
+        try {
+            service->stageRestore(path);
+        } catch (const BackupException& error) {
+            return error.message();
+        }
+        return QString();
+    }
+
+    testing::TempFolder folder;
+    testing::TempFolder incoming;
+    Clock clock;
+    std::unique_ptr<AppDatabase> app;
+    std::unique_ptr<BackupService> service;
+};
+
+TEST_F(BackupServiceTest, ABackupHoldsTheDatabaseFilesAndManifestInOrder) {
+    seedSchool();
+    // Left out: a receipt in a subfolder, a file the receipt picker never names, a recorded
+    // archive whose file is gone, and one outside the storage folder.
+    writeFile(folder.file(QStringLiteral("receipts/old/exp_300.jpg")), "nested");
+    writeFile(folder.file(QStringLiteral("receipts/notes.txt")), "not a receipt");
+    recordArchive(folder.file(QStringLiteral("session_gone.db")));
+    writeFile(incoming.file(QStringLiteral("session_outside.db")), "outside");
+    recordArchive(incoming.file(QStringLiteral("session_outside.db")));
+
+    const BackupFile backup = service->backupNow(QStringLiteral("   "), 5);
+    EXPECT_EQ(backup.file(), backups() + QStringLiteral("/nivora_backup_2025-03-07_093015.zip"));
+    EXPECT_EQ(backup.name(), QStringLiteral("nivora_backup_2025-03-07_093015.zip"));
+    EXPECT_GT(backup.bytes(), 0);
+
+    const QList<ZipEntry> entries = BackupZip::decode(readFile(backup.file()));
+    EXPECT_EQ(
+        entryNames(entries),
+        (QStringList{QStringLiteral("database.db"), QStringLiteral("archives/session_2023_24.db"),
+                     QStringLiteral("logo/school_logo.png"), QStringLiteral("receipts/exp_100.jpg"),
+                     QStringLiteral("receipts/exp_200.pdf"), QStringLiteral("manifest.json")}));
+    EXPECT_EQ(entries.at(2).bytes, QByteArray("logo v1"));
+    EXPECT_EQ(entries.last().bytes,
+              QByteArray(R"({"app":"nivora","version":1,"created":"2025-03-07T09:30:15.123",)"
+                         R"("archives":1,"receipts":2})"));
+    EXPECT_TRUE(entries.first().bytes.startsWith("SQLite format 3"));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral(".backup-staging.db"))));
+}
+
+TEST_F(BackupServiceTest, ABareSchoolBacksUpItsDatabaseAndManifestOnly) {
+    const QString setting =
+        QStringLiteral("  ") + incoming.file(QStringLiteral("usb/backups")) + QStringLiteral("  ");
+    EXPECT_EQ(service->backupDir(setting), incoming.file(QStringLiteral("usb/backups")));
+    EXPECT_EQ(service->backupDir(QString()), backups());
+
+    const BackupFile backup = service->backupNow(setting, 5);
+    EXPECT_EQ(QFileInfo(backup.file()).absolutePath(),
+              incoming.file(QStringLiteral("usb/backups")));
+    const QList<ZipEntry> entries = BackupZip::decode(readFile(backup.file()));
+    EXPECT_EQ(entryNames(entries),
+              (QStringList{QStringLiteral("database.db"), QStringLiteral("manifest.json")}));
+    EXPECT_TRUE(entries.last().bytes.endsWith(R"("archives":0,"receipts":0})"));
+}
+
+TEST_F(BackupServiceTest, StandardZipReadersAcceptTheBackup) {
+    seedSchool();
+    const BackupFile backup = service->backupNow(QString(), 5);
+    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (unzip.isEmpty() && python.isEmpty()) {
+        GTEST_SKIP() << "neither unzip nor python3 is installed";
+    }
+    if (!unzip.isEmpty()) {
+        QProcess process;
+        process.start(unzip, {QStringLiteral("-t"), backup.file()});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardOutput().toStdString();
+    }
+    if (!python.isEmpty()) {
+        QProcess process;
+        process.start(python, {QStringLiteral("-c"),
+                               QStringLiteral("import sys, zipfile\n"
+                                              "with zipfile.ZipFile(sys.argv[1]) as z:\n"
+                                              "    assert z.testzip() is None\n"
+                                              "    print(' '.join(z.namelist()))\n"),
+                               backup.file()});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        EXPECT_EQ(process.readAllStandardOutput().trimmed(),
+                  QByteArray("database.db archives/session_2023_24.db logo/school_logo.png "
+                             "receipts/exp_100.jpg receipts/exp_200.pdf manifest.json"));
+    }
+}
+
+TEST_F(BackupServiceTest, ARestoredBackupComesBackAtTheNextStart) {
+    seedSchool();
+    testing::FeeRows rows(live());
+    const qint64 sessionId = rows.session(QStringLiteral("2024/25"));
+    rows.student(rows.schoolClass(sessionId), QStringLiteral("Ali"));
+    const BackupFile backup = service->backupNow(QString(), 5);
+
+    // Everything changes after the backup.
+    live().execute(QStringLiteral("UPDATE school_profile SET name = 'Renamed';"));
+    rows.student(live().scalar(QStringLiteral("SELECT MIN(id) FROM classes;")),
+                 QStringLiteral("Sara"));
+    writeFile(folder.file(QStringLiteral("school_logo.png")), "logo v2");
+    QFile::remove(folder.file(QStringLiteral("receipts/exp_100.jpg")));
+    {
+        Database archive = Database::open(folder.file(QStringLiteral("session_2023_24.db")));
+        archive.execute(QStringLiteral("UPDATE school_profile SET name = 'Changed';"));
+    }
+
+    service->stageRestore(backup.file());
+    EXPECT_TRUE(service->hasPendingRestore());
+    // Nothing live is touched before the restart.
+    EXPECT_EQ(readFile(folder.file(QStringLiteral("school_logo.png"))), QByteArray("logo v2"));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("receipts/exp_100.jpg"))));
+    EXPECT_EQ(live().scalarText(QStringLiteral("SELECT name FROM school_profile;")),
+              QStringLiteral("Renamed"));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral(".backup-probe.db"))));
+
+    restart();
+    EXPECT_FALSE(service->hasPendingRestore());
+    EXPECT_EQ(live().scalarText(QStringLiteral("SELECT name FROM school_profile;")),
+              QStringLiteral("Green Field School"));
+    EXPECT_EQ(live().scalar(QStringLiteral("SELECT COUNT(*) FROM students;")), 1);
+    EXPECT_EQ(Migrations::userVersion(live()), Migrations::latestVersion);
+    EXPECT_EQ(readFile(folder.file(QStringLiteral("school_logo.png"))), QByteArray("logo v1"));
+    EXPECT_EQ(readFile(folder.file(QStringLiteral("receipts/exp_100.jpg"))),
+              QByteArray("receipt 100"));
+    Database archive = Database::open(folder.file(QStringLiteral("session_2023_24.db")));
+    EXPECT_EQ(archive.scalarText(QStringLiteral("SELECT name FROM school_profile;")),
+              QStringLiteral("Archived"));
+    EXPECT_FALSE(
+        QFileInfo::exists(folder.file(QString::fromLatin1(AppDatabase::restoreFilesFolderName))));
+}
+
+TEST_F(BackupServiceTest, CancellingOrRestagingDropsWhatWasStaged) {
+    seedSchool();
+    const BackupFile first = service->backupNow(QString(), 5);
+    QFile::remove(folder.file(QStringLiteral("receipts/exp_200.pdf")));
+    clock.advance(std::chrono::seconds(1));
+    const BackupFile second = service->backupNow(QString(), 5);
+
+    service->stageRestore(first.file());
+    const QString staged = folder.file(QString::fromLatin1(AppDatabase::restoreFilesFolderName));
+    EXPECT_TRUE(QFileInfo::exists(staged + QStringLiteral("/receipts/exp_200.pdf")));
+    // The second staging replaces the first whole, its files included.
+    service->stageRestore(second.file());
+    EXPECT_FALSE(QFileInfo::exists(staged + QStringLiteral("/receipts/exp_200.pdf")));
+    EXPECT_TRUE(QFileInfo::exists(staged + QStringLiteral("/receipts/exp_100.jpg")));
+
+    const QStringList before = listing(folder.path());
+    service->cancelPendingRestore();
+    EXPECT_FALSE(service->hasPendingRestore());
+    QStringList expected = before;
+    expected.removeIf(
+        [](const QString& name) { return name.startsWith(QStringLiteral("nivora.db.restore")); });
+    EXPECT_EQ(listing(folder.path()), expected);
+    restart();
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("receipts/exp_200.pdf"))));
+}
+
+TEST_F(BackupServiceTest, PruningKeepsTheNewestByTimeWhateverTheNames) {
+    QDir().mkpath(backups());
+    struct Old {
+        const char* name;
+        int year;
+    };
+    const Old old[] = {
+        {"nivora_backup_2025-01-04_000000.zip", 2020},
+        {"nivora_backup_2020-01-01_000000.ZIP", 2021},
+        {"nivora_backup_2024-01-01_000000.zip", 2022},
+        {"nivora_backup_2019.zip", 2023},
+        {"Nivora_backup_2018.zip", 2000},
+        {"nivora_backup_notes.txt", 2000},
+    };
+    for (const Old& file : old) {
+        const QString path = backups() + QLatin1Char('/') + QString::fromLatin1(file.name);
+        writeFile(path, "old");
+        setModified(path, QDateTime(QDate(file.year, 1, 1), QTime(0, 0)));
+    }
+
+    const BackupFile kept = service->backupNow(QString(), 0);
+    EXPECT_EQ(service->list(QString()).size(), 5);
+
+    clock.advance(std::chrono::seconds(5));
+    const BackupFile newest = service->backupNow(QString(), 3);
+    QStringList names;
+    for (const BackupFile& backup : service->list(QString())) {
+        names.append(backup.name());
+    }
+    // The two backups of this run are newest, their names decide between equal times.
+    EXPECT_EQ(names,
+              (QStringList{newest.name(), kept.name(), QStringLiteral("nivora_backup_2019.zip")}));
+    EXPECT_TRUE(QFileInfo::exists(backups() + QStringLiteral("/Nivora_backup_2018.zip")));
+    EXPECT_TRUE(QFileInfo::exists(backups() + QStringLiteral("/nivora_backup_notes.txt")));
+    EXPECT_TRUE(service->list(incoming.file(QStringLiteral("nowhere"))).isEmpty());
+}
+
+TEST_F(BackupServiceTest, AGoneBackupFileReportsNothingAndSortsLast) {
+    const BackupFile gone(incoming.file(QStringLiteral("nivora_backup_gone.zip")));
+    EXPECT_EQ(gone.bytes(), 0);
+    EXPECT_EQ(gone.modified(), BackupFile::missingTime());
+    EXPECT_LT(gone.modified(), QDateTime(QDate(1, 1, 1), QTime(0, 0)));
+}
+
+TEST_F(BackupServiceTest, FailedBackupsSayWhyAndLeaveNoZip) {
+    writeFile(incoming.file(QStringLiteral("blocker")), "a file where the folder should be");
+    try {
+        service->backupNow(incoming.file(QStringLiteral("blocker/backups")), 5);
+        ADD_FAILURE() << "the backup went ahead";
+    } catch (const BackupException& error) {
+        EXPECT_EQ(
+            error.message(),
+            QStringLiteral("Could not use the backup folder \"%1\": \"%2\" is a file, not a "
+                           "folder.")
+                .arg(QDir::toNativeSeparators(incoming.file(QStringLiteral("blocker/backups"))),
+                     QDir::toNativeSeparators(incoming.file(QStringLiteral("blocker")))));
+    }
+
+    // A folder in the snapshot's place cannot be cleared away.
+    QDir().mkpath(folder.file(QStringLiteral(".backup-staging.db")));
+    try {
+        service->backupNow(QString(), 5);
+        ADD_FAILURE() << "the backup went ahead";
+    } catch (const BackupException& error) {
+        EXPECT_TRUE(
+            error.message().startsWith(QStringLiteral("The snapshot could not be written: ")));
+    }
+    EXPECT_TRUE(service->list(QString()).isEmpty());
+}
+
+TEST_F(BackupServiceTest, RevealingTheFolderCreatesItAndSurvivesWithoutABrowser) {
+    const QString setting = incoming.file(QStringLiteral("shown"));
+    const bool opened = service->revealFolder(setting);
+    EXPECT_TRUE(QFileInfo(setting).isDir());
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        EXPECT_FALSE(opened);
+    }
+}
+
+TEST_F(BackupServiceTest, EveryUnfitBackupIsRefusedBeforeAnythingIsWritten) {
+    const QByteArray good = databaseBytes();
+    const QByteArray manifest("{}");
+    const auto zip = [&](QList<ZipEntry> extra, bool withDatabase = true,
+                         bool withManifest = true) {
+        QList<ZipEntry> entries;
+        if (withDatabase) {
+            entries.append({QStringLiteral("database.db"), good});
+        }
+        entries.append(extra);
+        if (withManifest) {
+            entries.append({QStringLiteral("manifest.json"), manifest});
+        }
+        return BackupZip::encode(entries);
+    };
+    const auto withDatabase = [&](const QByteArray& database) {
+        return BackupZip::encode({{QStringLiteral("database.db"), database},
+                                  {QStringLiteral("manifest.json"), manifest}});
+    };
+    // One byte of the database entry's compressed data changed, past its local header.
+    QByteArray damagedZip = zip({});
+    const auto headerField = [&](int offset) {
+        return static_cast<uchar>(damagedZip[offset]) | static_cast<uchar>(damagedZip[offset + 1])
+                                                            << 8;
+    };
+    const int dataStart = 30 + headerField(26) + headerField(28);
+    damagedZip[dataStart + 40] = static_cast<char>(damagedZip[dataStart + 40] ^ 0x5a);
+
+    const QString notNivora = QStringLiteral("That zip is not a Nivora backup.");
+    const QString notOurs = QStringLiteral("That backup does not contain a Nivora database.");
+    struct Case {
+        QString name;
+        QByteArray bytes;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("not a zip"), QByteArray("PK but not really"),
+         QStringLiteral("That file could not be read as a backup.")},
+        {QStringLiteral("damaged entry"), damagedZip,
+         QStringLiteral("That file could not be read as a backup.")},
+        {QStringLiteral("no database"), zip({}, false), notNivora},
+        {QStringLiteral("no manifest"), zip({}, true, false), notNivora},
+        {QStringLiteral("parent folder"), zip({{QStringLiteral("../evil.txt"), "x"}}), notNivora},
+        {QStringLiteral("climbing archive"),
+         zip({{QStringLiteral("archives/../../session_a.db"), "x"}}), notNivora},
+        {QStringLiteral("root"), zip({{QStringLiteral("/tmp/session_a.db"), "x"}}), notNivora},
+        {QStringLiteral("drive"), zip({{QStringLiteral("C:/session_a.db"), "x"}}), notNivora},
+        {QStringLiteral("backslash"), zip({{QStringLiteral("archives\\session_a.db"), "x"}}),
+         notNivora},
+        {QStringLiteral("own database"), zip({{QStringLiteral("archives/nivora.db"), "x"}}),
+         notNivora},
+        {QStringLiteral("own restore"), zip({{QStringLiteral("logo/nivora.db.restore"), "x"}}),
+         notNivora},
+        {QStringLiteral("subfolder"), zip({{QStringLiteral("receipts/old/exp_1.jpg"), "x"}}),
+         notNivora},
+        {QStringLiteral("other folder"), zip({{QStringLiteral("scripts/"), {}}}), notNivora},
+        {QStringLiteral("stray file"), zip({{QStringLiteral("readme.txt"), "x"}}), notNivora},
+        {QStringLiteral("one file twice"),
+         zip({{QStringLiteral("receipts/exp_1.jpg"), "a"},
+              {QStringLiteral("receipts/exp_1.JPG"), "b"}}),
+         notNivora},
+        {QStringLiteral("empty database"), withDatabase({}),
+         QStringLiteral("The backup is missing its database.")},
+        {QStringLiteral("version 0"),
+         withDatabase(databaseBytes(QStringLiteral("PRAGMA user_version = 0;"))), notOurs},
+        {QStringLiteral("no students"),
+         withDatabase(databaseBytes(QStringLiteral("DROP TABLE students;"))), notOurs},
+        {QStringLiteral("newer version"),
+         withDatabase(databaseBytes(QStringLiteral("PRAGMA user_version = 16;"))),
+         QStringLiteral("That backup was made by a newer version of Nivora. Install that "
+                        "version to restore it.")},
+        {QStringLiteral("truncated database"), withDatabase(good.left(good.size() * 3 / 5)),
+         QStringLiteral("The database inside that backup is damaged, so it cannot be restored.")},
+        {QStringLiteral("garbled pages"),
+         withDatabase(
+             QByteArray(good).replace(good.size() / 2 / 4096 * 4096, 8192, QByteArray(8192, 'x'))),
+         QStringLiteral("The database inside that backup is damaged, so it cannot be restored.")},
+        {QStringLiteral("not a database"), withDatabase(QByteArray(8192, 'x')),
+         QStringLiteral("The database inside that backup could not be opened.")},
+    };
+
+    const QStringList before = listing(folder.path());
+    EXPECT_EQ(stageFailure(incoming.file(QStringLiteral("missing.zip"))),
+              QStringLiteral("That backup file no longer exists."));
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name.toStdString());
+        const QString path = incoming.file(QStringLiteral("candidate.zip"));
+        writeFile(path, test.bytes);
+        EXPECT_EQ(stageFailure(path), test.message);
+        EXPECT_EQ(listing(folder.path()), before);
+        EXPECT_FALSE(service->hasPendingRestore());
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir::tempPath() + QStringLiteral("/session_a.db")));
+
+    // The same database in a well-formed backup is accepted, folder entries and all.
+    const QString path = incoming.file(QStringLiteral("fine.zip"));
+    writeFile(path, zip({{QStringLiteral("archives/"), {}},
+                         {QStringLiteral("receipts/exp_1.jpg"), "receipt"},
+                         {QStringLiteral("receipts/exp_2.jpg"), {}}}));
+    EXPECT_EQ(stageFailure(path), QString());
+    const QString staged = folder.file(QString::fromLatin1(AppDatabase::restoreFilesFolderName));
+    EXPECT_EQ(listing(staged),
+              (QStringList{QStringLiteral("receipts"), QStringLiteral("receipts/exp_1.jpg")}));
+}
+
+}  // namespace
+}  // namespace nivora
