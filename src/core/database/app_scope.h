@@ -1,9 +1,19 @@
 #pragma once
 
+#include "core/security/approvers.h"
 #include "core/state/provider.h"
 #include "core/utils/clock.h"
+#include "features/students/data/selected_student_id.h"
+#include "features/students/data/student_filters_notifier.h"
+#include "features/students/data/student_repository.h"
+#include "features/students/domain/birthday.h"
+#include "features/students/domain/student.h"
 
 #include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace nivora {
 
@@ -32,8 +42,26 @@ public:
     // no trailing separator; the platform's temporary folder when none was given.
     Provider<QString> storageDirectoryProvider;
 
+    // The people who may approve, over the open database and the scope's clock.
+    Provider<std::shared_ptr<Approvers>> approversProvider;
+
+    // Students: the repository, the roster's filter and list, the selection and the birthdays
+    // of the coming week. Screens that change students invalidate studentListProvider; the
+    // selected student and the birthdays follow it.
+    Provider<std::shared_ptr<StudentRepository>> studentRepositoryProvider;
+    StudentFiltersNotifier studentFiltersProvider;
+    Provider<std::vector<Student>> studentListProvider;
+    SelectedStudentId selectedStudentIdProvider;
+    // The selected student as the roster lists it now: none when nothing is selected, when
+    // the student is filtered out of the roster, or while the roster cannot be read.
+    Provider<std::optional<Student>> selectedStudentProvider;
+    // Birthdays of active students from today through the seventh day after today.
+    Provider<std::vector<Birthday>> upcomingBirthdaysProvider;
+
     // The value of databaseProvider.
     Database& database() { return *databaseProvider.read(); }
+    Approvers& approvers() { return *approversProvider.read(); }
+    StudentRepository& studentRepository() { return *studentRepositoryProvider.read(); }
     // Where every "today" and "now" comes from; tests fix it.
     Clock& clock() { return m_clock; }
 

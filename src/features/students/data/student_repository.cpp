@@ -4,6 +4,7 @@
 #include "core/database/database_exception.h"
 #include "core/database/statement.h"
 #include "core/database/transaction.h"
+#include "core/fmt.h"
 #include "features/students/domain/student_write_exception.h"
 
 #include <QStringList>
@@ -17,19 +18,11 @@ namespace {
 
 const QString activeText = QStringLiteral("active");
 
-std::optional<QDate> parseDate(const std::optional<QString>& text) {
-    if (!text) {
-        return std::nullopt;
-    }
-    const QDate date = QDate::fromString(*text, QStringLiteral("yyyy-MM-dd"));
-    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
-}
-
 std::optional<QString> dateText(const std::optional<QDate>& date) {
     if (!date || !date->isValid()) {
         return std::nullopt;
     }
-    return date->toString(QStringLiteral("yyyy-MM-dd"));
+    return Fmt::iso(*date);
 }
 
 // A required text column: trimmed, and never NULL, so that an empty entry is stored as
@@ -92,14 +85,14 @@ Student StudentRepository::fromRow(const Statement& row) {
         .bFormNo = row.optionalText(QStringLiteral("b_form_no")),
         .guardianPhone = row.optionalText(QStringLiteral("guardian_phone")),
         .gender = Gender::fromDb(row.optionalText(QStringLiteral("gender"))),
-        .dob = parseDate(row.optionalText(QStringLiteral("dob"))),
+        .dob = Fmt::parseIso(row.optionalText(QStringLiteral("dob"))),
         .address = row.optionalText(QStringLiteral("address")),
         .classId = row.integer(QStringLiteral("class_id")),
         .admissionDate =
-            parseDate(row.optionalText(QStringLiteral("admission_date"))).value_or(QDate()),
+            Fmt::parseIso(row.optionalText(QStringLiteral("admission_date"))).value_or(QDate()),
         .status = StudentStatus::fromDb(status.value_or(QString())),
         .notes = row.optionalText(QStringLiteral("notes")),
-        .leftOn = parseDate(row.optionalText(QStringLiteral("left_on"))),
+        .leftOn = Fmt::parseIso(row.optionalText(QStringLiteral("left_on"))),
         .leavingNote = row.optionalText(QStringLiteral("leaving_note")),
         .familyId = row.optionalInteger(QStringLiteral("family_id")),
         .siblingOrder = row.optionalInteger(QStringLiteral("sibling_order")),
@@ -291,7 +284,7 @@ std::vector<Birthday> StudentRepository::birthdays(const QDate& first, const QDa
     statement.bind(1, activeText);
     std::vector<BirthdaySource> sources;
     while (statement.step()) {
-        const std::optional<QDate> dob = parseDate(statement.optionalText(QStringLiteral("dob")));
+        const std::optional<QDate> dob = Fmt::parseIso(statement.optionalText(QStringLiteral("dob")));
         if (!dob) {
             continue;
         }

@@ -11,12 +11,12 @@ namespace nivora {
 // report read them.
 struct BirthdaySource {
     qint64 id = 0;
-    QString name;
-    QString fatherName;
-    QString grNo;
-    QString className;  // "Class 5 - A"
-    std::optional<QString> guardianPhone;
-    QDate dob;
+    QString name{};
+    QString fatherName{};
+    QString grNo{};
+    QString className{};  // "Class 5 - A"
+    std::optional<QString> guardianPhone{};
+    QDate dob{};
 };
 
 }  // namespace nivora

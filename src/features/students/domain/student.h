@@ -18,25 +18,25 @@ public:
     // The columns of the row, in table order; built with designated initialisers, e.g.
     // Student({.grNo = "12", .fullName = "Ali", ...}).
     struct Fields {
-        std::optional<qint64> id;  // absent for a student not saved yet
-        QString grNo;
-        std::optional<QString> rollNo;
-        QString fullName;
-        QString fatherName;
-        std::optional<QString> fatherCnic;
-        std::optional<QString> bFormNo;
-        std::optional<QString> guardianPhone;
-        std::optional<Gender> gender;
-        std::optional<QDate> dob;
-        std::optional<QString> address;
+        std::optional<qint64> id{};  // absent for a student not saved yet
+        QString grNo{};
+        std::optional<QString> rollNo{};
+        QString fullName{};
+        QString fatherName{};
+        std::optional<QString> fatherCnic{};
+        std::optional<QString> bFormNo{};
+        std::optional<QString> guardianPhone{};
+        std::optional<Gender> gender{};
+        std::optional<QDate> dob{};
+        std::optional<QString> address{};
         qint64 classId = 0;
-        QDate admissionDate;
+        QDate admissionDate{};
         StudentStatus status = StudentStatus::active;
-        std::optional<QString> notes;
-        std::optional<QDate> leftOn;
-        std::optional<QString> leavingNote;
-        std::optional<qint64> familyId;
-        std::optional<qint64> siblingOrder;
+        std::optional<QString> notes{};
+        std::optional<QDate> leftOn{};
+        std::optional<QString> leavingNote{};
+        std::optional<qint64> familyId{};
+        std::optional<qint64> siblingOrder{};
 
         bool operator==(const Fields&) const = default;
     };

@@ -15,10 +15,10 @@ public:
     // What copyWith changes; an absent field keeps the current value, and the clear flags
     // set the class or the status to none.
     struct Changes {
-        std::optional<QString> search;
-        std::optional<qint64> classId;
+        std::optional<QString> search{};
+        std::optional<qint64> classId{};
         bool clearClass = false;
-        std::optional<StudentStatus> status;
+        std::optional<StudentStatus> status{};
         bool clearStatus = false;
     };
 
@@ -41,8 +41,8 @@ public:
     bool operator==(const StudentFilters&) const = default;
 
 private:
-    QString m_search;
-    std::optional<qint64> m_classId;
+    QString m_search{};
+    std::optional<qint64> m_classId{};
     std::optional<StudentStatus> m_status = StudentStatus::active;
 };
 
