@@ -14,10 +14,10 @@ namespace nivora::testing {
 // needs, written with plain SQL so that student tests depend on no other repository.
 class StudentRows {
 public:
-    StudentRows()
-        : m_database(AppDatabase::openAt(m_folder.file(QStringLiteral("nivora.db")))) {
-        m_database.execute(QStringLiteral("INSERT INTO sessions (name, start_date, end_date)"
-                                          " VALUES ('2025-26', '2025-04-01', '2026-03-31');"));
+    StudentRows() : m_database(AppDatabase::openAt(m_folder.file(QStringLiteral("nivora.db")))) {
+        m_database.execute(
+            QStringLiteral("INSERT INTO sessions (name, start_date, end_date)"
+                           " VALUES ('2025-26', '2025-04-01', '2026-03-31');"));
         m_sessionId = m_database.lastInsertRowId();
     }
 

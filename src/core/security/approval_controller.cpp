@@ -6,8 +6,8 @@
 namespace nivora {
 
 void ApprovalController::setApprover(const std::optional<Approver>& approver) {
-    const bool samePerson = m_approver.has_value() == approver.has_value()
-                            && (!approver || m_approver->id() == approver->id());
+    const bool samePerson = m_approver.has_value() == approver.has_value() &&
+                            (!approver || m_approver->id() == approver->id());
     m_approver = approver;
     if (!samePerson) {
         clearPin();

@@ -24,9 +24,9 @@ Approver Approvers::fromRow(const Statement& row) {
 }
 
 std::vector<Approver> Approvers::active() const {
-    Statement statement = m_database.prepare(
-        QStringLiteral("SELECT * FROM approvers WHERE is_active = 1"
-                       " ORDER BY role = 'owner' DESC, name COLLATE NOCASE;"));
+    Statement statement =
+        m_database.prepare(QStringLiteral("SELECT * FROM approvers WHERE is_active = 1"
+                                          " ORDER BY role = 'owner' DESC, name COLLATE NOCASE;"));
     std::vector<Approver> people;
     while (statement.step()) {
         people.push_back(fromRow(statement));
@@ -100,8 +100,9 @@ VerifiedApproval Approvers::verify(qint64 approverId, const QString& pin) {
 
 QString Approvers::lockMessage(const Approver& approver, const QDateTime& now) {
     const qint64 minutes = now.msecsTo(*approver.lockedUntil()) / 60000 + 1;
-    return QStringLiteral("%1 is locked after too many wrong PINs. Try again in %2 %3, or ask an"
-                          " owner to reset the PIN.")
+    return QStringLiteral(
+               "%1 is locked after too many wrong PINs. Try again in %2 %3, or ask an"
+               " owner to reset the PIN.")
         .arg(approver.name())
         .arg(minutes)
         .arg(minutes == 1 ? QStringLiteral("minute") : QStringLiteral("minutes"));
@@ -136,9 +137,9 @@ QString Approvers::validName(const QString& name, std::optional<qint64> except) 
 VerifiedApproval Approvers::authorizeOwner(qint64 ownerId, const QString& ownerPin) {
     VerifiedApproval approval = verify(ownerId, ownerPin);
     if (!approval.approver().isOwner()) {
-        throw ApproverException(approval.name()
-                                + QStringLiteral(" is an approver. Only an owner can change who"
-                                                 " can void."));
+        throw ApproverException(approval.name() +
+                                QStringLiteral(" is an approver. Only an owner can change who"
+                                               " can void."));
     }
     return approval;
 }
@@ -197,8 +198,8 @@ void Approvers::remove(qint64 approverId, qint64 ownerId, const QString& ownerPi
         const qint64 owners = m_database.scalar(QStringLiteral(
             "SELECT COUNT(*) FROM approvers WHERE is_active = 1 AND role = 'owner';"));
         if (owners < 2) {
-            throw ApproverException(QStringLiteral(
-                "This is the only owner. Add another owner before removing them."));
+            throw ApproverException(
+                QStringLiteral("This is the only owner. Add another owner before removing them."));
         }
     }
     authorizeOwner(ownerId, ownerPin);

@@ -46,8 +46,7 @@ public:
     void add(const QString& name, qint64 ownerId, const QString& ownerPin, const QString& pin,
              ApproverRole role);
     void rename(qint64 approverId, const QString& name, qint64 ownerId, const QString& ownerPin);
-    void resetPin(qint64 approverId, const QString& pin, qint64 ownerId,
-                  const QString& ownerPin);
+    void resetPin(qint64 approverId, const QString& pin, qint64 ownerId, const QString& ownerPin);
     // Takes a person off the list; their row stays for the names of past approvals. An
     // unknown or already removed person is left alone.
     void remove(qint64 approverId, qint64 ownerId, const QString& ownerPin);

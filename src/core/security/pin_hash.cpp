@@ -14,8 +14,8 @@ QString PinHash::make(const QString& pin) {
 }
 
 QString PinHash::make(const QString& pin, const QByteArray& salt) {
-    return QStringLiteral("pbkdf2-sha256$") + QString::fromLatin1(salt.toBase64())
-           + QLatin1Char('$') + QString::fromLatin1(deriveKey(pin, salt).toBase64());
+    return QStringLiteral("pbkdf2-sha256$") + QString::fromLatin1(salt.toBase64()) +
+           QLatin1Char('$') + QString::fromLatin1(deriveKey(pin, salt).toBase64());
 }
 
 bool PinHash::matches(const QString& pin, const QString& stored) {

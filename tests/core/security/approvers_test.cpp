@@ -113,8 +113,7 @@ TEST_F(ApproversTest, TheFifthWrongPinInARowLocksForFiveMinutes) {
 
     // Once the time has passed there are five fresh tries, and a right PIN lifts the lock.
     clock.advance(59s);
-    EXPECT_EQ(refusal([&] { approvers.verify(kamran, QStringLiteral("9999")); }),
-              expected[0]);
+    EXPECT_EQ(refusal([&] { approvers.verify(kamran, QStringLiteral("9999")); }), expected[0]);
     const VerifiedApproval approval = approvers.verify(kamran, QStringLiteral("2222"));
     EXPECT_EQ(approval.approverId(), kamran);
     EXPECT_EQ(approval.name(), QStringLiteral("Kamran"));

@@ -50,8 +50,8 @@ QString nextNumber(Statement& rows) {
         if (digits.isEmpty()) {
             continue;
         }
-        if (digits.size() > largest.size()
-            || (digits.size() == largest.size() && digits.compare(largest) > 0)) {
+        if (digits.size() > largest.size() ||
+            (digits.size() == largest.size() && digits.compare(largest) > 0)) {
             largest = digits.toString();
         }
     }
@@ -76,9 +76,9 @@ QString nextNumber(Statement& rows) {
 // ON DELETE RESTRICT (as challans.student_id is) as SQLITE_CONSTRAINT_TRIGGER with its fixed
 // foreign-key sentence; a trigger's own RAISE gets the same code with another sentence.
 bool isForeignKeyRefusal(const DatabaseException& error) {
-    return error.extendedCode() == SQLITE_CONSTRAINT_FOREIGNKEY
-           || (error.extendedCode() == SQLITE_CONSTRAINT_TRIGGER
-               && error.message() == QLatin1String("FOREIGN KEY constraint failed"));
+    return error.extendedCode() == SQLITE_CONSTRAINT_FOREIGNKEY ||
+           (error.extendedCode() == SQLITE_CONSTRAINT_TRIGGER &&
+            error.message() == QLatin1String("FOREIGN KEY constraint failed"));
 }
 
 }  // namespace
@@ -150,7 +150,8 @@ std::vector<Student> StudentRepository::list(const StudentFilters& filters) cons
 }
 
 std::optional<Student> StudentRepository::byId(qint64 id) const {
-    Statement statement = m_database.prepare(QStringLiteral("SELECT * FROM students WHERE id = ?;"));
+    Statement statement =
+        m_database.prepare(QStringLiteral("SELECT * FROM students WHERE id = ?;"));
     statement.bind(1, id);
     if (!statement.step()) {
         return std::nullopt;
@@ -204,8 +205,8 @@ qint64 StudentRepository::save(const Student& student) {
             QStringLiteral("UPDATE students SET gr_no = ?, roll_no = ?, full_name = ?,"
                            " father_name = ?, father_cnic = ?, b_form_no = ?, guardian_phone = ?,"
                            " gender = ?, dob = ?, address = ?, class_id = ?, admission_date = ?,"
-                           " status = ?, notes = ?")
-            + leavingColumns + QStringLiteral(" WHERE id = ?;"));
+                           " status = ?, notes = ?") +
+            leavingColumns + QStringLiteral(" WHERE id = ?;"));
         bindColumns(update);
         update.bind(15, *fields.id);
         update.run();
@@ -219,13 +220,14 @@ QString StudentRepository::explainRefusedSave(const Student& student,
                                               const QString& databaseMessage) const {
     const QString lowered = databaseMessage.toLower();
     if (lowered.contains(QStringLiteral("students.gr_no"))) {
-        return QStringLiteral("GR No ") + student.grNo()
-               + QStringLiteral(" already belongs to another student.");
+        return QStringLiteral("GR No ") + student.grNo() +
+               QStringLiteral(" already belongs to another student.");
     }
     if (lowered.contains(QStringLiteral("roll_no"))) {
-        return QStringLiteral("Roll No ") + student.rollNo().value_or(QString())
-               + QStringLiteral(" is already used in this class. Roll numbers only need to be"
-                                " unique within a class.");
+        return QStringLiteral("Roll No ") + student.rollNo().value_or(QString()) +
+               QStringLiteral(
+                   " is already used in this class. Roll numbers only need to be"
+                   " unique within a class.");
     }
     return QStringLiteral("Could not save this student: ") + databaseMessage;
 }
@@ -242,8 +244,8 @@ void StudentRepository::remove(qint64 id) {
                 "your collection records. Use Leave school instead, which keeps their history "
                 "and deals with what they leave behind."));
         }
-        throw StudentWriteException(QStringLiteral("Could not delete this student: ")
-                                    + error.message());
+        throw StudentWriteException(QStringLiteral("Could not delete this student: ") +
+                                    error.message());
     }
 }
 
@@ -253,15 +255,15 @@ int StudentRepository::promote(qint64 fromClassId, qint64 toClassId) {
     }
     try {
         Transaction transaction(m_database);
-        const int moved = m_database.execute(
-            QStringLiteral("UPDATE students SET class_id = ?, roll_no = NULL"
-                           " WHERE class_id = ? AND status = ?;"),
-            toClassId, fromClassId, activeText);
+        const int moved =
+            m_database.execute(QStringLiteral("UPDATE students SET class_id = ?, roll_no = NULL"
+                                              " WHERE class_id = ? AND status = ?;"),
+                               toClassId, fromClassId, activeText);
         transaction.commit();
         return moved;
     } catch (const DatabaseException& error) {
-        throw StudentWriteException(QStringLiteral("Could not promote this class: ")
-                                    + error.message());
+        throw StudentWriteException(QStringLiteral("Could not promote this class: ") +
+                                    error.message());
     }
 }
 
@@ -272,8 +274,8 @@ int StudentRepository::countIn(qint64 classId) const {
 }
 
 QString StudentRepository::suggestGrNo() const {
-    Statement statement = m_database.prepare(
-        QStringLiteral("SELECT gr_no FROM students WHERE gr_no GLOB '[0-9]*';"));
+    Statement statement =
+        m_database.prepare(QStringLiteral("SELECT gr_no FROM students WHERE gr_no GLOB '[0-9]*';"));
     return nextNumber(statement);
 }
 
@@ -285,16 +287,17 @@ QString StudentRepository::suggestRollNo(qint64 classId) const {
 }
 
 std::vector<Birthday> StudentRepository::birthdays(const QDate& first, const QDate& last) const {
-    Statement statement = m_database.prepare(QStringLiteral(
-        "SELECT s.id AS id, s.full_name AS full_name, s.father_name AS father_name,"
-        " s.gr_no AS gr_no, s.guardian_phone AS guardian_phone, s.dob AS dob,"
-        " c.name || ' - ' || c.section AS class_name"
-        " FROM students s JOIN classes c ON c.id = s.class_id"
-        " WHERE s.status = ? AND s.dob IS NOT NULL;"));
+    Statement statement = m_database.prepare(
+        QStringLiteral("SELECT s.id AS id, s.full_name AS full_name, s.father_name AS father_name,"
+                       " s.gr_no AS gr_no, s.guardian_phone AS guardian_phone, s.dob AS dob,"
+                       " c.name || ' - ' || c.section AS class_name"
+                       " FROM students s JOIN classes c ON c.id = s.class_id"
+                       " WHERE s.status = ? AND s.dob IS NOT NULL;"));
     statement.bind(1, activeText);
     std::vector<BirthdaySource> sources;
     while (statement.step()) {
-        const std::optional<QDate> dob = Fmt::parseIso(statement.optionalText(QStringLiteral("dob")));
+        const std::optional<QDate> dob =
+            Fmt::parseIso(statement.optionalText(QStringLiteral("dob")));
         if (!dob) {
             continue;
         }

@@ -24,8 +24,8 @@ std::vector<Birthday> birthdaysBetween(const std::vector<BirthdaySource>& source
         for (int year = first.year(); year <= last.year(); ++year) {
             const QDate on = birthdayIn(source.dob, year);
             if (year > source.dob.year() && on >= first && on <= last) {
-                found.emplace_back(source.name, source.fatherName, source.grNo,
-                                   source.className, source.guardianPhone, source.dob, on);
+                found.emplace_back(source.name, source.fatherName, source.grNo, source.className,
+                                   source.guardianPhone, source.dob, on);
             }
         }
     }

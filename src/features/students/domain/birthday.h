@@ -17,9 +17,13 @@ class Birthday {
 public:
     Birthday(QString name, QString fatherName, QString grNo, QString className,
              std::optional<QString> guardianPhone, QDate dob, QDate on)
-        : m_name(std::move(name)), m_fatherName(std::move(fatherName)), m_grNo(std::move(grNo)),
-          m_className(std::move(className)), m_guardianPhone(std::move(guardianPhone)),
-          m_dob(dob), m_on(on) {}
+        : m_name(std::move(name)),
+          m_fatherName(std::move(fatherName)),
+          m_grNo(std::move(grNo)),
+          m_className(std::move(className)),
+          m_guardianPhone(std::move(guardianPhone)),
+          m_dob(dob),
+          m_on(on) {}
 
     const QString& name() const { return m_name; }
     const QString& fatherName() const { return m_fatherName; }

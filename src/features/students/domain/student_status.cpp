@@ -13,32 +13,32 @@ StudentStatus StudentStatus::fromDb(const QString& text) {
 
 QString StudentStatus::dbValue() const {
     switch (m_value) {
-    case active:
-        return QStringLiteral("active");
-    case inactive:
-        return QStringLiteral("inactive");
-    case struckOff:
-        return QStringLiteral("struck_off");
-    case passedOut:
-        return QStringLiteral("passed_out");
-    case left:
-        return QStringLiteral("left");
+        case active:
+            return QStringLiteral("active");
+        case inactive:
+            return QStringLiteral("inactive");
+        case struckOff:
+            return QStringLiteral("struck_off");
+        case passedOut:
+            return QStringLiteral("passed_out");
+        case left:
+            return QStringLiteral("left");
     }
     return QStringLiteral("active");
 }
 
 QString StudentStatus::label() const {
     switch (m_value) {
-    case active:
-        return QStringLiteral("Active");
-    case inactive:
-        return QStringLiteral("Inactive");
-    case struckOff:
-        return QStringLiteral("Struck off");
-    case passedOut:
-        return QStringLiteral("Passed out");
-    case left:
-        return QStringLiteral("Left");
+        case active:
+            return QStringLiteral("Active");
+        case inactive:
+            return QStringLiteral("Inactive");
+        case struckOff:
+            return QStringLiteral("Struck off");
+        case passedOut:
+            return QStringLiteral("Passed out");
+        case left:
+            return QStringLiteral("Left");
     }
     return QStringLiteral("Active");
 }

@@ -92,7 +92,8 @@ TEST_F(StudentRepositoryTest, SavesAndReadsBackEveryColumn) {
     database().execute(QStringLiteral("INSERT INTO families (name) VALUES ('Khan family');"));
     const qint64 familyId = database().lastInsertRowId();
     database().execute(QStringLiteral("UPDATE students SET family_id = ?, sibling_order = 2"
-                                      " WHERE id = ?;"), familyId, id);
+                                      " WHERE id = ?;"),
+                       familyId, id);
     Student::Fields edited = stored->fields();
     edited.familyId.reset();
     edited.siblingOrder.reset();
@@ -104,18 +105,18 @@ TEST_F(StudentRepositoryTest, SavesAndReadsBackEveryColumn) {
 }
 
 TEST_F(StudentRepositoryTest, RefusesADuplicateGrNumberOrRollNumberWithItsOwnSentence) {
-    Student::Fields first = testing::StudentRows::student(classFive, QStringLiteral("12"),
-                                                          QStringLiteral("Ali"));
+    Student::Fields first =
+        testing::StudentRows::student(classFive, QStringLiteral("12"), QStringLiteral("Ali"));
     first.rollNo = QStringLiteral("3");
     save(first);
 
-    Student::Fields sameGr = testing::StudentRows::student(classSix, QStringLiteral(" 12 "),
-                                                           QStringLiteral("Bilal"));
+    Student::Fields sameGr =
+        testing::StudentRows::student(classSix, QStringLiteral(" 12 "), QStringLiteral("Bilal"));
     EXPECT_EQ(refusal([&] { save(sameGr); }),
               QStringLiteral("GR No  12  already belongs to another student."));
 
-    Student::Fields sameRoll = testing::StudentRows::student(classFive, QStringLiteral("13"),
-                                                             QStringLiteral("Bilal"));
+    Student::Fields sameRoll =
+        testing::StudentRows::student(classFive, QStringLiteral("13"), QStringLiteral("Bilal"));
     sameRoll.rollNo = QStringLiteral("3");
     EXPECT_EQ(refusal([&] { save(sameRoll); }),
               QStringLiteral("Roll No 3 is already used in this class. Roll numbers only need to "
@@ -124,26 +125,26 @@ TEST_F(StudentRepositoryTest, RefusesADuplicateGrNumberOrRollNumberWithItsOwnSen
     // The same roll number in another class is fine, and so are two blank roll numbers.
     sameRoll.classId = classSix;
     EXPECT_NO_THROW(save(sameRoll));
-    Student::Fields blankOne = testing::StudentRows::student(classFive, QStringLiteral("14"),
-                                                             QStringLiteral("Chand"));
+    Student::Fields blankOne =
+        testing::StudentRows::student(classFive, QStringLiteral("14"), QStringLiteral("Chand"));
     blankOne.rollNo = QStringLiteral("   ");
-    Student::Fields blankTwo = testing::StudentRows::student(classFive, QStringLiteral("15"),
-                                                             QStringLiteral("Dua"));
+    Student::Fields blankTwo =
+        testing::StudentRows::student(classFive, QStringLiteral("15"), QStringLiteral("Dua"));
     blankTwo.rollNo = QStringLiteral("");
     EXPECT_FALSE(repository.byId(save(blankOne))->rollNo().has_value());
     EXPECT_FALSE(repository.byId(save(blankTwo))->rollNo().has_value());
 
     // Any other refusal names the database's reason.
-    Student::Fields noClass = testing::StudentRows::student(999, QStringLiteral("16"),
-                                                            QStringLiteral("Eman"));
+    Student::Fields noClass =
+        testing::StudentRows::student(999, QStringLiteral("16"), QStringLiteral("Eman"));
     EXPECT_EQ(refusal([&] { save(noClass); }),
               QStringLiteral("Could not save this student: FOREIGN KEY constraint failed"));
     EXPECT_EQ(database().scalar(QStringLiteral("SELECT COUNT(*) FROM students;")), 4);
 }
 
 TEST_F(StudentRepositoryTest, OnlyTheLeavingSettlementTakesAStudentOffTheRoll) {
-    const qint64 id = save(testing::StudentRows::student(classFive, QStringLiteral("1"),
-                                                         QStringLiteral("Ali")));
+    const qint64 id =
+        save(testing::StudentRows::student(classFive, QStringLiteral("1"), QStringLiteral("Ali")));
     Student::Fields leaving = repository.byId(id)->fields();
     leaving.status = StudentStatus::left;
     leaving.fullName = QStringLiteral("Changed");
@@ -152,9 +153,10 @@ TEST_F(StudentRepositoryTest, OnlyTheLeavingSettlementTakesAStudentOffTheRoll) {
     EXPECT_EQ(repository.byId(id)->fullName(), QStringLiteral("Ali"));
 
     // Once the settlement has taken them off, an edit may move between the off-roll statuses.
-    database().execute(QStringLiteral("UPDATE students SET status = 'left', left_on = "
-                                      "'2025-09-30', leaving_note = 'Moved to Lahore' WHERE id = ?;"),
-                       id);
+    database().execute(
+        QStringLiteral("UPDATE students SET status = 'left', left_on = "
+                       "'2025-09-30', leaving_note = 'Moved to Lahore' WHERE id = ?;"),
+        id);
     Student::Fields struckOff = repository.byId(id)->fields();
     struckOff.status = StudentStatus::struckOff;
     save(struckOff);
@@ -170,8 +172,8 @@ TEST_F(StudentRepositoryTest, OnlyTheLeavingSettlementTakesAStudentOffTheRoll) {
     EXPECT_FALSE(repository.byId(id)->leavingNote().has_value());
 
     // A new student may be recorded with any status.
-    Student::Fields passedOut = testing::StudentRows::student(classFive, QStringLiteral("2"),
-                                                              QStringLiteral("Old boy"));
+    Student::Fields passedOut =
+        testing::StudentRows::student(classFive, QStringLiteral("2"), QStringLiteral("Old boy"));
     passedOut.status = StudentStatus::passedOut;
     EXPECT_EQ(repository.byId(save(passedOut))->status(), StudentStatus::passedOut);
 }
@@ -216,10 +218,10 @@ TEST_F(StudentRepositoryTest, ListsTheRosterInRollOrderWithItsFilters) {
         QStringList expected;
     };
     const std::vector<Case> searches = {
-        {QStringLiteral("  ZAR "), {"Zara"}},                    // name, trimmed, any case
-        {QStringLiteral("father of y"), {"Yusuf"}},              // father's name
-        {QStringLiteral("2"), {"Hina", "Yusuf"}},                // roll "2B" and GR "2"
-        {QStringLiteral("a1"), {"Omar"}},                        // roll number
+        {QStringLiteral("  ZAR "), {"Zara"}},        // name, trimmed, any case
+        {QStringLiteral("father of y"), {"Yusuf"}},  // father's name
+        {QStringLiteral("2"), {"Hina", "Yusuf"}},    // roll "2B" and GR "2"
+        {QStringLiteral("a1"), {"Omar"}},            // roll number
         {QStringLiteral("   "), {"Maryam", "Omar", "Sana", "Hina", "Yusuf", "Zara"}},
     };
     for (const Case& search : searches) {
@@ -229,14 +231,15 @@ TEST_F(StudentRepositoryTest, ListsTheRosterInRollOrderWithItsFilters) {
 }
 
 TEST_F(StudentRepositoryTest, DeletesOnlyAStudentWithoutChallans) {
-    const qint64 billed = save(testing::StudentRows::student(classFive, QStringLiteral("1"),
-                                                             QStringLiteral("Ali")));
-    const qint64 unbilled = save(testing::StudentRows::student(classFive, QStringLiteral("2"),
-                                                               QStringLiteral("Bilal")));
+    const qint64 billed =
+        save(testing::StudentRows::student(classFive, QStringLiteral("1"), QStringLiteral("Ali")));
+    const qint64 unbilled = save(
+        testing::StudentRows::student(classFive, QStringLiteral("2"), QStringLiteral("Bilal")));
     rows.addChallan(billed);
     database().execute(QStringLiteral("INSERT INTO concessions (student_id, kind, value, reason,"
                                       " active_from) VALUES (?, 'percent', 10, 'Staff child',"
-                                      " '2025-04-01');"), unbilled);
+                                      " '2025-04-01');"),
+                       unbilled);
 
     EXPECT_EQ(refusal([&] { repository.remove(billed); }),
               QStringLiteral("This student already has fee challans, so deleting them would leave "
@@ -250,18 +253,19 @@ TEST_F(StudentRepositoryTest, DeletesOnlyAStudentWithoutChallans) {
 }
 
 TEST_F(StudentRepositoryTest, ADeleteThatFailsForAnotherReasonSaysWhatFailed) {
-    const qint64 id = save(testing::StudentRows::student(classFive, QStringLiteral("1"),
-                                                         QStringLiteral("Ali")));
+    const qint64 id =
+        save(testing::StudentRows::student(classFive, QStringLiteral("1"), QStringLiteral("Ali")));
     Database readOnly = Database::open(rows.databasePath(), Database::OpenMode::ReadOnly);
     StudentRepository reader(readOnly);
-    EXPECT_EQ(refusal([&] { reader.remove(id); }),
-              QStringLiteral("Could not delete this student: attempt to write a readonly database"));
+    EXPECT_EQ(
+        refusal([&] { reader.remove(id); }),
+        QStringLiteral("Could not delete this student: attempt to write a readonly database"));
 
     // A trigger's refusal carries the same constraint code as a restricted reference, but is
     // no sign of challans.
-    database().execute(QStringLiteral(
-        "CREATE TRIGGER keep_students BEFORE DELETE ON students"
-        " BEGIN SELECT RAISE(ABORT, 'students are kept this term'); END;"));
+    database().execute(
+        QStringLiteral("CREATE TRIGGER keep_students BEFORE DELETE ON students"
+                       " BEGIN SELECT RAISE(ABORT, 'students are kept this term'); END;"));
     EXPECT_EQ(refusal([&] { repository.remove(id); }),
               QStringLiteral("Could not delete this student: students are kept this term"));
     EXPECT_TRUE(repository.byId(id).has_value());
@@ -294,9 +298,9 @@ TEST_F(StudentRepositoryTest, PromotesOnlyActiveStudentsAndClearsTheirRollNumber
     EXPECT_EQ(repository.countIn(classSix), 2);
 
     // A refusal part way moves nobody and names the database's reason.
-    database().execute(QStringLiteral(
-        "CREATE TRIGGER refuse_promotion BEFORE UPDATE OF class_id ON students"
-        " WHEN NEW.gr_no = '2' BEGIN SELECT RAISE(ABORT, 'class is full'); END;"));
+    database().execute(
+        QStringLiteral("CREATE TRIGGER refuse_promotion BEFORE UPDATE OF class_id ON students"
+                       " WHEN NEW.gr_no = '2' BEGIN SELECT RAISE(ABORT, 'class is full'); END;"));
     EXPECT_EQ(refusal([&] { repository.promote(classSix, classFive); }),
               QStringLiteral("Could not promote this class: class is full"));
     EXPECT_EQ(repository.countIn(classSix), 2);
@@ -323,7 +327,8 @@ TEST_F(StudentRepositoryTest, SuggestsTheNumberAfterTheLargestLeadingNumber) {
         for (const QString& grNo : item.grNumbers) {
             save(testing::StudentRows::student(classFive, grNo, grNo));
         }
-        EXPECT_EQ(repository.suggestGrNo(), item.expected) << item.grNumbers.join(',').toStdString();
+        EXPECT_EQ(repository.suggestGrNo(), item.expected)
+            << item.grNumbers.join(',').toStdString();
     }
 
     database().execute(QStringLiteral("DELETE FROM students;"));
@@ -356,12 +361,13 @@ TEST_F(StudentRepositoryTest, ListsBirthdaysOfActiveStudentsWithTheirClass) {
     add("Dua", QDate(2016, 4, 30), StudentStatus::active);
     save(testing::StudentRows::student(classFive, QStringLiteral("Eman"), QStringLiteral("Eman")));
 
-    const std::vector<Birthday> found = repository.birthdays(QDate(2026, 3, 10), QDate(2026, 3, 17));
+    const std::vector<Birthday> found =
+        repository.birthdays(QDate(2026, 3, 10), QDate(2026, 3, 17));
     ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0], Birthday(QStringLiteral("Bilal"), QStringLiteral("Father of Bilal"),
-                                 QStringLiteral("Bilal"), QStringLiteral("Class 5 - A"),
-                                 QStringLiteral("0300-1234567"), QDate(2015, 3, 10),
-                                 QDate(2026, 3, 10)));
+    EXPECT_EQ(found[0],
+              Birthday(QStringLiteral("Bilal"), QStringLiteral("Father of Bilal"),
+                       QStringLiteral("Bilal"), QStringLiteral("Class 5 - A"),
+                       QStringLiteral("0300-1234567"), QDate(2015, 3, 10), QDate(2026, 3, 10)));
     EXPECT_EQ(found[1].name(), QStringLiteral("Ali"));
     EXPECT_EQ(found[1].on(), QDate(2026, 3, 12));
 }

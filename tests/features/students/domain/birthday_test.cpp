@@ -59,10 +59,10 @@ TEST(BirthdayTest, TheDayOfBirthIsNotABirthday) {
 }
 
 TEST(BirthdayTest, SortsByDayThenByNameInCharacterCodeOrder) {
-    const std::vector<Birthday> found = birthdaysBetween(
-        {source("later", QDate(2015, 5, 2)), source("ahmed", QDate(2015, 5, 1)),
-         source("Zain", QDate(2015, 5, 1))},
-        QDate(2026, 5, 1), QDate(2026, 5, 7));
+    const std::vector<Birthday> found =
+        birthdaysBetween({source("later", QDate(2015, 5, 2)), source("ahmed", QDate(2015, 5, 1)),
+                          source("Zain", QDate(2015, 5, 1))},
+                         QDate(2026, 5, 1), QDate(2026, 5, 7));
     ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[0].name(), QStringLiteral("Zain"));
     EXPECT_EQ(found[1].name(), QStringLiteral("ahmed"));
