@@ -5,6 +5,7 @@
 #include "core/security/approver_exception.h"
 #include "core/security/approvers.h"
 #include "core/utils/clock.h"
+#include "support/refusal.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +28,7 @@ protected:
     }
 
     QString refusal() {
-        try {
-            controller.verify(approvers);
-        } catch (const ApproverException& error) {
-            return error.message();
-        }
-        ADD_FAILURE() << "the approval was not refused";
-        return {};
+        return testing::refusalOf<ApproverException>([&] { controller.verify(approvers); });
     }
 
     testing::TempFolder folder;

@@ -6,6 +6,7 @@
 #include "core/security/approver_exception.h"
 #include "core/security/pin_hash.h"
 #include "core/utils/clock.h"
+#include "support/refusal.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 
 QString refusal(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const ApproverException& error) {
-        return error.message();
-    }
-    ADD_FAILURE() << "the action was not refused";
-    return {};
+    return testing::refusalOf<ApproverException>(action);
 }
 
 // An owner, Nadia (PIN 1111), and an approver, Kamran (PIN 2222), on a fixed clock.

@@ -2,6 +2,24 @@
 
 namespace nivora {
 
+namespace {
+
+struct Texts {
+    const char* dbValue;
+    const char* label;
+};
+
+// In the order of StudentStatus::Value.
+constexpr std::array<Texts, 5> texts = {{
+    {"active", "Active"},
+    {"inactive", "Inactive"},
+    {"struck_off", "Struck off"},
+    {"passed_out", "Passed out"},
+    {"left", "Left"},
+}};
+
+}  // namespace
+
 StudentStatus StudentStatus::fromDb(const QString& text) {
     for (const Value value : all()) {
         if (StudentStatus(value).dbValue() == text) {
@@ -12,35 +30,11 @@ StudentStatus StudentStatus::fromDb(const QString& text) {
 }
 
 QString StudentStatus::dbValue() const {
-    switch (m_value) {
-        case active:
-            return QStringLiteral("active");
-        case inactive:
-            return QStringLiteral("inactive");
-        case struckOff:
-            return QStringLiteral("struck_off");
-        case passedOut:
-            return QStringLiteral("passed_out");
-        case left:
-            return QStringLiteral("left");
-    }
-    return QStringLiteral("active");
+    return QString::fromLatin1(texts.at(m_value).dbValue);
 }
 
 QString StudentStatus::label() const {
-    switch (m_value) {
-        case active:
-            return QStringLiteral("Active");
-        case inactive:
-            return QStringLiteral("Inactive");
-        case struckOff:
-            return QStringLiteral("Struck off");
-        case passedOut:
-            return QStringLiteral("Passed out");
-        case left:
-            return QStringLiteral("Left");
-    }
-    return QStringLiteral("Active");
+    return QString::fromLatin1(texts.at(m_value).label);
 }
 
 }  // namespace nivora

@@ -3,6 +3,7 @@
 #include "core/database/database.h"
 #include "core/database/statement.h"
 #include "features/students/domain/student_write_exception.h"
+#include "support/refusal.h"
 #include "support/student_rows.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +20,8 @@ const QString leaveSchoolMessage = QStringLiteral(
     "Use Leave school to take a student off the roll, so their remaining challans and advance "
     "are dealt with.");
 
-// Runs `write` and returns the message of the StudentWriteException it throws.
-QString refusal(const std::function<void()>& write) {
-    try {
-        write();
-    } catch (const StudentWriteException& error) {
-        return error.message();
-    }
-    ADD_FAILURE() << "the write was not refused";
-    return {};
+QString refusal(const std::function<void()>& action) {
+    return testing::refusalOf<StudentWriteException>(action);
 }
 
 class StudentRepositoryTest : public ::testing::Test {
