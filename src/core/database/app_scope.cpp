@@ -38,42 +38,35 @@ AppScope::AppScope(const QString& storageDirectory, Clock clock)
       }),
       storageDirectoryProvider(
           [this] { return folderWithoutTrailingSeparator(m_storageDirectory); }),
-      approversProvider([this](ProviderContext& context) {
-          return std::make_shared<Approvers>(*context.watch(databaseProvider), m_clock);
-      }),
-      studentRepositoryProvider([this](ProviderContext& context) {
-          return std::make_shared<StudentRepository>(*context.watch(databaseProvider));
-      }),
-      studentListProvider([this](ProviderContext& context) {
-          const StudentFilters filters = context.watch(studentFiltersProvider);
-          return context.watch(studentRepositoryProvider)->list(filters);
-      }),
-      selectedStudentIdProvider([] { return std::optional<qint64>(); }),
-      selectedStudentProvider([this](ProviderContext& context) -> std::optional<Student> {
-          const std::optional<qint64> id = context.watch(selectedStudentIdProvider);
-          if (!id) {
-              return std::nullopt;
-          }
-          try {
-              for (const Student& student : context.watch(studentListProvider)) {
-                  if (student.id() == id) {
-                      return student;
-                  }
-              }
-          } catch (const AppException&) {
-              // A roster that cannot be read shows no student; the roster reports the error.
-          }
-          return std::nullopt;
-      }),
-      upcomingBirthdaysProvider([this](ProviderContext& context) {
-          // The roster list is watched only so that every change of students recomputes the
-          // birthdays.
-          context.watch(studentListProvider);
-          const QDateTime now = m_clock.now();
-          return context.watch(studentRepositoryProvider)
-              ->birthdays(now.date(), now.addSecs(7 * 24 * 60 * 60).date());
-      }),
       m_storageDirectory(storageDirectory),
       m_clock(std::move(clock)) {}
+
+std::optional<Student> AppScope::selectedStudent(ProviderContext& context) {
+    const std::optional<qint64> id = context.watch(selectedStudentIdProvider);
+    if (!id) {
+        return std::nullopt;
+    }
+    try {
+        for (const Student& student : context.watch(studentListProvider)) {
+            if (student.id() == id) {
+                return student;
+            }
+        }
+    } catch (const AppException&) {
+        // A roster that cannot be read shows no student; the roster reports the error, and
+        // once it reads again the selection follows.
+    }
+    return std::nullopt;
+}
+
+QList<Birthday> AppScope::upcomingBirthdays(ProviderContext& context) {
+    // The roster list is watched only so that every change of students recomputes the
+    // birthdays.
+    context.watch(studentListProvider);
+    const QDateTime now = m_clock.now();
+    const qint64 week = 7 * 24 * 60 * 60;
+    return context.watch(studentRepositoryProvider)
+        ->birthdays(now.date(), now.addSecs(week).date());
+}
 
 }  // namespace nivora

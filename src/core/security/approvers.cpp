@@ -23,11 +23,11 @@ Approver Approvers::fromRow(const Statement& row) {
                     Fmt::parseStamp(row.optionalText(QStringLiteral("locked_until"))));
 }
 
-std::vector<Approver> Approvers::active() const {
+QList<Approver> Approvers::active() const {
     Statement statement =
         m_database.prepare(QStringLiteral("SELECT * FROM approvers WHERE is_active = 1"
                                           " ORDER BY role = 'owner' DESC, name COLLATE NOCASE;"));
-    std::vector<Approver> people;
+    QList<Approver> people;
     while (statement.step()) {
         people.push_back(fromRow(statement));
     }
@@ -38,12 +38,12 @@ bool Approvers::anyone() const {
     return !active().empty();
 }
 
-std::map<qint64, QString> Approvers::names() const {
+QMap<qint64, QString> Approvers::names() const {
     Statement statement = m_database.prepare(QStringLiteral("SELECT id, name FROM approvers;"));
-    std::map<qint64, QString> names;
+    QMap<qint64, QString> names;
     while (statement.step()) {
-        names.emplace(statement.integer(QStringLiteral("id")),
-                      statement.text(QStringLiteral("name")));
+        names.insert(statement.integer(QStringLiteral("id")),
+                     statement.text(QStringLiteral("name")));
     }
     return names;
 }

@@ -4,11 +4,11 @@
 #include "core/security/approver_role.h"
 #include "core/security/verified_approval.h"
 
+#include <QList>
+#include <QMap>
 #include <QString>
 
-#include <map>
 #include <optional>
-#include <vector>
 
 namespace nivora {
 
@@ -30,10 +30,10 @@ public:
     Approvers(Database& database, const Clock& clock) : m_database(database), m_clock(clock) {}
 
     // The people who may approve now: owners first, then by name ignoring case.
-    std::vector<Approver> active() const;
+    QList<Approver> active() const;
     bool anyone() const;
     // Every name ever on the list, removed people included, so past approvals keep a name.
-    std::map<qint64, QString> names() const;
+    QMap<qint64, QString> names() const;
 
     // Checks the PIN of the active person `approverId`. A right PIN clears their count of
     // wrong tries and their lock; a wrong one counts, and the fifth in a row locks them.

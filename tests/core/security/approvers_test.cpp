@@ -230,7 +230,7 @@ TEST_F(ApproversTest, TheLastOwnerCannotBeRemoved) {
     // name may be given to someone new.
     EXPECT_EQ(refusal([&] { approvers.verify(owner, QStringLiteral("1111")); }),
               QStringLiteral("Pick who is approving this."));
-    EXPECT_EQ(approvers.names().at(owner), QStringLiteral("Nadia"));
+    EXPECT_EQ(approvers.names().value(owner), QStringLiteral("Nadia"));
     approvers.add(QStringLiteral("Nadia"), zubair, QStringLiteral("4444"), QStringLiteral("5555"),
                   ApproverRole::approver);
     EXPECT_EQ(approvers.names().size(), 4u);

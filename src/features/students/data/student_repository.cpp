@@ -109,7 +109,7 @@ Student StudentRepository::fromRow(const Statement& row) {
     });
 }
 
-std::vector<Student> StudentRepository::list(const StudentFilters& filters) const {
+QList<Student> StudentRepository::list(const StudentFilters& filters) const {
     QStringList conditions;
     if (filters.status()) {
         conditions << QStringLiteral("status = ?");
@@ -142,7 +142,7 @@ std::vector<Student> StudentRepository::list(const StudentFilters& filters) cons
             statement.bind(index++, pattern);
         }
     }
-    std::vector<Student> students;
+    QList<Student> students;
     while (statement.step()) {
         students.push_back(fromRow(statement));
     }
@@ -286,7 +286,7 @@ QString StudentRepository::suggestRollNo(qint64 classId) const {
     return nextNumber(statement);
 }
 
-std::vector<Birthday> StudentRepository::birthdays(const QDate& first, const QDate& last) const {
+QList<Birthday> StudentRepository::birthdays(const QDate& first, const QDate& last) const {
     Statement statement = m_database.prepare(
         QStringLiteral("SELECT s.id AS id, s.full_name AS full_name, s.father_name AS father_name,"
                        " s.gr_no AS gr_no, s.guardian_phone AS guardian_phone, s.dob AS dob,"
@@ -294,7 +294,7 @@ std::vector<Birthday> StudentRepository::birthdays(const QDate& first, const QDa
                        " FROM students s JOIN classes c ON c.id = s.class_id"
                        " WHERE s.status = ? AND s.dob IS NOT NULL;"));
     statement.bind(1, activeText);
-    std::vector<BirthdaySource> sources;
+    QList<BirthdaySource> sources;
     while (statement.step()) {
         const std::optional<QDate> dob =
             Fmt::parseIso(statement.optionalText(QStringLiteral("dob")));

@@ -5,10 +5,10 @@
 #include "features/students/domain/student_filters.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <optional>
-#include <vector>
 
 namespace nivora {
 
@@ -27,7 +27,7 @@ public:
 
     // The roster: students matching every part of the filter, those without a roll number
     // first, then by the leading number of the roll number, then by name.
-    std::vector<Student> list(const StudentFilters& filters) const;
+    QList<Student> list(const StudentFilters& filters) const;
     std::optional<Student> byId(qint64 id) const;
 
     // Inserts a student without an id (returning the new id) or updates the row with its id.
@@ -52,7 +52,7 @@ public:
     QString suggestRollNo(qint64 classId) const;
 
     // Birthdays of the active students with a date of birth, from `first` to `last`.
-    std::vector<Birthday> birthdays(const QDate& first, const QDate& last) const;
+    QList<Birthday> birthdays(const QDate& first, const QDate& last) const;
 
 private:
     QString explainRefusedSave(const Student& student, const QString& databaseMessage) const;

@@ -11,9 +11,9 @@ QDate birthdayIn(const QDate& dob, int year) {
     return QDate(year, dob.month(), dob.day());
 }
 
-std::vector<Birthday> birthdaysBetween(const std::vector<BirthdaySource>& sources,
+QList<Birthday> birthdaysBetween(const QList<BirthdaySource>& sources,
                                        const QDate& first, const QDate& last) {
-    std::vector<Birthday> found;
+    QList<Birthday> found;
     if (!first.isValid() || !last.isValid()) {
         return found;
     }

@@ -355,7 +355,7 @@ TEST_F(StudentRepositoryTest, ListsBirthdaysOfActiveStudentsWithTheirClass) {
     add("Dua", QDate(2016, 4, 30), StudentStatus::active);
     save(testing::StudentRows::student(classFive, QStringLiteral("Eman"), QStringLiteral("Eman")));
 
-    const std::vector<Birthday> found =
+    const QList<Birthday> found =
         repository.birthdays(QDate(2026, 3, 10), QDate(2026, 3, 17));
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0],

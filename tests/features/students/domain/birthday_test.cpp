@@ -38,7 +38,7 @@ TEST(BirthdayTest, ALeapDayBirthdayFallsOnTheTwentyEighthInOtherYears) {
 }
 
 TEST(BirthdayTest, AWindowAcrossNewYearFindsBirthdaysInEitherYear) {
-    const std::vector<Birthday> found = birthdaysBetween(
+    const QList<Birthday> found = birthdaysBetween(
         {source("January", QDate(2015, 1, 2)), source("December", QDate(2015, 12, 30)),
          source("Outside", QDate(2015, 1, 5))},
         QDate(2025, 12, 28), QDate(2026, 1, 4));
@@ -50,16 +50,16 @@ TEST(BirthdayTest, AWindowAcrossNewYearFindsBirthdaysInEitherYear) {
 }
 
 TEST(BirthdayTest, TheDayOfBirthIsNotABirthday) {
-    const std::vector<BirthdaySource> baby = {source("Baby", QDate(2026, 3, 10))};
+    const QList<BirthdaySource> baby = {source("Baby", QDate(2026, 3, 10))};
     EXPECT_TRUE(birthdaysBetween(baby, QDate(2026, 3, 10), QDate(2026, 3, 10)).empty());
-    const std::vector<Birthday> firstBirthday =
+    const QList<Birthday> firstBirthday =
         birthdaysBetween(baby, QDate(2027, 3, 10), QDate(2027, 3, 10));
     ASSERT_EQ(firstBirthday.size(), 1u);
     EXPECT_EQ(firstBirthday[0].dob(), QDate(2026, 3, 10));
 }
 
 TEST(BirthdayTest, SortsByDayThenByNameInCharacterCodeOrder) {
-    const std::vector<Birthday> found =
+    const QList<Birthday> found =
         birthdaysBetween({source("later", QDate(2015, 5, 2)), source("ahmed", QDate(2015, 5, 1)),
                           source("Zain", QDate(2015, 5, 1))},
                          QDate(2026, 5, 1), QDate(2026, 5, 7));
