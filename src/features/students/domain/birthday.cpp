@@ -11,8 +11,8 @@ QDate birthdayIn(const QDate& dob, int year) {
     return QDate(year, dob.month(), dob.day());
 }
 
-QList<Birthday> birthdaysBetween(const QList<BirthdaySource>& sources,
-                                       const QDate& first, const QDate& last) {
+QList<Birthday> birthdaysBetween(const QList<BirthdaySource>& sources, const QDate& first,
+                                 const QDate& last) {
     QList<Birthday> found;
     if (!first.isValid() || !last.isValid()) {
         return found;

@@ -57,7 +57,7 @@ QDate birthdayIn(const QDate& dob, int year);
 // The birthdays that fall from `first` to `last`, both days included, sorted by day and then
 // by name in character-code order. A window across New Year finds a birthday in either year;
 // the day of birth itself is never a birthday.
-QList<Birthday> birthdaysBetween(const QList<BirthdaySource>& sources,
-                                       const QDate& first, const QDate& last);
+QList<Birthday> birthdaysBetween(const QList<BirthdaySource>& sources, const QDate& first,
+                                 const QDate& last);
 
 }  // namespace nivora
