@@ -17,6 +17,12 @@ public:
     int extendedCode() const { return m_extendedCode; }
     void setExtendedCode(int code) { m_extendedCode = code; }
 
+    // True when the database refused a write because rows of another table point at the row.
+    // SQLite reports a plain reference as SQLITE_CONSTRAINT_FOREIGNKEY, but one declared
+    // ON DELETE RESTRICT as SQLITE_CONSTRAINT_TRIGGER with its fixed foreign-key sentence; a
+    // trigger's own RAISE gets the same code with another sentence.
+    bool isForeignKeyRefusal() const;
+
 private:
     int m_code = 0;
     int m_extendedCode = 0;

@@ -71,16 +71,6 @@ QString nextNumber(Statement& rows) {
     return largest;
 }
 
-// True when the database refused a write because rows of another table point at the row.
-// SQLite reports a plain reference as SQLITE_CONSTRAINT_FOREIGNKEY, but one declared
-// ON DELETE RESTRICT (as challans.student_id is) as SQLITE_CONSTRAINT_TRIGGER with its fixed
-// foreign-key sentence; a trigger's own RAISE gets the same code with another sentence.
-bool isForeignKeyRefusal(const DatabaseException& error) {
-    return error.extendedCode() == SQLITE_CONSTRAINT_FOREIGNKEY ||
-           (error.extendedCode() == SQLITE_CONSTRAINT_TRIGGER &&
-            error.message() == QLatin1String("FOREIGN KEY constraint failed"));
-}
-
 }  // namespace
 
 Student StudentRepository::fromRow(const Statement& row) {
@@ -238,7 +228,7 @@ void StudentRepository::remove(qint64 id) {
     } catch (const DatabaseException& error) {
         // Only the challans' reference refuses the delete of a student; anything else (a
         // locked or read-only file, a trigger) is a different failure and is named as such.
-        if (isForeignKeyRefusal(error)) {
+        if (error.isForeignKeyRefusal()) {
             throw StudentWriteException(QStringLiteral(
                 "This student already has fee challans, so deleting them would leave gaps in "
                 "your collection records. Use Leave school instead, which keeps their history "
