@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <exception>
+
 #include <utility>
 
 namespace nivora {
@@ -39,5 +41,17 @@ AppScope::AppScope(const QString& storageDirectory, Clock clock)
           [this] { return folderWithoutTrailingSeparator(m_storageDirectory); }),
       m_storageDirectory(storageDirectory),
       m_clock(std::move(clock)) {}
+
+QMap<qint64, SchoolClass> AppScope::classesById(ProviderContext& context) {
+    QMap<qint64, SchoolClass> byId;
+    try {
+        for (const SchoolClass& schoolClass : context.watch(classListProvider)) {
+            byId.insert(schoolClass.id.value_or(0), schoolClass);
+        }
+    } catch (const std::exception&) {
+        // Watched all the same: once the list reads again, the map follows.
+    }
+    return byId;
+}
 
 }  // namespace nivora
