@@ -20,7 +20,7 @@ struct Session {
     bool isActive = true;
 
     struct Changes {
-        std::optional<bool> isActive;
+        std::optional<bool> isActive{};
     };
 
     // "2025-26 (Boys)", or the name alone when there is no wing.

@@ -18,8 +18,8 @@ struct Term {
     int sortOrder = 0;
 
     struct Changes {
-        std::optional<QString> name;
-        std::optional<TermPeriod> period;
+        std::optional<QString> name{};
+        std::optional<TermPeriod> period{};
     };
 
     // The same term with the name or the period replaced; id, session and order are kept.

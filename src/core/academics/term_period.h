@@ -18,12 +18,12 @@ struct TermPeriod {
     int billingMonth = 1;
 
     struct Changes {
-        std::optional<int> startYear;
-        std::optional<int> startMonth;
-        std::optional<int> endYear;
-        std::optional<int> endMonth;
-        std::optional<int> billingYear;
-        std::optional<int> billingMonth;
+        std::optional<int> startYear{};
+        std::optional<int> startMonth{};
+        std::optional<int> endYear{};
+        std::optional<int> endMonth{};
+        std::optional<int> billingYear{};
+        std::optional<int> billingMonth{};
     };
 
     // The first day of the end month.

@@ -52,29 +52,29 @@ public:
     // Every field but receiptNoFormat, which only ever comes from the database; a field left
     // out keeps its value.
     struct Changes {
-        std::optional<bool> setupCompleted;
-        std::optional<int> setupStep;
-        std::optional<int> challanDueDay;
-        std::optional<QString> challanNoFormat;
-        std::optional<QString> challanPageFormat;
-        std::optional<bool> challanShowLogo;
-        std::optional<bool> challanShowChargeStatus;
-        std::optional<bool> challanShowHistory;
-        std::optional<bool> challanShowPayments;
-        std::optional<bool> challanShowPlan;
-        std::optional<bool> challanShowSignatures;
-        std::optional<QString> challanFooterNote;
-        std::optional<int> challanCopies;
-        std::optional<bool> fineEnabled;
-        std::optional<Money> fineAmount;
-        std::optional<bool> arrearsCarryForward;
-        std::optional<int> alertWarningDays;
-        std::optional<int> alertCriticalDays;
-        std::optional<bool> dailyToastEnabled;
-        std::optional<QString> backupDirectory;
-        std::optional<bool> autoBackupEnabled;
-        std::optional<int> autoBackupKeep;
-        std::optional<QString> lastBackupAt;
+        std::optional<bool> setupCompleted{};
+        std::optional<int> setupStep{};
+        std::optional<int> challanDueDay{};
+        std::optional<QString> challanNoFormat{};
+        std::optional<QString> challanPageFormat{};
+        std::optional<bool> challanShowLogo{};
+        std::optional<bool> challanShowChargeStatus{};
+        std::optional<bool> challanShowHistory{};
+        std::optional<bool> challanShowPayments{};
+        std::optional<bool> challanShowPlan{};
+        std::optional<bool> challanShowSignatures{};
+        std::optional<QString> challanFooterNote{};
+        std::optional<int> challanCopies{};
+        std::optional<bool> fineEnabled{};
+        std::optional<Money> fineAmount{};
+        std::optional<bool> arrearsCarryForward{};
+        std::optional<int> alertWarningDays{};
+        std::optional<int> alertCriticalDays{};
+        std::optional<bool> dailyToastEnabled{};
+        std::optional<QString> backupDirectory{};
+        std::optional<bool> autoBackupEnabled{};
+        std::optional<int> autoBackupKeep{};
+        std::optional<QString> lastBackupAt{};
     };
 
     // The defaults.

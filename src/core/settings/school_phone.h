@@ -14,8 +14,8 @@ struct SchoolPhone {
     QString number;
 
     struct Changes {
-        std::optional<QString> label;
-        std::optional<QString> number;
+        std::optional<QString> label{};
+        std::optional<QString> number{};
     };
 
     // The number alone when the trimmed label is empty, else "Office: 0300-1234567".

@@ -21,11 +21,11 @@ struct SchoolProfile {
     // Fields left out keep their value. A logo cannot be removed here: a profile without a
     // logo is built anew from the other fields.
     struct Changes {
-        std::optional<QString> name;
-        std::optional<QString> address;
-        std::optional<QList<SchoolPhone>> phones;
-        std::optional<QString> principalName;
-        std::optional<QString> logoPath;
+        std::optional<QString> name{};
+        std::optional<QString> address{};
+        std::optional<QList<SchoolPhone>> phones{};
+        std::optional<QString> principalName{};
+        std::optional<QString> logoPath{};
     };
 
     // True when the name is empty after trimming.
