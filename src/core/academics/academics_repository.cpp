@@ -27,8 +27,8 @@ void requireUpdated(int changedRows, const QString& what) {
 }  // namespace
 
 QList<Session> AcademicsRepository::sessions() const {
-    Statement rows =
-        m_database.prepare(QStringLiteral("SELECT * FROM sessions ORDER BY start_date DESC, wing;"));
+    Statement rows = m_database.prepare(
+        QStringLiteral("SELECT * FROM sessions ORDER BY start_date DESC, wing;"));
     QList<Session> sessions;
     while (rows.step()) {
         sessions.append(_session(rows));
@@ -40,8 +40,8 @@ QList<SchoolClass> AcademicsRepository::classes(std::optional<qint64> sessionId)
     Statement rows =
         sessionId ? m_database.prepare(QStringLiteral("SELECT * FROM classes WHERE session_id = ?"
                                                       " ORDER BY sort_order, name, section;"))
-                  : m_database.prepare(
-                        QStringLiteral("SELECT * FROM classes ORDER BY sort_order, name, section;"));
+                  : m_database.prepare(QStringLiteral(
+                        "SELECT * FROM classes ORDER BY sort_order, name, section;"));
     if (sessionId) {
         rows.bind(1, *sessionId);
     }
@@ -95,8 +95,8 @@ qint64 AcademicsRepository::upsertClass(const SchoolClass& schoolClass) {
     requireUpdated(m_database.execute(QStringLiteral("UPDATE classes SET name = ?, section = ?,"
                                                      " session_id = ?, sort_order = ?"
                                                      " WHERE id = ?;"),
-                                      name, section, schoolClass.sessionId,
-                                      schoolClass.sortOrder, *schoolClass.id),
+                                      name, section, schoolClass.sessionId, schoolClass.sortOrder,
+                                      *schoolClass.id),
                    QStringLiteral("class"));
     return *schoolClass.id;
 }
@@ -133,8 +133,8 @@ qint64 AcademicsRepository::upsertTerm(const Term& term) {
             QStringLiteral("INSERT INTO terms (session_id, name, start_year, start_month,"
                            " end_year, end_month, billing_year, billing_month, sort_order)"
                            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?);"),
-            term.sessionId, name, p.startYear, p.startMonth, p.endYear, p.endMonth,
-            p.billingYear, p.billingMonth, term.sortOrder);
+            term.sessionId, name, p.startYear, p.startMonth, p.endYear, p.endMonth, p.billingYear,
+            p.billingMonth, term.sortOrder);
         return m_database.lastInsertRowId();
     }
     requireUpdated(
@@ -142,8 +142,8 @@ qint64 AcademicsRepository::upsertTerm(const Term& term) {
                                           " start_month = ?, end_year = ?, end_month = ?,"
                                           " billing_year = ?, billing_month = ?, sort_order = ?"
                                           " WHERE id = ?;"),
-                           name, p.startYear, p.startMonth, p.endYear, p.endMonth,
-                           p.billingYear, p.billingMonth, term.sortOrder, *term.id),
+                           name, p.startYear, p.startMonth, p.endYear, p.endMonth, p.billingYear,
+                           p.billingMonth, term.sortOrder, *term.id),
         QStringLiteral("term"));
     return *term.id;
 }
@@ -194,9 +194,8 @@ TermPeriod AcademicsRepository::_period(const Statement& row) {
     const auto number = [&row](const char* column) {
         return static_cast<int>(row.integer(QString::fromLatin1(column)));
     };
-    return TermPeriod{number("start_year"),   number("start_month"), number("end_year"),
-                      number("end_month"),    number("billing_year"),
-                      number("billing_month")};
+    return TermPeriod{number("start_year"), number("start_month"),  number("end_year"),
+                      number("end_month"),  number("billing_year"), number("billing_month")};
 }
 
 }  // namespace nivora

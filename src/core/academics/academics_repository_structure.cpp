@@ -20,16 +20,16 @@ FeeGrid AcademicsRepository::readGrid(Statement& statement) const {
 }
 
 FeeGrid AcademicsRepository::feeGrid() const {
-    Statement rows = m_database.prepare(
-        QStringLiteral("SELECT class_id, fee_head_id, amount FROM class_fees;"));
+    Statement rows =
+        m_database.prepare(QStringLiteral("SELECT class_id, fee_head_id, amount FROM class_fees;"));
     return readGrid(rows);
 }
 
 void AcademicsRepository::saveFeeGrid(const FeeGrid& grid) {
     // Prepared before the transaction: a statement that cannot be prepared writes nothing.
-    Statement upsert = m_database.prepare(
-        QStringLiteral("INSERT INTO class_fees (class_id, fee_head_id, amount) VALUES (?, ?, ?)"
-                       " ON CONFLICT(class_id, fee_head_id) DO UPDATE SET amount = excluded.amount;"));
+    Statement upsert = m_database.prepare(QStringLiteral(
+        "INSERT INTO class_fees (class_id, fee_head_id, amount) VALUES (?, ?, ?)"
+        " ON CONFLICT(class_id, fee_head_id) DO UPDATE SET amount = excluded.amount;"));
     Transaction transaction(m_database);
     for (auto row = grid.cbegin(); row != grid.cend(); ++row) {
         for (auto cell = row->cbegin(); cell != row->cend(); ++cell) {
@@ -62,7 +62,8 @@ MonthMap AcademicsRepository::feeHeadClassMonths(qint64 feeHeadId) const {
     rows.bind(1, feeHeadId);
     MonthMap months;
     while (rows.step()) {
-        months.insert(rows.integer("class_id"), Months::of(static_cast<int>(rows.integer("months"))));
+        months.insert(rows.integer("class_id"),
+                      Months::of(static_cast<int>(rows.integer("months"))));
     }
     return months;
 }
@@ -87,8 +88,8 @@ void AcademicsRepository::clearFeeHeadClassMonths(qint64 classId, qint64 feeHead
 }
 
 QList<Term> AcademicsRepository::terms() const {
-    Statement rows = m_database.prepare(QStringLiteral(
-        "SELECT * FROM terms ORDER BY start_year, start_month, sort_order, id;"));
+    Statement rows = m_database.prepare(
+        QStringLiteral("SELECT * FROM terms ORDER BY start_year, start_month, sort_order, id;"));
     QList<Term> terms;
     while (rows.step()) {
         terms.append(_term(rows));

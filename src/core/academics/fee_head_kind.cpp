@@ -3,8 +3,8 @@
 namespace nivora {
 
 QList<FeeHeadKind> FeeHeadKinds::all() {
-    return {FeeHeadKind::tuition, FeeHeadKind::recurring, FeeHeadKind::oneTime,
-            FeeHeadKind::term, FeeHeadKind::seasonal};
+    return {FeeHeadKind::tuition, FeeHeadKind::recurring, FeeHeadKind::oneTime, FeeHeadKind::term,
+            FeeHeadKind::seasonal};
 }
 
 QString FeeHeadKinds::dbValue(FeeHeadKind kind) {

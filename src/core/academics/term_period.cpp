@@ -12,10 +12,9 @@ namespace {
 // January and one above 12 as December.
 QString _shortMonth(int year, int month) {
     static const QStringList names = {
-        QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"),
-        QStringLiteral("Apr"), QStringLiteral("May"), QStringLiteral("Jun"),
-        QStringLiteral("Jul"), QStringLiteral("Aug"), QStringLiteral("Sep"),
-        QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
+        QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"), QStringLiteral("Apr"),
+        QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"), QStringLiteral("Aug"),
+        QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
     return names.at(std::clamp(month, 1, 12) - 1) + QLatin1Char(' ') + QString::number(year);
 }
 
@@ -32,12 +31,10 @@ QString TermPeriod::label() const {
 }
 
 TermPeriod TermPeriod::copyWith(const Changes& changes) const {
-    return TermPeriod{changes.startYear.value_or(startYear),
-                      changes.startMonth.value_or(startMonth),
-                      changes.endYear.value_or(endYear),
-                      changes.endMonth.value_or(endMonth),
-                      changes.billingYear.value_or(billingYear),
-                      changes.billingMonth.value_or(billingMonth)};
+    return TermPeriod{
+        changes.startYear.value_or(startYear),     changes.startMonth.value_or(startMonth),
+        changes.endYear.value_or(endYear),         changes.endMonth.value_or(endMonth),
+        changes.billingYear.value_or(billingYear), changes.billingMonth.value_or(billingMonth)};
 }
 
 }  // namespace nivora

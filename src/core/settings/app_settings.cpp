@@ -15,30 +15,18 @@ AppSettings::AppSettings(Fields fields) : m_fields(std::move(fields)) {
 }
 
 QStringList AppSettings::keys() {
-    return {QStringLiteral("setup_completed"),
-            QStringLiteral("setup_step"),
-            QStringLiteral("challan_due_day"),
-            QStringLiteral("challan_no_format"),
-            QStringLiteral("receipt_no_format"),
-            QStringLiteral("challan_page_format"),
-            QStringLiteral("challan_show_logo"),
-            QStringLiteral("challan_show_charge_status"),
-            QStringLiteral("challan_show_history"),
-            QStringLiteral("challan_show_payments"),
-            QStringLiteral("challan_show_plan"),
-            QStringLiteral("challan_show_signatures"),
-            QStringLiteral("challan_footer_note"),
-            QStringLiteral("challan_copies"),
-            QStringLiteral("fine_enabled"),
-            QStringLiteral("fine_amount"),
-            QStringLiteral("arrears_carry_forward"),
-            QStringLiteral("alert_warning_days"),
-            QStringLiteral("alert_critical_days"),
-            QStringLiteral("daily_toast_enabled"),
-            QStringLiteral("backup_directory"),
-            QStringLiteral("auto_backup_enabled"),
-            QStringLiteral("auto_backup_keep"),
-            QStringLiteral("last_backup_at")};
+    return {QStringLiteral("setup_completed"),       QStringLiteral("setup_step"),
+            QStringLiteral("challan_due_day"),       QStringLiteral("challan_no_format"),
+            QStringLiteral("receipt_no_format"),     QStringLiteral("challan_page_format"),
+            QStringLiteral("challan_show_logo"),     QStringLiteral("challan_show_charge_status"),
+            QStringLiteral("challan_show_history"),  QStringLiteral("challan_show_payments"),
+            QStringLiteral("challan_show_plan"),     QStringLiteral("challan_show_signatures"),
+            QStringLiteral("challan_footer_note"),   QStringLiteral("challan_copies"),
+            QStringLiteral("fine_enabled"),          QStringLiteral("fine_amount"),
+            QStringLiteral("arrears_carry_forward"), QStringLiteral("alert_warning_days"),
+            QStringLiteral("alert_critical_days"),   QStringLiteral("daily_toast_enabled"),
+            QStringLiteral("backup_directory"),      QStringLiteral("auto_backup_enabled"),
+            QStringLiteral("auto_backup_keep"),      QStringLiteral("last_backup_at")};
 }
 
 std::optional<QDateTime> AppSettings::lastBackup() const {

@@ -8,8 +8,8 @@ namespace nivora {
 
 SchoolProfile SchoolProfileRepository::load() const {
     SchoolProfile profile;
-    Statement phones = m_database.prepare(QStringLiteral(
-        "SELECT label, phone FROM school_phones ORDER BY sort_order, id;"));
+    Statement phones = m_database.prepare(
+        QStringLiteral("SELECT label, phone FROM school_phones ORDER BY sort_order, id;"));
     while (phones.step()) {
         profile.phones.append(SchoolPhone{phones.text("label"), phones.text("phone")});
     }

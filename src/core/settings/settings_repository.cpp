@@ -84,8 +84,8 @@ AppSettings SettingsRepository::load() const {
     f.challanPageFormat =
         textOf(values, QStringLiteral("challan_page_format"), d.challanPageFormat);
     f.challanShowLogo = boolOf(values, QStringLiteral("challan_show_logo"), d.challanShowLogo);
-    f.challanShowChargeStatus = boolOf(values, QStringLiteral("challan_show_charge_status"),
-                                       d.challanShowChargeStatus);
+    f.challanShowChargeStatus =
+        boolOf(values, QStringLiteral("challan_show_charge_status"), d.challanShowChargeStatus);
     f.challanShowHistory =
         boolOf(values, QStringLiteral("challan_show_history"), d.challanShowHistory);
     f.challanShowPayments =
@@ -96,13 +96,11 @@ AppSettings SettingsRepository::load() const {
     f.challanFooterNote = values.value(QStringLiteral("challan_footer_note"));
     f.challanCopies = intOf(values, QStringLiteral("challan_copies"), d.challanCopies);
     f.fineEnabled = boolOf(values, QStringLiteral("fine_enabled"), d.fineEnabled);
-    f.fineAmount =
-        Money(integerOf(values, QStringLiteral("fine_amount"), d.fineAmount.paisa()));
+    f.fineAmount = Money(integerOf(values, QStringLiteral("fine_amount"), d.fineAmount.paisa()));
     f.arrearsCarryForward =
         boolOf(values, QStringLiteral("arrears_carry_forward"), d.arrearsCarryForward);
     f.alertWarningDays = intOf(values, QStringLiteral("alert_warning_days"), d.alertWarningDays);
-    f.alertCriticalDays =
-        intOf(values, QStringLiteral("alert_critical_days"), d.alertCriticalDays);
+    f.alertCriticalDays = intOf(values, QStringLiteral("alert_critical_days"), d.alertCriticalDays);
     f.dailyToastEnabled =
         boolOf(values, QStringLiteral("daily_toast_enabled"), d.dailyToastEnabled);
     f.backupDirectory = values.value(QStringLiteral("backup_directory"));

@@ -56,8 +56,8 @@ void LogoPicker::remove(const std::optional<QString>& logoPath, const QString& s
     }
     // A stored path naming the database or an archive must never delete it.
     const QFileInfo info(path);
-    const bool isLogoFile = info.fileName().startsWith(_logoBaseName) &&
-                            QDir(info.absolutePath()) == QDir(storageDir);
+    const bool isLogoFile =
+        info.fileName().startsWith(_logoBaseName) && QDir(info.absolutePath()) == QDir(storageDir);
     if (isLogoFile && info.isFile()) {
         QFile::remove(path);
     }

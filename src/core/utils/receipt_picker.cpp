@@ -53,8 +53,8 @@ QString ReceiptPicker::fullPath(const std::optional<QString>& path, const QStrin
         return {};
     }
     const QString full = StoragePaths::resolveInside(storageDir, *path);
-    if (full.isEmpty() || !StoragePaths::isInside(QDir(storageDir).filePath(_receiptsFolder),
-                                                  full)) {
+    if (full.isEmpty() ||
+        !StoragePaths::isInside(QDir(storageDir).filePath(_receiptsFolder), full)) {
         return {};
     }
     return full;
@@ -77,8 +77,7 @@ bool ReceiptPicker::isImage(const QString& path) {
     return images.contains(FileCopy::lowerExtension(path));
 }
 
-bool ReceiptPicker::openExternally(const std::optional<QString>& path,
-                                   const QString& storageDir) {
+bool ReceiptPicker::openExternally(const std::optional<QString>& path, const QString& storageDir) {
     // Only what a receipt can be: a stored path that names a program or a script is never
     // handed to the desktop to run.
     if (!path || (!isImage(*path) && FileCopy::lowerExtension(*path) != QStringLiteral(".pdf")) ||

@@ -19,8 +19,8 @@ public:
 
     // Asks for a file: the chosen file's full path, or "" when cancelled. The default shows
     // QFileDialog::getOpenFileName; tests pass their own.
-    using Chooser = std::function<QString(QWidget* parent, const QString& caption,
-                                          const QString& nameFilter)>;
+    using Chooser =
+        std::function<QString(QWidget* parent, const QString& caption, const QString& nameFilter)>;
 
     // `current` is the stored path of the logo in use, deleted when the new one has another
     // name.

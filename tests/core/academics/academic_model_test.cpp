@@ -19,10 +19,17 @@ TEST(FeeCodeTest, ShortCodeFirstElseInitialsOrFirstLetters) {
         const char* expected;
     };
     const Case cases[] = {
-        {"Van Fee", "  vf ", "VF"},   {"Tuition Fee", "", "TF"},  {"Tuition Fee", "   ", "TF"},
-        {"Computer", "", "CO"},       {"A/C", "", "AC"},          {"Fee 2", "", "F2"},
-        {"IT", "", "IT"},             {"x", "", "X"},             {"---", "", "-"},
-        {"", "", "-"},                {"annual  charges", "", "AC"},
+        {"Van Fee", "  vf ", "VF"},
+        {"Tuition Fee", "", "TF"},
+        {"Tuition Fee", "   ", "TF"},
+        {"Computer", "", "CO"},
+        {"A/C", "", "AC"},
+        {"Fee 2", "", "F2"},
+        {"IT", "", "IT"},
+        {"x", "", "X"},
+        {"---", "", "-"},
+        {"", "", "-"},
+        {"annual  charges", "", "AC"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(feeCodeFor(QString::fromUtf8(c.name), QString::fromUtf8(c.shortCode)),

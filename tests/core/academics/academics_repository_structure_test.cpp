@@ -15,12 +15,12 @@ namespace {
 class AcademicsStructureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        session = repository.upsertSession(Session{std::nullopt, QStringLiteral("2025-26"),
-                                                   QString(), QDate(2025, 4, 1),
-                                                   QDate(2026, 3, 31), true});
-        nextSession = repository.upsertSession(Session{std::nullopt, QStringLiteral("2026-27"),
-                                                       QString(), QDate(2026, 4, 1),
-                                                       QDate(2027, 3, 31), true});
+        session =
+            repository.upsertSession(Session{std::nullopt, QStringLiteral("2025-26"), QString(),
+                                             QDate(2025, 4, 1), QDate(2026, 3, 31), true});
+        nextSession =
+            repository.upsertSession(Session{std::nullopt, QStringLiteral("2026-27"), QString(),
+                                             QDate(2026, 4, 1), QDate(2027, 3, 31), true});
         classOne = repository.upsertClass(
             SchoolClass{std::nullopt, QStringLiteral("Class 1"), QStringLiteral("A"), session, 1});
         nursery = repository.upsertClass(
@@ -32,8 +32,7 @@ protected:
                        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     }
 
-    qint64 head(const QString& name, FeeHeadKind kind, const MonthSet& months,
-                bool active = true) {
+    qint64 head(const QString& name, FeeHeadKind kind, const MonthSet& months, bool active = true) {
         FeeHead value;
         value.name = name;
         value.kind = kind;
@@ -166,16 +165,13 @@ TEST(RaisedAmountTest, WholeRupeesRaisedExactlyWithHalvesAwayFromZero) {
         qint64 expected;
     };
     const Case cases[] = {
-        {123456, 0, 123456},   // unchanged, paisa included
-        {123456, 10, 135700},  // 1,234 x 1.1 = 1,357.4
-        {100100, 50, 150200},  // 1,501.5 rounds up
-        {100000, -10, 90000},
-        {100000, 7.5, 107500},
-        {5000, 15, 5800},      // 57.5 rounds up
-        {10000, 2.5, 10300},   // 102.5, which a real-number factor makes 102.49999...
-        {10100, -50, 5100},    // 50.5 rounds away from zero
-        {-10100, -50, -5100},
-        {99, 10, 0},           // less than a rupee is cut before raising
+        {123456, 0, 123456},                                            // unchanged, paisa included
+        {123456, 10, 135700},                                           // 1,234 x 1.1 = 1,357.4
+        {100100, 50, 150200},                                           // 1,501.5 rounds up
+        {100000, -10, 90000}, {100000, 7.5, 107500}, {5000, 15, 5800},  // 57.5 rounds up
+        {10000, 2.5, 10300},                // 102.5, which a real-number factor makes 102.49999...
+        {10100, -50, 5100},                 // 50.5 rounds away from zero
+        {-10100, -50, -5100}, {99, 10, 0},  // less than a rupee is cut before raising
     };
     for (const Case& c : cases) {
         const qint64 hundredths = std::llround(c.percent * 100);
@@ -212,10 +208,12 @@ TEST_F(AcademicsStructureTest, CloningCopiesClassesAndRaisedFeesInOneGo) {
 }
 
 TEST_F(AcademicsStructureTest, CloningThatCannotFinishLeavesNothingBehind) {
-    repository.saveFeeGrid({{classOne, {{tuition, Money(5000)}}}, {nursery, {{tuition, Money(1)}}}});
+    repository.saveFeeGrid(
+        {{classOne, {{tuition, Money(5000)}}}, {nursery, {{tuition, Money(1)}}}});
     const auto counts = [&] {
-        return db.column(QStringLiteral("SELECT (SELECT COUNT(*) FROM classes) || '/' ||"
-                                        " (SELECT COUNT(*) FROM class_fees);"));
+        return db.column(
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM classes) || '/' ||"
+                           " (SELECT COUNT(*) FROM class_fees);"));
     };
     const QStringList before = counts();
 
@@ -241,9 +239,9 @@ TEST_F(AcademicsStructureTest, CloningThatCannotFinishLeavesNothingBehind) {
     EXPECT_FALSE(db.database().inTransaction());
 
     // A session without classes copies nothing, even into a target that has classes.
-    const qint64 empty = repository.upsertSession(Session{std::nullopt, QStringLiteral("Empty"),
-                                                          QString(), QDate(2030, 4, 1),
-                                                          QDate(2031, 3, 31), true});
+    const qint64 empty =
+        repository.upsertSession(Session{std::nullopt, QStringLiteral("Empty"), QString(),
+                                         QDate(2030, 4, 1), QDate(2031, 3, 31), true});
     EXPECT_EQ(repository.cloneStructureInto(10, empty, nextSession), 0);
     EXPECT_EQ(counts(), withTarget);
 }

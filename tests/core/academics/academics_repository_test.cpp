@@ -49,17 +49,15 @@ TEST_F(AcademicsRepositoryTest, SessionsAreStoredAndListedLatestFirstThenByWing)
         addSession(QStringLiteral("2025-26"), QStringLiteral("Girls"), QDate(2025, 4, 1));
     const qint64 boys =
         addSession(QStringLiteral("2025-26"), QStringLiteral("Boys"), QDate(2025, 4, 1));
-    repository.upsertSession(
-        Session{older, QStringLiteral("2024-25"), QString(), QDate(2024, 4, 1),
-                QDate(2025, 3, 31), false});
+    repository.upsertSession(Session{older, QStringLiteral("2024-25"), QString(), QDate(2024, 4, 1),
+                                     QDate(2025, 3, 31), false});
 
     const QList<Session> sessions = repository.sessions();
     ASSERT_EQ(sessions.size(), 3);
     EXPECT_EQ(sessions.at(0).id, boys);
     EXPECT_EQ(sessions.at(1).id, girls);
-    EXPECT_EQ(sessions.at(2),
-              (Session{older, QStringLiteral("2024-25"), QStringLiteral(""), QDate(2024, 4, 1),
-                       QDate(2025, 3, 31), false}));
+    EXPECT_EQ(sessions.at(2), (Session{older, QStringLiteral("2024-25"), QStringLiteral(""),
+                                       QDate(2024, 4, 1), QDate(2025, 3, 31), false}));
     EXPECT_EQ(db.database().scalarText(
                   QStringLiteral("SELECT start_date FROM sessions WHERE id = ?;"), girls),
               QStringLiteral("2025-04-01"));
@@ -127,8 +125,9 @@ TEST_F(AcademicsRepositoryTest, FeeHeadsKeepTheirKindMonthsAndShortCode) {
     seasonal.id = seasonalId;
     seasonal.shortCode = QStringLiteral("   ");
     EXPECT_EQ(repository.upsertFeeHead(seasonal), seasonalId);
-    EXPECT_EQ(db.column(QStringLiteral("SELECT short_code FROM fee_heads WHERE kind = 'seasonal';")),
-              QStringList{QStringLiteral("NULL")});
+    EXPECT_EQ(
+        db.column(QStringLiteral("SELECT short_code FROM fee_heads WHERE kind = 'seasonal';")),
+        QStringList{QStringLiteral("NULL")});
     EXPECT_EQ(repository.feeHeads(true).at(1).shortCode, QStringLiteral(""));
 
     // A kind this version does not know reads as a once-a-session head.
@@ -157,8 +156,7 @@ TEST_F(AcademicsRepositoryTest, AnUpdateOfARowThatIsGoneFailsAndWritesNothing) {
         {"session",
          [&] {
              return repository.upsertSession(Session{missing, QStringLiteral("X"), QString(),
-                                                     QDate(2025, 4, 1), QDate(2026, 3, 31),
-                                                     true});
+                                                     QDate(2025, 4, 1), QDate(2026, 3, 31), true});
          }},
         {"class",
          [&] {
@@ -208,9 +206,11 @@ TEST_F(AcademicsRepositoryTest, AClassWithStudentsCannotBeDeletedAndAnEmptyOneTa
         repository.setTermCharge(Money(50000), classId, head, term);
         repository.setTermClassPeriod(term, classId, {2025, 5, 2025, 6, 2025, 5});
     }
-    db.database().execute(QStringLiteral(
-        "INSERT INTO students (gr_no, full_name, father_name, class_id, admission_date)"
-        " VALUES ('GR-1', 'Ali', 'Ahmed', ?, '2025-04-01');"), taught);
+    db.database().execute(
+        QStringLiteral(
+            "INSERT INTO students (gr_no, full_name, father_name, class_id, admission_date)"
+            " VALUES ('GR-1', 'Ali', 'Ahmed', ?, '2025-04-01');"),
+        taught);
 
     try {
         repository.deleteClass(taught);
@@ -223,9 +223,9 @@ TEST_F(AcademicsRepositoryTest, AClassWithStudentsCannotBeDeletedAndAnEmptyOneTa
     EXPECT_EQ(labels(repository.classes()), QStringList{QStringLiteral("Class 1 - A")});
     for (const char* table :
          {"class_fees", "fee_head_class_months", "term_charges", "term_class_periods"}) {
-        EXPECT_EQ(db.column(QStringLiteral("SELECT class_id FROM %1;")
-                                .arg(QString::fromLatin1(table))),
-                  QStringList{QString::number(taught)})
+        EXPECT_EQ(
+            db.column(QStringLiteral("SELECT class_id FROM %1;").arg(QString::fromLatin1(table))),
+            QStringList{QString::number(taught)})
             << table;
     }
 }

@@ -14,9 +14,9 @@ TEST(AppScopeAcademicsTest, ListsKeepTheirValueUntilInvalidated) {
     AcademicsRepository& repository = *scope.academicsRepositoryProvider.read();
     EXPECT_EQ(&repository, scope.academicsRepositoryProvider.read().get());
 
-    const qint64 session = repository.upsertSession(Session{
-        std::nullopt, QStringLiteral("2025-26"), QString(), QDate(2025, 4, 1), QDate(2026, 3, 31),
-        true});
+    const qint64 session =
+        repository.upsertSession(Session{std::nullopt, QStringLiteral("2025-26"), QString(),
+                                         QDate(2025, 4, 1), QDate(2026, 3, 31), true});
     const qint64 classId = repository.upsertClass(
         SchoolClass{std::nullopt, QStringLiteral("Class 1"), QStringLiteral("A"), session, 0});
     FeeHead retired;
@@ -25,7 +25,8 @@ TEST(AppScopeAcademicsTest, ListsKeepTheirValueUntilInvalidated) {
     repository.upsertFeeHead(retired);
 
     EXPECT_EQ(scope.sessionListProvider.read().size(), 1);
-    EXPECT_EQ(scope.classesByIdProvider.read().value(classId).label(), QStringLiteral("Class 1 - A"));
+    EXPECT_EQ(scope.classesByIdProvider.read().value(classId).label(),
+              QStringLiteral("Class 1 - A"));
     ASSERT_EQ(scope.feeHeadListProvider.read().size(), 1);
     EXPECT_FALSE(scope.feeHeadListProvider.read().at(0).isActive);
 
@@ -46,12 +47,12 @@ TEST(AppScopeAcademicsTest, ClassesByIdIsEmptyWhileTheListCannotBeRead) {
     EXPECT_TRUE(scope.classesByIdProvider.read().isEmpty());
 
     db.database().execute(QStringLiteral("ALTER TABLE classes_away RENAME TO classes;"));
-    scope.academicsRepositoryProvider.read()->upsertClass(SchoolClass{
-        std::nullopt, QStringLiteral("Class 1"), QStringLiteral("A"),
-        scope.academicsRepositoryProvider.read()->upsertSession(Session{
-            std::nullopt, QStringLiteral("2025-26"), QString(), QDate(2025, 4, 1),
-            QDate(2026, 3, 31), true}),
-        0});
+    scope.academicsRepositoryProvider.read()->upsertClass(
+        SchoolClass{std::nullopt, QStringLiteral("Class 1"), QStringLiteral("A"),
+                    scope.academicsRepositoryProvider.read()->upsertSession(
+                        Session{std::nullopt, QStringLiteral("2025-26"), QString(),
+                                QDate(2025, 4, 1), QDate(2026, 3, 31), true}),
+                    0});
     scope.classListProvider.invalidate();
     EXPECT_EQ(scope.classesByIdProvider.read().size(), 1);
 }

@@ -11,8 +11,9 @@ namespace {
 class SchoolProfileRepositoryTest : public ::testing::Test {
 protected:
     QStringList phoneRows() {
-        return db.column(QStringLiteral("SELECT label || '|' || phone || '|' || sort_order"
-                                        " FROM school_phones ORDER BY sort_order, id;"));
+        return db.column(
+            QStringLiteral("SELECT label || '|' || phone || '|' || sort_order"
+                           " FROM school_phones ORDER BY sort_order, id;"));
     }
 
     testing::OpenDatabase db;
@@ -55,8 +56,8 @@ TEST_F(SchoolProfileRepositoryTest, PhonesAreStoredTrimmedInOrderWithoutBlankNum
     EXPECT_EQ(loaded.phoneLine(), QStringLiteral("Office: 0300-1234567   042-35761234"));
 
     // Saving again replaces the phones and can clear the logo.
-    SchoolProfile withoutLogo{loaded.name, loaded.address, {loaded.phones.at(1)},
-                              loaded.principalName, std::nullopt};
+    SchoolProfile withoutLogo{
+        loaded.name, loaded.address, {loaded.phones.at(1)}, loaded.principalName, std::nullopt};
     repository.save(withoutLogo);
     EXPECT_EQ(phoneRows(), QStringList{QStringLiteral("|042-35761234|0")});
     EXPECT_EQ(db.column(QStringLiteral("SELECT logo_path FROM school_profile;")),
@@ -73,10 +74,10 @@ TEST_F(SchoolProfileRepositoryTest, AFailedPhoneLeavesTheOldProfileAndPhones) {
         "CREATE TEMP TRIGGER refuse_phone BEFORE INSERT ON school_phones WHEN NEW.phone = '222'"
         " BEGIN SELECT RAISE(ABORT, 'disk is full'); END;"));
 
-    const SchoolProfile next = old.copyWith(
-        {.name = QStringLiteral("New Name"),
-         .phones = QList<SchoolPhone>{SchoolPhone{QString(), QStringLiteral("333")},
-                                      SchoolPhone{QString(), QStringLiteral("222")}}});
+    const SchoolProfile next =
+        old.copyWith({.name = QStringLiteral("New Name"),
+                      .phones = QList<SchoolPhone>{SchoolPhone{QString(), QStringLiteral("333")},
+                                                   SchoolPhone{QString(), QStringLiteral("222")}}});
     EXPECT_THROW(repository.save(next), DatabaseException);
     EXPECT_EQ(repository.load(), old);
     EXPECT_FALSE(db.database().inTransaction());
@@ -90,7 +91,8 @@ TEST(SchoolProfileTest, DerivedTextsAndCopies) {
                       SchoolPhone{QStringLiteral("  "), QStringLiteral("0321-7654321")}};
     EXPECT_EQ(profile.phoneLine(), QStringLiteral("Office: 0300-1234567   0321-7654321"));
 
-    const SchoolProfile withLogo = profile.copyWith({.logoPath = QStringLiteral("school_logo.png")});
+    const SchoolProfile withLogo =
+        profile.copyWith({.logoPath = QStringLiteral("school_logo.png")});
     const SchoolProfile renamed = withLogo.copyWith({.name = QStringLiteral("Crescent School")});
     EXPECT_FALSE(renamed.isEmpty());
     EXPECT_EQ(renamed.logoPath, QStringLiteral("school_logo.png"));

@@ -1,7 +1,7 @@
 #include "core/settings/settings_repository.h"
 
-#include "core/database/database_exception.h"
 #include "core/database/app_scope.h"
+#include "core/database/database_exception.h"
 #include "core/fmt.h"
 #include "core/settings/settings_exception.h"
 #include "support/open_database.h"
@@ -256,8 +256,8 @@ TEST_F(AppSettingsNotifierTest, SavePublishesTheNewValueToEveryWatcher) {
 
 TEST_F(AppSettingsNotifierTest, AFailureAtTheTenthKeyRollsBackTheSaveAndKeepsTheValue) {
     scope.appSettingsProvider.save(AppSettings());
-    const QStringList before = db.column(QStringLiteral(
-        "SELECT key || '=' || value FROM app_settings ORDER BY rowid;"));
+    const QStringList before =
+        db.column(QStringLiteral("SELECT key || '=' || value FROM app_settings ORDER BY rowid;"));
     for (const char* event : {"INSERT", "UPDATE"}) {
         db.database().execute(QStringLiteral("CREATE TEMP TRIGGER fail_%1 BEFORE %1 ON"
                                              " app_settings WHEN NEW.key = 'challan_show_payments'"
@@ -266,14 +266,13 @@ TEST_F(AppSettingsNotifierTest, AFailureAtTheTenthKeyRollsBackTheSaveAndKeepsThe
     }
     int changed = 0;
     QObject::connect(&scope.appSettingsProvider, &ProviderBase::changed, [&] { ++changed; });
-    const AppSettings next =
-        AppSettings().copyWith({.setupCompleted = true, .setupStep = 3, .challanDueDay = 7,
-                                .challanShowPayments = true});
+    const AppSettings next = AppSettings().copyWith(
+        {.setupCompleted = true, .setupStep = 3, .challanDueDay = 7, .challanShowPayments = true});
     EXPECT_THROW(scope.appSettingsProvider.save(next), DatabaseException);
 
-    EXPECT_EQ(db.column(QStringLiteral(
-                  "SELECT key || '=' || value FROM app_settings ORDER BY rowid;")),
-              before);
+    EXPECT_EQ(
+        db.column(QStringLiteral("SELECT key || '=' || value FROM app_settings ORDER BY rowid;")),
+        before);
     EXPECT_EQ(scope.appSettingsProvider.read(), AppSettings());
     EXPECT_EQ(changed, 0);
     EXPECT_FALSE(db.database().inTransaction());

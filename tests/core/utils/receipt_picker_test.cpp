@@ -2,6 +2,7 @@
 
 #include "core/utils/storage_file_exception.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,7 @@
 namespace nivora {
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using testing::writeFile;
 
 // Stands in for the desktop's file opener and records what it was asked to open. The
 // handler is called through the meta-object by the name of a slot that takes a QUrl;
@@ -44,9 +40,8 @@ protected:
 };
 
 TEST_F(ReceiptPickerTest, ACopyIsNamedByTheMomentAndNeverOverwritesAnother) {
-    const QString first =
-        ReceiptPicker::copyIn(picked(QStringLiteral("BILL.JPG"), "one"), storage.path(),
-                              1717050123456789);
+    const QString first = ReceiptPicker::copyIn(picked(QStringLiteral("BILL.JPG"), "one"),
+                                                storage.path(), 1717050123456789);
     EXPECT_EQ(first, QStringLiteral("receipts/exp_1717050123456789.jpg"));
     const QString second = ReceiptPicker::copyIn(picked(QStringLiteral("bill2.jpg"), "two"),
                                                  storage.path(), 1717050123456789);
@@ -84,7 +79,8 @@ TEST_F(ReceiptPickerTest, OnlyFilesInsideTheReceiptsFolderAreSeenOrRemoved) {
           QStringLiteral("../") + QFileInfo(outside.path()).fileName() +
               QStringLiteral("/secret.png")}) {
         EXPECT_FALSE(ReceiptPicker::exists(hostile, storage.path())) << hostile.toStdString();
-        EXPECT_TRUE(ReceiptPicker::fullPath(hostile, storage.path()).isEmpty()) << hostile.toStdString();
+        EXPECT_TRUE(ReceiptPicker::fullPath(hostile, storage.path()).isEmpty())
+            << hostile.toStdString();
         ReceiptPicker::remove(hostile, storage.path());
     }
     EXPECT_TRUE(QFile::exists(storage.file(QStringLiteral("nivora.db"))));
@@ -103,8 +99,10 @@ TEST_F(ReceiptPickerTest, OnlyImageAndPdfReceiptsGoToTheDesktopOpener) {
     }
     writeFile(storage.file(QStringLiteral("nivora.pdf")), "x");
 
-    EXPECT_TRUE(ReceiptPicker::openExternally(QStringLiteral("receipts/exp_1.pdf"), storage.path()));
-    EXPECT_TRUE(ReceiptPicker::openExternally(QStringLiteral("receipts/exp_2.PNG"), storage.path()));
+    EXPECT_TRUE(
+        ReceiptPicker::openExternally(QStringLiteral("receipts/exp_1.pdf"), storage.path()));
+    EXPECT_TRUE(
+        ReceiptPicker::openExternally(QStringLiteral("receipts/exp_2.PNG"), storage.path()));
     for (const char* refused : {"receipts/exp_3.exe", "receipts/exp_4.bat", "receipts/exp_5",
                                 "receipts/missing.pdf", "nivora.pdf", ""}) {
         EXPECT_FALSE(ReceiptPicker::openExternally(QString::fromLatin1(refused), storage.path()))

@@ -20,8 +20,8 @@ TEST(FilePickerDialogTest, ACancelledDialogTouchesNoFile) {
         filters.append(filter);
         return QString();
     };
-    EXPECT_EQ(FilePickerDialog::pickLogo(nullptr, QStringLiteral("school_logo.png"),
-                                         storage.path(), cancel),
+    EXPECT_EQ(FilePickerDialog::pickLogo(nullptr, QStringLiteral("school_logo.png"), storage.path(),
+                                         cancel),
               std::nullopt);
     EXPECT_EQ(FilePickerDialog::pickReceipt(nullptr, storage.path(), cancel), std::nullopt);
     EXPECT_EQ(filters, (QStringList{QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp)"),
