@@ -4,6 +4,7 @@
 #include "core/format_exception.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nivora {
 
