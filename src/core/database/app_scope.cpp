@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <exception>
+
 #include <utility>
 
 namespace nivora {
@@ -77,6 +79,18 @@ QList<Birthday> AppScope::upcomingBirthdays(ProviderContext& context) {
     const qint64 week = 7 * 24 * 60 * 60;
     return context.watch(studentRepositoryProvider)
         ->birthdays(now.date(), now.addSecs(week).date());
+}
+
+QMap<qint64, SchoolClass> AppScope::classesById(ProviderContext& context) {
+    QMap<qint64, SchoolClass> byId;
+    try {
+        for (const SchoolClass& schoolClass : context.watch(classListProvider)) {
+            byId.insert(schoolClass.id.value_or(0), schoolClass);
+        }
+    } catch (const std::exception&) {
+        // Watched all the same: once the list reads again, the map follows.
+    }
+    return byId;
 }
 
 }  // namespace nivora

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "core/academics/academics_repository.h"
+#include "core/academics/fee_head.h"
+#include "core/academics/school_class.h"
+#include "core/academics/session.h"
+#include "core/settings/app_settings_notifier.h"
+#include "core/settings/school_profile_repository.h"
 #include "core/security/approvers.h"
+#include "core/settings/settings_repository.h"
 #include "core/state/provider.h"
 #include "core/utils/clock.h"
 #include "features/students/data/selected_student_id.h"
@@ -10,6 +17,7 @@
 #include "features/students/domain/student.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <memory>
@@ -74,6 +82,39 @@ public:
     Provider<QList<Birthday>> upcomingBirthdaysProvider{
         [this](ProviderContext& context) { return upcomingBirthdays(context); }};
 
+    // Settings, school profile and academic structure. The lists keep their values until a
+    // screen that changes them invalidates them; appSettingsProvider changes through its
+    // save() or an invalidation.
+    Provider<std::shared_ptr<SettingsRepository>> settingsRepositoryProvider{
+        [this](ProviderContext& context) {
+            return std::make_shared<SettingsRepository>(*context.watch(databaseProvider));
+        }};
+    AppSettingsNotifier appSettingsProvider{settingsRepositoryProvider};
+    Provider<std::shared_ptr<SchoolProfileRepository>> schoolProfileRepositoryProvider{
+        [this](ProviderContext& context) {
+            return std::make_shared<SchoolProfileRepository>(*context.watch(databaseProvider));
+        }};
+    Provider<std::shared_ptr<AcademicsRepository>> academicsRepositoryProvider{
+        [this](ProviderContext& context) {
+            return std::make_shared<AcademicsRepository>(*context.watch(databaseProvider));
+        }};
+    // Every fee head, inactive ones included, by sort order and name.
+    Provider<QList<FeeHead>> feeHeadListProvider{[this](ProviderContext& context) {
+        return context.watch(academicsRepositoryProvider)->feeHeads();
+    }};
+    // Every class of every session, by sort order, name and section.
+    Provider<QList<SchoolClass>> classListProvider{[this](ProviderContext& context) {
+        return context.watch(academicsRepositoryProvider)->classes();
+    }};
+    // The classes of classListProvider by id; empty while that list cannot be read.
+    Provider<QMap<qint64, SchoolClass>> classesByIdProvider{[this](ProviderContext& context) {
+        return classesById(context);
+    }};
+    // Every session, the latest start first, then by wing.
+    Provider<QList<Session>> sessionListProvider{[this](ProviderContext& context) {
+        return context.watch(academicsRepositoryProvider)->sessions();
+    }};
+
     // The value of databaseProvider.
     Database& database() { return *databaseProvider.read(); }
     Approvers& approvers() { return *approversProvider.read(); }
@@ -84,6 +125,7 @@ public:
 private:
     std::optional<Student> selectedStudent(ProviderContext& context);
     QList<Birthday> upcomingBirthdays(ProviderContext& context);
+    QMap<qint64, SchoolClass> classesById(ProviderContext& context);
 
     Database* m_database = nullptr;
     QString m_storageDirectory;

@@ -1,0 +1,37 @@
+#include "core/utils/file_copy.h"
+
+#include "core/utils/storage_file_exception.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace nivora {
+
+void FileCopy::copy(const QString& source, const QString& target) {
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly)) {
+        throw StorageFileException(
+            QStringLiteral("Could not read the chosen file: %1.").arg(input.errorString()));
+    }
+    const QByteArray bytes = input.readAll();
+    if (input.error() != QFileDevice::NoError) {
+        throw StorageFileException(
+            QStringLiteral("Could not read the chosen file: %1.").arg(input.errorString()));
+    }
+
+    QSaveFile output(target);
+    if (!output.open(QIODevice::WriteOnly) || output.write(bytes) != bytes.size() ||
+        !output.commit()) {
+        throw StorageFileException(
+            QStringLiteral("Could not save a copy in the storage folder: %1.")
+                .arg(output.errorString()));
+    }
+}
+
+QString FileCopy::lowerExtension(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toLower();
+}
+
+}  // namespace nivora

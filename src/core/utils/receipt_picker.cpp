@@ -1,0 +1,90 @@
+#include "core/utils/receipt_picker.h"
+
+#include "core/utils/file_copy.h"
+#include "core/utils/storage_file_exception.h"
+#include "core/utils/storage_paths.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <chrono>
+
+namespace nivora {
+
+namespace {
+
+const QString _receiptsFolder = QStringLiteral("receipts");
+
+}  // namespace
+
+QString ReceiptPicker::nameFilter() {
+    return QStringLiteral("Receipts (*.png *.jpg *.jpeg *.bmp *.pdf)");
+}
+
+QString ReceiptPicker::copyIn(const QString& pickedFile, const QString& storageDir,
+                              qint64 microsecondsSinceEpoch) {
+    const QDir storage(storageDir);
+    if (!storage.mkpath(_receiptsFolder)) {
+        throw StorageFileException(
+            QStringLiteral("Could not create the receipts folder in the storage folder."));
+    }
+    const QString extension = FileCopy::lowerExtension(pickedFile);
+    QString stored;
+    for (qint64 stamp = microsecondsSinceEpoch;; ++stamp) {
+        stored = _receiptsFolder + QStringLiteral("/exp_") + QString::number(stamp) + extension;
+        if (!QFileInfo::exists(storage.filePath(stored))) {
+            break;
+        }
+    }
+    FileCopy::copy(pickedFile, storage.filePath(stored));
+    return stored;
+}
+
+qint64 ReceiptPicker::currentMicroseconds() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+QString ReceiptPicker::fullPath(const std::optional<QString>& path, const QString& storageDir) {
+    if (!path || path->isEmpty()) {
+        return {};
+    }
+    const QString full = StoragePaths::resolveInside(storageDir, *path);
+    if (full.isEmpty() ||
+        !StoragePaths::isInside(QDir(storageDir).filePath(_receiptsFolder), full)) {
+        return {};
+    }
+    return full;
+}
+
+bool ReceiptPicker::exists(const std::optional<QString>& path, const QString& storageDir) {
+    const QString full = fullPath(path, storageDir);
+    return !full.isEmpty() && QFileInfo(full).isFile();
+}
+
+void ReceiptPicker::remove(const std::optional<QString>& path, const QString& storageDir) {
+    if (exists(path, storageDir)) {
+        QFile::remove(fullPath(path, storageDir));
+    }
+}
+
+bool ReceiptPicker::isImage(const QString& path) {
+    static const QStringList images = {QStringLiteral(".png"), QStringLiteral(".jpg"),
+                                       QStringLiteral(".jpeg"), QStringLiteral(".bmp")};
+    return images.contains(FileCopy::lowerExtension(path));
+}
+
+bool ReceiptPicker::openExternally(const std::optional<QString>& path, const QString& storageDir) {
+    // Only what a receipt can be: a stored path that names a program or a script is never
+    // handed to the desktop to run.
+    if (!path || (!isImage(*path) && FileCopy::lowerExtension(*path) != QStringLiteral(".pdf")) ||
+        !exists(path, storageDir)) {
+        return false;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(fullPath(path, storageDir)));
+}
+
+}  // namespace nivora

@@ -1,0 +1,99 @@
+#include "core/utils/logo_picker.h"
+
+#include "core/utils/storage_file_exception.h"
+#include "support/temp_folder.h"
+#include "support/test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace nivora {
+namespace {
+
+using testing::writeFile;
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+class LogoPickerTest : public ::testing::Test {
+protected:
+    QString picked(const QString& name, const QByteArray& bytes) {
+        const QString path = outside.file(name);
+        writeFile(path, bytes);
+        return path;
+    }
+
+    testing::TempFolder storage;
+    testing::TempFolder outside;
+};
+
+TEST_F(LogoPickerTest, ALogoOfAnotherExtensionReplacesTheOldFile) {
+    EXPECT_EQ(LogoPicker::copyIn(picked(QStringLiteral("crest.png"), "png-1"), std::nullopt,
+                                 storage.path()),
+              QStringLiteral("school_logo.png"));
+    // Another .png overwrites it and deletes nothing.
+    EXPECT_EQ(LogoPicker::copyIn(picked(QStringLiteral("crest2.png"), "png-2"),
+                                 QStringLiteral("school_logo.png"), storage.path()),
+              QStringLiteral("school_logo.png"));
+    EXPECT_EQ(filesIn(storage.path()), QStringList{QStringLiteral("school_logo.png")});
+    EXPECT_EQ(LogoPicker::readBytes(QStringLiteral("school_logo.png"), storage.path()),
+              QByteArray("png-2"));
+
+    // An upper-case extension is lower-cased, and the .png goes.
+    EXPECT_EQ(LogoPicker::copyIn(picked(QStringLiteral("PHOTO.JPG"), "jpg"),
+                                 QStringLiteral("school_logo.png"), storage.path()),
+              QStringLiteral("school_logo.jpg"));
+    EXPECT_EQ(filesIn(storage.path()), QStringList{QStringLiteral("school_logo.jpg")});
+    EXPECT_EQ(LogoPicker::copyIn(picked(QStringLiteral("scan.jpeg"), "jpeg"),
+                                 QStringLiteral("school_logo.jpg"), storage.path()),
+              QStringLiteral("school_logo.jpeg"));
+    EXPECT_EQ(filesIn(storage.path()), QStringList{QStringLiteral("school_logo.jpeg")});
+}
+
+TEST_F(LogoPickerTest, AFailedCopyKeepsTheOldLogo) {
+    LogoPicker::copyIn(picked(QStringLiteral("crest.png"), "old"), std::nullopt, storage.path());
+    EXPECT_THROW(LogoPicker::copyIn(outside.file(QStringLiteral("gone.jpg")),
+                                    QStringLiteral("school_logo.png"), storage.path()),
+                 StorageFileException);
+    EXPECT_EQ(LogoPicker::readBytes(QStringLiteral("school_logo.png"), storage.path()),
+              QByteArray("old"));
+    EXPECT_EQ(filesIn(storage.path()), QStringList{QStringLiteral("school_logo.png")});
+}
+
+TEST_F(LogoPickerTest, OnlyALogoInsideTheStorageFolderIsReadOrRemoved) {
+    EXPECT_EQ(LogoPicker::readBytes(std::nullopt, storage.path()), std::nullopt);
+    EXPECT_EQ(LogoPicker::readBytes(QStringLiteral(""), storage.path()), std::nullopt);
+    // Deleted outside the program: the documents print without a logo.
+    EXPECT_EQ(LogoPicker::readBytes(QStringLiteral("school_logo.png"), storage.path()),
+              std::nullopt);
+
+    const QString secret = picked(QStringLiteral("secret.png"), "private");
+    writeFile(storage.file(QStringLiteral("nivora.db")), "database");
+    writeFile(storage.file(QStringLiteral("receipts/exp_1.png")), "receipt");
+    const QString escape = QStringLiteral("../") + QFileInfo(outside.path()).fileName() +
+                           QStringLiteral("/secret.png");
+    for (const QString& hostile : {secret, escape}) {
+        EXPECT_EQ(LogoPicker::readBytes(hostile, storage.path()), std::nullopt)
+            << hostile.toStdString();
+        LogoPicker::remove(hostile, storage.path());
+    }
+    for (const char* notALogo : {"nivora.db", "receipts/exp_1.png"}) {
+        LogoPicker::remove(QString::fromLatin1(notALogo), storage.path());
+    }
+    EXPECT_TRUE(QFile::exists(secret));
+    EXPECT_TRUE(QFile::exists(storage.file(QStringLiteral("nivora.db"))));
+    EXPECT_TRUE(QFile::exists(storage.file(QStringLiteral("receipts/exp_1.png"))));
+
+    // A logo whose old copy replaces it is deleted only through a logo name.
+    LogoPicker::copyIn(picked(QStringLiteral("crest.png"), "png"), QStringLiteral("nivora.db"),
+                       storage.path());
+    EXPECT_TRUE(QFile::exists(storage.file(QStringLiteral("nivora.db"))));
+    LogoPicker::remove(QStringLiteral("school_logo.png"), storage.path());
+    EXPECT_FALSE(QFile::exists(storage.file(QStringLiteral("school_logo.png"))));
+}
+
+}  // namespace
+}  // namespace nivora
