@@ -80,6 +80,11 @@ int paginate(const PdfSection& section, int sectionIndex, const PdfLayoutContext
                 y += layout->height();
                 break;
             }
+            if (layout->isGap()) {
+                // A gap that runs past the page ends it; it is not carried over.
+                y = page.bodyHeight;
+                break;
+            }
             if (layout->canSplit()) {
                 PdfSplit parts = layout->split(remaining);
                 if (parts.head) {

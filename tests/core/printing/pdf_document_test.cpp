@@ -260,6 +260,19 @@ TEST_F(PdfDocumentTest, SectionsStartNewPagesWithTheirOwnFormatAndCountTheWholeD
     EXPECT_NEAR(PdfTools::pageSize(pdf, 2).width(), 595.28, 0.5);
 }
 
+TEST_F(PdfDocumentTest, GapsEndAPageButAreNotCarriedOver) {
+    PdfSection section(PdfPageFormat(300, 200, QMarginsF(10, 10, 10, 10)));
+    section.add(PdfText("First")).add(PdfSpace::vertical(400)).add(PdfText("Second"));
+    section.add(PdfSpace::vertical(400));
+    PdfDocument document("Gaps");
+    document.addSection(section);
+    const QByteArray pdf = document.toPdf();
+
+    ASSERT_EQ(PdfTools::pageCount(pdf), 2);
+    EXPECT_EQ(PdfTools::text(pdf, 2), "Second");
+    EXPECT_NEAR(PdfTools::words(pdf).last().box.top(), 10, 2);
+}
+
 TEST_F(PdfDocumentTest, AnEmptyDocumentIsOneBlankPage) {
     const QByteArray pdf = PdfDocument("Nothing").toPdf();
     EXPECT_EQ(PdfTools::pageCount(pdf), 1);
