@@ -9,12 +9,12 @@
 namespace nivora::testing {
 
 bool PdfTools::available() {
-    return !QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
+    return !QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
            !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
 }
 
-QString PdfTools::run(const QString& program, const QStringList& arguments,
-                      const QByteArray& pdf) {
+QString PdfTools::run(const QString& program, const QStringList& arguments, const QByteArray& pdf) {
     QTemporaryFile file;
     if (!file.open()) {
         return QString();
@@ -44,10 +44,9 @@ QString PdfTools::text(const QByteArray& pdf, int page) {
 }
 
 QList<PdfTools::Word> PdfTools::words(const QByteArray& pdf) {
-    const QString xhtml = run(QStringLiteral("pdftotext"),
-                              {QStringLiteral("-bbox"), QStringLiteral("{file}"),
-                               QStringLiteral("-")},
-                              pdf);
+    const QString xhtml =
+        run(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QStringLiteral("{file}"), QStringLiteral("-")}, pdf);
     QList<Word> words;
     QXmlStreamReader reader(xhtml);
     int page = 0;
@@ -60,11 +59,10 @@ QList<PdfTools::Word> PdfTools::words(const QByteArray& pdf) {
             ++page;
         } else if (reader.name() == QLatin1String("word")) {
             const auto attributes = reader.attributes();
-            const QRectF box(
-                QPointF(attributes.value(QLatin1String("xMin")).toDouble(),
-                        attributes.value(QLatin1String("yMin")).toDouble()),
-                QPointF(attributes.value(QLatin1String("xMax")).toDouble(),
-                        attributes.value(QLatin1String("yMax")).toDouble()));
+            const QRectF box(QPointF(attributes.value(QLatin1String("xMin")).toDouble(),
+                                     attributes.value(QLatin1String("yMin")).toDouble()),
+                             QPointF(attributes.value(QLatin1String("xMax")).toDouble(),
+                                     attributes.value(QLatin1String("yMax")).toDouble()));
             words.append({page, reader.readElementText(), box});
         }
     }
@@ -107,9 +105,9 @@ namespace nivora::testing {
 int PdfTools::imageObjectCount(const QByteArray& pdf) {
     // "page num type width height color comp bpc enc interp object ID ..." after two heading
     // lines; the object number is the eleventh column.
-    const QStringList lines = run(QStringLiteral("pdfimages"),
-                                  {QStringLiteral("-list"), QStringLiteral("{file}")}, pdf)
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), QStringLiteral("{file}")}, pdf)
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QStringList objects;
     for (int index = 2; index < lines.size(); ++index) {
         const QStringList columns = lines[index].simplified().split(QLatin1Char(' '));

@@ -38,8 +38,7 @@ public:
     static QString collapse(const QString& text);
 
 private:
-    static QString run(const QString& program, const QStringList& arguments,
-                       const QByteArray& pdf);
+    static QString run(const QString& program, const QStringList& arguments, const QByteArray& pdf);
 };
 
 }  // namespace nivora::testing

@@ -154,18 +154,17 @@ PdfLayoutPtr PdfBox::layout(const PdfLayoutContext& context, qreal maxWidth,
     } else if (m_expand && maxWidth < unlimited) {
         width = std::max(width, maxWidth);
     }
-    const qreal height = m_height ? *m_height
-                                  : std::max(m_minHeight, contentSize.height() + verticalPadding);
+    const qreal height =
+        m_height ? *m_height : std::max(m_minHeight, contentSize.height() + verticalPadding);
 
     std::vector<PdfStackLayout::Child> children;
     bool clip = false;
     if (content) {
         const qreal freeWidth = width - horizontalPadding - contentSize.width();
         const qreal freeHeight = height - verticalPadding - contentSize.height();
-        const QPointF offset(m_padding.left() + std::max<qreal>(0, freeWidth) *
-                                                    pdfHorizontalShare(m_alignment),
-                             m_padding.top() + std::max<qreal>(0, freeHeight) *
-                                                   pdfVerticalShare(m_alignment));
+        const QPointF offset(
+            m_padding.left() + std::max<qreal>(0, freeWidth) * pdfHorizontalShare(m_alignment),
+            m_padding.top() + std::max<qreal>(0, freeHeight) * pdfVerticalShare(m_alignment));
         children.push_back({content, offset});
         clip = freeWidth < -1e-6 || freeHeight < -1e-6;
     }

@@ -60,7 +60,9 @@ int paginate(const PdfSection& section, int sectionIndex, const PdfLayoutContext
             decorationLayout(section.footerDecoration(), info, context, width);
         const qreal headerHeight = header ? header->height() : 0;
         const qreal footerHeight = footer ? footer->height() : 0;
-        pages.push_back({sectionIndex, sectionPages, format.margins().top() + headerHeight,
+        pages.push_back({sectionIndex,
+                         sectionPages,
+                         format.margins().top() + headerHeight,
                          std::max<qreal>(0, format.contentHeight() - headerHeight - footerHeight),
                          {}});
         y = 0;

@@ -11,8 +11,8 @@ class PdfFit : public PdfBlock {
 public:
     explicit PdfFit(PdfBlockPtr child);
     template <PdfBlockValue B>
-        requires(!std::same_as<std::decay_t<B>, PdfFit>)
-    explicit PdfFit(B&& child) : PdfFit(pdfShare(std::forward<B>(child))) {}
+    requires(!std::same_as<std::decay_t<B>, PdfFit>) explicit PdfFit(B&& child)
+        : PdfFit(pdfShare(std::forward<B>(child))) {}
 
     qreal naturalWidth(const PdfLayoutContext& context) const override;
     PdfLayoutPtr layout(const PdfLayoutContext& context, qreal maxWidth,

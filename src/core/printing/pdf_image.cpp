@@ -34,12 +34,10 @@ PdfImage::PdfImage(const QByteArray& bytes) : m_image(QImage::fromData(bytes)) {
 
 QSizeF PdfImage::naturalSize() const {
     // A picture that records its resolution prints at that size; others as on a screen.
-    const qreal dotsPerInchX = m_image.dotsPerMeterX() > 0
-                                   ? m_image.dotsPerMeterX() * metresPerInch
-                                   : assumedDotsPerInch;
-    const qreal dotsPerInchY = m_image.dotsPerMeterY() > 0
-                                   ? m_image.dotsPerMeterY() * metresPerInch
-                                   : assumedDotsPerInch;
+    const qreal dotsPerInchX =
+        m_image.dotsPerMeterX() > 0 ? m_image.dotsPerMeterX() * metresPerInch : assumedDotsPerInch;
+    const qreal dotsPerInchY =
+        m_image.dotsPerMeterY() > 0 ? m_image.dotsPerMeterY() * metresPerInch : assumedDotsPerInch;
     return QSizeF(m_image.width() * 72.0 / dotsPerInchX, m_image.height() * 72.0 / dotsPerInchY);
 }
 

@@ -42,8 +42,7 @@ QPageLayout PdfPageFormat::pageLayout() const {
                        QMarginsF());
 }
 
-PdfPageFormat PdfPageFormat::fromPageLayout(const QPageLayout& layout,
-                                            const QMarginsF& margins) {
+PdfPageFormat PdfPageFormat::fromPageLayout(const QPageLayout& layout, const QMarginsF& margins) {
     const QSizeF points = layout.fullRect(QPageLayout::Point).size();
     return PdfPageFormat(points.width(), points.height(), margins);
 }

@@ -33,8 +33,7 @@ void PdfPainter::drawLine(const QPointF& from, const QPointF& to, const PdfLineS
     m_painter.drawLine(toDevice(from), toDevice(to));
 }
 
-void PdfPainter::drawText(const QPointF& baseline, const QString& text,
-                          const PdfTextStyle& style) {
+void PdfPainter::drawText(const QPointF& baseline, const QString& text, const PdfTextStyle& style) {
     if (text.isEmpty()) {
         return;
     }

@@ -32,7 +32,7 @@ qreal PdfRow::naturalWidth(const PdfLayoutContext& context) const {
     qreal total = m_slots.isEmpty() ? 0 : m_spacing * (m_slots.size() - 1);
     for (const Slot& slot : m_slots) {
         total += slot.width.kind() == PdfWidth::Kind::fixed ? slot.width.value()
-                                                              : slot.block->naturalWidth(context);
+                                                            : slot.block->naturalWidth(context);
     }
     return total;
 }

@@ -26,7 +26,8 @@ PdfSection& PdfSection::add(PdfBlockPtr block) {
 PdfPageDecoration PdfSection::pageNumbers(const PdfTextStyle& style, qreal gapAbove,
                                           Qt::Alignment alignment) {
     return [style, gapAbove, alignment](const PdfPageInfo& page) -> PdfBlockPtr {
-        const QString text = QStringLiteral("Page %1 of %2").arg(page.pageNumber).arg(page.pageCount);
+        const QString text =
+            QStringLiteral("Page %1 of %2").arg(page.pageNumber).arg(page.pageCount);
         PdfColumn footer;
         footer.add(PdfSpace::vertical(gapAbove)).add(PdfText(text, style).align(alignment));
         return pdfShare(std::move(footer));

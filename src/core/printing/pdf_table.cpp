@@ -43,8 +43,11 @@ public:
                 const PdfTableBorders& borders, bool repeatHeader)
         : PdfLayout(QSizeF(std::accumulate(widths.begin(), widths.end(), qreal(0)),
                            heightOf(header) + heightOf(body))),
-          m_widths(std::move(widths)), m_header(std::move(header)), m_body(std::move(body)),
-          m_borders(borders), m_repeatHeader(repeatHeader) {}
+          m_widths(std::move(widths)),
+          m_header(std::move(header)),
+          m_body(std::move(body)),
+          m_borders(borders),
+          m_repeatHeader(repeatHeader) {}
 
     void paint(PdfPainter& painter, const QPointF& topLeft) const override {
         std::vector<qreal> rowTops;
@@ -74,8 +77,8 @@ public:
         std::vector<RowPtr> head(m_body.begin(), m_body.begin() + fitting);
         std::vector<RowPtr> tail(m_body.begin() + fitting, m_body.end());
         PdfSplit result;
-        result.head = std::make_shared<TableLayout>(m_widths, m_header, std::move(head),
-                                                    m_borders, m_repeatHeader);
+        result.head = std::make_shared<TableLayout>(m_widths, m_header, std::move(head), m_borders,
+                                                    m_repeatHeader);
         if (!tail.empty()) {
             result.tail = std::make_shared<TableLayout>(
                 m_widths, m_repeatHeader ? m_header : std::vector<RowPtr>(), std::move(tail),
@@ -259,9 +262,8 @@ PdfLayoutPtr PdfTable::layout(const PdfLayoutContext& context, qreal maxWidth, q
     auto layoutRow = [&](const PdfTableRow& row) {
         const QMarginsF padding = paddingOf(row);
         const qreal verticalPadding = padding.top() + padding.bottom();
-        const qreal heightLimit = row.fixed()
-                                      ? std::max<qreal>(0, *row.fixed() - verticalPadding)
-                                      : unlimited;
+        const qreal heightLimit =
+            row.fixed() ? std::max<qreal>(0, *row.fixed() - verticalPadding) : unlimited;
         std::vector<PdfLayoutPtr> contents(widths.size());
         qreal height = std::max(row.minimumHeight(), verticalPadding);
         for (std::size_t column = 0; column < widths.size(); ++column) {

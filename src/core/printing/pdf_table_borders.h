@@ -20,8 +20,8 @@ struct PdfTableBorders {
     }
     // A rule under every row and no other lines.
     static PdfTableBorders rowRules(const PdfLineStyle& line) {
-        return {PdfLineStyle::none(), line, PdfLineStyle::none(), PdfLineStyle::none(), line,
-                PdfLineStyle::none()};
+        return {PdfLineStyle::none(), line, PdfLineStyle::none(),
+                PdfLineStyle::none(), line, PdfLineStyle::none()};
     }
 
     bool operator==(const PdfTableBorders& other) const = default;

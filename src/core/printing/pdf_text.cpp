@@ -223,7 +223,8 @@ qreal heightOf(const std::vector<Line>& lines) {
 class TextLayout : public PdfLayout {
 public:
     TextLayout(QList<PdfTextRun> runs, std::vector<Line> lines, qreal width)
-        : PdfLayout(QSizeF(width, heightOf(lines))), m_runs(std::move(runs)),
+        : PdfLayout(QSizeF(width, heightOf(lines))),
+          m_runs(std::move(runs)),
           m_lines(std::move(lines)) {}
 
     void paint(PdfPainter& painter, const QPointF& topLeft) const override {
@@ -231,8 +232,8 @@ public:
         for (const Line& line : m_lines) {
             const qreal baseline = y + line.ascent;
             for (const Segment& segment : line.segments) {
-                painter.drawText(QPointF(topLeft.x() + line.x + segment.x, baseline),
-                                 segment.text, m_runs[segment.run].style);
+                painter.drawText(QPointF(topLeft.x() + line.x + segment.x, baseline), segment.text,
+                                 m_runs[segment.run].style);
             }
             y += line.height();
         }
@@ -293,7 +294,7 @@ PdfLayoutPtr PdfText::layout(const PdfLayoutContext& context, qreal maxWidth, qr
     const qreal width = fillsWidth ? std::max(maxWidth, widest) : widest;
     const qreal share = (m_alignment & Qt::AlignHCenter) ? 0.5
                         : (m_alignment & Qt::AlignRight) ? 1.0
-                                                          : 0.0;
+                                                         : 0.0;
     for (Line& line : lines) {
         line.x = (width - line.width) * share;
     }

@@ -37,10 +37,9 @@ QString PrintPageSize::dbValue() const {
 
 PdfPageFormat PrintPageSize::pageFormat() const {
     const qreal mm = PdfPageFormat::pointsPerMillimetre;
-    const QMarginsF twoCentimetres(2 * PdfPageFormat::pointsPerCentimetre,
-                                   2 * PdfPageFormat::pointsPerCentimetre,
-                                   2 * PdfPageFormat::pointsPerCentimetre,
-                                   2 * PdfPageFormat::pointsPerCentimetre);
+    const QMarginsF twoCentimetres(
+        2 * PdfPageFormat::pointsPerCentimetre, 2 * PdfPageFormat::pointsPerCentimetre,
+        2 * PdfPageFormat::pointsPerCentimetre, 2 * PdfPageFormat::pointsPerCentimetre);
     switch (m_value) {
     case Value::a4:
         return PdfPageFormat(210 * mm, 297 * mm, twoCentimetres);
@@ -49,8 +48,8 @@ PdfPageFormat PrintPageSize::pageFormat() const {
     case Value::letter:
         // Documents set their own margins; a page that keeps these gets the same 2 cm as on
         // A4 and A5.
-        return PdfPageFormat(8.5 * PdfPageFormat::pointsPerInch,
-                             11 * PdfPageFormat::pointsPerInch, twoCentimetres);
+        return PdfPageFormat(8.5 * PdfPageFormat::pointsPerInch, 11 * PdfPageFormat::pointsPerInch,
+                             twoCentimetres);
     }
     return PdfPageFormat(210 * mm, 297 * mm, twoCentimetres);
 }
@@ -68,8 +67,7 @@ PrintPageSize PrintPageSize::fromDb(const QString& text) {
     return a4;
 }
 
-PrintPageSize PrintPageSize::fromPdfFormat(const PdfPageFormat& format,
-                                           PrintPageSize fallback) {
+PrintPageSize PrintPageSize::fromPdfFormat(const PdfPageFormat& format, PrintPageSize fallback) {
     const qreal shorter = std::min(format.width(), format.height());
     const qreal longer = std::max(format.width(), format.height());
     for (const PrintPageSize size : values()) {

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <list>
 #include <map>
+#include <numeric>
 
 namespace nivora {
 
@@ -90,15 +91,15 @@ QIcon drawnIcon(IconShape shape, const QColor& color) {
              {QPointF(3, 3), QPointF(17, 3), QPointF(3, 17), QPointF(17, 17)}) {
             const qreal dx = corner.x() < 10 ? 4 : -4;
             const qreal dy = corner.y() < 10 ? 4 : -4;
-            painter.drawPolyline(QPolygonF({corner + QPointF(dx, 0), corner,
-                                            corner + QPointF(0, dy)}));
+            painter.drawPolyline(
+                QPolygonF({corner + QPointF(dx, 0), corner, corner + QPointF(0, dy)}));
         }
         break;
     case IconShape::save:
         painter.drawLine(QPointF(10, 3), QPointF(10, 13));
         painter.drawPolyline(QPolygonF({QPointF(6, 9), QPointF(10, 13), QPointF(14, 9)}));
-        painter.drawPolyline(QPolygonF({QPointF(4, 13), QPointF(4, 17), QPointF(16, 17),
-                                        QPointF(16, 13)}));
+        painter.drawPolyline(
+            QPolygonF({QPointF(4, 13), QPointF(4, 17), QPointF(16, 17), QPointF(16, 13)}));
         break;
     case IconShape::print:
         painter.drawRect(QRectF(6, 3, 8, 4));
@@ -116,7 +117,8 @@ QIcon drawnIcon(IconShape shape, const QColor& color) {
 // long title never pushes the zoom controls out.
 class PdfPreviewTitle : public QLabel {
 public:
-    explicit PdfPreviewTitle(const QString& title, QWidget* parent) : QLabel(parent), m_title(title) {
+    explicit PdfPreviewTitle(const QString& title, QWidget* parent)
+        : QLabel(parent), m_title(title) {
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         setToolTip(title);
         setText(title);
@@ -166,8 +168,9 @@ public:
     }
 
     QSizeF pageSize() const {
-        const qreal fitted = std::max(1.0, std::min(m_area.width() - 2.0 * pageMargin,
-                                                    (m_area.height() - 2.0 * pageMargin) * m_aspect));
+        const qreal fitted =
+            std::max(1.0, std::min(m_area.width() - 2.0 * pageMargin,
+                                   (m_area.height() - 2.0 * pageMargin) * m_aspect));
         const qreal width = fitted * m_zoom;
         return QSizeF(width, width / m_aspect);
     }
@@ -178,8 +181,8 @@ protected:
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         for (int page = 0; page < pageCount(); ++page) {
             const QRectF rect = pageRect(page);
-            const QRectF reach = rect.adjusted(-shadowBlur, -shadowBlur, shadowBlur,
-                                               shadowBlur + shadowOffset);
+            const QRectF reach =
+                rect.adjusted(-shadowBlur, -shadowBlur, shadowBlur, shadowBlur + shadowOffset);
             if (!reach.intersects(event->rect())) {
                 continue;
             }
@@ -207,9 +210,9 @@ private:
         const QSizeF size = pageSize();
         const int columnWidth =
             std::max(m_area.width(), static_cast<int>(std::ceil(size.width())) + 2 * pageMargin);
-        const int columnHeight = std::max(
-            m_area.height(),
-            static_cast<int>(std::ceil((size.height() + 2 * pageMargin) * pageCount())));
+        const int columnHeight =
+            std::max(m_area.height(),
+                     static_cast<int>(std::ceil((size.height() + 2 * pageMargin) * pageCount())));
         resize(columnWidth, columnHeight);
         update();
     }
@@ -220,9 +223,9 @@ private:
         painter.setPen(Qt::NoPen);
         for (int spread = shadowBlur; spread >= 1; --spread) {
             painter.setBrush(QColor(0, 0, 0, 9));
-            painter.drawRoundedRect(rect.translated(0, shadowOffset)
-                                        .adjusted(-spread, -spread, spread, spread),
-                                    spread, spread);
+            painter.drawRoundedRect(
+                rect.translated(0, shadowOffset).adjusted(-spread, -spread, spread, spread), spread,
+                spread);
         }
         painter.restore();
     }
@@ -230,8 +233,11 @@ private:
     const QPixmap& scaledPage(int page, const QSizeF& size) {
         auto found = m_rendered.find(page);
         if (found == m_rendered.end()) {
-            const QSize imageSize = renderSize(m_document->pagePointSize(page), PdfPreviewPane::renderDotsPerInch);
-            found = m_rendered.emplace(page, Rendered{renderOnWhite(*m_document, page, imageSize), {}}).first;
+            const QSize imageSize =
+                renderSize(m_document->pagePointSize(page), PdfPreviewPane::renderDotsPerInch);
+            found =
+                m_rendered.emplace(page, Rendered{renderOnWhite(*m_document, page, imageSize), {}})
+                    .first;
             m_order.push_back(page);
             while (m_order.size() > cachedPages) {
                 m_rendered.erase(m_order.front());
@@ -246,8 +252,8 @@ private:
         const QSize target(std::max(1, qRound(size.width() * ratio)),
                            std::max(1, qRound(size.height() * ratio)));
         if (rendered.scaled.size() != target) {
-            rendered.scaled = QPixmap::fromImage(rendered.image.scaled(
-                target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            rendered.scaled = QPixmap::fromImage(
+                rendered.image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             rendered.scaled.setDevicePixelRatio(ratio);
         }
         return rendered.scaled;
@@ -266,7 +272,8 @@ namespace {
 // Tells the pages the size of the area they are shown in whenever it changes.
 class PreviewScrollArea : public QScrollArea {
 public:
-    PreviewScrollArea(PdfPreviewPages* pages, QWidget* parent) : QScrollArea(parent), m_pages(pages) {
+    PreviewScrollArea(PdfPreviewPages* pages, QWidget* parent)
+        : QScrollArea(parent), m_pages(pages) {
         setWidget(pages);
         setWidgetResizable(false);
         setAlignment(Qt::AlignCenter);
@@ -288,8 +295,12 @@ private:
 PdfPreviewPane::PdfPreviewPane(const QString& title, Builder build,
                                const PdfPageFormat& initialPageFormat, PageFormats pageFormats,
                                const QString& fileName, QWidget* parent)
-    : QWidget(parent), m_title(title), m_build(std::move(build)), m_format(initialPageFormat),
-      m_pageFormats(std::move(pageFormats)), m_fileName(fileName) {
+    : QWidget(parent),
+      m_title(title),
+      m_build(std::move(build)),
+      m_format(initialPageFormat),
+      m_pageFormats(std::move(pageFormats)),
+      m_fileName(fileName) {
     setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -324,8 +335,9 @@ void PdfPreviewPane::buildToolbar() {
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(8);
 
-    auto* close = new QPushButton(drawnIcon(IconShape::back, palette().color(QPalette::HighlightedText)),
-                                  QStringLiteral("Close preview"), toolbar);
+    auto* close =
+        new QPushButton(drawnIcon(IconShape::back, palette().color(QPalette::HighlightedText)),
+                        QStringLiteral("Close preview"), toolbar);
     close->setObjectName(QStringLiteral("closePreviewButton"));
     // A filled button in the accent colour.
     QPalette filled = close->palette();
@@ -352,14 +364,14 @@ void PdfPreviewPane::buildToolbar() {
         button->setAutoRaise(true);
         return button;
     };
-    m_zoomOutButton = toolButton(IconShape::zoomOut, QStringLiteral("Zoom out"),
-                                 QStringLiteral("zoomOutButton"));
+    m_zoomOutButton =
+        toolButton(IconShape::zoomOut, QStringLiteral("Zoom out"), QStringLiteral("zoomOutButton"));
     m_zoomLabel = new QLabel(toolbar);
     m_zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
     m_zoomLabel->setFixedWidth(zoomLabelWidth);
     m_zoomLabel->setAlignment(Qt::AlignCenter);
-    m_zoomInButton = toolButton(IconShape::zoomIn, QStringLiteral("Zoom in"),
-                                QStringLiteral("zoomInButton"));
+    m_zoomInButton =
+        toolButton(IconShape::zoomIn, QStringLiteral("Zoom in"), QStringLiteral("zoomInButton"));
     m_fitButton = toolButton(IconShape::fit, QStringLiteral("Fit to screen"),
                              QStringLiteral("fitToScreenButton"));
     connect(m_zoomOutButton, &QToolButton::clicked, this, [this] { setZoom(m_zoom / zoomStep); });
@@ -389,7 +401,8 @@ void PdfPreviewPane::buildActionBar() {
     row->setSpacing(8);
 
     // The desktop's form of sharing: save the PDF where the user chooses.
-    auto* save = new QPushButton(drawnIcon(IconShape::save, iconColor), QStringLiteral("Save as PDF"), bar);
+    auto* save =
+        new QPushButton(drawnIcon(IconShape::save, iconColor), QStringLiteral("Save as PDF"), bar);
     save->setObjectName(QStringLiteral("saveButton"));
     connect(save, &QPushButton::clicked, this, &PdfPreviewPane::saveAs);
     row->addWidget(save);
@@ -417,7 +430,8 @@ void PdfPreviewPane::buildActionBar() {
     row->addWidget(formatLabel);
     row->addWidget(m_formatChooser);
 
-    auto* printButton = new QPushButton(drawnIcon(IconShape::print, iconColor), QStringLiteral("Print"), bar);
+    auto* printButton =
+        new QPushButton(drawnIcon(IconShape::print, iconColor), QStringLiteral("Print"), bar);
     printButton->setObjectName(QStringLiteral("printButton"));
     connect(printButton, &QPushButton::clicked, this, &PdfPreviewPane::print);
     row->addWidget(printButton);
@@ -462,10 +476,13 @@ void PdfPreviewPane::scheduleReload() {
     }
     // Built once control returns to the event loop, so the loading state shows first.
     m_reloadPending = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_reloadPending = false;
-        reload();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_reloadPending = false;
+            reload();
+        },
+        Qt::QueuedConnection);
 }
 
 void PdfPreviewPane::reload() {
@@ -582,7 +599,8 @@ void PdfPreviewPane::print() {
 
 void PdfPreviewPane::printTo(QPrinter& printer) {
     printer.setFullPage(true);
-    const PdfPageFormat format = PdfPageFormat::fromPageLayout(printer.pageLayout(), m_format.margins());
+    const PdfPageFormat format =
+        PdfPageFormat::fromPageLayout(printer.pageLayout(), m_format.margins());
     QByteArray bytes;
     try {
         bytes = m_build(format);

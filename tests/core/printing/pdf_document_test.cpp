@@ -81,13 +81,14 @@ QByteArray threePageLedger() {
         .cellPadding(4, 2.5)
         .alignments({Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignVCenter,
                      Qt::AlignRight | Qt::AlignVCenter});
-    table.addHeaderRow(table.textRow({"Month", "Particulars", "Charge"},
-                                     PdfTextStyle{.size = 8, .bold = true})
-                           .fill(headerGrey));
+    table.addHeaderRow(
+        table.textRow({"Month", "Particulars", "Charge"}, PdfTextStyle{.size = 8, .bold = true})
+            .fill(headerGrey));
     for (int index = 1; index <= 110; ++index) {
         const QString number = QString::number(index).rightJustified(3, QLatin1Char('0'));
-        table.addRow(table.textRow({"Row" + number, "Tuition fee " + number, "Rs. 1,500/-"},
-                                   PdfTextStyle{.size = 8})
+        table.addRow(table
+                         .textRow({"Row" + number, "Tuition fee " + number, "Rs. 1,500/-"},
+                                  PdfTextStyle{.size = 8})
                          .minHeight(15));
     }
     section.add(table);
@@ -107,13 +108,15 @@ QByteArray threePageLedger() {
     section.add(PdfSpace::vertical(22));
     PdfRow signatures;
     signatures.justify(PdfRow::Justify::spaceBetween);
-    for (const QString& caption : {QStringLiteral("PARENT / GUARDIAN"), QStringLiteral("ACCOUNTANT")}) {
-        signatures.add(PdfWidth::fixed(150),
-                       PdfBox()
-                           .width(150)
-                           .borderTop(PdfLineStyle::solid(0.75, secondaryGrey))
-                           .padding(QMarginsF(0, 4, 0, 0))
-                           .child(PdfText(caption, PdfTextStyle{.size = 8}).align(Qt::AlignHCenter)));
+    for (const QString& caption :
+         {QStringLiteral("PARENT / GUARDIAN"), QStringLiteral("ACCOUNTANT")}) {
+        signatures.add(
+            PdfWidth::fixed(150),
+            PdfBox()
+                .width(150)
+                .borderTop(PdfLineStyle::solid(0.75, secondaryGrey))
+                .padding(QMarginsF(0, 4, 0, 0))
+                .child(PdfText(caption, PdfTextStyle{.size = 8}).align(Qt::AlignHCenter)));
     }
     section.add(signatures);
 
@@ -140,7 +143,8 @@ TEST_F(PdfDocumentTest, ThreePageLedgerReadsBackAsWrittenOnA4) {
     EXPECT_NEAR(size.width(), 595.28, 0.5);
     EXPECT_NEAR(size.height(), 841.89, 0.5);
     EXPECT_EQ(paper, "A4");
-    EXPECT_TRUE(PdfTools::info(pdf).contains(QRegularExpression("Title:\\s+Fee ledger Ayesha Khan")));
+    EXPECT_TRUE(
+        PdfTools::info(pdf).contains(QRegularExpression("Title:\\s+Fee ledger Ayesha Khan")));
 
     const QString text = PdfTools::text(pdf);
     for (const char* expected :

@@ -66,8 +66,7 @@ TEST_F(PdfLayoutTest, RichTextRunsShareOneLineAndLetterSpacingWidens) {
 }
 
 TEST_F(PdfLayoutTest, CentredAndRightAlignedTextTakeTheWholeWidth) {
-    EXPECT_NEAR(PdfText("Fit").align(Qt::AlignHCenter).layout(context(), 200)->width(), 200,
-                0.01);
+    EXPECT_NEAR(PdfText("Fit").align(Qt::AlignHCenter).layout(context(), 200)->width(), 200, 0.01);
     EXPECT_LT(PdfText("Fit").layout(context(), 200)->width(), 20);
 }
 
@@ -82,12 +81,18 @@ TEST_F(PdfLayoutTest, TableColumnWidthsFollowTheirKind) {
     const QStringList texts{"Receipt #: R-1", "Method: Cash", "Reference: -"};
     const qreal padding = 6;
     const Case cases[] = {
-        {"fixed only keep their width", {PdfWidth::fixed(50), PdfWidth::fixed(70), PdfWidth::fixed(30)},
-         true, {50, 70, 30}},
-        {"weights share what fixed leave", {PdfWidth::fixed(100), PdfWidth::flex(1), PdfWidth::flex(3)},
-         true, {100, 100, 300}},
-        {"natural keep their width", {PdfWidth::natural(), PdfWidth::natural(), PdfWidth::natural()},
-         false, {-1, -1, -1}},
+        {"fixed only keep their width",
+         {PdfWidth::fixed(50), PdfWidth::fixed(70), PdfWidth::fixed(30)},
+         true,
+         {50, 70, 30}},
+        {"weights share what fixed leave",
+         {PdfWidth::fixed(100), PdfWidth::flex(1), PdfWidth::flex(3)},
+         true,
+         {100, 100, 300}},
+        {"natural keep their width",
+         {PdfWidth::natural(), PdfWidth::natural(), PdfWidth::natural()},
+         false,
+         {-1, -1, -1}},
     };
     for (const Case& test : cases) {
         PdfTable table(test.columns);
@@ -137,8 +142,7 @@ TEST_F(PdfLayoutTest, RowSpreadsItsEndsToTheEdgesAndCentresChildrenVertically) {
         .align(Qt::AlignVCenter)
         .add(PdfWidth::fixed(150), PdfSpace(150, 10))
         .add(PdfWidth::fixed(150), PdfSpace(150, 30));
-    const auto layout =
-        std::dynamic_pointer_cast<const PdfStackLayout>(row.layout(context(), 500));
+    const auto layout = std::dynamic_pointer_cast<const PdfStackLayout>(row.layout(context(), 500));
     ASSERT_TRUE(layout);
     ASSERT_EQ(layout->children().size(), 2u);
     EXPECT_EQ(layout->children()[0].offset, QPointF(0, 10));
@@ -153,8 +157,7 @@ TEST_F(PdfLayoutTest, RowGivesWeightedSlotsWhatFixedAndNaturalOnesLeave) {
         .add(PdfWidth::flex(6), PdfColumn())
         .add(PdfWidth::flex(5), PdfColumn())
         .add(PdfWidth::natural(), PdfSpace(28, 1));
-    const auto layout =
-        std::dynamic_pointer_cast<const PdfStackLayout>(row.layout(context(), 500));
+    const auto layout = std::dynamic_pointer_cast<const PdfStackLayout>(row.layout(context(), 500));
     ASSERT_TRUE(layout);
     const qreal shared = 500 - 40 - 28 - 3 * 10;
     EXPECT_NEAR(layout->children()[1].layout->width(), shared * 6 / 11, 0.01);
@@ -200,10 +203,12 @@ TEST_F(PdfLayoutTest, ColumnSplitsBetweenChildrenAndInsideACuttableChild) {
 
 TEST_F(PdfLayoutTest, BoxPadsFillsAndAlignsItsContent) {
     PdfBox box;
-    box.expand().padding(4, 3).minHeight(30).align(Qt::AlignRight | Qt::AlignVCenter).child(
-        PdfSpace(50, 10));
-    const auto layout =
-        std::dynamic_pointer_cast<const PdfStackLayout>(box.layout(context(), 200));
+    box.expand()
+        .padding(4, 3)
+        .minHeight(30)
+        .align(Qt::AlignRight | Qt::AlignVCenter)
+        .child(PdfSpace(50, 10));
+    const auto layout = std::dynamic_pointer_cast<const PdfStackLayout>(box.layout(context(), 200));
     ASSERT_TRUE(layout);
     EXPECT_EQ(layout->size(), QSizeF(200, 30));
     EXPECT_EQ(layout->children()[0].offset, QPointF(200 - 4 - 50, 3 + (30 - 6 - 10) / 2.0));

@@ -38,10 +38,10 @@ TEST(PrintPageSizeTest, SizesCarryTheirLabelsStoredTextsAndPaper) {
 
 TEST(PrintPageSizeTest, StoredTextReadsExactlyAndAnythingElseIsA4) {
     const std::pair<QString, PrintPageSize> cases[] = {
-        {"a4", PrintPageSize::a4},       {"a5", PrintPageSize::a5},
+        {"a4", PrintPageSize::a4},         {"a5", PrintPageSize::a5},
         {"letter", PrintPageSize::letter}, {"A4", PrintPageSize::a4},
-        {"A5", PrintPageSize::a4},       {"legal", PrintPageSize::a4},
-        {"", PrintPageSize::a4},         {QString(), PrintPageSize::a4},
+        {"A5", PrintPageSize::a4},         {"legal", PrintPageSize::a4},
+        {"", PrintPageSize::a4},           {QString(), PrintPageSize::a4},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(PrintPageSize::fromDb(text), expected) << text.toStdString();
@@ -57,10 +57,14 @@ TEST(PrintPageSizeTest, PageFormatMapsToItsPaperEitherWayRoundWithinThreePoints)
     const PrintPageSize fallback = PrintPageSize::letter;
     const PdfPageFormat a4 = PrintPageSize(PrintPageSize::a4).pageFormat();
     const Case cases[] = {
-        {842, 595, PrintPageSize::a4},        {595, 842, PrintPageSize::a4},
-        {420, 596, PrintPageSize::a5},        {612, 792, PrintPageSize::letter},
-        {600, 800, fallback},                 {a4.width() + 3, a4.height() - 3, PrintPageSize::a4},
-        {a4.width() + 3.01, a4.height(), fallback},          {792, 612, PrintPageSize::letter},
+        {842, 595, PrintPageSize::a4},
+        {595, 842, PrintPageSize::a4},
+        {420, 596, PrintPageSize::a5},
+        {612, 792, PrintPageSize::letter},
+        {600, 800, fallback},
+        {a4.width() + 3, a4.height() - 3, PrintPageSize::a4},
+        {a4.width() + 3.01, a4.height(), fallback},
+        {792, 612, PrintPageSize::letter},
     };
     for (const Case& test : cases) {
         EXPECT_EQ(PrintPageSize::fromPdfFormat(PdfPageFormat(test.width, test.height), fallback),

@@ -133,8 +133,8 @@ TEST_F(PdfPreviewPaneTest, PagesFitTheAreaAtFitAndGrowWithTheZoom) {
     ASSERT_NE(area, nullptr);
     const QSizeF fitted = pane->pageDisplaySize();
     const qreal aspect = 595.0 / 842.0;
-    EXPECT_NEAR(fitted.width(),
-                std::min(area->width() - 32.0, (area->height() - 32.0) * aspect), 0.5);
+    EXPECT_NEAR(fitted.width(), std::min(area->width() - 32.0, (area->height() - 32.0) * aspect),
+                0.5);
     EXPECT_NEAR(fitted.width() / fitted.height(), aspect, 0.001);
     EXPECT_LE(fitted.height(), area->height() - 32.0 + 0.5);
 
@@ -165,7 +165,8 @@ TEST_F(PdfPreviewPaneTest, ChooserListsFormatsAlphabeticallyAndKeepsTheOrientati
     PdfPreviewPane::PageFormats reversed = PrintPageSize::pageFormatChoices();
     std::reverse(reversed.begin(), reversed.end());
     const PdfPageFormat landscapeA4 = PrintPageSize(PrintPageSize::a4).pageFormat().landscape();
-    PdfPreviewPane pane("Receipt: R-1", m_builder.builder(), landscapeA4, reversed, "Receipt-R-1.pdf");
+    PdfPreviewPane pane("Receipt: R-1", m_builder.builder(), landscapeA4, reversed,
+                        "Receipt-R-1.pdf");
     pane.resize(800, 600);
     pane.show();
     settle();
@@ -181,7 +182,8 @@ TEST_F(PdfPreviewPaneTest, ChooserListsFormatsAlphabeticallyAndKeepsTheOrientati
     Q_EMIT chooser->activated(1);
     settle();
     ASSERT_EQ(m_builder.formats().size(), 2);
-    EXPECT_EQ(m_builder.formats().last(), PrintPageSize(PrintPageSize::a5).pageFormat().landscape());
+    EXPECT_EQ(m_builder.formats().last(),
+              PrintPageSize(PrintPageSize::a5).pageFormat().landscape());
     EXPECT_EQ(pane.currentPageFormat(), m_builder.formats().last());
     EXPECT_EQ(pane.pageCount(), 2);
     EXPECT_NEAR(pane.pageDisplaySize().width() / pane.pageDisplaySize().height(), 595.0 / 420.0,
@@ -237,9 +239,8 @@ TEST_F(PdfPreviewPaneTest, SaveWritesTheDocumentWhereTheUserChose) {
     EXPECT_TRUE(saved.readAll().startsWith("%PDF"));
 
     EXPECT_FALSE(pane->saveTo(folder.file("missing-folder/saved.pdf")));
-    EXPECT_TRUE(child<QLabel>(*pane, "previewNotice")
-                    ->text()
-                    .startsWith("Could not save the document: "));
+    EXPECT_TRUE(
+        child<QLabel>(*pane, "previewNotice")->text().startsWith("Could not save the document: "));
 }
 
 TEST_F(PdfPreviewPaneTest, PrintsEveryPageLaidOutForThePrintersPaper) {
