@@ -1,0 +1,119 @@
+#include "core/printing/pdf_column.h"
+
+#include "core/printing/pdf_alignment.h"
+#include "core/printing/pdf_stack_layout.h"
+
+#include <algorithm>
+
+namespace nivora {
+
+namespace {
+
+constexpr qreal tolerance = 1e-6;
+
+class ColumnLayout : public PdfStackLayout {
+public:
+    // Stacks the children from the top with `spacing` between them; each keeps its x.
+    static std::shared_ptr<ColumnLayout> stack(qreal width, const std::vector<Child>& pieces,
+                                               qreal spacing) {
+        std::vector<Child> children;
+        qreal y = 0;
+        for (const Child& piece : pieces) {
+            if (!children.empty()) {
+                y += spacing;
+            }
+            children.push_back({piece.layout, QPointF(piece.offset.x(), y)});
+            y += piece.layout->height();
+        }
+        return std::make_shared<ColumnLayout>(QSizeF(width, y), std::move(children), spacing);
+    }
+
+    ColumnLayout(const QSizeF& size, std::vector<Child> children, qreal spacing)
+        : PdfStackLayout(size, std::move(children)), m_spacing(spacing) {}
+
+    bool canSplit() const override { return !children().empty(); }
+
+    PdfSplit split(qreal height) const override {
+        const std::vector<Child>& all = children();
+        std::vector<Child> head;
+        std::vector<Child> tail;
+        std::size_t index = 0;
+        for (; index < all.size(); ++index) {
+            const Child& child = all[index];
+            if (child.offset.y() + child.layout->height() <= height + tolerance) {
+                head.push_back(child);
+                continue;
+            }
+            if (child.layout->canSplit()) {
+                PdfSplit parts = child.layout->split(height - child.offset.y());
+                if (parts.head) {
+                    head.push_back({parts.head, child.offset});
+                    if (parts.tail) {
+                        tail.push_back({parts.tail, child.offset});
+                    }
+                    ++index;
+                    break;
+                }
+            }
+            break;
+        }
+        for (; index < all.size(); ++index) {
+            tail.push_back(all[index]);
+        }
+        if (head.empty()) {
+            return {};
+        }
+        PdfSplit result;
+        result.head = stack(width(), head, m_spacing);
+        if (!tail.empty()) {
+            result.tail = stack(width(), tail, m_spacing);
+        }
+        return result;
+    }
+
+private:
+    qreal m_spacing;
+};
+
+}  // namespace
+
+PdfColumn& PdfColumn::add(PdfBlockPtr block) {
+    m_children.append(std::move(block));
+    return *this;
+}
+
+PdfColumn& PdfColumn::spacing(qreal points) {
+    m_spacing = std::max<qreal>(0, points);
+    return *this;
+}
+
+PdfColumn& PdfColumn::align(Qt::Alignment alignment) {
+    m_alignment = alignment & Qt::AlignHorizontal_Mask;
+    return *this;
+}
+
+qreal PdfColumn::naturalWidth(const PdfLayoutContext& context) const {
+    qreal widest = 0;
+    for (const PdfBlockPtr& child : m_children) {
+        widest = std::max(widest, child->naturalWidth(context));
+    }
+    return widest;
+}
+
+PdfLayoutPtr PdfColumn::layout(const PdfLayoutContext& context, qreal maxWidth, qreal) const {
+    std::vector<PdfLayoutPtr> layouts;
+    qreal widest = 0;
+    for (const PdfBlockPtr& child : m_children) {
+        layouts.push_back(child->layout(context, maxWidth));
+        widest = std::max(widest, layouts.back()->width());
+    }
+    const qreal width = maxWidth < unlimited ? std::max(maxWidth, widest) : widest;
+    std::vector<PdfStackLayout::Child> pieces;
+    for (const PdfLayoutPtr& layout : layouts) {
+        const qreal x = (width - layout->width()) * pdfHorizontalShare(m_alignment);
+        pieces.push_back({layout, QPointF(std::max<qreal>(0, x), 0)});
+    }
+    return ColumnLayout::stack(width, pieces, m_spacing);
+}
+
+}  // namespace nivora

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/printing/pdf_section.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace nivora {
+
+// A printed document: a title (the PDF's document information) and one or more sections,
+// each starting on a new page. toPdf() lays everything out, counts the pages (so footers can
+// read "Page n of m"), then paints and returns the PDF file's bytes. Text is set in one
+// embedded sans family and extracts as written.
+class PdfDocument {
+public:
+    explicit PdfDocument(const QString& title);
+
+    PdfDocument& addSection(PdfSection section);
+
+    const QString& title() const { return m_title; }
+    const QList<PdfSection>& sections() const { return m_sections; }
+
+    // Throws PdfException when the PDF cannot be written.
+    QByteArray toPdf() const;
+
+private:
+    QString m_title;
+    QList<PdfSection> m_sections;
+};
+
+}  // namespace nivora
