@@ -48,6 +48,7 @@ AppShell::AppShell(AppScope& scope, ThemeModeNotifier& themeMode, QWidget* paren
       m_themeMode(themeMode),
       m_pane(new NavigationPane(this)),
       m_content(new QStackedWidget(this)) {
+    m_content->setObjectName(QStringLiteral("contentArea"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -1,10 +1,13 @@
+#include "app/nivora_app.h"
+#include "app/nivora_application.h"
 #include "core/database/app_database.h"
+#include "core/database/app_scope.h"
 #include "core/utils/app_exception.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QMainWindow>
 #include <QMessageBox>
+
+#include <memory>
 
 namespace {
 
@@ -25,11 +28,14 @@ int reportStartupFailure(const QString& step, const QString& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Nivora"));
+    nivora::NivoraApplication application(argc, argv);
 
+    nivora::Database* database = nullptr;
+    QString storageDirectory;
     try {
-        nivora::AppDatabase::instance().open();
+        nivora::AppDatabase& appDatabase = nivora::AppDatabase::instance();
+        database = &appDatabase.open();
+        storageDirectory = appDatabase.storageDirectory();
     } catch (const nivora::AppException& error) {
         return reportStartupFailure(QStringLiteral("Opening the database"), error.message());
     } catch (const std::exception& error) {
@@ -37,8 +43,8 @@ int main(int argc, char** argv) {
                                     QString::fromUtf8(error.what()));
     }
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Nivora"));
+    nivora::AppScope scope(*database, storageDirectory);
+    nivora::NivoraApp window(scope);
     window.show();
-    return QApplication::exec();
+    return nivora::NivoraApplication::exec();
 }

@@ -46,6 +46,7 @@ AppTheme AppTheme::light() {
     ThemeColors colors;
     colors.window = QColor(0xF3, 0xF3, 0xF3);
     colors.card = Qt::white;
+    colors.layer = QColor(0xF9, 0xF9, 0xF9);
     colors.control = QColor(0xFB, 0xFB, 0xFB);
     colors.controlHover = QColor(0xF6, 0xF6, 0xF6);
     colors.text = withAlpha(0x000000, 0xE4);
@@ -68,6 +69,7 @@ AppTheme AppTheme::dark() {
     ThemeColors colors;
     colors.window = QColor(0x20, 0x20, 0x20);
     colors.card = QColor(0x2B, 0x2B, 0x2B);
+    colors.layer = QColor(0x27, 0x27, 0x27);
     colors.control = QColor(0x33, 0x33, 0x33);
     colors.controlHover = QColor(0x3A, 0x3A, 0x3A);
     colors.text = Qt::white;
@@ -183,10 +185,13 @@ QString AppTheme::styleSheet() const {
                "QLineEdit:focus, QComboBox:focus, QSpinBox:focus, QDateEdit:focus,"
                " QPlainTextEdit:focus, QTextEdit:focus { border-bottom: 2px solid %7; }"
                "QToolButton { border: none; border-radius: 4px; padding: 4px; }"
-               "QToolButton:hover { background: %10; }")
+               "QToolButton:hover { background: %10; }"
+               "QStackedWidget#contentArea { background: %11; border: 1px solid %12;"
+               " border-right: none; border-bottom: none; border-top-left-radius: 8px; }")
         .arg(css(c.text), css(c.card), css(c.stroke), css(c.control), css(c.controlHover),
              css(c.textDisabled), css(c.accent), css(c.onAccent),
-             css(isDark() ? accent().lightest : accent().light), css(c.hoverFill));
+             css(isDark() ? accent().lightest : accent().light), css(c.hoverFill))
+        .arg(css(c.layer), css(c.divider));
 }
 
 void AppTheme::apply(QApplication& application) const {

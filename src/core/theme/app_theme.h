@@ -28,6 +28,7 @@ struct AccentSwatch {
 struct ThemeColors {
     QColor window;         // page, window and navigation pane background
     QColor card;           // card background
+    QColor layer;          // the content area beside the navigation pane
     QColor control;        // text boxes, combo boxes, buttons
     QColor controlHover;
     QColor text;           // first level of text emphasis

@@ -19,7 +19,10 @@ SetupScreen::SetupScreen(AppScope& scope, std::function<void()> onCompleted, QWi
     auto* line = new QLabel(QStringLiteral("The setup wizard will walk through the school's "
                                            "profile, sessions, classes and fees here."),
                             this);
-    line->setWordWrap(true);
+    line->setAlignment(Qt::AlignCenter);
+    QPalette secondary = line->palette();
+    secondary.setColor(QPalette::WindowText, AppTheme::current().colors().textSecondary);
+    line->setPalette(secondary);
     auto* finish = new QPushButton(QStringLiteral("Finish setup"), this);
     finish->setObjectName(QStringLiteral("finishSetup"));
     finish->setProperty("accent", true);

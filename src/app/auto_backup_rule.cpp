@@ -1,1 +1,0 @@
-#include "app/auto_backup_rule.h"
