@@ -281,6 +281,20 @@ ArchivePreview ArchiveService::preview(qint64 sessionId) const {
         QStringLiteral("SELECT COUNT(*) FROM payments p JOIN challans c ON c.id = p.challan_id"
                        " WHERE c.session_id = ?;"),
         sessionId);
+    // An advance that stays live while payments drawn from it leave with the session would
+    // show the archived draws as money still held, and the billing run could hand that money
+    // out a second time. Only an advance of this session that is used up here, and drawn by
+    // no other session, leaves with it (see removeLiveAndRecord).
+    const qint64 splitAdvances = m_database.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM advance_balances b"
+                       " WHERE b.id IN (SELECT p.credit_id FROM payments p"
+                       "  JOIN challans c ON c.id = p.challan_id"
+                       "  WHERE c.session_id = ? AND p.credit_id IS NOT NULL)"
+                       " AND NOT (b.session_id IS ? AND b.remaining <= 0"
+                       "  AND b.id NOT IN (SELECT p.credit_id FROM payments p"
+                       "   JOIN challans c ON c.id = p.challan_id"
+                       "   WHERE c.session_id <> ? AND p.credit_id IS NOT NULL));"),
+        sessionId, sessionId, sessionId);
     if (preview.challans == 0) {
         preview.blocker = QStringLiteral("This session has no challans to archive yet.");
     } else if (preview.outstanding.paisa() >= 1) {
@@ -289,6 +303,11 @@ ArchivePreview ArchiveService::preview(qint64 sessionId) const {
                               " is still outstanding in this session. Settle it, or "
                               "carry it forward into the current session, before "
                               "archiving.");
+    } else if (splitAdvances > 0) {
+        preview.blocker = QStringLiteral(
+            "Some challans of this session were paid from advances that belong to another "
+            "session, still hold money, or also pay challans of another session. Those "
+            "advances must be used up or refunded within one session before it is archived.");
     }
     return preview;
 }

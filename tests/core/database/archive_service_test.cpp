@@ -171,27 +171,14 @@ TEST_F(ArchiveServiceTest, ArchivesInRangeCountsBothEndsAsInside) {
 }
 
 TEST_F(ArchiveServiceTest, AdvancesStayWhereLivePaymentsStillNeedThem) {
-    const qint64 previous =
-        rows.session(QStringLiteral("2023/24"), QString(), QStringLiteral("2023-04-01"),
-                     QStringLiteral("2024-03-31"));
     const qint64 sessionId = rows.session(QStringLiteral("2024/25"));
-    const qint64 next = rows.session(QStringLiteral("2025/26"), QString(),
-                                     QStringLiteral("2025-04-01"), QStringLiteral("2026-03-31"));
     const qint64 classId = rows.schoolClass(sessionId);
     const qint64 ali = rows.student(classId, QStringLiteral("Ali"));
-    const qint64 sara = rows.student(classId, QStringLiteral("Sara"));
     const qint64 newcomer = rows.student(classId, QStringLiteral("Newcomer"));
 
     // Used up inside the session: leaves with it.
     const qint64 usedUp = rows.advance(ali, sessionId, 50000, QStringLiteral("R-10"));
     rows.pay(rows.challan(ali, sessionId, 2024, 4, 50000), 50000, QStringLiteral("R-10"), usedUp);
-    // Taken last session, drawn by this session's challan: copied so the payment keeps it.
-    const qint64 carried = rows.advance(sara, previous, 30000, QStringLiteral("R-11"));
-    rows.pay(rows.challan(sara, sessionId, 2024, 4, 30000), 30000, QStringLiteral("R-11"), carried);
-    // Taken this session, used up by next session's challan that stays live.
-    const qint64 spanning = rows.advance(sara, sessionId, 20000, QStringLiteral("R-12"));
-    const qint64 livePayment =
-        rows.pay(rows.challan(sara, next, 2025, 4, 20000), 20000, QStringLiteral("R-12"), spanning);
     // Taken this session for a student first billed next session, still holding money.
     const qint64 waiting = rows.advance(newcomer, sessionId, 10000, QStringLiteral("R-13"));
 
@@ -202,12 +189,7 @@ TEST_F(ArchiveServiceTest, AdvancesStayWhereLivePaymentsStillNeedThem) {
     while (read.step()) {
         kept.append(read.integer(0));
     }
-    EXPECT_EQ(kept, (QList<qint64>{carried, spanning, waiting}));
-    EXPECT_FALSE(kept.contains(usedUp));
-    // The next session's payment is still drawn from its advance, so its receipt adds up as
-    // before.
-    EXPECT_EQ(count(QStringLiteral("SELECT credit_id FROM payments WHERE id = ?;"), livePayment),
-              spanning);
+    EXPECT_EQ(kept, (QList<qint64>{waiting}));
 
     Database file = Database::open(folder.file(QStringLiteral("session_2024_25.db")),
                                    Database::OpenMode::ReadOnly);
@@ -217,11 +199,61 @@ TEST_F(ArchiveServiceTest, AdvancesStayWhereLivePaymentsStillNeedThem) {
     while (archived.step()) {
         copied.append(archived.integer(0));
     }
-    EXPECT_EQ(copied, (QList<qint64>{usedUp, carried, spanning, waiting}));
+    EXPECT_EQ(copied, (QList<qint64>{usedUp, waiting}));
     EXPECT_EQ(file.scalar(QStringLiteral("SELECT COUNT(*) FROM payments"
                                          " WHERE credit_id IS NOT NULL;")),
-              2);
-    EXPECT_EQ(file.scalar(QStringLiteral("SELECT COUNT(*) FROM students;")), 3);
+              1);
+    EXPECT_EQ(file.scalar(QStringLiteral("SELECT COUNT(*) FROM students;")), 2);
+}
+
+// Archiving must never leave an advance live while payments drawn from it leave: its
+// remaining money would grow by the archived draws and could be drawn a second time.
+TEST_F(ArchiveServiceTest, AdvancesSplitAcrossTheArchiveStopIt) {
+    const qint64 previous =
+        rows.session(QStringLiteral("2023/24"), QString(), QStringLiteral("2023-04-01"),
+                     QStringLiteral("2024-03-31"));
+    const qint64 sessionId = rows.session(QStringLiteral("2024/25"));
+    const qint64 next = rows.session(QStringLiteral("2025/26"), QString(),
+                                     QStringLiteral("2025-04-01"), QStringLiteral("2026-03-31"));
+    const qint64 classId = rows.schoolClass(sessionId);
+    const qint64 sara = rows.student(classId, QStringLiteral("Sara"));
+    const QString blocker = QStringLiteral(
+        "Some challans of this session were paid from advances that belong to another "
+        "session, still hold money, or also pay challans of another session. Those "
+        "advances must be used up or refunded within one session before it is archived.");
+
+    struct Case {
+        const char* name;
+        qint64 creditSession;
+        qint64 amount;
+        qint64 drawnHere;
+        qint64 drawnNext;
+    };
+    const Case cases[] = {
+        {"taken last session", previous, 30000, 30000, 0},
+        {"money left", sessionId, 30000, 20000, 0},
+        {"also drawn next session", sessionId, 30000, 20000, 10000},
+    };
+    int month = 4;
+    for (const Case& c : cases) {
+        const qint64 credit = rows.advance(sara, c.creditSession, c.amount, QStringLiteral("R-20"));
+        const qint64 here = rows.challan(sara, sessionId, 2024, month, c.drawnHere);
+        rows.pay(here, c.drawnHere, QStringLiteral("R-20"), credit);
+        qint64 nextChallan = 0;
+        if (c.drawnNext > 0) {
+            nextChallan = rows.challan(sara, next, 2025, month, c.drawnNext);
+            rows.pay(nextChallan, c.drawnNext, QStringLiteral("R-20"), credit);
+        }
+        EXPECT_EQ(service.preview(sessionId).blocker, blocker) << c.name;
+        EXPECT_EQ(archiveFailure(sessionId), blocker) << c.name;
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM challans WHERE session_id = ?;"),
+                        sessionId),
+                  1)
+            << c.name;
+        live.execute(QStringLiteral("DELETE FROM challans WHERE id IN (?, ?);"), here, nextChallan);
+        live.execute(QStringLiteral("DELETE FROM advance_credits WHERE id = ?;"), credit);
+        ++month;
+    }
 }
 
 TEST_F(ArchiveServiceTest, SessionsWhoseNamesClashGetFilesOfTheirOwn) {
