@@ -44,13 +44,13 @@ constexpr CopyStep kCopySteps[] = {
     {"INSERT INTO archive.families SELECT * FROM main.families;", 0},
     {"INSERT INTO archive.sibling_tiers SELECT * FROM main.sibling_tiers;", 0},
     {"INSERT INTO archive.sibling_tier_heads SELECT * FROM main.sibling_tier_heads;", 0},
-    // The billed students, and the holders of the advances copied below (an advance taken in
-    // the session for a student billed only later still belongs to the session).
+    // The billed students, and the holders of the advances copied below.
     {"INSERT INTO archive.students SELECT * FROM main.students"
      " WHERE id IN (SELECT student_id FROM main.challans WHERE session_id = ?)"
-     " OR id IN (SELECT a.student_id FROM main.advance_credits a WHERE a.session_id = ?"
-     "  OR a.id IN (SELECT p.credit_id FROM main.payments p"
-     "   JOIN main.challans c ON c.id = p.challan_id WHERE c.session_id = ?));",
+     " OR id IN (SELECT a.student_id FROM main.advance_balances a WHERE a.session_id = ?"
+     "  AND a.remaining <= 0 AND a.id NOT IN (SELECT p.credit_id FROM main.payments p"
+     "   JOIN main.challans c ON c.id = p.challan_id"
+     "   WHERE c.session_id <> ? AND p.credit_id IS NOT NULL));",
      3},
     {"INSERT INTO archive.concessions SELECT * FROM main.concessions"
      " WHERE student_id IN (SELECT id FROM archive.students);",
@@ -58,12 +58,15 @@ constexpr CopyStep kCopySteps[] = {
     {"INSERT INTO archive.concession_heads SELECT * FROM main.concession_heads"
      " WHERE concession_id IN (SELECT id FROM archive.concessions);",
      0},
-    // The session's advances, and any advance of another session that a payment of this
-    // session was drawn from: the payment keeps pointing at it in the archive.
+    // The advances that leave with the session: its own, used up here and drawn by no other
+    // session. Every advance a payment of the session draws on is one of them (archiving is
+    // refused otherwise); an advance still holding money stays live only, so no report over
+    // the live data and the archive counts it twice.
     {"INSERT INTO archive.advance_credits SELECT * FROM main.advance_credits"
-     " WHERE session_id = ?"
-     " OR id IN (SELECT p.credit_id FROM main.payments p"
-     "  JOIN main.challans c ON c.id = p.challan_id WHERE c.session_id = ?);",
+     " WHERE id IN (SELECT a.id FROM main.advance_balances a WHERE a.session_id = ?"
+     "  AND a.remaining <= 0 AND a.id NOT IN (SELECT p.credit_id FROM main.payments p"
+     "   JOIN main.challans c ON c.id = p.challan_id"
+     "   WHERE c.session_id <> ? AND p.credit_id IS NOT NULL));",
      2},
     {"INSERT INTO archive.advance_refunds SELECT * FROM main.advance_refunds"
      " WHERE credit_id IN (SELECT id FROM archive.advance_credits);",

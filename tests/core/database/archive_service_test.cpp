@@ -179,7 +179,8 @@ TEST_F(ArchiveServiceTest, AdvancesStayWhereLivePaymentsStillNeedThem) {
     // Used up inside the session: leaves with it.
     const qint64 usedUp = rows.advance(ali, sessionId, 50000, QStringLiteral("R-10"));
     rows.pay(rows.challan(ali, sessionId, 2024, 4, 50000), 50000, QStringLiteral("R-10"), usedUp);
-    // Taken this session for a student first billed next session, still holding money.
+    // Taken this session for a student first billed next session, still holding money: it
+    // stays live only.
     const qint64 waiting = rows.advance(newcomer, sessionId, 10000, QStringLiteral("R-13"));
 
     service.archive(sessionId);
@@ -199,11 +200,11 @@ TEST_F(ArchiveServiceTest, AdvancesStayWhereLivePaymentsStillNeedThem) {
     while (archived.step()) {
         copied.append(archived.integer(0));
     }
-    EXPECT_EQ(copied, (QList<qint64>{usedUp, waiting}));
+    EXPECT_EQ(copied, (QList<qint64>{usedUp}));
     EXPECT_EQ(file.scalar(QStringLiteral("SELECT COUNT(*) FROM payments"
                                          " WHERE credit_id IS NOT NULL;")),
               1);
-    EXPECT_EQ(file.scalar(QStringLiteral("SELECT COUNT(*) FROM students;")), 2);
+    EXPECT_EQ(file.scalar(QStringLiteral("SELECT COUNT(*) FROM students;")), 1);
 }
 
 // Archiving must never leave an advance live while payments drawn from it leave: its
