@@ -1,0 +1,172 @@
+#include "core/fmt.h"
+
+#include "core/format_exception.h"
+#include "core/utils/clock.h"
+#include "core/utils/digits.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <array>
+
+namespace nivora {
+
+namespace {
+
+const std::array<const char*, 12> monthNames{"January", "February", "March",     "April",
+                                             "May",     "June",     "July",      "August",
+                                             "September", "October", "November", "December"};
+
+QString twoDigits(int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+QString fourDigitYear(int year) {
+    return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
+}
+
+QString monthName(const QDate& day) {
+    return QString::fromLatin1(monthNames.at(static_cast<std::size_t>(day.month() - 1)));
+}
+
+bool isAbsent(const std::optional<QString>& text) {
+    return !text.has_value() || text->isNull();
+}
+
+}  // namespace
+
+QString Fmt::date(const QDate& day) {
+    if (!day.isValid()) {
+        return {};
+    }
+    return twoDigits(day.day()) + QLatin1Char('/') + twoDigits(day.month()) + QLatin1Char('/')
+           + fourDigitYear(day.year());
+}
+
+QString Fmt::iso(const QDate& day) {
+    if (!day.isValid()) {
+        return {};
+    }
+    return fourDigitYear(day.year()) + QLatin1Char('-') + twoDigits(day.month())
+           + QLatin1Char('-') + twoDigits(day.day());
+}
+
+QString Fmt::monthYear(const QDate& day) {
+    if (!day.isValid()) {
+        return {};
+    }
+    return monthName(day) + QLatin1Char(' ') + fourDigitYear(day.year());
+}
+
+QString Fmt::shortMonth(const QDate& day) {
+    if (!day.isValid()) {
+        return {};
+    }
+    return monthName(day).left(3) + QLatin1Char(' ') + twoDigits(day.year() % 100);
+}
+
+QString Fmt::time(const QTime& time) {
+    if (!time.isValid()) {
+        return {};
+    }
+    const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+    return QString::number(hour) + QLatin1Char(':') + twoDigits(time.minute())
+           + (time.hour() < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
+}
+
+QString Fmt::dateTime(const QDateTime& moment) {
+    if (!moment.isValid()) {
+        return {};
+    }
+    const QDateTime local = moment.toLocalTime();
+    return date(local.date()) + QLatin1Char(' ') + time(local.time());
+}
+
+QString Fmt::stamp(const QDateTime& moment) {
+    if (!moment.isValid()) {
+        return {};
+    }
+    const QDateTime local = moment.toLocalTime();
+    const QTime time = local.time();
+    return iso(local.date()) + QLatin1Char('T') + twoDigits(time.hour()) + QLatin1Char(':')
+           + twoDigits(time.minute()) + QLatin1Char(':') + twoDigits(time.second())
+           + QLatin1Char('.') + QStringLiteral("%1").arg(time.msec(), 3, 10, QLatin1Char('0'));
+}
+
+QString Fmt::stamp(const Clock& clock) {
+    return stamp(clock.now());
+}
+
+std::optional<QDateTime> Fmt::parseStamp(const std::optional<QString>& text) {
+    if (isAbsent(text)) {
+        return std::nullopt;
+    }
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,9}))?)?)"
+        R"((Z|[+-]\d{2}(?::?\d{2})?)?)?$)"));
+    const QRegularExpressionMatch match = pattern.match(*text);
+    const auto number = [&](int group) { return match.captured(group).toInt(); };
+    const QDate day = match.hasMatch() ? QDate(number(1), number(2), number(3)) : QDate();
+    const QString fraction = match.captured(7).leftJustified(3, QLatin1Char('0'), true);
+    const QTime time = match.hasMatch() ? QTime(number(4), number(5), number(6), fraction.toInt())
+                                        : QTime();
+    if (!day.isValid() || !time.isValid()) {
+        throw FormatException(
+            QStringLiteral("The stored moment \"%1\" is not a date and time that can be read.")
+                .arg(*text));
+    }
+    const QString zone = match.captured(8);
+    if (zone.isEmpty()) {
+        return QDateTime(day, time);
+    }
+    int offsetSeconds = 0;
+    if (zone != QLatin1String("Z")) {
+        const QString digits = asciiDigitsOf(zone);
+        offsetSeconds = digits.left(2).toInt() * 3600 + digits.mid(2).toInt() * 60;
+        if (zone.startsWith(QLatin1Char('-'))) {
+            offsetSeconds = -offsetSeconds;
+        }
+    }
+    return QDateTime(day, time, QTimeZone(offsetSeconds)).toLocalTime();
+}
+
+std::optional<QDate> Fmt::parseIso(const std::optional<QString>& text) {
+    if (isAbsent(text)) {
+        return std::nullopt;
+    }
+    static const QRegularExpression pattern(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})$)"));
+    const QRegularExpressionMatch match = pattern.match(*text);
+    const QDate day = match.hasMatch() ? QDate(match.captured(1).toInt(),
+                                               match.captured(2).toInt(),
+                                               match.captured(3).toInt())
+                                       : QDate();
+    if (!day.isValid()) {
+        throw FormatException(
+            QStringLiteral("The stored date \"%1\" is not a date that can be read.").arg(*text));
+    }
+    return day;
+}
+
+QString Fmt::entered(const std::optional<QString>& stamp) {
+    const std::optional<QDateTime> moment = parseStamp(stamp);
+    return moment ? dateTime(*moment) : QString();
+}
+
+QString Fmt::phone(const QString& text) {
+    const QString digits = asciiDigitsOf(text);
+    if (digits.size() != 11) {
+        return text;
+    }
+    return digits.left(4) + QLatin1Char('-') + digits.mid(4);
+}
+
+QString Fmt::cnic(const QString& text) {
+    const QString digits = asciiDigitsOf(text);
+    if (digits.size() != 13) {
+        return text;
+    }
+    return digits.left(5) + QLatin1Char('-') + digits.mid(5, 7) + QLatin1Char('-')
+           + digits.mid(12);
+}
+
+}  // namespace nivora

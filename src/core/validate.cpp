@@ -1,0 +1,62 @@
+#include "core/validate.h"
+
+#include "core/money.h"
+#include "core/utils/digits.h"
+
+#include <algorithm>
+
+namespace nivora {
+
+std::optional<QString> Validate::required(const QString& text, const QString& label) {
+    if (text.trimmed().isEmpty()) {
+        return label + QStringLiteral(" is required");
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> Validate::amount(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return QStringLiteral("Amount is required");
+    }
+    if (!Money::parse(trimmed)) {
+        return QStringLiteral("Enter a valid amount");
+    }
+    // "-0" is zero, but "-0.001" is below zero even though it rounds to no paisa.
+    const bool belowZero = trimmed.startsWith(QLatin1Char('-'))
+                           && std::any_of(trimmed.cbegin(), trimmed.cend(), [](QChar character) {
+                                  return isAsciiDigit(character) && character != QLatin1Char('0');
+                              });
+    if (belowZero) {
+        return QStringLiteral("Amount cannot be negative");
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> Validate::phone(const QString& text, bool required) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return required ? std::optional<QString>(QStringLiteral("Phone number is required"))
+                        : std::nullopt;
+    }
+    const QString digits = asciiDigitsOf(trimmed);
+    if (digits.size() != 11 || !digits.startsWith(QStringLiteral("03"))) {
+        return QStringLiteral("Enter an 11-digit number starting 03, e.g. 0300-1234567");
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> Validate::cnic(const QString& text, bool required, const QString& label) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return required ? std::optional<QString>(label + QStringLiteral(" is required"))
+                        : std::nullopt;
+    }
+    if (asciiDigitsOf(trimmed).size() != 13) {
+        return QStringLiteral("Enter a 13-digit ") + label
+               + QStringLiteral(", e.g. 35201-1234567-1");
+    }
+    return std::nullopt;
+}
+
+}  // namespace nivora
