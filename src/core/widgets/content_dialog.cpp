@@ -30,6 +30,8 @@ public:
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         viewport()->setAutoFillBackground(false);
+        setAutoFillBackground(false);
+        setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     }
 
     QSize sizeHint() const override {
@@ -95,15 +97,27 @@ void ContentDialog::setBody(QWidget* body) {
     delete m_body;
     m_body = body;
     if (body) {
-        body->setAutoFillBackground(false);
         m_scroll->setWidget(body);
+        // The scroll area paints its content's background; the dialog's shows through.
+        body->setAutoFillBackground(false);
     }
 }
 
 void ContentDialog::setMaximumDialogWidth(int width) {
     setMaximumWidth(width);
     setMinimumWidth(qMin(width, 320));
-    resize(width, height());
+}
+
+void ContentDialog::showEvent(QShowEvent* event) {
+    // As wide as allowed (within the window it stands over), as tall as the content needs.
+    int width = maximumWidth();
+    if (const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr) {
+        width = qMin(width, qMax(minimumWidth(), window->width() - 48));
+    }
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                     : sizeHint().height();
+    resize(width, qMax(height, minimumSizeHint().height()));
+    QDialog::showEvent(event);
 }
 
 QPushButton* ContentDialog::replaceButton(QPointer<QPushButton>& slot, const QString& text) {

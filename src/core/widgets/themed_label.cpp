@@ -66,7 +66,8 @@ QString ThemedLabel::shownText() const {
 QSize ThemedLabel::sizeHint() const {
     const QFontMetrics metrics(textFont());
     if (m_wordWrap) {
-        const int width = qMin(metrics.horizontalAdvance(m_text) + 1, 480);
+        const int widest = maximumWidth() < QWIDGETSIZE_MAX ? maximumWidth() : 480;
+        const int width = qMin(metrics.horizontalAdvance(m_text) + 1, widest);
         return {width, heightForWidth(width)};
     }
     return {metrics.horizontalAdvance(m_text) + 1, metrics.height()};
@@ -86,7 +87,9 @@ int ThemedLabel::heightForWidth(int width) const {
     if (!m_wordWrap) {
         return metrics.height();
     }
-    const QRect bounds = metrics.boundingRect(QRect(0, 0, qMax(width, 1), 100000),
+    // Layouts may offer more than the label may take.
+    width = qBound(1, width, maximumWidth());
+    const QRect bounds = metrics.boundingRect(QRect(0, 0, width, 100000),
                                               Qt::TextWordWrap | m_alignment, m_text);
     return qMax(bounds.height(), metrics.height());
 }
