@@ -1,9 +1,19 @@
 #pragma once
 
+#include "core/security/approvers.h"
 #include "core/state/provider.h"
 #include "core/utils/clock.h"
+#include "features/students/data/selected_student_id.h"
+#include "features/students/data/student_filters_notifier.h"
+#include "features/students/data/student_repository.h"
+#include "features/students/domain/birthday.h"
+#include "features/students/domain/student.h"
 
+#include <QList>
 #include <QString>
+
+#include <memory>
+#include <optional>
 
 namespace nivora {
 
@@ -32,12 +42,43 @@ public:
     // no trailing separator; the platform's temporary folder when none was given.
     Provider<QString> storageDirectoryProvider;
 
+    // The people who may approve, over the open database and the scope's clock.
+    Provider<std::shared_ptr<Approvers>> approversProvider{[this](ProviderContext& context) {
+        return std::make_shared<Approvers>(*context.watch(databaseProvider), m_clock);
+    }};
+
+    // Students: the repository, the roster's filter and list, the selection and the birthdays
+    // of the coming week. Screens that change students invalidate studentListProvider; the
+    // selected student and the birthdays follow it.
+    Provider<std::shared_ptr<StudentRepository>> studentRepositoryProvider{
+        [this](ProviderContext& context) {
+            return std::make_shared<StudentRepository>(*context.watch(databaseProvider));
+        }};
+    StudentFiltersNotifier studentFiltersProvider;
+    Provider<QList<Student>> studentListProvider{[this](ProviderContext& context) {
+        const StudentFilters filters = context.watch(studentFiltersProvider);
+        return context.watch(studentRepositoryProvider)->list(filters);
+    }};
+    SelectedStudentId selectedStudentIdProvider{[] { return std::optional<qint64>(); }};
+    // The selected student as the roster lists it now: none when nothing is selected, when
+    // the student is filtered out of the roster, or while the roster cannot be read.
+    Provider<std::optional<Student>> selectedStudentProvider{
+        [this](ProviderContext& context) { return selectedStudent(context); }};
+    // Birthdays of active students from today through the seventh day after today.
+    Provider<QList<Birthday>> upcomingBirthdaysProvider{
+        [this](ProviderContext& context) { return upcomingBirthdays(context); }};
+
     // The value of databaseProvider.
     Database& database() { return *databaseProvider.read(); }
+    Approvers& approvers() { return *approversProvider.read(); }
+    StudentRepository& studentRepository() { return *studentRepositoryProvider.read(); }
     // Where every "today" and "now" comes from; tests fix it.
     Clock& clock() { return m_clock; }
 
 private:
+    std::optional<Student> selectedStudent(ProviderContext& context);
+    QList<Birthday> upcomingBirthdays(ProviderContext& context);
+
     Database* m_database = nullptr;
     QString m_storageDirectory;
     Clock m_clock;
