@@ -2,9 +2,15 @@
 // the dark theme. Not part of the program. Run without arguments to try it by hand; with
 // "--out FOLDER" it saves light and dark screenshots of the window and a dialog, and exits.
 
+#include "core/database/app_database.h"
+#include "core/database/database.h"
 #include "core/money.h"
+#include "core/security/approval_controller.h"
+#include "core/security/approvers.h"
+#include "core/utils/clock.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/amount_box.h"
+#include "core/widgets/approval_fields.h"
 #include "core/widgets/content_dialog.h"
 #include "core/widgets/data_grid.h"
 #include "core/widgets/empty_state.h"
@@ -28,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -281,7 +288,26 @@ QWidget* galleryPage() {
     return page;
 }
 
-ContentDialog* sampleDialog(QWidget* parent) {
+// A throwaway database with two people who can approve, for the approval fields.
+struct ApprovalSample {
+    QTemporaryDir folder;
+    Database database = AppDatabase::openAt(folder.filePath("nivora.db"));
+    Clock clock;
+    Approvers approvers{database, clock};
+    Provider<std::shared_ptr<Approvers>> provider{
+        [this] { return std::shared_ptr<Approvers>(&approvers, [](Approvers*) {}); }};
+    ApprovalController controller;
+
+    ApprovalSample() {
+        approvers.setUpFirstOwner("Nadia Hussain", "1111");
+        const qint64 owner = approvers.active().front().id();
+        approvers.add("Imran Akhtar", owner, "1111", "2222", ApproverRole::approver);
+        controller.setApprover(approvers.active().front());
+        controller.setPin("11");
+    }
+};
+
+ContentDialog* sampleDialog(QWidget* parent, ApprovalSample& approval) {
     auto* dialog = new ContentDialog(parent);
     dialog->setTitle("Refund advance");
     dialog->setMaximumDialogWidth(520);
@@ -302,6 +328,8 @@ ContentDialog* sampleDialog(QWidget* parent) {
     auto* reason = new QLineEdit;
     reason->setPlaceholderText("Kept with each cancellation, write-off and refund");
     column->addWidget(reason);
+    column->addSpacing(8);
+    column->addWidget(new ApprovalFields(approval.controller, approval.provider));
     dialog->setBody(body);
     dialog->setPrimaryButton("Refund");
     dialog->setCloseButton("Cancel");
@@ -329,17 +357,18 @@ int main(int argc, char** argv) {
     layout->addWidget(stack);
     window.resize(1480, 1240);
 
+    nivora::ApprovalSample approval;
     const QStringList arguments = QApplication::arguments();
     const qsizetype outAt = arguments.indexOf("--out");
     if (outAt < 0 || outAt + 1 >= arguments.size()) {
         window.show();
-        nivora::sampleDialog(&window)->show();
+        nivora::sampleDialog(&window, approval)->show();
         return QApplication::exec();
     }
     const QDir out(arguments.at(outAt + 1));
     QDir().mkpath(out.path());
     window.show();
-    nivora::ContentDialog* dialog = nivora::sampleDialog(&window);
+    nivora::ContentDialog* dialog = nivora::sampleDialog(&window, approval);
     dialog->show();
     for (const auto& [name, theme] : {std::pair{QStringLiteral("light"), nivora::AppTheme::light()},
                                       std::pair{QStringLiteral("dark"), nivora::AppTheme::dark()}}) {
