@@ -7,8 +7,8 @@
 #include "core/money.h"
 #include "core/security/approval_controller.h"
 #include "core/security/approvers.h"
-#include "core/utils/clock.h"
 #include "core/theme/app_theme.h"
+#include "core/utils/clock.h"
 #include "core/widgets/amount_box.h"
 #include "core/widgets/approval_fields.h"
 #include "core/widgets/content_dialog.h"
@@ -57,8 +57,8 @@ struct ChallanLine {
 QList<ChallanLine> sampleLines() {
     const QDateTime morning(QDate(2025, 3, 6), QTime(9, 42));
     return {
-        {"CH-2503-0012", "Ayesha Siddiqui", "Class 5 - A · GR 1042", Money(450000),
-         Money(450000), morning, QDate(2025, 3, 6), "Paid", PillTone::success},
+        {"CH-2503-0012", "Ayesha Siddiqui", "Class 5 - A · GR 1042", Money(450000), Money(450000),
+         morning, QDate(2025, 3, 6), "Paid", PillTone::success},
         {"CH-2503-0013", "Bilal Ahmed Qureshi", "Class 5 - A · GR 1057", Money(450000),
          Money(200000), morning.addDays(2), QDate(2025, 3, 6), "Part paid", PillTone::info},
         {"CH-2503-0014", "Fatima Noor", "Class 6 - B · GR 0988", Money(520000), Money(0),
@@ -74,41 +74,54 @@ DataGrid<ChallanLine>* challanGrid(QWidget* parent) {
     auto* grid = new DataGrid<ChallanLine>(parent);
     using Column = GridColumn<ChallanLine>;
     grid->setColumns({
-        Column::fixed("Challan", 120, [](const ChallanLine& line) {
-            return GridCell(CellRun::text(line.number)).withToolTip("Generated 01/03/2025 8:00 AM");
-        }),
-        Column::flexible("Student", 3, [](const ChallanLine& line) {
-            return GridCell::twoLines({CellRun::text(line.student)}, line.classLine);
-        }),
-        Column::fixed("Payable", 110, [](const ChallanLine& line) {
-            return GridCell(CellRun::money(line.payable));
-        }, true),
-        Column::fixed("Balance", 110, [](const ChallanLine& line) {
-            return GridCell(CellRun::money(line.payable - line.paid).withWeight(QFont::DemiBold));
-        }, true),
-        Column::fixed("Last payment", 200, [](const ChallanLine& line) {
-            if (!line.enteredAt) {
-                return GridCell::text("—");
-            }
-            return GridCell::twoLines(
-                {CellRun::text(line.paidOn.toString("dd/MM/yyyy"))},
-                {CellRun::text("entered ", TextStyle::caption, ThemeColor::textTertiary),
-                 CellRun::enteredOn(line.enteredAt, line.paidOn)});
-        }),
-        Column::fixed("Status", 130, [](const ChallanLine& line) {
-            return GridCell(CellRun::pill(line.status, line.tone));
-        }),
-        Column::fixed("", 300, [](const ChallanLine& line) {
-            QList<CellRun> actions{
-                CellRun::iconButton(GlyphPainter::icon(GlyphPainter::Glyph::document),
-                                    "Charges on this challan", [] {}),
-                CellRun::iconButton(GlyphPainter::icon(GlyphPainter::Glyph::printer), {}, [] {}),
-                CellRun::gap(8)};
-            if (line.payable > line.paid) {
-                actions.append(CellRun::button("Take payment", [] {}));
-            }
-            return GridCell(actions);
-        }),
+        Column::fixed("Challan", 120,
+                      [](const ChallanLine& line) {
+                          return GridCell(CellRun::text(line.number))
+                              .withToolTip("Generated 01/03/2025 8:00 AM");
+                      }),
+        Column::flexible("Student", 3,
+                         [](const ChallanLine& line) {
+                             return GridCell::twoLines({CellRun::text(line.student)},
+                                                       line.classLine);
+                         }),
+        Column::fixed(
+            "Payable", 110,
+            [](const ChallanLine& line) { return GridCell(CellRun::money(line.payable)); }, true),
+        Column::fixed(
+            "Balance", 110,
+            [](const ChallanLine& line) {
+                return GridCell(
+                    CellRun::money(line.payable - line.paid).withWeight(QFont::DemiBold));
+            },
+            true),
+        Column::fixed("Last payment", 200,
+                      [](const ChallanLine& line) {
+                          if (!line.enteredAt) {
+                              return GridCell::text("—");
+                          }
+                          return GridCell::twoLines(
+                              {CellRun::text(line.paidOn.toString("dd/MM/yyyy"))},
+                              {CellRun::text("entered ", TextStyle::caption,
+                                             ThemeColor::textTertiary),
+                               CellRun::enteredOn(line.enteredAt, line.paidOn)});
+                      }),
+        Column::fixed("Status", 130,
+                      [](const ChallanLine& line) {
+                          return GridCell(CellRun::pill(line.status, line.tone));
+                      }),
+        Column::fixed("", 300,
+                      [](const ChallanLine& line) {
+                          QList<CellRun> actions{
+                              CellRun::iconButton(GlyphPainter::icon(GlyphPainter::Glyph::document),
+                                                  "Charges on this challan", [] {}),
+                              CellRun::iconButton(GlyphPainter::icon(GlyphPainter::Glyph::printer),
+                                                  {}, [] {}),
+                              CellRun::gap(8)};
+                          if (line.payable > line.paid) {
+                              actions.append(CellRun::button("Take payment", [] {}));
+                          }
+                          return GridCell(actions);
+                      }),
     });
     const QList<ChallanLine> lines = sampleLines();
     auto totals = [](const QList<ChallanLine>& rows) {
@@ -118,14 +131,14 @@ DataGrid<ChallanLine>* challanGrid(QWidget* parent) {
             billed += row.payable;
             outstanding += row.payable - row.paid;
         }
-        return GridCell({CellRun::text(QStringLiteral("%1 challans  ·  billed ").arg(rows.size()),
-                                       TextStyle::caption, ThemeColor::textSecondary),
-                         CellRun::money(billed, true, false, TextStyle::caption)
-                             .withColor(ThemeColor::textSecondary),
-                         CellRun::text("  ·  outstanding ", TextStyle::caption,
-                                       ThemeColor::textSecondary),
-                         CellRun::money(outstanding, true, false, TextStyle::caption)
-                             .withWeight(QFont::DemiBold)});
+        return GridCell(
+            {CellRun::text(QStringLiteral("%1 challans  ·  billed ").arg(rows.size()),
+                           TextStyle::caption, ThemeColor::textSecondary),
+             CellRun::money(billed, true, false, TextStyle::caption)
+                 .withColor(ThemeColor::textSecondary),
+             CellRun::text("  ·  outstanding ", TextStyle::caption, ThemeColor::textSecondary),
+             CellRun::money(outstanding, true, false, TextStyle::caption)
+                 .withWeight(QFont::DemiBold)});
     };
     grid->setRows(lines);
     grid->setGroups(QList<GridGroup<ChallanLine>>{
@@ -198,8 +211,8 @@ QWidget* controlsCard() {
     compact->setCompact(true);
     figures->addWidget(compact);
     figures->addWidget(new EnteredOnText(QDateTime(QDate(2025, 3, 7), QTime(14, 7)),
-                                         QDate(2025, 3, 6), QDateTime(QDate(2025, 3, 8),
-                                                                      QTime(9, 0))));
+                                         QDate(2025, 3, 6),
+                                         QDateTime(QDate(2025, 3, 8), QTime(9, 0))));
     figures->addStretch(1);
     grid->addLayout(figures, 5, 0, 1, 2);
     card->setChild(body);
@@ -256,11 +269,11 @@ QWidget* galleryPage() {
     auto* empty = new DataGrid<ChallanLine>(page);
     empty->setColumns({GridColumn<ChallanLine>::flexible("Family", 3, {}),
                        GridColumn<ChallanLine>::fixed("Owes", 110, {}, true)});
-    auto* emptyState = new EmptyState(GlyphPainter::icon(GlyphPainter::Glyph::people),
-                                      "No families yet",
-                                      "Link brothers and sisters to see what each household "
-                                      "owes. Find families groups the students already on the "
-                                      "roll who share a CNIC or phone.");
+    auto* emptyState =
+        new EmptyState(GlyphPainter::icon(GlyphPainter::Glyph::people), "No families yet",
+                       "Link brothers and sisters to see what each household "
+                       "owes. Find families groups the students already on the "
+                       "roll who share a CNIC or phone.");
     auto* find = new QPushButton("Find families");
     find->setProperty("accent", true);
     emptyState->setAction(find);
@@ -370,8 +383,9 @@ int main(int argc, char** argv) {
     window.show();
     nivora::ContentDialog* dialog = nivora::sampleDialog(&window, approval);
     dialog->show();
-    for (const auto& [name, theme] : {std::pair{QStringLiteral("light"), nivora::AppTheme::light()},
-                                      std::pair{QStringLiteral("dark"), nivora::AppTheme::dark()}}) {
+    for (const auto& [name, theme] :
+         {std::pair{QStringLiteral("light"), nivora::AppTheme::light()},
+          std::pair{QStringLiteral("dark"), nivora::AppTheme::dark()}}) {
         theme.apply(application);
         QApplication::processEvents();
         nivora::save(&window, out.filePath("gallery_" + name + ".png"));

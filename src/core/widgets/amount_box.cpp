@@ -22,7 +22,9 @@ AmountBox::AmountBox(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textEdited, this, [this] { Q_EMIT amountChanged(amount()); });
 }
 
-void AmountBox::setReading(Reading reading) { m_reading = reading; }
+void AmountBox::setReading(Reading reading) {
+    m_reading = reading;
+}
 
 Money AmountBox::amount() const {
     if (m_reading == Reading::wholeRupees) {

@@ -18,9 +18,10 @@ namespace nivora {
 namespace {
 
 const QString nobodyTitle = QStringLiteral("Set up who can approve first");
-const QString nobodyText = QStringLiteral("This needs the PIN of someone allowed to approve it. "
-                                          "Set the owner up in Settings, under Data, People who "
-                                          "can void.");
+const QString nobodyText = QStringLiteral(
+    "This needs the PIN of someone allowed to approve it. "
+    "Set the owner up in Settings, under Data, People who "
+    "can void.");
 
 // Reads the list afresh as the list is opened, so it never offers someone just removed.
 class ApproverBox : public QComboBox {
@@ -85,8 +86,7 @@ ApprovalFields::ApprovalFields(ApprovalController& controller,
             reload();
         }
     });
-    connect(&m_controller, &ApprovalController::approverChanged, this,
-            &ApprovalFields::showChosen);
+    connect(&m_controller, &ApprovalController::approverChanged, this, &ApprovalFields::showChosen);
     connect(&m_approvers, &ProviderBase::changed, this, &ApprovalFields::reload);
     reload();
 }
@@ -95,7 +95,9 @@ QString ApprovalFields::entryText(const Approver& person) {
     return person.isOwner() ? person.name() + QStringLiteral(" (owner)") : person.name();
 }
 
-bool ApprovalFields::showsWarning() const { return !m_warning->isHidden(); }
+bool ApprovalFields::showsWarning() const {
+    return !m_warning->isHidden();
+}
 
 void ApprovalFields::reload() {
     if (m_filling) {
@@ -116,8 +118,8 @@ void ApprovalFields::reload() {
         m_warning->show(InfoBarSeverity::warning, nobodyTitle, nobodyText);
     } else {
         // Not the same as nobody being set up: say what went wrong instead.
-        m_warning->show(InfoBarSeverity::error,
-                        QStringLiteral("Could not read who can approve"), failure);
+        m_warning->show(InfoBarSeverity::error, QStringLiteral("Could not read who can approve"),
+                        failure);
     }
     const bool nobody = m_people.isEmpty();
     m_warning->setVisible(nobody);

@@ -30,8 +30,8 @@ class ApprovalFields : public QWidget {
     Q_OBJECT
 
 public:
-    ApprovalFields(ApprovalController& controller,
-                   Provider<std::shared_ptr<Approvers>>& approvers, QWidget* parent = nullptr);
+    ApprovalFields(ApprovalController& controller, Provider<std::shared_ptr<Approvers>>& approvers,
+                   QWidget* parent = nullptr);
 
     // The people offered, as last read.
     const QList<Approver>& people() const { return m_people; }

@@ -54,8 +54,7 @@ Measure measure(const CellRun& run, const AppTheme& theme) {
 }
 
 // Takes `excess` off the runs of one kind in proportion to what each can give.
-qreal shrink(QList<Measure>& sizes, const QList<CellRun>& runs, CellRun::Kind kind,
-             qreal excess) {
+qreal shrink(QList<Measure>& sizes, const QList<CellRun>& runs, CellRun::Kind kind, qreal excess) {
     qreal slack = 0;
     for (qsizetype i = 0; i < runs.size(); ++i) {
         if (runs.at(i).kind == kind) {
@@ -100,9 +99,9 @@ void paintButton(QPainter& painter, const CellRun& run, const CellPainter::Place
             const QRectF glyph(box.center() - QPointF(run.size / 2.0, run.size / 2.0),
                                QSizeF(run.size, run.size));
             const QColor ink = run.enabled ? colors.text : colors.textDisabled;
-            painter.drawPixmap(glyph.topLeft(), GlyphPainter::tinted(run.icon, run.size, ink,
-                                                                     painter.device()
-                                                                         ->devicePixelRatioF()));
+            painter.drawPixmap(glyph.topLeft(),
+                               GlyphPainter::tinted(run.icon, run.size, ink,
+                                                    painter.device()->devicePixelRatioF()));
             return;
         }
         case CellRun::ButtonLook::link: {
@@ -216,10 +215,10 @@ void CellPainter::paint(QPainter& painter, const GridCell& cell, const QList<Pla
                 StatusPill::paint(painter, item.rect, run.content, run.tone, theme);
                 break;
             case CellRun::Kind::icon:
-                painter.drawPixmap(item.rect.topLeft(),
-                                   GlyphPainter::tinted(run.icon, run.size,
-                                                        colorOf(run.color, colors),
-                                                        painter.device()->devicePixelRatioF()));
+                painter.drawPixmap(
+                    item.rect.topLeft(),
+                    GlyphPainter::tinted(run.icon, run.size, colorOf(run.color, colors),
+                                         painter.device()->devicePixelRatioF()));
                 break;
             case CellRun::Kind::gap:
                 break;

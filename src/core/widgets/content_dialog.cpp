@@ -39,8 +39,8 @@ public:
         if (!content) {
             return {0, 0};
         }
-        const int width = viewport()->width() > 0 ? viewport()->width()
-                                                  : content->sizeHint().width();
+        const int width =
+            viewport()->width() > 0 ? viewport()->width() : content->sizeHint().width();
         int height = content->hasHeightForWidth() ? content->heightForWidth(width)
                                                   : content->sizeHint().height();
         if (const QScreen* screen = this->screen()) {
@@ -86,7 +86,9 @@ ContentDialog::ContentDialog(QWidget* parent)
     setMaximumDialogWidth(540);
 }
 
-QString ContentDialog::title() const { return m_title->text(); }
+QString ContentDialog::title() const {
+    return m_title->text();
+}
 
 void ContentDialog::setTitle(const QString& title) {
     m_title->setText(title);
@@ -114,8 +116,8 @@ void ContentDialog::showEvent(QShowEvent* event) {
     if (const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr) {
         width = qMin(width, qMax(minimumWidth(), window->width() - 48));
     }
-    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
-                                                     : sizeHint().height();
+    const int height =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
     resize(width, qMax(height, minimumSizeHint().height()));
     QDialog::showEvent(event);
 }
@@ -184,7 +186,9 @@ void ContentDialog::showError(const QString& title, const QString& message) {
     m_errorBar->show(InfoBarSeverity::error, title, message);
 }
 
-void ContentDialog::clearError() { m_errorBar->hide(); }
+void ContentDialog::clearError() {
+    m_errorBar->hide();
+}
 
 void ContentDialog::setBusy(bool busy) {
     m_busy = busy;

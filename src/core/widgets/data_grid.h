@@ -108,9 +108,7 @@ private:
 
     QString headingLabelFor(int group) const override { return m_groups->at(group).label; }
 
-    GridCell headingTrailingFor(int group) const override {
-        return m_groups->at(group).trailing;
-    }
+    GridCell headingTrailingFor(int group) const override { return m_groups->at(group).trailing; }
 
     bool selectedFor(const Line& shown) const override {
         return m_isSelected && m_isSelected(rowOf(shown));

@@ -68,7 +68,9 @@ private:
     const GridListView& m_view;
 };
 
-GridLineModel& lineModel(QAbstractListModel* model) { return *static_cast<GridLineModel*>(model); }
+GridLineModel& lineModel(QAbstractListModel* model) {
+    return *static_cast<GridLineModel*>(model);
+}
 
 }  // namespace
 
@@ -110,9 +112,13 @@ void DataGridView::setEmpty(QWidget* empty) {
     showEmptyOrList();
 }
 
-bool DataGridView::isShowingEmpty() const { return m_noRows && m_empty; }
+bool DataGridView::isShowingEmpty() const {
+    return m_noRows && m_empty;
+}
 
-void DataGridView::refresh() { m_list->viewport()->update(); }
+void DataGridView::refresh() {
+    m_list->viewport()->update();
+}
 
 GridCell DataGridView::cellAt(int lineIndex, int column) const {
     const Line& shown = line(lineIndex);
@@ -139,7 +145,9 @@ std::optional<QColor> DataGridView::tintAt(int lineIndex) const {
     return shown.heading ? std::nullopt : tintFor(shown);
 }
 
-bool DataGridView::isTappable() const { return hasTap(); }
+bool DataGridView::isTappable() const {
+    return hasTap();
+}
 
 void DataGridView::tapAt(int lineIndex) {
     if (lineIndex < 0 || lineIndex >= lineCount()) {
@@ -188,7 +196,9 @@ QList<QPair<int, int>> DataGridView::columnSpans(int width) const {
     return spans;
 }
 
-void DataGridView::listResized() { m_header->update(); }
+void DataGridView::listResized() {
+    m_header->update();
+}
 
 int DataGridView::contentWidth() const {
     return isShowingEmpty() ? width() : m_list->viewport()->width();
@@ -205,8 +215,8 @@ QList<DataGridView::PlacedCell> DataGridView::cellsOfLine(const QRect& lineRect,
             width = qMax(width, CellPainter::naturalWidth(runs, AppTheme::current()));
         }
         const qreal right = lineRect.right() + 1 - cellPadding;
-        cells.append({trailing,
-                      QRectF(right - width, lineRect.top(), width, lineRect.height() - 1), true});
+        cells.append(
+            {trailing, QRectF(right - width, lineRect.top(), width, lineRect.height() - 1), true});
         return cells;
     }
     const QList<QPair<int, int>> spans = columnSpans(lineRect.width());

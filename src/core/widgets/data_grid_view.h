@@ -73,8 +73,8 @@ public:
     int contentWidth() const;
 
     // Paints one line into `rect` (the delegate's work).
-    void paintLine(QPainter& painter, const QRect& rect, int lineIndex, bool hovered,
-                   bool focused, std::optional<QPointF> pointer, bool pressed) const;
+    void paintLine(QPainter& painter, const QRect& rect, int lineIndex, bool hovered, bool focused,
+                   std::optional<QPointF> pointer, bool pressed) const;
     // The cells a line shows with their boxes (a row's cells, or a heading's trailing
     // content), for painting and for finding what the mouse is over.
     struct PlacedCell {
@@ -106,8 +106,8 @@ private:
     virtual bool hasTap() const = 0;
     virtual void tap(const Line& line) = 0;
 
-    void paintRow(QPainter& painter, const QRect& rect, int lineIndex, bool hovered,
-                  bool focused, std::optional<QPointF> pointer, bool pressed) const;
+    void paintRow(QPainter& painter, const QRect& rect, int lineIndex, bool hovered, bool focused,
+                  std::optional<QPointF> pointer, bool pressed) const;
     void paintHeading(QPainter& painter, const QRect& rect, int lineIndex,
                       std::optional<QPointF> pointer, bool pressed) const;
     void showEmptyOrList();

@@ -43,9 +43,13 @@ EmptyState::EmptyState(const QIcon& icon, const QString& title, const QString& m
     outer->addStretch(1);
 }
 
-QString EmptyState::title() const { return m_title->text(); }
+QString EmptyState::title() const {
+    return m_title->text();
+}
 
-QString EmptyState::message() const { return m_message->text(); }
+QString EmptyState::message() const {
+    return m_message->text();
+}
 
 void EmptyState::setAction(QWidget* action) {
     delete m_action;

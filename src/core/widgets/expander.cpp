@@ -66,8 +66,7 @@ protected:
         if (hasFocus()) {
             painter.setPen(QPen(colors.text, 1));
             painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), radius,
-                                    radius);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), radius, radius);
         }
     }
 
@@ -96,7 +95,9 @@ Expander::Expander(const QString& header, QWidget* parent)
     layout->addWidget(m_contentFrame);
 }
 
-void Expander::setHeaderText(const QString& header) { m_headerText->setText(header); }
+void Expander::setHeaderText(const QString& header) {
+    m_headerText->setText(header);
+}
 
 void Expander::setHeader(QWidget* header) {
     delete m_headerWidget;

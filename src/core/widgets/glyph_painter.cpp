@@ -216,7 +216,9 @@ void GlyphPainter::paint(QPainter& painter, Glyph glyph, const QRectF& box, cons
     painter.restore();
 }
 
-QIcon GlyphPainter::icon(Glyph glyph) { return QIcon(new GlyphIconEngine(glyph)); }
+QIcon GlyphPainter::icon(Glyph glyph) {
+    return QIcon(new GlyphIconEngine(glyph));
+}
 
 QPixmap GlyphPainter::tinted(const QIcon& icon, int size, const QColor& color, qreal scale) {
     const QSize pixels(qRound(size * scale), qRound(size * scale));

@@ -10,8 +10,8 @@ class QPainter;
 namespace nivora {
 
 // Draws the marks the shared widgets need (arrows, chevrons, the close cross, the severity
-// marks of an info bar) and a few common icons as vector strokes, and recolours monochrome icons, so
-// that every glyph follows the theme's colours at any screen scale.
+// marks of an info bar) and a few common icons as vector strokes, and recolours monochrome icons,
+// so that every glyph follows the theme's colours at any screen scale.
 class GlyphPainter {
 public:
     enum class Glyph {

@@ -13,8 +13,8 @@ GridCell GridCell::text(const QString& text, TextStyle style, ThemeColor color) 
 }
 
 GridCell GridCell::twoLines(QList<CellRun> first, const QString& second) {
-    return twoLines(std::move(first), QList<CellRun>{CellRun::text(
-                                          second, TextStyle::caption, ThemeColor::textSecondary)});
+    return twoLines(std::move(first), QList<CellRun>{CellRun::text(second, TextStyle::caption,
+                                                                   ThemeColor::textSecondary)});
 }
 
 GridCell GridCell::twoLines(QList<CellRun> first, QList<CellRun> second) {

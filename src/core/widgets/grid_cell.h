@@ -15,8 +15,9 @@ struct GridCell {
     QString toolTip;
 
     GridCell() = default;
-    GridCell(CellRun run);                // NOLINT: one run is a cell
-    GridCell(QList<CellRun> line);        // NOLINT: one line is a cell
+    // Not explicit: a single run, or a single line of runs, is a whole cell.
+    GridCell(CellRun run);
+    GridCell(QList<CellRun> line);
     GridCell(std::initializer_list<CellRun> line);
 
     static GridCell text(const QString& text, TextStyle style = TextStyle::body,

@@ -14,7 +14,9 @@ GridHeader::GridHeader(const DataGridView& grid)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-QSize GridHeader::sizeHint() const { return {100, DataGridView::headerHeight}; }
+QSize GridHeader::sizeHint() const {
+    return {100, DataGridView::headerHeight};
+}
 
 void GridHeader::paintEvent(QPaintEvent*) {
     const AppTheme& theme = AppTheme::current();
@@ -29,14 +31,13 @@ void GridHeader::paintEvent(QPaintEvent*) {
     const QList<QPair<int, int>> spans = m_grid.columnSpans(m_grid.contentWidth());
     for (int column = 0; column < m_grid.columnCount(); ++column) {
         const auto [x, width] = spans.at(column);
-        const QRectF box(x + DataGridView::cellPadding, 0,
-                         width - 2 * DataGridView::cellPadding, height() - 1);
+        const QRectF box(x + DataGridView::cellPadding, 0, width - 2 * DataGridView::cellPadding,
+                         height() - 1);
         if (box.width() <= 0) {
             continue;
         }
         const GridColumnShape& shape = m_grid.column(column);
-        painter.drawText(box,
-                         (shape.numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+        painter.drawText(box, (shape.numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                          metrics.elidedText(shape.label, Qt::ElideRight, box.width()));
     }
     painter.setPen(colors.divider);

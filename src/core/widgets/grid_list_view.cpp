@@ -40,58 +40,61 @@ bool GridListView::showsFocusOn(const QModelIndex& index) const {
     return m_tappable && m_keyboardFocus && hasFocus() && index == currentIndex();
 }
 
-std::optional<GridListView::ButtonKey> GridListView::buttonAt(const QPoint& point) const {
+std::optional<GridListView::Hit> GridListView::hitAt(const QPoint& point) const {
     const QModelIndex index = indexAt(point);
     if (!index.isValid()) {
         return std::nullopt;
     }
-    const QList<DataGridView::PlacedCell> cells = m_grid.cellsOfLine(visualRect(index),
-                                                                      index.row());
-    const AppTheme& theme = AppTheme::current();
+    const QList<DataGridView::PlacedCell> cells =
+        m_grid.cellsOfLine(visualRect(index), index.row());
     for (qsizetype cell = 0; cell < cells.size(); ++cell) {
         const DataGridView::PlacedCell& placedCell = cells.at(cell);
         if (!placedCell.box.contains(point)) {
             continue;
         }
-        const QList<CellPainter::Placed> placed =
-            CellPainter::place(placedCell.cell, placedCell.box, placedCell.alignRight, theme);
-        if (const CellPainter::Placed* hit = CellPainter::at(placed, point)) {
-            const CellRun& run = CellPainter::runOf(placedCell.cell, *hit);
-            if (run.isButton() && run.enabled) {
-                return ButtonKey{index.row(), static_cast<int>(cell), hit->line, hit->index};
-            }
+        Hit hit{index.row(), static_cast<int>(cell), placedCell.cell, std::nullopt};
+        const QList<CellPainter::Placed> placed = CellPainter::place(
+            placedCell.cell, placedCell.box, placedCell.alignRight, AppTheme::current());
+        if (const CellPainter::Placed* run = CellPainter::at(placed, point)) {
+            hit.run = *run;
+        }
+        return hit;
+    }
+    return std::nullopt;
+}
+
+std::optional<GridListView::Hit> GridListView::buttonAt(const QPoint& point) const {
+    std::optional<Hit> hit = hitAt(point);
+    if (hit && hit->run) {
+        const CellRun& run = CellPainter::runOf(hit->content, *hit->run);
+        if (run.isButton() && run.enabled) {
+            return hit;
         }
     }
     return std::nullopt;
 }
 
 QString GridListView::toolTipAt(const QPoint& point) const {
-    const QModelIndex index = indexAt(point);
-    if (!index.isValid()) {
+    const std::optional<Hit> hit = hitAt(point);
+    if (!hit) {
         return {};
     }
-    const AppTheme& theme = AppTheme::current();
-    for (const DataGridView::PlacedCell& placedCell :
-         m_grid.cellsOfLine(visualRect(index), index.row())) {
-        if (!placedCell.box.contains(point)) {
-            continue;
+    if (hit->run) {
+        const CellRun& run = CellPainter::runOf(hit->content, *hit->run);
+        if (!run.toolTip.isEmpty()) {
+            return run.toolTip;
         }
-        const QList<CellPainter::Placed> placed =
-            CellPainter::place(placedCell.cell, placedCell.box, placedCell.alignRight, theme);
-        if (const CellPainter::Placed* hit = CellPainter::at(placed, point)) {
-            const CellRun& run = CellPainter::runOf(placedCell.cell, *hit);
-            if (!run.toolTip.isEmpty()) {
-                return run.toolTip;
-            }
-            // A cut text tells its whole self.
-            if (hit->shown != run.content && !run.content.isEmpty() && placedCell.cell.toolTip
-                                                                           .isEmpty()) {
-                return run.content;
-            }
+        // A cut text tells its whole self.
+        if (hit->run->shown != run.content && !run.content.isEmpty() &&
+            hit->content.toolTip.isEmpty()) {
+            return run.content;
         }
-        return placedCell.cell.toolTip;
     }
-    return {};
+    return hit->content.toolTip;
+}
+
+GridListView::ButtonKey GridListView::keyOf(const Hit& hit) {
+    return {hit.line, hit.cell, hit.run ? hit.run->line : -1, hit.run ? hit.run->index : -1};
 }
 
 void GridListView::mousePressEvent(QMouseEvent* event) {
@@ -103,7 +106,7 @@ void GridListView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (const auto button = buttonAt(point)) {
-        m_pressedButton = button;
+        m_pressedButton = keyOf(*button);
         updateLineAt(point);
         return;
     }
@@ -126,17 +129,13 @@ void GridListView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     if (pressedButton) {
-        if (buttonAt(point) != pressedButton) {
+        const std::optional<Hit> released = buttonAt(point);
+        if (!released || keyOf(*released) != pressedButton) {
             return;
         }
         // The action may replace the rows; it runs from its own copy.
-        const QList<DataGridView::PlacedCell> cells =
-            m_grid.cellsOfLine(visualRect(model()->index(pressedButton->line, 0)),
-                               pressedButton->line);
-        const std::function<void()> action = cells.at(pressedButton->cell)
-                                                  .cell.lines.at(pressedButton->lineOfRun)
-                                                  .at(pressedButton->run)
-                                                  .onClick;
+        const std::function<void()> action =
+            CellPainter::runOf(released->content, *released->run).onClick;
         if (action) {
             action();
         }

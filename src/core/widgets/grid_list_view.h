@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/widgets/cell_painter.h"
+#include "core/widgets/grid_cell.h"
+
 #include <QListView>
 
 #include <optional>
@@ -47,7 +50,18 @@ private:
         bool operator==(const ButtonKey&) const = default;
     };
 
-    std::optional<ButtonKey> buttonAt(const QPoint& point) const;
+    // The cell under a point, and the run in it under the point if any.
+    struct Hit {
+        int line = -1;
+        int cell = -1;
+        GridCell content;
+        std::optional<CellPainter::Placed> run;
+    };
+
+    std::optional<Hit> hitAt(const QPoint& point) const;
+    // A hit on an enabled button, or nothing.
+    std::optional<Hit> buttonAt(const QPoint& point) const;
+    static ButtonKey keyOf(const Hit& hit);
     QString toolTipAt(const QPoint& point) const;
     void updateLineAt(const std::optional<QPoint>& point);
 

@@ -26,8 +26,8 @@ void IconMark::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter painter(this);
-    const QPixmap pixmap = GlyphPainter::tinted(m_icon, m_size, colorOf(m_color),
-                                                devicePixelRatioF());
+    const QPixmap pixmap =
+        GlyphPainter::tinted(m_icon, m_size, colorOf(m_color), devicePixelRatioF());
     painter.drawPixmap(QPointF(0, 0), pixmap);
 }
 

@@ -103,11 +103,17 @@ void InfoBar::setSeverity(InfoBarSeverity severity) {
     update();
 }
 
-QString InfoBar::title() const { return m_title->text(); }
+QString InfoBar::title() const {
+    return m_title->text();
+}
 
-void InfoBar::setTitle(const QString& title) { m_title->setText(title); }
+void InfoBar::setTitle(const QString& title) {
+    m_title->setText(title);
+}
 
-QString InfoBar::text() const { return m_text->text(); }
+QString InfoBar::text() const {
+    return m_text->text();
+}
 
 void InfoBar::setText(const QString& text) {
     m_text->setText(text);
@@ -121,9 +127,13 @@ void InfoBar::show(InfoBarSeverity severity, const QString& title, const QString
     QWidget::show();
 }
 
-bool InfoBar::isClosable() const { return !m_close->isHidden(); }
+bool InfoBar::isClosable() const {
+    return !m_close->isHidden();
+}
 
-void InfoBar::setClosable(bool closable) { m_close->setVisible(closable); }
+void InfoBar::setClosable(bool closable) {
+    m_close->setVisible(closable);
+}
 
 void InfoBar::setLongLayout(bool isLong) {
     m_long = isLong;

@@ -51,10 +51,10 @@ protected:
         QPainter painter(this);
         const QColor color = colorOf(deltaColorOf(m_delta, m_riseIsGood));
         const QRectF arrow(0, (height() - arrowSize) / 2.0, arrowSize, arrowSize);
-        GlyphPainter::paint(painter,
-                            pointsUp(m_delta) ? GlyphPainter::Glyph::arrowUp
-                                              : GlyphPainter::Glyph::arrowDown,
-                            arrow, color);
+        GlyphPainter::paint(
+            painter,
+            pointsUp(m_delta) ? GlyphPainter::Glyph::arrowUp : GlyphPainter::Glyph::arrowDown,
+            arrow, color);
         painter.setFont(deltaFont());
         painter.setPen(color);
         painter.drawText(rect().adjusted(arrowSize + arrowGap, 0, 0, 0),
@@ -96,11 +96,17 @@ KpiTile::KpiTile(const QString& label, const QString& value, QWidget* parent)
     refresh();
 }
 
-void KpiTile::setLabel(const QString& label) { m_label->setText(label); }
+void KpiTile::setLabel(const QString& label) {
+    m_label->setText(label);
+}
 
-void KpiTile::setValue(const QString& value) { m_value->setText(value); }
+void KpiTile::setValue(const QString& value) {
+    m_value->setText(value);
+}
 
-QString KpiTile::value() const { return m_value->text(); }
+QString KpiTile::value() const {
+    return m_value->text();
+}
 
 void KpiTile::setCaption(const std::optional<QString>& caption) {
     m_caption = caption;
@@ -122,7 +128,9 @@ void KpiTile::setRiseIsGood(bool riseIsGood) {
     refresh();
 }
 
-bool KpiTile::hasChangeRow() const { return !m_changeRow->isHidden(); }
+bool KpiTile::hasChangeRow() const {
+    return !m_changeRow->isHidden();
+}
 
 std::optional<QString> KpiTile::deltaText() const {
     return m_delta ? std::optional(deltaTextOf(*m_delta)) : std::nullopt;

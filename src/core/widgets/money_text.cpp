@@ -2,9 +2,8 @@
 
 namespace nivora {
 
-MoneyText::MoneyText(Money amount, QWidget* parent) : ThemedLabel({}, TextStyle::body,
-                                                                  ThemeColor::text, parent),
-                                                      m_amount(amount) {
+MoneyText::MoneyText(Money amount, QWidget* parent)
+    : ThemedLabel({}, TextStyle::body, ThemeColor::text, parent), m_amount(amount) {
     refresh();
 }
 

@@ -18,8 +18,7 @@ constexpr int buttonWidth = 22;
 
 class SpinButton : public QToolButton {
 public:
-    SpinButton(GlyphPainter::Glyph glyph, QWidget* parent)
-        : QToolButton(parent), m_glyph(glyph) {
+    SpinButton(GlyphPainter::Glyph glyph, QWidget* parent) : QToolButton(parent), m_glyph(glyph) {
         setAutoRaise(true);
         setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::ArrowCursor);
@@ -51,8 +50,8 @@ NumberBox::NumberBox(QWidget* parent)
     : QLineEdit(parent),
       m_up(new SpinButton(GlyphPainter::Glyph::chevronUp, this)),
       m_down(new SpinButton(GlyphPainter::Glyph::chevronDown, this)) {
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,15}")),
-                                                 this));
+    setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,15}")), this));
     m_up->hide();
     m_down->hide();
     connect(m_up, &QToolButton::clicked, this, [this] { stepBy(1); });

@@ -42,7 +42,9 @@ bool PageStack::pop() {
     return true;
 }
 
-QWidget* PageStack::top() const { return m_pages.isEmpty() ? m_root.data() : m_pages.last().page.data(); }
+QWidget* PageStack::top() const {
+    return m_pages.isEmpty() ? m_root.data() : m_pages.last().page.data();
+}
 
 PageStack* PageStack::of(const QWidget* widget) {
     for (QWidget* parent = widget ? widget->parentWidget() : nullptr; parent;

@@ -31,11 +31,17 @@ SectionCard::SectionCard(const QString& title, const QString& subtitle, QWidget*
     m_layout->addLayout(m_header);
 }
 
-QString SectionCard::title() const { return m_title->text(); }
+QString SectionCard::title() const {
+    return m_title->text();
+}
 
-void SectionCard::setTitle(const QString& title) { m_title->setText(title); }
+void SectionCard::setTitle(const QString& title) {
+    m_title->setText(title);
+}
 
-QString SectionCard::subtitle() const { return m_subtitle->text(); }
+QString SectionCard::subtitle() const {
+    return m_subtitle->text();
+}
 
 void SectionCard::setSubtitle(const QString& subtitle) {
     m_subtitle->setText(subtitle);

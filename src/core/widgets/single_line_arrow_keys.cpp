@@ -8,8 +8,8 @@ namespace nivora {
 namespace {
 
 bool movesByLineOrPage(const QKeyEvent& event) {
-    const Qt::KeyboardModifiers others = event.modifiers() & ~(Qt::ShiftModifier |
-                                                                Qt::KeypadModifier);
+    const Qt::KeyboardModifiers others =
+        event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     if (others != Qt::NoModifier) {
         return false;
     }

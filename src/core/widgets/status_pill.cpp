@@ -15,7 +15,9 @@ constexpr int dotSize = 6;
 constexpr int dotGap = 6;
 constexpr qreal backgroundOpacity = 0.14;
 
-int chromeWidth() { return sidePadding + dotSize + dotGap + sidePadding; }
+int chromeWidth() {
+    return sidePadding + dotSize + dotGap + sidePadding;
+}
 
 QString elidedLabel(const QString& label, const QFont& font, int width) {
     return QFontMetrics(font).elidedText(label, Qt::ElideRight, width - chromeWidth());
@@ -45,7 +47,9 @@ QFont StatusPill::labelFont(const AppTheme& theme) {
     return font;
 }
 
-int StatusPill::height() { return pillHeight; }
+int StatusPill::height() {
+    return pillHeight;
+}
 
 int StatusPill::naturalWidth(const QString& label, const AppTheme& theme) {
     return chromeWidth() + QFontMetrics(labelFont(theme)).horizontalAdvance(label) + 1;
@@ -55,8 +59,8 @@ int StatusPill::minimumWidth(const AppTheme& theme) {
     return chromeWidth() + QFontMetrics(labelFont(theme)).horizontalAdvance(u'…') + 1;
 }
 
-QString StatusPill::paint(QPainter& painter, const QRectF& box, const QString& label,
-                          PillTone tone, const AppTheme& theme) {
+QString StatusPill::paint(QPainter& painter, const QRectF& box, const QString& label, PillTone tone,
+                          const AppTheme& theme) {
     const QFont font = labelFont(theme);
     const qreal width = qMin<qreal>(box.width(), naturalWidth(label, theme));
     const QRectF pill(box.left(), box.center().y() - pillHeight / 2.0, width, pillHeight);
@@ -69,8 +73,8 @@ QString StatusPill::paint(QPainter& painter, const QRectF& box, const QString& l
     painter.setBrush(withOpacity(color, backgroundOpacity));
     painter.drawRoundedRect(pill, pillHeight / 2.0, pillHeight / 2.0);
     painter.setBrush(color);
-    painter.drawEllipse(QRectF(pill.left() + sidePadding, pill.center().y() - dotSize / 2.0,
-                               dotSize, dotSize));
+    painter.drawEllipse(
+        QRectF(pill.left() + sidePadding, pill.center().y() - dotSize / 2.0, dotSize, dotSize));
     painter.setFont(font);
     painter.setPen(color);
     const QRectF text(pill.left() + sidePadding + dotSize + dotGap, pill.top(),

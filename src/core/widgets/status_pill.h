@@ -34,8 +34,8 @@ public:
     static int minimumWidth(const AppTheme& theme);
     // Paints the pill at the left of `box`, as wide as the label needs but no wider than
     // `box`, vertically centred; returns the label as shown (with the ellipsis when cut).
-    static QString paint(QPainter& painter, const QRectF& box, const QString& label,
-                         PillTone tone, const AppTheme& theme);
+    static QString paint(QPainter& painter, const QRectF& box, const QString& label, PillTone tone,
+                         const AppTheme& theme);
 
     // The label as the pill at its current width shows it.
     QString shownLabel() const;

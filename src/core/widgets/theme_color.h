@@ -41,7 +41,9 @@ inline QColor colorOf(ThemeColor role, const ThemeColors& colors) {
     return colors.text;
 }
 
-inline QColor colorOf(ThemeColor role) { return colorOf(role, AppTheme::current().colors()); }
+inline QColor colorOf(ThemeColor role) {
+    return colorOf(role, AppTheme::current().colors());
+}
 
 // `color` at the given opacity (0 to 1), whatever opacity it had.
 inline QColor withOpacity(QColor color, qreal opacity) {

@@ -6,8 +6,7 @@
 
 namespace nivora {
 
-ThemedLabel::ThemedLabel(const QString& text, TextStyle style, ThemeColor color,
-                         QWidget* parent)
+ThemedLabel::ThemedLabel(const QString& text, TextStyle style, ThemeColor color, QWidget* parent)
     : QWidget(parent), m_text(text), m_style(style), m_color(color) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -89,8 +88,8 @@ int ThemedLabel::heightForWidth(int width) const {
     }
     // Layouts may offer more than the label may take.
     width = qBound(1, width, maximumWidth());
-    const QRect bounds = metrics.boundingRect(QRect(0, 0, width, 100000),
-                                              Qt::TextWordWrap | m_alignment, m_text);
+    const QRect bounds =
+        metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap | m_alignment, m_text);
     return qMax(bounds.height(), metrics.height());
 }
 

@@ -48,7 +48,9 @@ QSize ToggleSwitch::sizeHint() const {
     return {width, rowHeight};
 }
 
-bool ToggleSwitch::hitButton(const QPoint& position) const { return rect().contains(position); }
+bool ToggleSwitch::hitButton(const QPoint& position) const {
+    return rect().contains(position);
+}
 
 void ToggleSwitch::enterEvent(QEnterEvent* event) {
     m_hovered = true;
@@ -98,9 +100,9 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
         painter.setFont(theme.font(TextStyle::body));
         painter.setPen(isEnabled() ? colors.text : colors.textDisabled);
         const QRect label = rect().adjusted(trackWidth + labelGap, 0, 0, 0);
-        painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(painter.font()).elidedText(text(), Qt::ElideRight,
-                                                                 label.width()));
+        painter.drawText(
+            label, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(painter.font()).elidedText(text(), Qt::ElideRight, label.width()));
     }
 }
 

@@ -37,8 +37,8 @@ protected:
     void setUpPeople() {
         approvers.setUpFirstOwner(QStringLiteral("Nadia"), QStringLiteral("1111"));
         const qint64 owner = approvers.active().front().id();
-        approvers.add(QStringLiteral("zara"), owner, QStringLiteral("1111"),
-                      QStringLiteral("2222"), ApproverRole::approver);
+        approvers.add(QStringLiteral("zara"), owner, QStringLiteral("1111"), QStringLiteral("2222"),
+                      ApproverRole::approver);
         approvers.add(QStringLiteral("Bilal"), owner, QStringLiteral("1111"),
                       QStringLiteral("3333"), ApproverRole::approver);
     }

@@ -35,9 +35,9 @@ protected:
         grid.setColumns({
             GridColumn<Row>::flexible(QStringLiteral("Name"), 3,
                                       [](const Row& row) { return GridCell::text(row.name); }),
-            GridColumn<Row>::fixed(QStringLiteral("Owes"), 110,
-                                   [](const Row& row) { return GridCell(CellRun::money(row.owes)); },
-                                   true),
+            GridColumn<Row>::fixed(
+                QStringLiteral("Owes"), 110,
+                [](const Row& row) { return GridCell(CellRun::money(row.owes)); }, true),
         });
         grid.setRowHeight(40);
         grid.setGroupHeadingHeight(34);
@@ -74,7 +74,8 @@ TEST_F(DataGridTest, GroupsShowHeadingsFollowedByTheirRowsAtTheirOwnHeights) {
     const QList<Row> rows = someRows(3);
     grid.setRows(rows);
     grid.setGroups(QList<GridGroup<Row>>{
-        {QStringLiteral("March 2025"), rows.mid(0, 2), GridCell::text(QStringLiteral("2 challans"))},
+        {QStringLiteral("March 2025"), rows.mid(0, 2),
+         GridCell::text(QStringLiteral("2 challans"))},
         {QStringLiteral("February 2025"), {}, GridCell()},
         {QStringLiteral("January 2025"), rows.mid(2), GridCell()},
     });
@@ -163,10 +164,12 @@ TEST_F(DataGridTest, AButtonInACellRunsItsActionInsteadOfTheRowTap) {
     QList<int> paid;
     QList<int> tapped;
     grid.setColumns({
-        GridColumn<Row>::fixed(QStringLiteral(""), 200, [&](const Row& row) {
-            return GridCell(CellRun::button(QStringLiteral("Take payment"),
-                                            [&paid, id = row.id] { paid.append(id); }));
-        }),
+        GridColumn<Row>::fixed(QStringLiteral(""), 200,
+                               [&](const Row& row) {
+                                   return GridCell(
+                                       CellRun::button(QStringLiteral("Take payment"),
+                                                       [&paid, id = row.id] { paid.append(id); }));
+                               }),
     });
     grid.setOnTap([&](const Row& row) { tapped.append(row.id); });
     grid.setRows(someRows(2));

@@ -1,3 +1,4 @@
+#include "core/utils/app_exception.h"
 #include "core/widgets/amount_box.h"
 #include "core/widgets/content_dialog.h"
 #include "core/widgets/info_bar.h"
@@ -7,7 +8,6 @@
 #include "core/widgets/single_line_arrow_keys.h"
 #include "core/widgets/status_pill.h"
 #include "core/widgets/toggle_switch.h"
-#include "core/utils/app_exception.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -147,8 +147,8 @@ TEST(NumberBoxTest, KeepsWithinItsBoundsAndMayBeEmptied) {
 
 TEST(InfoBarTest, ClosingHidesTheBarAndSaysSo) {
     QWidget page;
-    auto* bar = new InfoBar(InfoBarSeverity::success, QStringLiteral("3 challans generated"),
-                            {}, &page);
+    auto* bar =
+        new InfoBar(InfoBarSeverity::success, QStringLiteral("3 challans generated"), {}, &page);
     EXPECT_FALSE(bar->isClosable());
     bar->setClosable(true);
     page.show();
@@ -207,9 +207,8 @@ TEST_F(ContentDialogTest, AFailedWriteKeepsTheInputStaysOpenAndShowsTheSentence)
 
     // The next attempt starts with the bar cleared.
     bool barHiddenDuringWrite = false;
-    EXPECT_TRUE(dialog.attempt(QStringLiteral("Not refunded"), [&] {
-        barHiddenDuringWrite = dialog.errorBar()->isHidden();
-    }));
+    EXPECT_TRUE(dialog.attempt(QStringLiteral("Not refunded"),
+                               [&] { barHiddenDuringWrite = dialog.errorBar()->isHidden(); }));
     EXPECT_TRUE(barHiddenDuringWrite);
     EXPECT_TRUE(dialog.errorBar()->isHidden());
 }
