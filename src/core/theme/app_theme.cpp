@@ -195,13 +195,14 @@ QString AppTheme::styleSheet() const {
 }
 
 void AppTheme::apply(QApplication& application) const {
+    // Recorded first: widgets that react to the palette change read the new theme.
+    appliedTheme() = *this;
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
         QApplication::setStyle(fusion);
     }
     QApplication::setPalette(palette());
     QApplication::setFont(font(TextStyle::body));
     application.setStyleSheet(styleSheet());
-    appliedTheme() = *this;
 }
 
 }  // namespace nivora

@@ -1,0 +1,260 @@
+#include "core/widgets/content_dialog.h"
+
+#include "core/theme/app_theme.h"
+#include "core/utils/app_exception.h"
+#include "core/widgets/themed_label.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace nivora {
+
+namespace {
+
+constexpr int sidePadding = 24;
+constexpr int footerHeight = 80;
+
+// The scrolling body asks for the height its content needs, so the dialog is only as tall as
+// its content until the screen runs out; past that the body scrolls.
+class BodyScroll : public QScrollArea {
+public:
+    explicit BodyScroll(QWidget* parent) : QScrollArea(parent) {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        viewport()->setAutoFillBackground(false);
+        setAutoFillBackground(false);
+        setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    }
+
+    QSize sizeHint() const override {
+        const QWidget* content = widget();
+        if (!content) {
+            return {0, 0};
+        }
+        const int width =
+            viewport()->width() > 0 ? viewport()->width() : content->sizeHint().width();
+        int height = content->hasHeightForWidth() ? content->heightForWidth(width)
+                                                  : content->sizeHint().height();
+        if (const QScreen* screen = this->screen()) {
+            height = qMin(height, screen->availableGeometry().height() * 2 / 3);
+        }
+        return {content->sizeHint().width(), height};
+    }
+
+    QSize minimumSizeHint() const override { return {0, 0}; }
+};
+
+}  // namespace
+
+ContentDialog::ContentDialog(QWidget* parent)
+    : QDialog(parent),
+      m_title(new ThemedLabel({}, TextStyle::subtitle, ThemeColor::text)),
+      m_errorBar(new InfoBar(InfoBarSeverity::error, {}, {})),
+      m_scroll(new BodyScroll(this)),
+      m_footer(new QWidget) {
+    setModal(true);
+    setSizeGripEnabled(false);
+    m_title->setWordWrap(true);
+    m_errorBar->setLongLayout(true);
+    m_errorBar->hide();
+
+    auto* content = new QVBoxLayout;
+    content->setContentsMargins(sidePadding, sidePadding, sidePadding, sidePadding);
+    content->setSpacing(12);
+    content->addWidget(m_title);
+    content->addWidget(m_errorBar);
+    content->addWidget(m_scroll, 1);
+
+    auto* buttons = new QHBoxLayout(m_footer);
+    buttons->setContentsMargins(sidePadding, 0, sidePadding, 0);
+    buttons->setSpacing(8);
+    m_footer->setFixedHeight(footerHeight);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(content, 1);
+    layout->addWidget(m_footer);
+    setMaximumDialogWidth(540);
+}
+
+QString ContentDialog::title() const {
+    return m_title->text();
+}
+
+void ContentDialog::setTitle(const QString& title) {
+    m_title->setText(title);
+    setWindowTitle(title);
+}
+
+void ContentDialog::setBody(QWidget* body) {
+    delete m_body;
+    m_body = body;
+    if (body) {
+        m_scroll->setWidget(body);
+        // The scroll area paints its content's background; the dialog's shows through.
+        body->setAutoFillBackground(false);
+    }
+}
+
+void ContentDialog::setMaximumDialogWidth(int width) {
+    setMaximumWidth(width);
+    setMinimumWidth(qMin(width, 320));
+}
+
+void ContentDialog::showEvent(QShowEvent* event) {
+    // As wide as allowed (within the window it stands over), as tall as the content needs.
+    int width = maximumWidth();
+    if (const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr) {
+        width = qMin(width, qMax(minimumWidth(), window->width() - 48));
+    }
+    const int height =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
+    resize(width, qMax(height, minimumSizeHint().height()));
+    QDialog::showEvent(event);
+}
+
+QPushButton* ContentDialog::replaceButton(QPointer<QPushButton>& slot, const QString& text) {
+    delete slot;
+    if (!text.isEmpty()) {
+        slot = new QPushButton(text);
+        slot->setMinimumWidth(96);
+        slot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    // The order along the bottom is always primary, secondary, close.
+    auto* buttons = static_cast<QHBoxLayout*>(m_footer->layout());
+    for (QPushButton* button : {m_primary.data(), m_secondary.data(), m_close.data()}) {
+        if (button) {
+            buttons->removeWidget(button);
+            buttons->addWidget(button);
+        }
+    }
+    refreshButtons();
+    return slot;
+}
+
+QPushButton* ContentDialog::setPrimaryButton(const QString& text) {
+    QPushButton* button = replaceButton(m_primary, text);
+    if (button) {
+        button->setProperty("accent", true);
+        button->setDefault(true);
+        connect(button, &QPushButton::clicked, this, [this] {
+            if (!m_busy) {
+                Q_EMIT primaryClicked();
+            }
+        });
+    }
+    return button;
+}
+
+QPushButton* ContentDialog::setSecondaryButton(const QString& text) {
+    QPushButton* button = replaceButton(m_secondary, text);
+    if (button) {
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this] {
+            if (!m_busy) {
+                Q_EMIT secondaryClicked();
+            }
+        });
+    }
+    return button;
+}
+
+QPushButton* ContentDialog::setCloseButton(const QString& text) {
+    QPushButton* button = replaceButton(m_close, text);
+    if (button) {
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, &ContentDialog::reject);
+    }
+    return button;
+}
+
+void ContentDialog::setPrimaryEnabled(bool enabled) {
+    m_primaryEnabled = enabled;
+    refreshButtons();
+}
+
+void ContentDialog::showError(const QString& title, const QString& message) {
+    m_errorBar->show(InfoBarSeverity::error, title, message);
+}
+
+void ContentDialog::clearError() {
+    m_errorBar->hide();
+}
+
+void ContentDialog::setBusy(bool busy) {
+    m_busy = busy;
+    refreshButtons();
+}
+
+bool ContentDialog::attempt(const QString& failTitle, const std::function<void()>& write) {
+    if (m_busy) {
+        return false;
+    }
+    clearError();
+    setBusy(true);
+    bool succeeded = false;
+    try {
+        write();
+        succeeded = true;
+    } catch (const AppException& error) {
+        showError(failTitle, error.message());
+    } catch (const std::exception& error) {
+        showError(failTitle, QString::fromUtf8(error.what()));
+    }
+    setBusy(false);
+    return succeeded;
+}
+
+void ContentDialog::refreshButtons() {
+    if (m_primary) {
+        m_primary->setEnabled(!m_busy && m_primaryEnabled);
+    }
+    for (QPushButton* button : {m_secondary.data(), m_close.data()}) {
+        if (button) {
+            button->setEnabled(!m_busy);
+        }
+    }
+}
+
+void ContentDialog::reject() {
+    if (!m_busy) {
+        QDialog::reject();
+    }
+}
+
+void ContentDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && m_busy) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ContentDialog::closeEvent(QCloseEvent* event) {
+    if (m_busy) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void ContentDialog::paintEvent(QPaintEvent*) {
+    const ThemeColors& colors = AppTheme::current().colors();
+    QPainter painter(this);
+    painter.fillRect(rect(), colors.card);
+    const QRect footer = m_footer->geometry();
+    painter.fillRect(footer, colors.window);
+    painter.setPen(colors.divider);
+    painter.drawLine(footer.topLeft(), footer.topRight());
+}
+
+}  // namespace nivora

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/widgets/info_bar.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QPushButton>
+
+#include <functional>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace nivora {
+
+class ThemedLabel;
+
+// A modal dialog in the program's look: the title, an error bar that stays hidden until a
+// failure, a body that scrolls when tall, and the actions along the bottom: the primary
+// (filled), the secondary and the close button. The close button and Esc close it with no
+// result. While a write runs (busy) every action is disabled and Esc does nothing; a write
+// that fails keeps everything typed, stays open and shows the failure in the error bar.
+class ContentDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit ContentDialog(QWidget* parent = nullptr);
+
+    QString title() const;
+    void setTitle(const QString& title);
+    // The dialog takes ownership; a new body replaces (and deletes) the old.
+    void setBody(QWidget* body);
+    QWidget* body() const { return m_body; }
+    // The widest the dialog grows, as each dialog's design gives it.
+    void setMaximumDialogWidth(int width);
+
+    // An empty text removes the button. Returns the button (null when removed).
+    QPushButton* setPrimaryButton(const QString& text);
+    QPushButton* setSecondaryButton(const QString& text);
+    QPushButton* setCloseButton(const QString& text);
+    QPushButton* primaryButton() const { return m_primary; }
+    QPushButton* secondaryButton() const { return m_secondary; }
+    QPushButton* closeButton() const { return m_close; }
+    // Whether the primary action may run now (a form that is not complete yet); busy wins.
+    void setPrimaryEnabled(bool enabled);
+
+    InfoBar* errorBar() const { return m_errorBar; }
+    void showError(const QString& title, const QString& message);
+    void clearError();
+
+    bool isBusy() const { return m_busy; }
+    void setBusy(bool busy);
+
+    // Runs one write: clears the error bar, is busy while `write` runs, and when it throws
+    // shows `failTitle` with the error's sentence and stays open. True when it succeeded.
+    bool attempt(const QString& failTitle, const std::function<void()>& write);
+
+Q_SIGNALS:
+    void primaryClicked();
+    void secondaryClicked();
+
+public Q_SLOTS:
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPushButton* replaceButton(QPointer<QPushButton>& slot, const QString& text);
+    void refreshButtons();
+
+    ThemedLabel* m_title;
+    InfoBar* m_errorBar;
+    QScrollArea* m_scroll;
+    QWidget* m_footer;
+    QPointer<QWidget> m_body;
+    QPointer<QPushButton> m_primary;
+    QPointer<QPushButton> m_secondary;
+    QPointer<QPushButton> m_close;
+    bool m_busy = false;
+    bool m_primaryEnabled = true;
+};
+
+}  // namespace nivora

@@ -1,0 +1,278 @@
+#include "core/widgets/data_grid_view.h"
+
+#include "core/widgets/cell_painter.h"
+#include "core/widgets/grid_header.h"
+#include "core/widgets/grid_list_view.h"
+
+#include <QAbstractListModel>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace nivora {
+
+namespace {
+
+// One item per line; everything a line shows comes from the grid when it is painted, so a
+// line costs nothing until it scrolls into view.
+class GridLineModel : public QAbstractListModel {
+public:
+    GridLineModel(const DataGridView& grid, QObject* parent)
+        : QAbstractListModel(parent), m_grid(grid) {}
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : m_grid.lineCount();
+    }
+
+    QVariant data(const QModelIndex&, int) const override { return {}; }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid() || m_grid.line(index.row()).heading || !m_grid.isTappable()) {
+            return Qt::NoItemFlags;
+        }
+        return Qt::ItemIsEnabled;
+    }
+
+    void reset(const std::function<void()>& change) {
+        beginResetModel();
+        change();
+        endResetModel();
+    }
+
+private:
+    const DataGridView& m_grid;
+};
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(const DataGridView& grid, const GridListView& view, QObject* parent)
+        : QStyledItemDelegate(parent), m_grid(grid), m_view(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        return {m_view.viewport()->width(), m_grid.lineHeight(index.row())};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
+        const bool focused = m_view.showsFocusOn(index);
+        std::optional<QPointF> pointer;
+        if (const auto mouse = m_view.pointer(); mouse && option.rect.contains(*mouse)) {
+            pointer = QPointF(*mouse);
+        }
+        m_grid.paintLine(*painter, option.rect, index.row(), hovered, focused, pointer,
+                         m_view.isButtonPressed());
+    }
+
+private:
+    const DataGridView& m_grid;
+    const GridListView& m_view;
+};
+
+GridLineModel& lineModel(QAbstractListModel* model) {
+    return *static_cast<GridLineModel*>(model);
+}
+
+}  // namespace
+
+DataGridView::DataGridView(QWidget* parent)
+    : QWidget(parent),
+      m_header(new GridHeader(*this)),
+      m_list(new GridListView(*this)),
+      m_model(new GridLineModel(*this, this)) {
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new GridDelegate(*this, *m_list, m_list));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_header);
+    layout->addWidget(m_list, 1);
+    m_list->setTappable(false);
+    showEmptyOrList();
+}
+
+DataGridView::~DataGridView() = default;
+
+void DataGridView::setRowHeight(int height) {
+    m_rowHeight = height;
+    relayout();
+}
+
+void DataGridView::setGroupHeadingHeight(int height) {
+    m_groupHeadingHeight = height;
+    relayout();
+}
+
+void DataGridView::setEmpty(QWidget* empty) {
+    delete m_empty;
+    m_empty = empty;
+    if (empty) {
+        static_cast<QVBoxLayout*>(layout())->addWidget(empty);
+    }
+    showEmptyOrList();
+}
+
+bool DataGridView::isShowingEmpty() const {
+    return m_noRows && m_empty;
+}
+
+void DataGridView::refresh() {
+    m_list->viewport()->update();
+}
+
+GridCell DataGridView::cellAt(int lineIndex, int column) const {
+    const Line& shown = line(lineIndex);
+    return shown.heading ? GridCell() : cellFor(shown, column);
+}
+
+QString DataGridView::headingLabelAt(int lineIndex) const {
+    const Line& shown = line(lineIndex);
+    return shown.heading ? headingLabelFor(shown.group) : QString();
+}
+
+GridCell DataGridView::headingTrailingAt(int lineIndex) const {
+    const Line& shown = line(lineIndex);
+    return shown.heading ? headingTrailingFor(shown.group) : GridCell();
+}
+
+bool DataGridView::isSelectedAt(int lineIndex) const {
+    const Line& shown = line(lineIndex);
+    return !shown.heading && selectedFor(shown);
+}
+
+std::optional<QColor> DataGridView::tintAt(int lineIndex) const {
+    const Line& shown = line(lineIndex);
+    return shown.heading ? std::nullopt : tintFor(shown);
+}
+
+bool DataGridView::isTappable() const {
+    return hasTap();
+}
+
+void DataGridView::tapAt(int lineIndex) {
+    if (lineIndex < 0 || lineIndex >= lineCount()) {
+        return;
+    }
+    const Line shown = line(lineIndex);
+    if (!shown.heading && hasTap()) {
+        tap(shown);
+    }
+}
+
+int DataGridView::lineHeight(int lineIndex) const {
+    return line(lineIndex).heading ? m_groupHeadingHeight : m_rowHeight;
+}
+
+QList<QPair<int, int>> DataGridView::columnSpans(int width) const {
+    const int available = qMax(0, width - selectionBarWidth);
+    int fixed = 0;
+    int shares = 0;
+    for (const GridColumnShape& shape : m_columns) {
+        if (shape.width) {
+            fixed += *shape.width;
+        } else {
+            shares += qMax(0, shape.flex);
+        }
+    }
+    const int free = qMax(0, available - fixed);
+    QList<QPair<int, int>> spans;
+    int x = selectionBarWidth;
+    int sharesBefore = 0;
+    int freeBefore = 0;
+    for (const GridColumnShape& shape : m_columns) {
+        int columnWidth = 0;
+        if (shape.width) {
+            columnWidth = *shape.width;
+        } else if (shares > 0) {
+            // Running totals, so rounding never leaves a pixel over at the right edge.
+            sharesBefore += qMax(0, shape.flex);
+            const int freeUpTo = static_cast<int>(qint64(free) * sharesBefore / shares);
+            columnWidth = freeUpTo - freeBefore;
+            freeBefore = freeUpTo;
+        }
+        spans.append({x, columnWidth});
+        x += columnWidth;
+    }
+    return spans;
+}
+
+void DataGridView::listResized() {
+    m_header->update();
+}
+
+int DataGridView::contentWidth() const {
+    return isShowingEmpty() ? width() : m_list->viewport()->width();
+}
+
+QList<DataGridView::PlacedCell> DataGridView::cellsOfLine(const QRect& lineRect,
+                                                          int lineIndex) const {
+    QList<PlacedCell> cells;
+    const Line& shown = line(lineIndex);
+    if (shown.heading) {
+        const GridCell trailing = headingTrailingFor(shown.group);
+        qreal width = 0;
+        for (const QList<CellRun>& runs : trailing.lines) {
+            width = qMax(width, CellPainter::naturalWidth(runs, AppTheme::current()));
+        }
+        const qreal right = lineRect.right() + 1 - cellPadding;
+        cells.append(
+            {trailing, QRectF(right - width, lineRect.top(), width, lineRect.height() - 1), true});
+        return cells;
+    }
+    const QList<QPair<int, int>> spans = columnSpans(lineRect.width());
+    for (int column = 0; column < columnCount(); ++column) {
+        const auto [x, width] = spans.at(column);
+        const QRectF box(lineRect.left() + x + cellPadding, lineRect.top(),
+                         qMax(0, width - 2 * cellPadding), lineRect.height() - 1);
+        cells.append({cellFor(shown, column), box, m_columns.at(column).numeric});
+    }
+    return cells;
+}
+
+void DataGridView::setColumnShapes(QList<GridColumnShape> columns) {
+    m_columns = std::move(columns);
+    m_header->update();
+    refresh();
+}
+
+void DataGridView::setLines(std::vector<Line> lines, bool noRows) {
+    lineModel(m_model).reset([&] {
+        m_lines = std::move(lines);
+        m_noRows = noRows;
+    });
+    relayout();
+    showEmptyOrList();
+}
+
+void DataGridView::tappableChanged() {
+    m_list->setTappable(hasTap());
+    lineModel(m_model).reset([] {});
+}
+
+void DataGridView::relayout() {
+    // Every line is one height unless group headings differ from rows; the view then asks
+    // each line's height, which the delegate answers without building anything.
+    bool uniform = true;
+    for (const Line& shown : m_lines) {
+        if (shown.heading && m_groupHeadingHeight != m_rowHeight) {
+            uniform = false;
+            break;
+        }
+    }
+    m_list->setUniformItemSizes(uniform);
+    m_list->doItemsLayout();
+    refresh();
+}
+
+void DataGridView::showEmptyOrList() {
+    const bool empty = isShowingEmpty();
+    m_list->setVisible(!empty);
+    if (m_empty) {
+        m_empty->setVisible(empty);
+    }
+    // With its empty state the grid takes only the height it needs.
+    setSizePolicy(QSizePolicy::Preferred, empty ? QSizePolicy::Maximum : QSizePolicy::Expanding);
+    updateGeometry();
+}
+
+}  // namespace nivora

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/widgets/grid_cell.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace nivora {
+
+// One column of a DataGrid of T: its header label, the cell it shows for a row, and its width:
+// `width` fixed pixels, or else `flex` shares of the width the fixed columns leave. A numeric
+// column puts its label and cells at the right.
+template <typename T>
+struct GridColumn {
+    QString label;
+    std::function<GridCell(const T&)> cell;
+    std::optional<int> width;
+    int flex = 1;
+    bool numeric = false;
+
+    static GridColumn fixed(const QString& label, int width, std::function<GridCell(const T&)> cell,
+                            bool numeric = false) {
+        return GridColumn{label, std::move(cell), width, 1, numeric};
+    }
+    static GridColumn flexible(const QString& label, int flex,
+                               std::function<GridCell(const T&)> cell, bool numeric = false) {
+        return GridColumn{label, std::move(cell), std::nullopt, flex, numeric};
+    }
+};
+
+}  // namespace nivora

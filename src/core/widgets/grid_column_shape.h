@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace nivora {
+
+// A grid column without its cell builder: what the header and the column widths need.
+struct GridColumnShape {
+    QString label;
+    std::optional<int> width;  // fixed pixels; otherwise a share of the free width
+    int flex = 1;
+    bool numeric = false;  // label and cells at the right
+};
+
+}  // namespace nivora

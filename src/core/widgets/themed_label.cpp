@@ -1,0 +1,124 @@
+#include "core/widgets/themed_label.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace nivora {
+
+ThemedLabel::ThemedLabel(const QString& text, TextStyle style, ThemeColor color, QWidget* parent)
+    : QWidget(parent), m_text(text), m_style(style), m_color(color) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void ThemedLabel::setText(const QString& text) {
+    if (text == m_text) {
+        return;
+    }
+    m_text = text;
+    textChanged();
+}
+
+void ThemedLabel::setTextStyle(TextStyle style) {
+    m_style = style;
+    textChanged();
+}
+
+void ThemedLabel::setColor(ThemeColor color) {
+    m_color = color;
+    update();
+}
+
+void ThemedLabel::setWeight(QFont::Weight weight) {
+    m_weight = weight;
+    textChanged();
+}
+
+void ThemedLabel::setAlignment(Qt::Alignment alignment) {
+    m_alignment = alignment;
+    update();
+}
+
+void ThemedLabel::setWordWrap(bool wrap) {
+    m_wordWrap = wrap;
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(wrap);
+    setSizePolicy(policy);
+    textChanged();
+}
+
+QFont ThemedLabel::textFont() const {
+    QFont font = AppTheme::current().font(m_style);
+    if (m_weight) {
+        font.setWeight(*m_weight);
+    }
+    return font;
+}
+
+QString ThemedLabel::shownText() const {
+    if (m_wordWrap) {
+        return m_text;
+    }
+    return QFontMetrics(textFont()).elidedText(m_text, Qt::ElideRight, width());
+}
+
+QSize ThemedLabel::sizeHint() const {
+    const QFontMetrics metrics(textFont());
+    if (m_wordWrap) {
+        const int widest = maximumWidth() < QWIDGETSIZE_MAX ? maximumWidth() : 480;
+        const int width = qMin(metrics.horizontalAdvance(m_text) + 1, widest);
+        return {width, heightForWidth(width)};
+    }
+    return {metrics.horizontalAdvance(m_text) + 1, metrics.height()};
+}
+
+QSize ThemedLabel::minimumSizeHint() const {
+    const QFontMetrics metrics(textFont());
+    if (m_wordWrap) {
+        return {metrics.averageCharWidth() * 8, metrics.height()};
+    }
+    return {qMin(metrics.horizontalAdvance(m_text) + 1, metrics.horizontalAdvance(u'…') * 3),
+            metrics.height()};
+}
+
+int ThemedLabel::heightForWidth(int width) const {
+    const QFontMetrics metrics(textFont());
+    if (!m_wordWrap) {
+        return metrics.height();
+    }
+    // Layouts may offer more than the label may take.
+    width = qBound(1, width, maximumWidth());
+    const QRect bounds =
+        metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap | m_alignment, m_text);
+    return qMax(bounds.height(), metrics.height());
+}
+
+void ThemedLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setFont(textFont());
+    QColor color = colorOf(m_color);
+    if (!isEnabled()) {
+        color = AppTheme::current().colors().textDisabled;
+    }
+    painter.setPen(color);
+    if (m_wordWrap) {
+        painter.drawText(rect(), Qt::TextWordWrap | m_alignment, m_text);
+    } else {
+        painter.drawText(rect(), m_alignment, shownText());
+    }
+}
+
+void ThemedLabel::changeEvent(QEvent* event) {
+    // A new theme may bring new font metrics with it.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
+}
+
+void ThemedLabel::textChanged() {
+    updateGeometry();
+    update();
+}
+
+}  // namespace nivora

@@ -1,0 +1,238 @@
+#include "core/widgets/data_grid.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/cell_painter.h"
+#include "core/widgets/empty_state.h"
+#include "core/widgets/grid_list_view.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+namespace nivora {
+namespace {
+
+struct Row {
+    int id;
+    QString name;
+    Money owes;
+};
+
+QList<Row> someRows(int count) {
+    QList<Row> rows;
+    for (int id = 1; id <= count; ++id) {
+        rows.append({id, QStringLiteral("Student %1").arg(id), Money(id * 10000)});
+    }
+    return rows;
+}
+
+class DataGridTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        grid.setColumns({
+            GridColumn<Row>::flexible(QStringLiteral("Name"), 3,
+                                      [](const Row& row) { return GridCell::text(row.name); }),
+            GridColumn<Row>::fixed(
+                QStringLiteral("Owes"), 110,
+                [](const Row& row) { return GridCell(CellRun::money(row.owes)); }, true),
+        });
+        grid.setRowHeight(40);
+        grid.setGroupHeadingHeight(34);
+        grid.resize(600, 400);
+    }
+
+    void showGrid() {
+        grid.show();
+        QApplication::processEvents();
+    }
+
+    QRect lineRect(int line) const {
+        GridListView* view = grid.listView();
+        return view->visualRect(view->model()->index(line, 0));
+    }
+
+    QImage viewport() const { return grid.listView()->viewport()->grab().toImage(); }
+
+    void click(int line, QPoint offset = {200, 20}) {
+        QWidget* target = grid.listView()->viewport();
+        const QPointF point = lineRect(line).topLeft() + offset;
+        QMouseEvent press(QEvent::MouseButtonPress, point, target->mapToGlobal(point),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, point, target->mapToGlobal(point),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+    }
+
+    DataGrid<Row> grid;
+};
+
+TEST_F(DataGridTest, GroupsShowHeadingsFollowedByTheirRowsAtTheirOwnHeights) {
+    const QList<Row> rows = someRows(3);
+    grid.setRows(rows);
+    grid.setGroups(QList<GridGroup<Row>>{
+        {QStringLiteral("March 2025"), rows.mid(0, 2),
+         GridCell::text(QStringLiteral("2 challans"))},
+        {QStringLiteral("February 2025"), {}, GridCell()},
+        {QStringLiteral("January 2025"), rows.mid(2), GridCell()},
+    });
+    showGrid();
+
+    ASSERT_EQ(grid.lineCount(), 6);
+    const bool headings[] = {true, false, false, true, true, false};
+    for (int line = 0; line < 6; ++line) {
+        EXPECT_EQ(grid.line(line).heading, headings[line]) << line;
+        EXPECT_EQ(lineRect(line).height(), headings[line] ? 34 : 40) << line;
+    }
+    EXPECT_EQ(grid.headingLabelAt(0), QStringLiteral("March 2025"));
+    EXPECT_EQ(grid.headingTrailingAt(0).lines.at(0).at(0).content, QStringLiteral("2 challans"));
+    // A group without rows is its heading alone.
+    EXPECT_EQ(grid.headingLabelAt(3), QStringLiteral("February 2025"));
+    EXPECT_EQ(grid.headingLabelAt(4), QStringLiteral("January 2025"));
+    EXPECT_EQ(grid.rowAt(5).id, 3);
+    EXPECT_EQ(grid.cellAt(2, 0).lines.at(0).at(0).content, QStringLiteral("Student 2"));
+
+    // Without groups the same rows stand alone again.
+    grid.setGroups(std::nullopt);
+    EXPECT_EQ(grid.lineCount(), 3);
+    EXPECT_FALSE(grid.line(0).heading);
+}
+
+TEST_F(DataGridTest, SelectionBarAndTintsArePaintedWithoutATapAction) {
+    grid.setRows(someRows(4));
+    grid.setIsSelected([](const Row& row) { return row.id == 2; });
+    const QColor tint(200, 40, 40);
+    grid.setRowColor([tint](const Row& row) -> std::optional<QColor> {
+        return row.id >= 3 ? std::optional(tint) : std::nullopt;
+    });
+    showGrid();
+
+    const QColor accent = AppTheme::current().colors().accent;
+    const QImage image = viewport();
+    const auto pixel = [&](int line, int x) {
+        return image.pixelColor(x, lineRect(line).center().y());
+    };
+    const int blank = lineRect(0).width() - 140;  // inside the Name column, after the text
+
+    EXPECT_EQ(pixel(1, 1), accent);
+    EXPECT_NE(pixel(0, 1), accent);
+    EXPECT_NE(pixel(2, 1), accent);
+    // The selected row is the accent at 12% over the background; a tinted row shows its
+    // tint; a plain row shows the background.
+    const QColor background = pixel(0, blank);
+    const QColor selected = pixel(1, blank);
+    const auto mixed = [&](int under, int over) { return under + (over - under) * 0.12; };
+    EXPECT_NEAR(selected.red(), mixed(background.red(), accent.red()), 2);
+    EXPECT_NEAR(selected.green(), mixed(background.green(), accent.green()), 2);
+    EXPECT_NEAR(selected.blue(), mixed(background.blue(), accent.blue()), 2);
+    EXPECT_EQ(pixel(2, blank), tint);
+    EXPECT_EQ(pixel(3, blank), tint);
+
+    // The selection test is asked again at each paint.
+    grid.setIsSelected([](const Row& row) { return row.id == 3; });
+    QApplication::processEvents();
+    const QImage after = viewport();
+    EXPECT_EQ(after.pixelColor(1, lineRect(2).center().y()), accent);
+    EXPECT_NE(after.pixelColor(1, lineRect(1).center().y()), accent);
+}
+
+TEST_F(DataGridTest, RowsAreInertWithoutATapAndTappableWithOne) {
+    grid.setRows(someRows(3));
+    showGrid();
+    EXPECT_EQ(grid.listView()->focusPolicy(), Qt::NoFocus);
+    click(1);
+
+    QList<int> tapped;
+    grid.setOnTap([&](const Row& row) { tapped.append(row.id); });
+    EXPECT_EQ(grid.listView()->focusPolicy(), Qt::StrongFocus);
+    click(1);
+    EXPECT_EQ(tapped, QList<int>{2});
+
+    grid.listView()->setFocus();
+    grid.listView()->setCurrentIndex(grid.listView()->model()->index(2, 0));
+    for (const int key : {Qt::Key_Return, Qt::Key_Space}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(grid.listView(), &press);
+    }
+    EXPECT_EQ(tapped, (QList<int>{2, 3, 3}));
+}
+
+TEST_F(DataGridTest, AButtonInACellRunsItsActionInsteadOfTheRowTap) {
+    QList<int> paid;
+    QList<int> tapped;
+    grid.setColumns({
+        GridColumn<Row>::fixed(QStringLiteral(""), 200,
+                               [&](const Row& row) {
+                                   return GridCell(
+                                       CellRun::button(QStringLiteral("Take payment"),
+                                                       [&paid, id = row.id] { paid.append(id); }));
+                               }),
+    });
+    grid.setOnTap([&](const Row& row) { tapped.append(row.id); });
+    grid.setRows(someRows(2));
+    showGrid();
+
+    click(1, {DataGridView::selectionBarWidth + DataGridView::cellPadding + 20, 20});
+    EXPECT_EQ(paid, QList<int>{2});
+    EXPECT_TRUE(tapped.isEmpty());
+    click(1, {400, 20});
+    EXPECT_EQ(tapped, QList<int>{2});
+}
+
+TEST_F(DataGridTest, ANumericColumnKeepsItsCellsAtTheRightEdgeOfItsWidth) {
+    grid.setRows(someRows(1));
+    showGrid();
+    const QList<QPair<int, int>> spans = grid.columnSpans(grid.contentWidth());
+    EXPECT_EQ(spans.at(1).second, 110);
+    EXPECT_EQ(spans.at(0).first, DataGridView::selectionBarWidth);
+    EXPECT_EQ(spans.at(0).second + spans.at(1).second + DataGridView::selectionBarWidth,
+              grid.contentWidth());
+
+    const DataGridView::PlacedCell owes = grid.cellsOfLine(lineRect(0), 0).at(1);
+    const QList<CellPainter::Placed> placed =
+        CellPainter::place(owes.cell, owes.box, owes.alignRight, AppTheme::current());
+    EXPECT_NEAR(placed.first().rect.right(),
+                spans.at(1).first + spans.at(1).second - DataGridView::cellPadding, 0.5);
+}
+
+TEST_F(DataGridTest, EmptyRowsShowTheHeaderOverTheEmptyStateEvenWithGroups) {
+    grid.setGroups(QList<GridGroup<Row>>{{QStringLiteral("March 2025"), someRows(2), GridCell()}});
+    showGrid();
+    // Without an empty component: the header above an empty scrolling area.
+    EXPECT_FALSE(grid.isShowingEmpty());
+    EXPECT_TRUE(grid.listView()->isVisible());
+
+    auto* empty = new EmptyState(QIcon(), QStringLiteral("No challans yet"),
+                                 QStringLiteral("Generate a month of challans to start."));
+    grid.setEmpty(empty);
+    EXPECT_TRUE(grid.isShowingEmpty());
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_FALSE(grid.listView()->isVisible());
+
+    grid.setRows(someRows(2));
+    EXPECT_FALSE(grid.isShowingEmpty());
+    EXPECT_FALSE(empty->isVisible());
+}
+
+TEST_F(DataGridTest, TenThousandRowsAreLaidOutWithoutBuildingTheirCells) {
+    int built = 0;
+    grid.setColumns({GridColumn<Row>::flexible(QStringLiteral("Name"), 1, [&](const Row& row) {
+        ++built;
+        return GridCell::text(row.name);
+    })});
+    grid.setRows(someRows(10000));
+    showGrid();
+    EXPECT_EQ(grid.lineCount(), 10000);
+    // Only the lines in view are built.
+    EXPECT_GT(built, 0);
+    EXPECT_LT(built, 100);
+    grid.listView()->scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_EQ(lineRect(9999).height(), 40);
+}
+
+}  // namespace
+}  // namespace nivora
