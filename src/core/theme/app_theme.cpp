@@ -180,10 +180,12 @@ QString AppTheme::styleSheet() const {
                "QPushButton[accent=\"true\"] { background: %7; color: %8; border-color: %7; }"
                "QPushButton[accent=\"true\"]:hover { background: %9; }"
                "QPushButton[accent=\"true\"]:disabled { background: %3; color: %6; }"
-               "QLineEdit, QComboBox, QSpinBox, QDateEdit, QPlainTextEdit, QTextEdit {"
+               // Boxes with arrows (combo, spin and date boxes) keep Fusion's own drawing: a
+               // style sheet on them replaces their arrows with bare boxes.
+               "QLineEdit, QPlainTextEdit, QTextEdit {"
                " border: 1px solid %3; border-radius: 4px; padding: 4px 6px; }"
-               "QLineEdit:focus, QComboBox:focus, QSpinBox:focus, QDateEdit:focus,"
-               " QPlainTextEdit:focus, QTextEdit:focus { border-bottom: 2px solid %7; }"
+               "QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus {"
+               " border-bottom: 2px solid %7; }"
                "QToolButton { border: none; border-radius: 4px; padding: 4px; }"
                "QToolButton:hover { background: %10; }"
                "QStackedWidget#contentArea { background: %11; border: 1px solid %12;"
