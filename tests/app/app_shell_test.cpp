@@ -39,7 +39,8 @@ protected:
     bool shellBackupRun() {
         std::optional<bool> made;
         AppShell shell(scope, themeMode);
-        QObject::connect(&shell, &AppShell::autoBackupFinished, [&](bool result) { made = result; });
+        QObject::connect(&shell, &AppShell::autoBackupFinished,
+                         [&](bool result) { made = result; });
         QApplication::processEvents();
         EXPECT_TRUE(made.has_value());
         return made.value_or(false);
@@ -103,7 +104,8 @@ TEST_F(ShellTest, UnwritableBackupFolderIsIgnoredAndKeepsTheLastTime) {
     QFile file(blocker);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    saveSettings({.backupDirectory = blocker + QStringLiteral("/Backups"), .lastBackupAt = QString()});
+    saveSettings(
+        {.backupDirectory = blocker + QStringLiteral("/Backups"), .lastBackupAt = QString()});
     EXPECT_FALSE(shellBackupRun());
     EXPECT_EQ(scope.appSettingsProvider.read().lastBackupAt(), QString());
 }
@@ -112,8 +114,8 @@ TEST_F(ShellTest, PaneHasItsItemsBadgesAndThemeAction) {
     saveSettings({.autoBackupEnabled = false});
     AppShell shell(scope, themeMode);
     NavigationPane& pane = shell.pane();
-    const QStringList labels = {"Dashboard", "Students",      "Families", "Fee Challans",
-                                "Expenses",  "Alerts",        "Owner Reports", "Settings"};
+    const QStringList labels = {"Dashboard", "Students", "Families",      "Fee Challans",
+                                "Expenses",  "Alerts",   "Owner Reports", "Settings"};
     for (int index = 0; index < labels.size(); ++index) {
         EXPECT_EQ(pane.itemText(index), labels.at(index));
     }

@@ -100,9 +100,8 @@ bool AppDatabase::applyPendingRestore(const QString& folder) {
     }
     QFile staged(restore);
     if (!staged.rename(live)) {
-        throw AppException(
-            QStringLiteral("The restored database could not be renamed to %1 (%2).")
-                .arg(QString::fromLatin1(fileName), staged.errorString()));
+        throw AppException(QStringLiteral("The restored database could not be renamed to %1 (%2).")
+                               .arg(QString::fromLatin1(fileName), staged.errorString()));
     }
     return true;
 }
@@ -158,9 +157,11 @@ void AppDatabase::reconcileArchivePaths(Database& database, const QString& folde
         QString path;
     };
     std::vector<Row> rows;
-    Statement read = database.prepare(QStringLiteral("SELECT id, file_path FROM archived_sessions;"));
+    Statement read =
+        database.prepare(QStringLiteral("SELECT id, file_path FROM archived_sessions;"));
     while (read.step()) {
-        rows.push_back({read.integer(QStringLiteral("id")), read.text(QStringLiteral("file_path"))});
+        rows.push_back(
+            {read.integer(QStringLiteral("id")), read.text(QStringLiteral("file_path"))});
     }
     for (const Row& row : rows) {
         // The stored path may come from another PC: take its last component by either

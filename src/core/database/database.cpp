@@ -22,8 +22,9 @@ Database Database::open(const QString& path, OpenMode mode) {
     const int result = sqlite3_open_v2(path.toUtf8().constData(), &connection,
                                        flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (result != SQLITE_OK) {
-        const QString message = connection != nullptr ? QString::fromUtf8(sqlite3_errmsg(connection))
-                                                       : QString::fromUtf8(sqlite3_errstr(result));
+        const QString message = connection != nullptr
+                                    ? QString::fromUtf8(sqlite3_errmsg(connection))
+                                    : QString::fromUtf8(sqlite3_errstr(result));
         sqlite3_close_v2(connection);
         throw DatabaseException(message, result & 0xff);
     }
@@ -88,9 +89,13 @@ Statement& Database::cached(const QString& sql) {
     return *found->second;
 }
 
-qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_connection); }
+qint64 Database::lastInsertRowId() const {
+    return sqlite3_last_insert_rowid(m_connection);
+}
 
-int Database::changes() const { return sqlite3_changes(m_connection); }
+int Database::changes() const {
+    return sqlite3_changes(m_connection);
+}
 
 bool Database::inTransaction() const {
     return m_connection != nullptr && sqlite3_get_autocommit(m_connection) == 0;

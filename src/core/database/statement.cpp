@@ -11,7 +11,8 @@ namespace nivora {
 namespace {
 
 [[noreturn]] void throwFor(sqlite3* connection, int result) {
-    const char* message = connection != nullptr ? sqlite3_errmsg(connection) : sqlite3_errstr(result);
+    const char* message =
+        connection != nullptr ? sqlite3_errmsg(connection) : sqlite3_errstr(result);
     DatabaseException error(QString::fromUtf8(message), result & 0xff);
     error.setExtendedCode(connection != nullptr ? sqlite3_extended_errcode(connection) : result);
     throw error;
@@ -19,10 +20,11 @@ namespace {
 
 }  // namespace
 
-Statement::Statement(sqlite3* connection, const QString& sql) : m_connection(connection), m_sql(sql) {
+Statement::Statement(sqlite3* connection, const QString& sql)
+    : m_connection(connection), m_sql(sql) {
     const QByteArray utf8 = sql.toUtf8();
-    const int result = sqlite3_prepare_v2(connection, utf8.constData(), static_cast<int>(utf8.size()),
-                                          &m_statement, nullptr);
+    const int result = sqlite3_prepare_v2(connection, utf8.constData(),
+                                          static_cast<int>(utf8.size()), &m_statement, nullptr);
     if (result != SQLITE_OK) {
         throwFor(connection, result);
     }
@@ -45,7 +47,9 @@ Statement& Statement::operator=(Statement&& other) noexcept {
     return *this;
 }
 
-Statement::~Statement() { sqlite3_finalize(m_statement); }
+Statement::~Statement() {
+    sqlite3_finalize(m_statement);
+}
 
 void Statement::check(int result) const {
     if (result != SQLITE_OK) {
@@ -112,7 +116,9 @@ void Statement::reset() {
     sqlite3_clear_bindings(m_statement);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(m_statement); }
+int Statement::columnCount() const {
+    return sqlite3_column_count(m_statement);
+}
 
 QString Statement::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(m_statement, column));
@@ -138,7 +144,9 @@ bool Statement::isNull(int column) const {
     return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
 }
 
-qint64 Statement::integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+qint64 Statement::integer(int column) const {
+    return sqlite3_column_int64(m_statement, column);
+}
 
 QString Statement::text(int column) const {
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
@@ -148,9 +156,13 @@ QString Statement::text(int column) const {
     return QString::fromUtf8(data, sqlite3_column_bytes(m_statement, column));
 }
 
-bool Statement::isNull(const QString& column) const { return isNull(indexOf(column)); }
+bool Statement::isNull(const QString& column) const {
+    return isNull(indexOf(column));
+}
 
-qint64 Statement::integer(const QString& column) const { return integer(indexOf(column)); }
+qint64 Statement::integer(const QString& column) const {
+    return integer(indexOf(column));
+}
 
 std::optional<qint64> Statement::optionalInteger(const QString& column) const {
     const int index = indexOf(column);
@@ -160,7 +172,9 @@ std::optional<qint64> Statement::optionalInteger(const QString& column) const {
     return integer(index);
 }
 
-QString Statement::text(const QString& column) const { return text(indexOf(column)); }
+QString Statement::text(const QString& column) const {
+    return text(indexOf(column));
+}
 
 std::optional<QString> Statement::optionalText(const QString& column) const {
     const int index = indexOf(column);

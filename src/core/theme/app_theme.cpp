@@ -97,7 +97,9 @@ const AppTheme& AppTheme::current() {
     return appliedTheme() ? *appliedTheme() : fallback;
 }
 
-QString AppTheme::fontFamily() { return QStringLiteral("Liberation Sans"); }
+QString AppTheme::fontFamily() {
+    return QStringLiteral("Liberation Sans");
+}
 
 QFont AppTheme::font(TextStyle style) const {
     QFont font(fontFamily());
@@ -138,8 +140,8 @@ QPalette AppTheme::palette() const {
     palette.setColor(QPalette::Window, c.window);
     palette.setColor(QPalette::WindowText, c.text);
     palette.setColor(QPalette::Base, isDark() ? QColor(0x2D, 0x2D, 0x2D) : Qt::white);
-    palette.setColor(QPalette::AlternateBase, isDark() ? QColor(0x32, 0x32, 0x32)
-                                                       : QColor(0xF9, 0xF9, 0xF9));
+    palette.setColor(QPalette::AlternateBase,
+                     isDark() ? QColor(0x32, 0x32, 0x32) : QColor(0xF9, 0xF9, 0xF9));
     palette.setColor(QPalette::Text, c.text);
     palette.setColor(QPalette::PlaceholderText, c.textSecondary);
     palette.setColor(QPalette::Button, c.control);
@@ -152,13 +154,14 @@ QPalette AppTheme::palette() const {
     palette.setColor(QPalette::ToolTipBase, c.card);
     palette.setColor(QPalette::ToolTipText, c.text);
     palette.setColor(QPalette::Light, isDark() ? QColor(0x45, 0x45, 0x45) : Qt::white);
-    palette.setColor(QPalette::Midlight, isDark() ? QColor(0x3A, 0x3A, 0x3A)
-                                                  : QColor(0xE5, 0xE5, 0xE5));
+    palette.setColor(QPalette::Midlight,
+                     isDark() ? QColor(0x3A, 0x3A, 0x3A) : QColor(0xE5, 0xE5, 0xE5));
     palette.setColor(QPalette::Mid, isDark() ? QColor(0x30, 0x30, 0x30) : QColor(0xC8, 0xC8, 0xC8));
-    palette.setColor(QPalette::Dark, isDark() ? QColor(0x1A, 0x1A, 0x1A) : QColor(0xA0, 0xA0, 0xA0));
+    palette.setColor(QPalette::Dark,
+                     isDark() ? QColor(0x1A, 0x1A, 0x1A) : QColor(0xA0, 0xA0, 0xA0));
     palette.setColor(QPalette::Shadow, QColor(0, 0, 0, isDark() ? 160 : 60));
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text,
-                                           QPalette::ButtonText}) {
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         palette.setColor(QPalette::Disabled, role, c.textDisabled);
     }
     palette.setColor(QPalette::Disabled, QPalette::Button,

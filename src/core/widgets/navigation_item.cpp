@@ -28,7 +28,9 @@ void NavigationItem::setSelected(bool selected) {
     update();
 }
 
-QSize NavigationItem::sizeHint() const { return {200, 36}; }
+QSize NavigationItem::sizeHint() const {
+    return {200, 36};
+}
 
 void NavigationItem::enterEvent(QEnterEvent* event) {
     m_hovered = true;
@@ -62,8 +64,8 @@ void NavigationItem::paintEvent(QPaintEvent*) {
     if (m_selected) {
         painter.setBrush(colors.accent);
         const qreal barHeight = 16;
-        painter.drawRoundedRect(QRectF(area.left(), area.center().y() - barHeight / 2, 3, barHeight),
-                                1.5, 1.5);
+        painter.drawRoundedRect(
+            QRectF(area.left(), area.center().y() - barHeight / 2, 3, barHeight), 1.5, 1.5);
     }
     if (hasFocus()) {
         painter.setPen(QPen(colors.text, 1));
@@ -82,8 +84,8 @@ void NavigationItem::paintEvent(QPaintEvent*) {
         badgeFont.setWeight(QFont::DemiBold);
         const QFontMetrics metrics(badgeFont);
         const int badgeWidth = qMax(18, metrics.horizontalAdvance(number) + 10);
-        const QRectF badgeRect(textRect.right() - badgeWidth + 1, height() / 2.0 - 9,
-                               badgeWidth, 18);
+        const QRectF badgeRect(textRect.right() - badgeWidth + 1, height() / 2.0 - 9, badgeWidth,
+                               18);
         painter.setPen(Qt::NoPen);
         painter.setBrush(colors.accent);
         painter.drawRoundedRect(badgeRect, 9, 9);
@@ -96,8 +98,8 @@ void NavigationItem::paintEvent(QPaintEvent*) {
     QFont labelFont = theme.font(m_selected ? TextStyle::bodyStrong : TextStyle::body);
     painter.setFont(labelFont);
     painter.setPen(colors.text);
-    const QString label = QFontMetrics(labelFont).elidedText(text(), Qt::ElideRight,
-                                                              textRect.width());
+    const QString label =
+        QFontMetrics(labelFont).elidedText(text(), Qt::ElideRight, textRect.width());
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, label);
 }
 

@@ -4,6 +4,8 @@ namespace nivora {
 
 DashboardScreen::DashboardScreen(AppScope&, QWidget* parent)
     : PlaceholderPage(QStringLiteral("Dashboard"),
-                      QStringLiteral("Collections, outstanding fees, expenses, charts, birthdays and the backup reminder will show here."), parent) {}
+                      QStringLiteral("Collections, outstanding fees, expenses, charts, birthdays "
+                                     "and the backup reminder will show here."),
+                      parent) {}
 
 }  // namespace nivora

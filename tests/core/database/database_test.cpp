@@ -13,7 +13,8 @@ namespace {
 class DatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        database.execute(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, amount INTEGER);"));
+        database.execute(
+            QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, amount INTEGER);"));
     }
 
     testing::TempFolder folder;
@@ -22,11 +23,14 @@ protected:
 
 TEST_F(DatabaseTest, BindsPositionallyAndReadsByColumnName) {
     const QString hostile = QStringLiteral("x'); DROP TABLE t; --");
-    database.execute(QStringLiteral("INSERT INTO t (name, amount) VALUES (?, ?);"), hostile, qint64{5000000000});
+    database.execute(QStringLiteral("INSERT INTO t (name, amount) VALUES (?, ?);"), hostile,
+                     qint64{5000000000});
     EXPECT_EQ(database.lastInsertRowId(), 1);
-    database.execute(QStringLiteral("INSERT INTO t (name, amount) VALUES (?, ?);"), nullptr, std::optional<qint64>{});
+    database.execute(QStringLiteral("INSERT INTO t (name, amount) VALUES (?, ?);"), nullptr,
+                     std::optional<qint64>{});
 
-    Statement rows = database.prepare(QStringLiteral("SELECT id, name, amount FROM t ORDER BY id;"));
+    Statement rows =
+        database.prepare(QStringLiteral("SELECT id, name, amount FROM t ORDER BY id;"));
     ASSERT_TRUE(rows.step());
     EXPECT_EQ(rows.text(QStringLiteral("name")), hostile);
     EXPECT_EQ(rows.integer(QStringLiteral("amount")), 5000000000);

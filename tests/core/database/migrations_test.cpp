@@ -1,7 +1,7 @@
+#include "core/database/migrations.h"
 #include "core/database/app_database.h"
 #include "core/database/database_exception.h"
 #include "core/database/migration_exception.h"
-#include "core/database/migrations.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -53,20 +53,22 @@ constexpr auto kStudent =
 
 TEST_F(MigrationsTest, VersionTwoAllocatesOldPaymentsOldestFirst) {
     Database database = atVersion(1);
-    run(database, {kSchool, kClass, kStudent,
-                   "INSERT INTO challans (challan_no, student_id, session_id, period_year, "
-                   "period_month, issue_date, due_date, net_payable) VALUES "
-                   "('C1', 1, 1, 2024, 4, '2024-04-01', '2024-04-10', 100000),"
-                   "('C2', 1, 1, 2024, 5, '2024-05-01', '2024-05-10', 10000);",
-                   "INSERT INTO challan_items (challan_id, description, amount) VALUES "
-                   "(1, 'Tuition', 60000), (1, 'Lab', 40000), (2, 'Tuition', 10000);",
-                   // Entered out of date order: the second row was paid first.
-                   "INSERT INTO payments (challan_id, amount, paid_on) VALUES "
-                   "(1, 50000, '2024-04-20'), (1, 30000, '2024-04-05'), (2, 25000, '2024-05-02');"});
+    run(database,
+        {kSchool, kClass, kStudent,
+         "INSERT INTO challans (challan_no, student_id, session_id, period_year, "
+         "period_month, issue_date, due_date, net_payable) VALUES "
+         "('C1', 1, 1, 2024, 4, '2024-04-01', '2024-04-10', 100000),"
+         "('C2', 1, 1, 2024, 5, '2024-05-01', '2024-05-10', 10000);",
+         "INSERT INTO challan_items (challan_id, description, amount) VALUES "
+         "(1, 'Tuition', 60000), (1, 'Lab', 40000), (2, 'Tuition', 10000);",
+         // Entered out of date order: the second row was paid first.
+         "INSERT INTO payments (challan_id, amount, paid_on) VALUES "
+         "(1, 50000, '2024-04-20'), (1, 30000, '2024-04-05'), (2, 25000, '2024-05-02');"});
     Migrations::apply(database);
 
-    EXPECT_EQ(rows(database, "SELECT payment_id, challan_item_id, amount FROM payment_allocations "
-                             "ORDER BY id;"),
+    EXPECT_EQ(rows(database,
+                   "SELECT payment_id, challan_item_id, amount FROM payment_allocations "
+                   "ORDER BY id;"),
               (QStringList{"2|1|30000", "1|1|30000", "1|2|20000", "3|3|10000"}));
     EXPECT_EQ(database.scalar(QStringLiteral("SELECT amount FROM payments WHERE id = 3;")), 25000);
 }
@@ -76,7 +78,8 @@ TEST_F(MigrationsTest, VersionTwoMovesOnlyARealProfilePhone) {
         const char* phone;
         QStringList expected;
     };
-    const Case cases[] = {{"'  0300-1234567 '", {"|  0300-1234567 |0"}}, {"'   '", {}}, {"NULL", {}}};
+    const Case cases[] = {
+        {"'  0300-1234567 '", {"|  0300-1234567 |0"}}, {"'   '", {}}, {"NULL", {}}};
     for (const Case& c : cases) {
         testing::TempFolder own;
         Database database = Database::open(own.file(QStringLiteral("p.db")));
@@ -103,8 +106,9 @@ TEST_F(MigrationsTest, VersionSixTurnsMonthRangesIntoSets) {
     // November, December, January, February = bits 10, 11, 0, 1.
     EXPECT_EQ(rows(database, "SELECT name, active_months FROM fee_heads ORDER BY id;"),
               (QStringList{"Heating|3075", "Summer camp|96", "Tuition|0", "Odd|0"}));
-    EXPECT_EQ(rows(database, "SELECT id, fee_head_id, class_id, months FROM fee_head_class_months;"),
-              (QStringList{"1|1|1|2048"}));
+    EXPECT_EQ(
+        rows(database, "SELECT id, fee_head_id, class_id, months FROM fee_head_class_months;"),
+        (QStringList{"1|1|1|2048"}));
 }
 
 TEST_F(MigrationsTest, VersionNineMakesTheOldOwnerPinAnOwner) {
@@ -112,14 +116,16 @@ TEST_F(MigrationsTest, VersionNineMakesTheOldOwnerPinAnOwner) {
     run(database, {"INSERT INTO app_settings (key, value) VALUES ('owner_pin', 'salt:hash'), "
                    "('challan_due_day', '10');"});
     Migrations::apply(database);
-    EXPECT_EQ(rows(database, "SELECT name, role, pin_hash, is_active, failed_attempts, "
-                             "locked_until FROM approvers;"),
+    EXPECT_EQ(rows(database,
+                   "SELECT name, role, pin_hash, is_active, failed_attempts, "
+                   "locked_until FROM approvers;"),
               (QStringList{"Owner|owner|salt:hash|1|0|NULL"}));
     EXPECT_EQ(rows(database, "SELECT key FROM app_settings;"), (QStringList{"challan_due_day"}));
 
     Database empty = Database::open(folder.file(QStringLiteral("empty.db")));
     Migrations::applyUpTo(empty, 8);
-    empty.execute(QStringLiteral("INSERT INTO app_settings (key, value) VALUES ('owner_pin', '');"));
+    empty.execute(
+        QStringLiteral("INSERT INTO app_settings (key, value) VALUES ('owner_pin', '');"));
     Migrations::apply(empty);
     EXPECT_EQ(empty.scalar(QStringLiteral("SELECT COUNT(*) FROM approvers;")), 0);
 }
@@ -127,9 +133,10 @@ TEST_F(MigrationsTest, VersionNineMakesTheOldOwnerPinAnOwner) {
 TEST_F(MigrationsTest, VersionsFiveAndElevenSplitAndCloseConcessions) {
     Database database = atVersion(4);
     run(database,
-        {kSchool, kClass, kStudent, "INSERT INTO students (gr_no, full_name, father_name, "
-                                    "class_id, admission_date) VALUES ('G2', 'Sara', 'Raza', 1, "
-                                    "'2024-04-01');",
+        {kSchool, kClass, kStudent,
+         "INSERT INTO students (gr_no, full_name, father_name, "
+         "class_id, admission_date) VALUES ('G2', 'Sara', 'Raza', 1, "
+         "'2024-04-01');",
          "INSERT INTO fee_heads (name, kind, is_active) VALUES ('Tuition', 'tuition', 1), "
          "('Computer', 'recurring', 1), ('Old bus', 'recurring', 0), ('Admission', 'one_time', 1);",
          // Student 1: a percent discount from March replaced by a fixed one from June.
@@ -141,15 +148,17 @@ TEST_F(MigrationsTest, VersionsFiveAndElevenSplitAndCloseConcessions) {
          "(2, 'fixed', 70000, '2025-04-01', NULL);"});
     Migrations::apply(database);
 
-    EXPECT_EQ(rows(database, "SELECT id, student_id, kind, scope, active_from, active_to, source "
-                             "FROM concessions ORDER BY id;"),
+    EXPECT_EQ(rows(database,
+                   "SELECT id, student_id, kind, scope, active_from, active_to, source "
+                   "FROM concessions ORDER BY id;"),
               (QStringList{"1|1|percent|tuition|2025-03-01|2025-05-31|manual",
                            "2|1|fixed|tuition|2025-06-15|NULL|manual",
                            "3|2|fixed|tuition|2025-04-01|NULL|manual",
                            "4|2|fixed|tuition|2025-04-01|2025-03-31|manual",
                            "5|1|percent|charges|2025-03-01|NULL|manual"}));
-    EXPECT_EQ(rows(database, "SELECT concession_id, fee_head_id FROM concession_heads "
-                             "ORDER BY concession_id, fee_head_id;"),
+    EXPECT_EQ(rows(database,
+                   "SELECT concession_id, fee_head_id FROM concession_heads "
+                   "ORDER BY concession_id, fee_head_id;"),
               (QStringList{"1|1", "2|1", "3|1", "4|1", "5|2", "5|3"}));
 }
 
@@ -186,15 +195,17 @@ TEST_F(MigrationsTest, ABrokenReferenceRollsTheVersionBackWithItsMessage) {
         const QString text = QStringLiteral(
             "The upgrade left rows that point at records which no longer exist (%1). Nothing "
             "has been changed.");
-        EXPECT_TRUE(error.message() == text.arg(QStringLiteral("payment_allocations, challan_items")) ||
-                    error.message() == text.arg(QStringLiteral("challan_items, payment_allocations")))
+        EXPECT_TRUE(
+            error.message() == text.arg(QStringLiteral("payment_allocations, challan_items")) ||
+            error.message() == text.arg(QStringLiteral("challan_items, payment_allocations")))
             << error.message().toStdString();
     }
     EXPECT_EQ(Migrations::userVersion(database), 14);
     EXPECT_FALSE(database.inTransaction());
-    EXPECT_EQ(database.scalar(QStringLiteral(
-                  "SELECT COUNT(*) FROM pragma_table_info('fee_heads') WHERE name = 'short_code';")),
-              0);
+    EXPECT_EQ(
+        database.scalar(QStringLiteral(
+            "SELECT COUNT(*) FROM pragma_table_info('fee_heads') WHERE name = 'short_code';")),
+        0);
     // The pragmas are put back whether or not the upgrade succeeded.
     EXPECT_EQ(database.scalar(QStringLiteral("PRAGMA foreign_keys;")), 1);
     EXPECT_EQ(database.scalar(QStringLiteral("PRAGMA legacy_alter_table;")), 0);
