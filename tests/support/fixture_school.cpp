@@ -2,11 +2,13 @@
 
 #include "core/academics/fee_head.h"
 #include "core/academics/term.h"
+#include "core/database/statement.h"
 #include "features/fees/domain/concession.h"
 
 #include <QDateTime>
 #include <QTime>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace nivora::testing {
@@ -42,6 +44,7 @@ FixtureSchool::FixtureSchool()
       m_academics(m_open.database()),
       m_students(m_open.database()),
       m_concessions(m_open.database(), m_clock),
+      m_challans(m_open.database(), m_clock),
       m_approvers(m_open.database(), m_clock) {
     session.name = QStringLiteral("2025-26");
     session.startDate = QDate(2025, 4, 1);
@@ -188,6 +191,61 @@ ChallanBuilder::Request FixtureSchool::requestFor(const Student& student, int ye
         .concessions = m_concessions.activeFor(*student.id(), QDate(year, month, 1)),
         .arrears = Money(),
     };
+}
+
+QList<ChallanDraft> FixtureSchool::preview(int year, int month, const AppSettings& settings,
+                                           const QList<qint64>& studentIds) {
+    QList<Student> billed;
+    for (const qint64 id : studentIds.isEmpty() ? m_roster : studentIds) {
+        billed.append(student(id));
+    }
+    return m_challans.preview(billed, session, year, month, settings, m_academics.feeHeads(true),
+                              m_academics.feeGrid(), m_academics.termChargesIn(year, month),
+                              m_academics.seasonalHeadsIn(month),
+                              m_concessions.activeOn(QDate(year, month, 1)));
+}
+
+int FixtureSchool::bill(int year, int month, const AppSettings& settings,
+                        const QList<qint64>& studentIds) {
+    return m_challans.commit(preview(year, month, settings, studentIds), settings);
+}
+
+Challan FixtureSchool::challanOf(qint64 studentId, int year, int month) {
+    const std::optional<Challan> challan = m_challans.forStudentPeriod(studentId, year, month);
+    if (!challan) {
+        throw std::logic_error("the student has no challan for that month");
+    }
+    return *challan;
+}
+
+qint64 FixtureSchool::pay(qint64 challanId, Money amount, const QDate& paidOn,
+                          const QString& receiptNo, const std::optional<QString>& enteredAt) {
+    database().execute(QStringLiteral("INSERT INTO payments (challan_id, amount, paid_on,"
+                                      " receipt_no, created_at) VALUES (?, ?, ?, ?, ?);"),
+                       challanId, amount.paisa(), paidOn.toString(Qt::ISODate), receiptNo,
+                       enteredAt);
+    const qint64 paymentId = database().lastInsertRowId();
+    Money left = amount;
+    for (const ChallanItem& item : m_challans.itemsFor(challanId)) {
+        const Money part = std::min(item.balance(), left);
+        if (part.paisa() > 0) {
+            database().execute(QStringLiteral("INSERT INTO payment_allocations (payment_id,"
+                                              " challan_item_id, amount) VALUES (?, ?, ?);"),
+                               paymentId, *item.id, part.paisa());
+            left -= part;
+        }
+    }
+    return paymentId;
+}
+
+qint64 FixtureSchool::advance(qint64 studentId, Money amount, const QDate& receivedOn,
+                              const QString& receiptNo, const QString& method) {
+    database().execute(QStringLiteral("INSERT INTO advance_credits (student_id, session_id,"
+                                      " receipt_no, amount, received_on, method)"
+                                      " VALUES (?, ?, ?, ?, ?, ?);"),
+                       studentId, *session.id, receiptNo, amount.paisa(),
+                       receivedOn.toString(Qt::ISODate), method);
+    return database().lastInsertRowId();
 }
 
 }  // namespace nivora::testing

@@ -4,7 +4,9 @@
 #include "core/academics/session.h"
 #include "core/security/approvers.h"
 #include "core/security/verified_approval.h"
+#include "core/settings/app_settings.h"
 #include "core/utils/clock.h"
+#include "features/fees/data/challan_repository.h"
 #include "features/fees/data/concession_repository.h"
 #include "features/fees/domain/challan_builder.h"
 #include "features/students/data/student_repository.h"
@@ -48,6 +50,7 @@ public:
     AcademicsRepository& academics() { return m_academics; }
     StudentRepository& students() { return m_students; }
     ConcessionRepository& concessions() { return m_concessions; }
+    ChallanRepository& challans() { return m_challans; }
     Approvers& approvers() { return m_approvers; }
 
     // The owner's approval, as a right PIN gives it.
@@ -59,6 +62,25 @@ public:
     // What the billing run hands the builder for one student and month, read from the
     // repositories.
     ChallanBuilder::Request requestFor(const Student& student, int year, int month);
+
+    // The billing run's preview of the given students (the whole roster when none are
+    // given) for a month, with the inputs read as the generate dialog reads them.
+    QList<ChallanDraft> preview(int year, int month, const AppSettings& settings = AppSettings(),
+                                const QList<qint64>& studentIds = {});
+    // Previews and commits the month; returns how many challans were written.
+    int bill(int year, int month, const AppSettings& settings = AppSettings(),
+             const QList<qint64>& studentIds = {});
+    // The student's challan of the month; the test fails without one.
+    Challan challanOf(qint64 studentId, int year, int month);
+
+    // A payment of `amount` against the challan on `paidOn`, spread over its lines in order
+    // as a receipt spreads it; returns the payment id.
+    qint64 pay(qint64 challanId, Money amount, const QDate& paidOn,
+               const QString& receiptNo = QStringLiteral("R-1"),
+               const std::optional<QString>& enteredAt = std::nullopt);
+    // Money held for the student as an advance; returns the credit id.
+    qint64 advance(qint64 studentId, Money amount, const QDate& receivedOn,
+                   const QString& receiptNo, const QString& method = QStringLiteral("cash"));
 
     Session session;
     qint64 classOne = 0;
@@ -94,6 +116,7 @@ private:
     AcademicsRepository m_academics;
     StudentRepository m_students;
     ConcessionRepository m_concessions;
+    ChallanRepository m_challans;
     Approvers m_approvers;
     QList<qint64> m_roster;
 };

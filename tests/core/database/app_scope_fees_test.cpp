@@ -7,7 +7,7 @@
 namespace nivora {
 namespace {
 
-TEST(AppScopeFeesTest, TheConcessionStoreWorksOnTheScopeDatabaseAndClock) {
+TEST(AppScopeFeesTest, TheFeeStoresWorkOnTheScopeDatabaseAndClock) {
     testing::FixtureSchool school;
     const QDateTime later(QDate(2025, 8, 1), QTime(9, 30));
     AppScope scope(school.database(), school.folder(), Clock::fixedAt(later));
@@ -25,8 +25,20 @@ TEST(AppScopeFeesTest, TheConcessionStoreWorksOnTheScopeDatabaseAndClock) {
     EXPECT_EQ(repository.forStudent(school.ali).constFirst().id, id);
     EXPECT_EQ(repository.forStudent(school.ali).constFirst().approvedAt, later);
 
+    // Challans are stamped with the scope's clock.
+    ChallanRepository& challans = scope.challanRepository();
+    EXPECT_EQ(&challans, &scope.challanRepository());
+    EXPECT_EQ(school.challans().commit(school.preview(2025, 8, AppSettings(), {school.ali}),
+                                       AppSettings()),
+              1);
+    EXPECT_EQ(challans.forStudent(school.ali).size(), 1);
+    EXPECT_EQ(challans.commit(school.preview(2025, 9, AppSettings(), {school.ali}), AppSettings()),
+              1);
+    EXPECT_EQ(challans.forStudentPeriod(school.ali, 2025, 9)->createdAt, later);
+
     scope.databaseProvider.invalidate();
     EXPECT_FALSE(scope.concessionRepositoryProvider.hasValue());
+    EXPECT_FALSE(scope.challanRepositoryProvider.hasValue());
 }
 
 }  // namespace
