@@ -10,6 +10,8 @@
 #include "core/settings/settings_repository.h"
 #include "core/state/provider.h"
 #include "core/utils/clock.h"
+#include "features/fees/data/challan_repository.h"
+#include "features/fees/data/concession_repository.h"
 #include "features/students/data/selected_student_id.h"
 #include "features/students/data/student_filters_notifier.h"
 #include "features/students/data/student_repository.h"
@@ -115,10 +117,24 @@ public:
         return context.watch(academicsRepositoryProvider)->sessions();
     }};
 
+    // Fees: the challan store and the store of standing discounts, over the open database and
+    // the scope's clock.
+    Provider<std::shared_ptr<ChallanRepository>> challanRepositoryProvider{
+        [this](ProviderContext& context) {
+            return std::make_shared<ChallanRepository>(*context.watch(databaseProvider), m_clock);
+        }};
+    Provider<std::shared_ptr<ConcessionRepository>> concessionRepositoryProvider{
+        [this](ProviderContext& context) {
+            return std::make_shared<ConcessionRepository>(*context.watch(databaseProvider),
+                                                          m_clock);
+        }};
+
     // The value of databaseProvider.
     Database& database() { return *databaseProvider.read(); }
     Approvers& approvers() { return *approversProvider.read(); }
     StudentRepository& studentRepository() { return *studentRepositoryProvider.read(); }
+    ChallanRepository& challanRepository() { return *challanRepositoryProvider.read(); }
+    ConcessionRepository& concessionRepository() { return *concessionRepositoryProvider.read(); }
     // Where every "today" and "now" comes from; tests fix it.
     Clock& clock() { return m_clock; }
 

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "core/academics/academic_maps.h"
+#include "core/academics/fee_head.h"
+#include "core/academics/session.h"
+#include "core/money.h"
+#include "features/fees/domain/challan.h"
+#include "features/fees/domain/challan_draft.h"
+#include "features/fees/domain/challan_fee_trails.h"
+#include "features/fees/domain/challan_filters.h"
+#include "features/fees/domain/challan_item.h"
+#include "features/fees/domain/challan_item_edit.h"
+#include "features/fees/domain/challan_row.h"
+#include "features/fees/domain/concession_share.h"
+#include "features/fees/domain/outstanding_charge.h"
+#include "features/fees/domain/payment.h"
+#include "features/fees/domain/student_concessions.h"
+#include "features/students/domain/student.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace nivora {
+
+class AppSettings;
+class Clock;
+class Database;
+class Statement;
+
+// The fee store over the one open connection: challans with their lines, payments and
+// advances. Reads pass database errors on; every write of several rows is one transaction,
+// refused or failed as FeeWriteException with nothing left behind.
+//
+// The class spreads over one source file per concern: challan_repository.cpp (reads),
+// challan_repository_billing.cpp (the billing run) and challan_repository_trail.cpp (the
+// fee trail).
+class ChallanRepository {
+public:
+    ChallanRepository(Database& database, const Clock& clock)
+        : m_database(database), m_clock(clock) {}
+
+    // Reads.
+
+    // The fee screen's list: newest billed month first, then by the leading number of the
+    // roll number (students without one first), then by name. The status is tested in
+    // memory against today.
+    QList<ChallanRow> list(const ChallanFilters& filters) const;
+    std::optional<ChallanRow> rowById(qint64 challanId) const;
+    std::optional<Challan> byId(qint64 challanId) const;
+    // Oldest billed month first.
+    QList<Challan> forStudent(qint64 studentId) const;
+    // In line id order.
+    QList<ChallanItem> itemsFor(qint64 challanId) const;
+    // Newest first.
+    QList<ChallanItemEdit> chargeEdits(qint64 challanId) const;
+    // Newest payment date first, then newest id.
+    QList<Payment> paymentsForStudent(qint64 studentId) const;
+    // Every line of the student's challans that still has a balance, oldest billed month
+    // first, then by line.
+    QList<OutstandingCharge> outstandingFor(qint64 studentId) const;
+    // What the student's advances still hold.
+    Money advanceBalanceFor(qint64 studentId) const;
+    bool hasInstallmentPlan(qint64 challanId) const;
+    // Every line text ever billed, in byte order.
+    QStringList chargeNames() const;
+    // Newest first.
+    QList<int> billedYears() const;
+    // The fee codes and paid months of every challan of the student, in two queries.
+    ChallanFeeTrails feeTrailsFor(qint64 studentId) const;
+
+    // The billing run.
+
+    // One draft per student, in the order given, writing nothing. The maps are keyed by
+    // class id (fee grid, term charges of the month, seasonal heads of the month) and by
+    // student id (the discounts active in the month); a missing entry counts as empty.
+    QList<ChallanDraft> preview(const QList<Student>& students, const Session& session, int year,
+                                int month, const AppSettings& settings,
+                                const QList<FeeHead>& feeHeads, const FeeGrid& feeGrid,
+                                const FeeGrid& termCharges, const SeasonalMap& seasonalHeads,
+                                const QHash<qint64, StudentConcessions>& concessions) const;
+    // Writes the drafts that have no skip reason in one transaction, numbering each from the
+    // challan number format, then spends the advances their students hold on their open
+    // challans, oldest first. Returns how many challans were written; 0, writing nothing,
+    // when no draft is billable.
+    int commit(const QList<ChallanDraft>& drafts, const AppSettings& settings);
+    // A ChallanBuilder::periodKey for every month the student has a challan for.
+    QSet<QString> billedPeriods(qint64 studentId) const;
+    // The positive balances of the student's challans of months before this one.
+    Money arrearsFor(qint64 studentId, int year, int month) const;
+    std::optional<Challan> forStudentPeriod(qint64 studentId, int year, int month) const;
+
+    // The sentence for a challan number format that cannot tell the challans of a month
+    // apart.
+    static QString formatWithoutSequenceMessage();
+
+private:
+    static Challan _challan(const Statement& row);
+    static ChallanRow _row(const Statement& row);
+    static Payment _payment(const Statement& row);
+    static ChallanItem _item(const Statement& row);
+    QList<ChallanItem> _items(qint64 challanId) const;
+    // The list's select with `conditions` (joined by AND; none for every challan), their
+    // values bound by `bind`.
+    QList<ChallanRow> _rows(const QStringList& conditions,
+                            const std::function<void(Statement&)>& bind) const;
+
+    qint64 _writeChallan(const ChallanDraft& draft, const QString& challanNo,
+                         const QString& createdAt);
+    void _writeShares(qint64 lineId, const QList<ConcessionShare>& shares);
+    // Spends the student's held advances on their open challans, oldest challan and oldest
+    // advance first, inside the caller's transaction.
+    void _drawDownAdvances(qint64 studentId);
+    // Puts a payment on the challan's lines that still have a balance, in line order.
+    void _allocateOldestFirst(qint64 paymentId, qint64 challanId, Money amount);
+    QSet<qint64> _studentsHoldingAdvances() const;
+
+    Database& m_database;
+    const Clock& m_clock;
+};
+
+}  // namespace nivora

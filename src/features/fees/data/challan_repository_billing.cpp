@@ -1,0 +1,324 @@
+#include "features/fees/data/challan_repository.h"
+
+#include "core/database/database.h"
+#include "core/database/statement.h"
+#include "core/fmt.h"
+#include "core/settings/app_settings.h"
+#include "core/utils/clock.h"
+#include "features/fees/data/write_in_transaction.h"
+#include "features/fees/domain/challan_builder.h"
+#include "features/fees/domain/fee_write_exception.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace nivora {
+
+namespace {
+
+// The first column of the first row of a statement kept for the run, 0 for none. The
+// statement is reset at once: one left on its row would hold the connection's read open.
+template <typename... Args>
+qint64 keptScalar(Database& database, const QString& sql, const Args&... args) {
+    Statement& statement = database.cached(sql);
+    statement.bindAll(args...);
+    const qint64 value = statement.step() && !statement.isNull(0) ? statement.integer(0) : 0;
+    statement.reset();
+    return value;
+}
+
+// Hands out the challan numbers of one run. A month's sequence starts after the challans
+// the month already has and moves past every number already taken: by a challan, or by a
+// cancelled challan whose row is gone, so no number is ever given twice. The format holds
+// "{seq}", so every sequence number spells a different number and the search always ends.
+class Numbering {
+public:
+    Numbering(Database& database, QString format)
+        : m_database(database), m_format(std::move(format)) {
+        Statement cancelled = m_database.prepare(
+            QStringLiteral("SELECT challan_no FROM challan_adjustments WHERE kind = 'cancelled';"));
+        while (cancelled.step()) {
+            m_cancelled.insert(cancelled.text(0));
+        }
+    }
+
+    QString next(int year, int month) {
+        const int key = year * 12 + month;
+        if (!m_nextSeq.contains(key)) {
+            const qint64 billed = m_database.scalar(
+                QStringLiteral("SELECT COUNT(*) FROM challans WHERE period_year = ?"
+                               " AND period_month = ?;"),
+                year, month);
+            m_nextSeq.insert(key, billed + 1);
+        }
+        qint64 seq = m_nextSeq.value(key);
+        QString number = ChallanBuilder::number(m_format, year, month, seq);
+        while (isTaken(number)) {
+            number = ChallanBuilder::number(m_format, year, month, ++seq);
+        }
+        m_nextSeq.insert(key, seq + 1);
+        return number;
+    }
+
+private:
+    bool isTaken(const QString& number) {
+        if (m_cancelled.contains(number)) {
+            return true;
+        }
+        return keptScalar(m_database,
+                          QStringLiteral("SELECT EXISTS (SELECT 1 FROM challans"
+                                         " WHERE challan_no = ?);"),
+                          number) != 0;
+    }
+
+    Database& m_database;
+    QString m_format;
+    QSet<QString> m_cancelled;
+    QHash<int, qint64> m_nextSeq;
+};
+
+struct HeldCredit {
+    qint64 id = 0;
+    Money remaining;
+    QString receivedOn;
+    QString method;
+    std::optional<QString> receiptNo;
+};
+
+}  // namespace
+
+QString ChallanRepository::formatWithoutSequenceMessage() {
+    return QStringLiteral(
+        "The challan number format has no {seq}, so every challan of a month would get the "
+        "same number. Add {seq} to the format in Settings, then generate again.");
+}
+
+QList<ChallanDraft> ChallanRepository::preview(
+    const QList<Student>& students, const Session& session, int year, int month,
+    const AppSettings& settings, const QList<FeeHead>& feeHeads, const FeeGrid& feeGrid,
+    const FeeGrid& termCharges, const SeasonalMap& seasonalHeads,
+    const QHash<qint64, StudentConcessions>& concessions) const {
+    QList<ChallanDraft> drafts;
+    drafts.reserve(students.size());
+    for (const Student& student : students) {
+        const qint64 studentId = student.id().value_or(0);
+        const qint64 classId = student.classId();
+        drafts.append(ChallanBuilder::build(ChallanBuilder::Request{
+            .student = student,
+            .session = session,
+            .year = year,
+            .month = month,
+            .dueDay = settings.challanDueDay(),
+            .feeHeads = feeHeads,
+            .classFees = feeGrid.value(classId),
+            .termCharges = termCharges.value(classId),
+            .seasonalHeads = seasonalHeads.value(classId),
+            .billedPeriods = billedPeriods(studentId),
+            .concessions = concessions.value(studentId),
+            .arrears =
+                settings.arrearsCarryForward() ? arrearsFor(studentId, year, month) : Money(),
+        }));
+    }
+    return drafts;
+}
+
+QSet<QString> ChallanRepository::billedPeriods(qint64 studentId) const {
+    Statement& rows = m_database.cached(
+        QStringLiteral("SELECT period_year, period_month FROM challans WHERE student_id = ?;"));
+    rows.bindAll(studentId);
+    QSet<QString> periods;
+    while (rows.step()) {
+        periods.insert(ChallanBuilder::periodKey(static_cast<int>(rows.integer(0)),
+                                                 static_cast<int>(rows.integer(1))));
+    }
+    return periods;
+}
+
+Money ChallanRepository::arrearsFor(qint64 studentId, int year, int month) const {
+    return Money(keptScalar(
+        m_database,
+        QStringLiteral("SELECT COALESCE(SUM(balance), 0) FROM challan_balances WHERE student_id = ?"
+                       " AND (period_year < ? OR (period_year = ? AND period_month < ?))"
+                       " AND balance > 0;"),
+        studentId, year, year, month));
+}
+
+std::optional<Challan> ChallanRepository::forStudentPeriod(qint64 studentId, int year,
+                                                           int month) const {
+    Statement row = m_database.prepare(
+        QStringLiteral("SELECT * FROM challan_balances WHERE student_id = ? AND period_year = ?"
+                       " AND period_month = ?;"));
+    row.bindAll(studentId, year, month);
+    return row.step() ? std::optional<Challan>(_challan(row)) : std::nullopt;
+}
+
+int ChallanRepository::commit(const QList<ChallanDraft>& drafts, const AppSettings& settings) {
+    QList<const ChallanDraft*> billable;
+    for (const ChallanDraft& draft : drafts) {
+        if (draft.isBillable()) {
+            billable.append(&draft);
+        }
+    }
+    if (billable.isEmpty()) {
+        return 0;
+    }
+    // Refused before anything is written: without "{seq}" every number of a month is the
+    // same, and the search for a free one could never end.
+    if (!settings.challanNoFormat().contains(AppSettings::sequencePlaceholder())) {
+        throw FeeWriteException(formatWithoutSequenceMessage());
+    }
+    return writeInTransaction<FeeWriteException>(
+        m_database, QStringLiteral("Could not generate challans: "), [&] {
+            Numbering numbering(m_database, settings.challanNoFormat());
+            const QString createdAt = Fmt::stamp(m_clock);
+            QList<qint64> students;
+            for (const ChallanDraft* draft : billable) {
+                _writeChallan(*draft, numbering.next(draft->periodYear, draft->periodMonth),
+                              createdAt);
+                const qint64 studentId = draft->student.id().value_or(0);
+                if (!students.contains(studentId)) {
+                    students.append(studentId);
+                }
+            }
+            // One query finds the few students who hold an advance; the others need none.
+            const QSet<qint64> holding = _studentsHoldingAdvances();
+            for (const qint64 studentId : students) {
+                if (holding.contains(studentId)) {
+                    _drawDownAdvances(studentId);
+                }
+            }
+            return static_cast<int>(billable.size());
+        });
+}
+
+qint64 ChallanRepository::_writeChallan(const ChallanDraft& draft, const QString& challanNo,
+                                        const QString& createdAt) {
+    Statement& insertChallan = m_database.cached(QStringLiteral(
+        "INSERT INTO challans (challan_no, student_id, session_id, period_year, period_month,"
+        " issue_date, due_date, gross_total, concession_total, arrears, fine, net_payable,"
+        " created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?);"));
+    insertChallan.bindAll(challanNo, draft.student.id().value_or(0), draft.sessionId,
+                          draft.periodYear, draft.periodMonth, Fmt::iso(draft.issueDate),
+                          Fmt::iso(draft.dueDate), draft.gross.paisa(), draft.concession.paisa(),
+                          draft.arrears.paisa(), draft.netPayable().paisa(), createdAt);
+    insertChallan.run();
+    const qint64 challanId = m_database.lastInsertRowId();
+    for (const ChallanItem& line : draft.items) {
+        Statement& insertLine = m_database.cached(
+            QStringLiteral("INSERT INTO challan_items (challan_id, fee_head_id, description,"
+                           " amount, concession) VALUES (?, ?, ?, ?, ?);"));
+        insertLine.bindAll(challanId, line.feeHeadId, line.description, line.amount.paisa(),
+                           line.concession.paisa());
+        insertLine.run();
+        _writeShares(m_database.lastInsertRowId(), line.shares);
+    }
+    return challanId;
+}
+
+void ChallanRepository::_writeShares(qint64 lineId, const QList<ConcessionShare>& shares) {
+    for (const ConcessionShare& share : shares) {
+        if (share.amount.paisa() < 1) {
+            continue;
+        }
+        Statement& insertShare = m_database.cached(
+            QStringLiteral("INSERT INTO challan_concessions (challan_item_id, concession_id,"
+                           " source, reason, amount) VALUES (?, ?, ?, ?, ?);"));
+        insertShare.bindAll(lineId, share.concessionId, share.source.dbValue(), share.reason,
+                            share.amount.paisa());
+        insertShare.run();
+    }
+}
+
+QSet<qint64> ChallanRepository::_studentsHoldingAdvances() const {
+    Statement rows = m_database.prepare(
+        QStringLiteral("SELECT DISTINCT student_id FROM advance_balances WHERE remaining > 0;"));
+    QSet<qint64> students;
+    while (rows.step()) {
+        students.insert(rows.integer(0));
+    }
+    return students;
+}
+
+void ChallanRepository::_drawDownAdvances(qint64 studentId) {
+    QList<HeldCredit> credits;
+    Statement& held = m_database.cached(
+        QStringLiteral("SELECT id, remaining, received_on, method, receipt_no FROM advance_balances"
+                       " WHERE student_id = ? AND remaining > 0 ORDER BY received_on, id;"));
+    held.bindAll(studentId);
+    while (held.step()) {
+        credits.append(HeldCredit{.id = held.integer(QStringLiteral("id")),
+                                  .remaining = Money(held.integer(QStringLiteral("remaining"))),
+                                  .receivedOn = held.text(QStringLiteral("received_on")),
+                                  .method = held.text(QStringLiteral("method")),
+                                  .receiptNo = held.optionalText(QStringLiteral("receipt_no"))});
+    }
+    if (credits.isEmpty()) {
+        return;
+    }
+    QList<qint64> openChallans;
+    Statement& open = m_database.cached(
+        QStringLiteral("SELECT id FROM challan_balances WHERE student_id = ? AND balance > 0"
+                       " ORDER BY period_year, period_month;"));
+    open.bindAll(studentId);
+    while (open.step()) {
+        openChallans.append(open.integer(0));
+    }
+    const QString createdAt = Fmt::stamp(m_clock);
+    for (const qint64 challanId : openChallans) {
+        for (HeldCredit& credit : credits) {
+            if (credit.remaining.paisa() <= 0) {
+                continue;
+            }
+            const Money balance(keptScalar(
+                m_database, QStringLiteral("SELECT balance FROM challan_balances WHERE id = ?;"),
+                challanId));
+            // A payment is never more than the lines can take, so it is always allocated in
+            // full, even where a challan's totals and its lines disagree.
+            const Money payable(keptScalar(
+                m_database,
+                QStringLiteral("SELECT COALESCE(SUM(balance), 0) FROM challan_item_balances"
+                               " WHERE challan_id = ? AND balance > 0;"),
+                challanId));
+            const Money amount = std::min({balance, payable, credit.remaining});
+            if (amount.paisa() < 1) {
+                break;
+            }
+            Statement& insertPayment = m_database.cached(
+                QStringLiteral("INSERT INTO payments (challan_id, amount, paid_on, method,"
+                               " received_by, notes, receipt_no, credit_id, created_at)"
+                               " VALUES (?, ?, ?, ?, NULL, 'Applied from advance', ?, ?, ?);"));
+            insertPayment.bindAll(challanId, amount.paisa(), credit.receivedOn, credit.method,
+                                  credit.receiptNo, credit.id, createdAt);
+            insertPayment.run();
+            _allocateOldestFirst(m_database.lastInsertRowId(), challanId, amount);
+            credit.remaining -= amount;
+        }
+    }
+}
+
+void ChallanRepository::_allocateOldestFirst(qint64 paymentId, qint64 challanId, Money amount) {
+    QList<std::pair<qint64, Money>> lines;
+    Statement& open = m_database.cached(
+        QStringLiteral("SELECT id, balance FROM challan_item_balances WHERE challan_id = ?"
+                       " AND balance > 0 ORDER BY id;"));
+    open.bindAll(challanId);
+    while (open.step()) {
+        lines.append({open.integer(0), Money(open.integer(1))});
+    }
+    Money left = amount;
+    for (const auto& [lineId, balance] : lines) {
+        if (left.paisa() < 1) {
+            break;
+        }
+        const Money part = std::min(balance, left);
+        Statement& insertAllocation = m_database.cached(
+            QStringLiteral("INSERT INTO payment_allocations (payment_id, challan_item_id, amount)"
+                           " VALUES (?, ?, ?);"));
+        insertAllocation.bindAll(paymentId, lineId, part.paisa());
+        insertAllocation.run();
+        left -= part;
+    }
+}
+
+}  // namespace nivora

@@ -1,0 +1,360 @@
+#include "features/fees/data/challan_repository.h"
+
+#include "core/database/database.h"
+#include "core/database/statement.h"
+#include "core/fmt.h"
+#include "features/fees/domain/fee_write_exception.h"
+#include "support/fixture_school.h"
+#include "support/refusal.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <functional>
+
+namespace nivora {
+namespace {
+
+using testing::rupees;
+
+QString refusal(const std::function<void()>& action) {
+    return testing::refusalOf<FeeWriteException>(action);
+}
+
+AppSettings withFormat(const QString& format) {
+    return AppSettings().copyWith({.challanNoFormat = format});
+}
+
+class ChallanBillingTest : public ::testing::Test {
+protected:
+    // The rows of a one-column query as texts.
+    QStringList column(const QString& sql) {
+        QStringList values;
+        Statement rows = school.database().prepare(sql);
+        while (rows.step()) {
+            values << (rows.isNull(0) ? QStringLiteral("NULL") : rows.text(0));
+        }
+        return values;
+    }
+
+    qint64 count(const QString& table) {
+        return school.database().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+    }
+
+    // Every fee row the billing run writes, so a refused run can be shown to leave none.
+    QList<qint64> feeRowCounts() {
+        return {count(QStringLiteral("challans")), count(QStringLiteral("challan_items")),
+                count(QStringLiteral("challan_concessions")), count(QStringLiteral("payments")),
+                count(QStringLiteral("payment_allocations"))};
+    }
+
+    // The draw-down payments of a challan: "amount|paid_on|method|receipt_no|credit_id".
+    QStringList drawnPayments(qint64 challanId) {
+        QStringList rows;
+        Statement payments = school.database().prepare(QStringLiteral(
+            "SELECT amount, paid_on, method, receipt_no, credit_id, notes, received_by"
+            " FROM payments WHERE challan_id = ? ORDER BY id;"));
+        payments.bindAll(challanId);
+        while (payments.step()) {
+            EXPECT_EQ(payments.text(QStringLiteral("notes")),
+                      QStringLiteral("Applied from advance"));
+            EXPECT_TRUE(payments.isNull(QStringLiteral("received_by")));
+            rows << QStringList{payments.text(0), payments.text(1), payments.text(2),
+                                payments.text(3), payments.text(4)}
+                        .join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
+    // The allocations of the challan's lines, in line order: "description:amount".
+    QStringList allocations(qint64 challanId) {
+        QStringList rows;
+        Statement lines = school.database().prepare(QStringLiteral(
+            "SELECT i.description, a.amount FROM payment_allocations a"
+            " JOIN challan_items i ON i.id = a.challan_item_id WHERE i.challan_id = ?"
+            " ORDER BY a.id;"));
+        lines.bindAll(challanId);
+        while (lines.step()) {
+            rows << lines.text(0) + QLatin1Char(':') + lines.text(1);
+        }
+        return rows;
+    }
+
+    testing::FixtureSchool school;
+};
+
+TEST_F(ChallanBillingTest, PreviewGivesEveryStudentADraftAndWritesNothing) {
+    const QList<ChallanDraft> drafts = school.preview(2025, 4);
+    QStringList seen;
+    for (const ChallanDraft& draft : drafts) {
+        seen << draft.student.fullName() + QLatin1Char('|') + QString::number(draft.gross.paisa()) +
+                    QLatin1Char('|') + QString::number(draft.concession.paisa()) +
+                    QLatin1Char('|') + draft.skipReason.value_or(QString());
+        EXPECT_EQ(draft.dueDate, QDate(2025, 4, 10));
+        EXPECT_EQ(draft.arrears, Money());
+    }
+    EXPECT_EQ(seen, (QStringList{"Ali Raza|780000|0|", "Sara Khan|280000|20000|",
+                                 "Bilal Ahmed|750000|50000|", "Hina Ahmed|750000|25000|",
+                                 "Omar Farooq|0|0|Inactive, not billed",
+                                 "Zara Malik|0|0|No fees set for their class"}));
+    EXPECT_EQ(count(QStringLiteral("challans")), 0);
+    EXPECT_FALSE(school.database().inTransaction());
+}
+
+TEST_F(ChallanBillingTest, CommitWritesTheBillableChallansWithTheirLinesAndShares) {
+    EXPECT_EQ(school.bill(2025, 4), 4);
+
+    EXPECT_EQ(column(QStringLiteral(
+                  "SELECT challan_no || '|' || student_id || '|' || session_id || '|' ||"
+                  " period_year || '-' || period_month || '|' || issue_date || '|' || due_date ||"
+                  " '|' || gross_total || '|' || concession_total || '|' || arrears || '|' ||"
+                  " fine || '|' || net_payable || '|' || IFNULL(updated_at, 'NULL')"
+                  " FROM challans ORDER BY id;")),
+              (QStringList{
+                  QStringLiteral("QV-2504-0001|%1|1|2025-4|2025-04-01|2025-04-10|780000|0|0|0|"
+                                 "780000|NULL")
+                      .arg(school.ali),
+                  QStringLiteral("QV-2504-0002|%1|1|2025-4|2025-04-01|2025-04-10|280000|20000|0|"
+                                 "0|260000|NULL")
+                      .arg(school.sara),
+                  QStringLiteral("QV-2504-0003|%1|1|2025-4|2025-04-01|2025-04-10|750000|50000|0|"
+                                 "0|700000|NULL")
+                      .arg(school.bilal),
+                  QStringLiteral("QV-2504-0004|%1|1|2025-4|2025-04-01|2025-04-10|750000|25000|0|"
+                                 "0|725000|NULL")
+                      .arg(school.hina),
+              }));
+    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT created_at FROM challans;")),
+              QStringList{Fmt::stamp(school.clock().now())});
+
+    const Challan bilal = school.challanOf(school.bilal, 2025, 4);
+    QStringList lines;
+    for (const ChallanItem& item : school.challans().itemsFor(bilal.id)) {
+        lines << QStringLiteral("%1|%2|%3|%4")
+                     .arg(item.description)
+                     .arg(item.feeHeadId.value_or(0))
+                     .arg(item.amount.paisa())
+                     .arg(item.concession.paisa());
+    }
+    EXPECT_EQ(lines,
+              (QStringList{QStringLiteral("Tuition Fee|%1|250000|16667").arg(school.tuition),
+                           QStringLiteral("Admission Fee|%1|500000|33333").arg(school.admission)}));
+    EXPECT_EQ(
+        column(QStringLiteral(
+            "SELECT i.description || '|' || cc.concession_id || '|' || cc.source || '|' ||"
+            " cc.reason || '|' || cc.amount FROM challan_concessions cc"
+            " JOIN challan_items i ON i.id = cc.challan_item_id ORDER BY cc.id;")),
+        (QStringList{
+            QStringLiteral("Tuition Fee|%1|manual|Scholarship|20000").arg(school.saraScholarship),
+            QStringLiteral("Tuition Fee|%1|manual|Hardship|16667").arg(school.bilalHardship),
+            QStringLiteral("Admission Fee|%1|manual|Hardship|33333").arg(school.bilalHardship),
+            QStringLiteral("Tuition Fee|%1|sibling|Sibling discount, 2nd child|25000")
+                .arg(school.hinaSibling),
+        }));
+    EXPECT_FALSE(school.database().inTransaction());
+}
+
+TEST_F(ChallanBillingTest, CommittingTheSameMonthAgainAddsNothing) {
+    const QList<ChallanDraft> stale = school.preview(2025, 4);
+    ASSERT_EQ(school.challans().commit(stale, AppSettings()), 4);
+    const QList<qint64> written = feeRowCounts();
+
+    QStringList reasons;
+    for (const ChallanDraft& draft : school.preview(2025, 4)) {
+        reasons << draft.skipReason.value_or(QString());
+    }
+    EXPECT_EQ(
+        reasons,
+        (QStringList{"Already has a challan for this month", "Already has a challan for this month",
+                     "Already has a challan for this month", "Already has a challan for this month",
+                     "Inactive, not billed", "No fees set for their class"}));
+    EXPECT_EQ(school.bill(2025, 4), 0);
+    EXPECT_EQ(feeRowCounts(), written);
+
+    // Drafts made before the month was billed are refused whole by the one-challan-a-month
+    // rule.
+    const QString message = refusal([&] { school.challans().commit(stale, AppSettings()); });
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Could not generate challans: ")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("UNIQUE"))) << message.toStdString();
+    EXPECT_EQ(feeRowCounts(), written);
+    EXPECT_FALSE(school.database().inTransaction());
+}
+
+TEST_F(ChallanBillingTest, NumbersContinueAfterTheMonthAndNeverReuseACancelledOne) {
+    ASSERT_EQ(school.bill(2025, 4, AppSettings(), {school.ali, school.sara}), 2);
+    // Sara's challan is cancelled: its row goes, its number stays in the log.
+    const Challan sara = school.challanOf(school.sara, 2025, 4);
+    school.database().execute(QStringLiteral("DELETE FROM challans WHERE id = ?;"), sara.id);
+    school.database().execute(
+        QStringLiteral(
+            "INSERT INTO challan_adjustments (kind, challan_no, student_id, student_name, gr_no,"
+            " class_name, period_year, period_month, amount, detail, reason, done_by, done_at)"
+            " VALUES ('cancelled', 'QV-2504-0002', ?, 'Sara Khan', '102', 'One - A', 2025, 4,"
+            " 260000, '[]', 'Billed by mistake', 'Nadia', '2025-04-05T10:00:00.000');"),
+        school.sara);
+    // A written-off number is no cancellation and holds no number free.
+    school.database().execute(
+        QStringLiteral(
+            "INSERT INTO challan_adjustments (kind, challan_no, student_id, student_name, gr_no,"
+            " class_name, period_year, period_month, amount, detail, reason, done_by, done_at)"
+            " VALUES ('written_off', 'QV-2504-0005', ?, 'Ali Raza', '101', 'One - A', 2025, 4,"
+            " 100, '[]', 'Left', 'Nadia', '2025-04-05T10:00:00.000');"),
+        school.ali);
+
+    ASSERT_EQ(school.bill(2025, 4), 3);
+    EXPECT_EQ(column(QStringLiteral("SELECT challan_no FROM challans ORDER BY id;")),
+              (QStringList{"QV-2504-0001", "QV-2504-0003", "QV-2504-0004", "QV-2504-0005"}));
+    EXPECT_EQ(school.challanOf(school.sara, 2025, 4).challanNo, QStringLiteral("QV-2504-0003"));
+
+    // May starts again from 0001.
+    ASSERT_EQ(school.bill(2025, 5, AppSettings(), {school.ali}), 1);
+    EXPECT_EQ(school.challanOf(school.ali, 2025, 5).challanNo, QStringLiteral("QV-2505-0001"));
+}
+
+TEST_F(ChallanBillingTest, AFormatWithoutTheMonthStillNeverRepeatsANumber) {
+    ASSERT_EQ(school.bill(2025, 4, withFormat(QStringLiteral("F-{seq}"))), 4);
+    ASSERT_EQ(school.bill(2025, 5, withFormat(QStringLiteral("F-{seq}")), {school.ali}), 1);
+    EXPECT_EQ(school.challanOf(school.ali, 2025, 5).challanNo, QStringLiteral("F-0005"));
+}
+
+TEST_F(ChallanBillingTest, AFormatWithoutSequenceIsRefusedBeforeAnythingIsWritten) {
+    const QString message =
+        refusal([&] { school.bill(2025, 4, withFormat(QStringLiteral("QV-{yy}{mm}"))); });
+    EXPECT_EQ(message, ChallanRepository::formatWithoutSequenceMessage());
+    EXPECT_EQ(message, QStringLiteral("The challan number format has no {seq}, so every challan "
+                                      "of a month would get the same number. Add {seq} to the "
+                                      "format in Settings, then generate again."));
+    EXPECT_EQ(feeRowCounts(), (QList<qint64>{0, 0, 0, 0, 0}));
+    // A run with nothing to bill has nothing to number.
+    EXPECT_EQ(school.challans().commit({}, withFormat(QStringLiteral("X"))), 0);
+}
+
+TEST_F(ChallanBillingTest, AFailureHalfwayLeavesNoRowAndNoOpenTransaction) {
+    school.advance(school.ali, rupees(1000), QDate(2025, 3, 25), QStringLiteral("R-2503-0001"));
+    school.database().execute(
+        QStringLiteral("CREATE TRIGGER broken BEFORE INSERT ON challan_items"
+                       " WHEN (SELECT COUNT(*) FROM challans) >= 3"
+                       " BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END;"));
+    EXPECT_EQ(refusal([&] { school.bill(2025, 4); }),
+              QStringLiteral("Could not generate challans: disk I/O error"));
+    EXPECT_EQ(feeRowCounts(), (QList<qint64>{0, 0, 0, 0, 0}));
+    EXPECT_FALSE(school.database().inTransaction());
+
+    school.database().execute(QStringLiteral("DROP TRIGGER broken;"));
+    EXPECT_EQ(school.bill(2025, 4), 4);
+    EXPECT_EQ(school.challanOf(school.ali, 2025, 4).challanNo, QStringLiteral("QV-2504-0001"));
+}
+
+TEST_F(ChallanBillingTest, ArrearsCarryOnlyUnpaidEarlierBalancesAndOnlyWhenAsked) {
+    ASSERT_EQ(school.bill(2025, 4, AppSettings(), {school.ali}), 1);
+    ASSERT_EQ(school.bill(2025, 5, AppSettings(), {school.ali}), 1);
+    // April left Rs. 1,500 unpaid; May was overpaid by Rs. 200, which lowers nothing.
+    school.pay(school.challanOf(school.ali, 2025, 4).id, rupees(6300), QDate(2025, 4, 8));
+    school.pay(school.challanOf(school.ali, 2025, 5).id, rupees(3700), QDate(2025, 5, 8));
+    EXPECT_EQ(school.challans().arrearsFor(school.ali, 2025, 6), rupees(1500));
+    EXPECT_EQ(school.challans().arrearsFor(school.ali, 2025, 5), rupees(1500));
+    EXPECT_EQ(school.challans().arrearsFor(school.ali, 2025, 4), Money());
+    EXPECT_EQ(school.challans().arrearsFor(school.ali, 2026, 1), rupees(1500));
+
+    const ChallanDraft june = school.preview(2025, 6, AppSettings(), {school.ali}).constFirst();
+    EXPECT_EQ(june.arrears, rupees(1500));
+    EXPECT_EQ(june.totalDue(), rupees(2500 + 1500));
+    const AppSettings noArrears = AppSettings().copyWith({.arrearsCarryForward = false});
+    EXPECT_EQ(school.preview(2025, 6, noArrears, {school.ali}).constFirst().arrears, Money());
+
+    // Arrears are printed, never owed twice.
+    ASSERT_EQ(school.challans().commit({june}, AppSettings()), 1);
+    const Challan written = school.challanOf(school.ali, 2025, 6);
+    EXPECT_EQ(written.arrears, rupees(1500));
+    EXPECT_EQ(written.netPayable, rupees(2500));
+    EXPECT_EQ(school.challans().billedPeriods(school.ali),
+              (QSet<QString>{"2025-4", "2025-5", "2025-6"}));
+}
+
+TEST_F(ChallanBillingTest, AnAdvanceIsDrawnOnTheNewChallanFromTheDayItWasReceived) {
+    const qint64 credit = school.advance(school.ali, rupees(3000), QDate(2025, 3, 25),
+                                         QStringLiteral("R-2503-0007"), QStringLiteral("cheque"));
+    ASSERT_EQ(school.bill(2025, 5, AppSettings(), {school.ali}), 1);
+    const Challan may = school.challanOf(school.ali, 2025, 5);
+    EXPECT_EQ(drawnPayments(may.id),
+              QStringList{QStringLiteral("300000|2025-03-25|cheque|R-2503-0007|%1").arg(credit)});
+    EXPECT_EQ(allocations(may.id),
+              (QStringList{"Tuition Fee:200000", "Computer Fee:50000", "Exam Fee:50000"}));
+    EXPECT_EQ(may.paid, rupees(3000));
+    EXPECT_EQ(school.challans().advanceBalanceFor(school.ali), Money());
+
+    // Rs. 3,000 against a challan of Rs. 2,500 leaves Rs. 500 for the next month.
+    const qint64 second = school.advance(school.bilal, rupees(3000), QDate(2025, 6, 20),
+                                         QStringLiteral("R-2506-0002"));
+    ASSERT_EQ(school.bill(2025, 7, AppSettings(), {school.bilal}), 1);
+    EXPECT_EQ(drawnPayments(school.challanOf(school.bilal, 2025, 7).id),
+              QStringList{QStringLiteral("250000|2025-06-20|cash|R-2506-0002|%1").arg(second)});
+    EXPECT_EQ(school.challans().advanceBalanceFor(school.bilal), rupees(500));
+}
+
+TEST_F(ChallanBillingTest, OlderCreditsAndOlderChallansGoFirst) {
+    ASSERT_EQ(school.bill(2025, 4, AppSettings(), {school.ali}), 1);
+    const qint64 older =
+        school.advance(school.ali, rupees(5000), QDate(2025, 4, 2), QStringLiteral("R-A"));
+    const qint64 newer =
+        school.advance(school.ali, rupees(8000), QDate(2025, 4, 20), QStringLiteral("R-B"));
+    ASSERT_EQ(school.bill(2025, 5, AppSettings(), {school.ali}), 1);
+
+    const Challan april = school.challanOf(school.ali, 2025, 4);
+    const Challan may = school.challanOf(school.ali, 2025, 5);
+    EXPECT_EQ(drawnPayments(april.id),
+              (QStringList{QStringLiteral("500000|2025-04-02|cash|R-A|%1").arg(older),
+                           QStringLiteral("280000|2025-04-20|cash|R-B|%1").arg(newer)}));
+    EXPECT_EQ(drawnPayments(may.id),
+              QStringList{QStringLiteral("350000|2025-04-20|cash|R-B|%1").arg(newer)});
+    EXPECT_EQ(april.balance(), Money());
+    EXPECT_EQ(may.balance(), Money());
+    EXPECT_EQ(school.challans().advanceBalanceFor(school.ali), rupees(1700));
+}
+
+TEST_F(ChallanBillingTest, ADrawnPaymentIsNeverMoreThanItsLinesTake) {
+    ASSERT_EQ(school.bill(2025, 4, AppSettings(), {school.ali}), 1);
+    const Challan april = school.challanOf(school.ali, 2025, 4);
+    // The admission fee was taken off the line without the challan's totals following:
+    // the challan still asks Rs. 7,800 while its lines hold Rs. 2,800.
+    school.database().execute(QStringLiteral("UPDATE challan_items SET concession = amount"
+                                             " WHERE challan_id = ? AND description ="
+                                             " 'Admission Fee';"),
+                              april.id);
+    const qint64 credit =
+        school.advance(school.ali, rupees(10000), QDate(2025, 4, 20), QStringLiteral("R-C"));
+    ASSERT_EQ(school.bill(2025, 5, AppSettings(), {school.ali}), 1);
+
+    EXPECT_EQ(drawnPayments(april.id),
+              QStringList{QStringLiteral("280000|2025-04-20|cash|R-C|%1").arg(credit)});
+    EXPECT_EQ(allocations(april.id),
+              (QStringList{"Tuition Fee:200000", "Computer Fee:50000", "Sports Fee:30000"}));
+    EXPECT_EQ(column(QStringLiteral(
+                  "SELECT COUNT(*) FROM payments p WHERE p.amount <>"
+                  " (SELECT SUM(a.amount) FROM payment_allocations a WHERE a.payment_id = p.id);")),
+              QStringList{"0"});
+    EXPECT_EQ(school.challans().advanceBalanceFor(school.ali), rupees(10000 - 2800 - 3500));
+}
+
+TEST_F(ChallanBillingTest, BillingAheadMonthByMonthDrawsAfterEachMonth) {
+    school.advance(school.hina, rupees(5000), QDate(2025, 4, 1), QStringLiteral("R-H"));
+    int written = 0;
+    for (const int month : {4, 5, 6}) {
+        for (const ChallanDraft& draft :
+             school.preview(2025, month, AppSettings(), {school.hina})) {
+            if (draft.isBillable()) {
+                written += school.challans().commit({draft}, AppSettings());
+            }
+        }
+    }
+    EXPECT_EQ(written, 3);
+    // April (Rs. 7,250) takes the whole advance; nothing is left for May and June.
+    EXPECT_EQ(school.challanOf(school.hina, 2025, 4).paid, rupees(5000));
+    EXPECT_EQ(school.challanOf(school.hina, 2025, 5).paid, Money());
+    EXPECT_EQ(school.challanOf(school.hina, 2025, 6).challanNo, QStringLiteral("QV-2506-0001"));
+}
+
+}  // namespace
+}  // namespace nivora
