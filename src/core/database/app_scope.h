@@ -4,9 +4,9 @@
 #include "core/academics/fee_head.h"
 #include "core/academics/school_class.h"
 #include "core/academics/session.h"
+#include "core/security/approvers.h"
 #include "core/settings/app_settings_notifier.h"
 #include "core/settings/school_profile_repository.h"
-#include "core/security/approvers.h"
 #include "core/settings/settings_repository.h"
 #include "core/state/provider.h"
 #include "core/state/provider_family.h"
@@ -126,9 +126,8 @@ public:
         return context.watch(academicsRepositoryProvider)->classes();
     }};
     // The classes of classListProvider by id; empty while that list cannot be read.
-    Provider<QMap<qint64, SchoolClass>> classesByIdProvider{[this](ProviderContext& context) {
-        return classesById(context);
-    }};
+    Provider<QMap<qint64, SchoolClass>> classesByIdProvider{
+        [this](ProviderContext& context) { return classesById(context); }};
     // Every session, the latest start first, then by wing.
     Provider<QList<Session>> sessionListProvider{[this](ProviderContext& context) {
         return context.watch(academicsRepositoryProvider)->sessions();

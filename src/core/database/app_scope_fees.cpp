@@ -11,8 +11,7 @@ std::shared_ptr<LedgerRepository> AppScope::newLedgerRepository(ProviderContext&
                                               m_clock);
 }
 
-QMap<qint64, InstallmentPlan> AppScope::studentPlans(ProviderContext& context,
-                                                      qint64 studentId) {
+QMap<qint64, InstallmentPlan> AppScope::studentPlans(ProviderContext& context, qint64 studentId) {
     QMap<qint64, InstallmentPlan> byChallan;
     for (const InstallmentPlan& plan :
          context.watch(installmentPlanRepositoryProvider)->forStudent(studentId)) {
@@ -21,8 +20,7 @@ QMap<qint64, InstallmentPlan> AppScope::studentPlans(ProviderContext& context,
     return byChallan;
 }
 
-std::pair<SchoolProfile, std::optional<QByteArray>> AppScope::letterhead(
-    ProviderContext& context) {
+std::pair<SchoolProfile, std::optional<QByteArray>> AppScope::letterhead(ProviderContext& context) {
     const QString storageDirectory = context.watch(storageDirectoryProvider);
     SchoolProfile profile = context.watch(schoolProfileRepositoryProvider)->load();
     std::optional<QByteArray> logo = LogoPicker::readBytes(profile.logoPath, storageDirectory);
@@ -33,10 +31,9 @@ std::shared_ptr<ChallanPrintService> AppScope::challanPrintService(ProviderConte
     auto [profile, logo] = letterhead(context);
     auto challans = context.watch(challanRepositoryProvider);
     auto plans = context.watch(installmentPlanRepositoryProvider);
-    return std::make_shared<ChallanPrintService>(std::move(challans),
-                                                 context.watch(appSettingsProvider),
-                                                 std::move(plans), std::move(profile),
-                                                 std::move(logo));
+    return std::make_shared<ChallanPrintService>(
+        std::move(challans), context.watch(appSettingsProvider), std::move(plans),
+        std::move(profile), std::move(logo));
 }
 
 std::shared_ptr<LedgerPrintService> AppScope::ledgerPrintService(ProviderContext& context) {

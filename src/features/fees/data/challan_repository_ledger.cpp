@@ -6,10 +6,10 @@
 namespace nivora {
 
 QHash<qint64, QList<ChallanItem>> ChallanRepository::itemsForStudent(qint64 studentId) const {
-    Statement rows = m_database.prepare(
-        QStringLiteral("SELECT i.* FROM challan_item_balances i"
-                       " JOIN challans c ON c.id = i.challan_id"
-                       " WHERE c.student_id = ? ORDER BY i.id;"));
+    Statement rows =
+        m_database.prepare(QStringLiteral("SELECT i.* FROM challan_item_balances i"
+                                          " JOIN challans c ON c.id = i.challan_id"
+                                          " WHERE c.student_id = ? ORDER BY i.id;"));
     rows.bindAll(studentId);
     QHash<qint64, QList<ChallanItem>> items;
     while (rows.step()) {

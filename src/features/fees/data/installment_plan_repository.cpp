@@ -32,8 +32,7 @@ void checkSpread(Money total, int count) {
 
 }  // namespace
 
-QList<InstallmentPlan> InstallmentPlanRepository::_plans(Statement& planRows,
-                                                         Statement& itemRows) {
+QList<InstallmentPlan> InstallmentPlanRepository::_plans(Statement& planRows, Statement& itemRows) {
     QList<InstallmentPlan> plans;
     QHash<qint64, qsizetype> indexOf;
     while (planRows.step()) {
@@ -65,44 +64,43 @@ QList<InstallmentPlan> InstallmentPlanRepository::forStudent(qint64 studentId) c
     Statement plans = m_database.prepare(
         QStringLiteral("SELECT * FROM installment_plans WHERE student_id = ? ORDER BY id;"));
     plans.bindAll(studentId);
-    Statement items = m_database.prepare(
-        QStringLiteral("SELECT i.* FROM installment_plan_items i"
-                       " JOIN installment_plans p ON p.id = i.plan_id"
-                       " WHERE p.student_id = ? ORDER BY i.plan_id, i.seq;"));
+    Statement items =
+        m_database.prepare(QStringLiteral("SELECT i.* FROM installment_plan_items i"
+                                          " JOIN installment_plans p ON p.id = i.plan_id"
+                                          " WHERE p.student_id = ? ORDER BY i.plan_id, i.seq;"));
     items.bindAll(studentId);
     return _plans(plans, items);
 }
 
 std::optional<InstallmentPlan> InstallmentPlanRepository::forChallan(qint64 challanId) const {
-    Statement plans = m_database.prepare(
-        QStringLiteral("SELECT * FROM installment_plans WHERE challan_id = ?;"));
+    Statement plans =
+        m_database.prepare(QStringLiteral("SELECT * FROM installment_plans WHERE challan_id = ?;"));
     plans.bindAll(challanId);
-    Statement items = m_database.prepare(
-        QStringLiteral("SELECT i.* FROM installment_plan_items i"
-                       " JOIN installment_plans p ON p.id = i.plan_id"
-                       " WHERE p.challan_id = ? ORDER BY i.seq;"));
+    Statement items =
+        m_database.prepare(QStringLiteral("SELECT i.* FROM installment_plan_items i"
+                                          " JOIN installment_plans p ON p.id = i.plan_id"
+                                          " WHERE p.challan_id = ? ORDER BY i.seq;"));
     items.bindAll(challanId);
     const QList<InstallmentPlan> found = _plans(plans, items);
     return found.isEmpty() ? std::nullopt : std::optional<InstallmentPlan>(found.constFirst());
 }
 
 qint64 InstallmentPlanRepository::create(Money total, qint64 challanId, int count,
-                                         const QDate& firstDue,
-                                         const std::optional<QString>& note, qint64 studentId) {
+                                         const QDate& firstDue, const std::optional<QString>& note,
+                                         qint64 studentId) {
     checkSpread(total, count);
     const QList<Installment> schedule = InstallmentPlan::schedule(total, count, firstDue);
     return writeInTransaction<FeeWriteException>(
         m_database, QStringLiteral("Could not save this plan: "), [&] {
             // Read inside the transaction, so the balance checked is the one the plan spreads.
-            Statement challan = m_database.prepare(QStringLiteral(
-                "SELECT student_id, balance FROM challan_balances WHERE id = ?;"));
+            Statement challan = m_database.prepare(
+                QStringLiteral("SELECT student_id, balance FROM challan_balances WHERE id = ?;"));
             challan.bindAll(challanId);
             if (!challan.step()) {
                 throw FeeWriteException(QStringLiteral("That challan no longer exists."));
             }
             if (challan.integer(QStringLiteral("student_id")) != studentId) {
-                throw FeeWriteException(
-                    QStringLiteral("That challan belongs to another student."));
+                throw FeeWriteException(QStringLiteral("That challan belongs to another student."));
             }
             const Money balance(challan.integer(QStringLiteral("balance")));
             if (balance.paisa() < 1) {
@@ -113,11 +111,12 @@ qint64 InstallmentPlanRepository::create(Money total, qint64 challanId, int coun
                                         QStringLiteral(" still owed on this challan. Open the "
                                                        "plan again to see the new amount."));
             }
-            m_database.execute(QStringLiteral("DELETE FROM installment_plans WHERE challan_id = ?;"),
-                               challanId);
-            m_database.execute(QStringLiteral("INSERT INTO installment_plans (student_id,"
-                                              " challan_id, created_on, note) VALUES (?, ?, ?, ?);"),
-                               studentId, challanId, Fmt::iso(m_clock.today()), note);
+            m_database.execute(
+                QStringLiteral("DELETE FROM installment_plans WHERE challan_id = ?;"), challanId);
+            m_database.execute(
+                QStringLiteral("INSERT INTO installment_plans (student_id,"
+                               " challan_id, created_on, note) VALUES (?, ?, ?, ?);"),
+                studentId, challanId, Fmt::iso(m_clock.today()), note);
             const qint64 planId = m_database.lastInsertRowId();
             Statement insertItem = m_database.prepare(
                 QStringLiteral("INSERT INTO installment_plan_items (plan_id, seq, due_date, amount)"

@@ -122,10 +122,10 @@ std::optional<StudentLedger> LedgerRepository::forStudent(qint64 studentId,
 }
 
 std::optional<LedgerStudent> LedgerRepository::_student(qint64 studentId) const {
-    Statement row = m_database.prepare(QStringLiteral(
-        "SELECT s.id, s.full_name, s.father_name, s.gr_no, s.roll_no,"
-        " k.name || ' - ' || k.section AS class_name"
-        " FROM students s JOIN classes k ON k.id = s.class_id WHERE s.id = ?;"));
+    Statement row = m_database.prepare(
+        QStringLiteral("SELECT s.id, s.full_name, s.father_name, s.gr_no, s.roll_no,"
+                       " k.name || ' - ' || k.section AS class_name"
+                       " FROM students s JOIN classes k ON k.id = s.class_id WHERE s.id = ?;"));
     row.bindAll(studentId);
     if (!row.step()) {
         return std::nullopt;
@@ -158,8 +158,7 @@ QHash<qint64, QList<LedgerEntry>> LedgerRepository::_payments(qint64 studentId) 
             Fmt::parseIso(rows.optionalText(QStringLiteral("credit_received_on")));
         const std::optional<QDateTime> enteredAt =
             Fmt::parseStamp(rows.optionalText(QStringLiteral("created_at")));
-        const std::optional<QString> receiptNo =
-            rows.optionalText(QStringLiteral("receipt_no"));
+        const std::optional<QString> receiptNo = rows.optionalText(QStringLiteral("receipt_no"));
 
         QStringList details{PaymentMethod::fromDb(rows.text(QStringLiteral("method"))).label()};
         const QStringList settled = settledBy.value(id);
@@ -175,8 +174,7 @@ QHash<qint64, QList<LedgerEntry>> LedgerRepository::_payments(qint64 studentId) 
             details << QStringLiteral("received by ") + receivedBy;
         }
         if (creditReceivedOn) {
-            details << QStringLiteral("drawn from the advance of ") +
-                           Fmt::date(*creditReceivedOn);
+            details << QStringLiteral("drawn from the advance of ") + Fmt::date(*creditReceivedOn);
         } else if (enteredAt && enteredAt->date() != paidOn) {
             details << QStringLiteral("entered on ") + Fmt::dateTime(*enteredAt);
         }
@@ -224,8 +222,8 @@ QList<LedgerEntry> LedgerRepository::_adjustments(const QList<ChallanItemEdit>& 
                 break;
             case ChargeEdit::changed:
                 title = edit->description + QStringLiteral(" changed");
-                first = edit->oldAmount.format() + QStringLiteral(" to ") +
-                        edit->newAmount.format();
+                first =
+                    edit->oldAmount.format() + QStringLiteral(" to ") + edit->newAmount.format();
                 break;
             case ChargeEdit::removed:
                 title = edit->description + QStringLiteral(" cancelled");
@@ -252,8 +250,7 @@ QList<LedgerEntry> LedgerRepository::_adjustments(const QList<ChallanItemEdit>& 
 }
 
 QList<LedgerEntry> LedgerRepository::_installments(const InstallmentPlan& plan,
-                                                   const Challan& challan,
-                                                   const QDateTime& today) {
+                                                   const Challan& challan, const QDateTime& today) {
     QList<LedgerEntry> entries;
     const QString count = QString::number(plan.installments.size());
     const QString note = trimmed(plan.note);
@@ -277,9 +274,9 @@ QList<LedgerEntry> LedgerRepository::_installments(const InstallmentPlan& plan,
 }
 
 QList<AdvanceCredit> LedgerRepository::_advances(qint64 studentId) const {
-    Statement rows = m_database.prepare(
-        QStringLiteral("SELECT * FROM advance_balances WHERE student_id = ?"
-                       " ORDER BY received_on, id;"));
+    Statement rows =
+        m_database.prepare(QStringLiteral("SELECT * FROM advance_balances WHERE student_id = ?"
+                                          " ORDER BY received_on, id;"));
     rows.bindAll(studentId);
     QList<AdvanceCredit> advances;
     while (rows.step()) {

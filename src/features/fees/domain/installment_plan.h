@@ -45,7 +45,7 @@ struct InstallmentPlan {
     // one fully covered is paid; otherwise one due before `today` is overdue, one partly
     // covered is part paid, and one with nothing is due on its day and upcoming before it.
     QList<std::pair<Installment, InstallmentStatus>> statusOn(const Challan& challan,
-                                                             const QDate& today) const;
+                                                              const QDate& today) const;
     // The instalments due by `today` (its day included) less paidTowards, never below zero.
     Money behindOn(const Challan& challan, const QDate& today) const;
 

@@ -117,9 +117,7 @@ TEST_F(InstallmentPlanRepositoryTest, APlanThatWouldNotMatchTheChallanIsRefusedW
         {[&] { agree(Money(), 3); }, "There is nothing left to spread."},
         {[&] { agree(rupees(1) + Money(99), 2); },
          "That is too many instalments for this amount. Each one would be under a rupee."},
-        {[&] {
-             plans.create(rupees(7800), 999, 3, QDate(2025, 6, 10), std::nullopt, school.ali);
-         },
+        {[&] { plans.create(rupees(7800), 999, 3, QDate(2025, 6, 10), std::nullopt, school.ali); },
          "That challan no longer exists."},
         {[&] {
              plans.create(rupees(7800), saraMay, 3, QDate(2025, 6, 10), std::nullopt, school.ali);

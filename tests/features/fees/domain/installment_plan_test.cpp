@@ -29,17 +29,20 @@ TEST(InstallmentPlanTest, TheScheduleSplitsInWholeRupeesWithTheRestOnTheFirst) {
         QStringList installments;
     };
     const Case cases[] = {
-        {rs(10000) + Money(50), 3, QDate(2026, 1, 31),
+        {rs(10000) + Money(50),
+         3,
+         QDate(2026, 1, 31),
          {"3,334.50@31/01/2026", "3,333@28/02/2026", "3,333@31/03/2026"}},
         {rs(2), 2, QDate(2025, 6, 10), {"1@10/06/2025", "1@10/07/2025"}},
         {rs(100) + Money(75), 2, QDate(2025, 6, 10), {"50.75@10/06/2025", "50@10/07/2025"}},
         // A short month clamps the day; the next month returns to it.
-        {rs(400), 4, QDate(2025, 1, 30),
+        {rs(400),
+         4,
+         QDate(2025, 1, 30),
          {"100@30/01/2025", "100@28/02/2025", "100@30/03/2025", "100@30/04/2025"}},
         {rs(300), 2, QDate(2024, 1, 30), {"150@30/01/2024", "150@29/02/2024"}},
         // The months run on into the next year.
-        {rs(900), 3, QDate(2025, 11, 15),
-         {"300@15/11/2025", "300@15/12/2025", "300@15/01/2026"}},
+        {rs(900), 3, QDate(2025, 11, 15), {"300@15/11/2025", "300@15/12/2025", "300@15/01/2026"}},
         {rs(900), 0, QDate(2025, 11, 15), {}},
     };
     for (const Case& c : cases) {
