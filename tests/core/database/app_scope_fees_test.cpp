@@ -1,8 +1,14 @@
 #include "core/database/app_scope.h"
 
+#include "core/database/database.h"
+#include "core/database/database_exception.h"
+#include "features/fees/domain/challan_view.h"
 #include "support/fixture_school.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QStringList>
 
 namespace nivora {
 namespace {
@@ -39,6 +45,139 @@ TEST(AppScopeFeesTest, TheFeeStoresWorkOnTheScopeDatabaseAndClock) {
     scope.databaseProvider.invalidate();
     EXPECT_FALSE(scope.concessionRepositoryProvider.hasValue());
     EXPECT_FALSE(scope.challanRepositoryProvider.hasValue());
+}
+
+// April billed for every student of the fixture school; the scope runs on its clock.
+class AppScopeFeeProvidersTest : public ::testing::Test {
+protected:
+    AppScopeFeeProvidersTest() : scope(school.database(), school.folder(), school.clock()) {
+        school.bill(2025, 4);
+    }
+
+    QStringList listed() {
+        QStringList names;
+        for (const ChallanRow& row : scope.challanListProvider.read()) {
+            names << row.fullName;
+        }
+        return names;
+    }
+
+    testing::FixtureSchool school;
+    AppScope scope;
+};
+
+TEST_F(AppScopeFeeProvidersTest, TheListFollowsItsFiltersAndEachSetterKeepsTheOthers) {
+    ChallanFiltersNotifier& filters = scope.challanFiltersProvider;
+    EXPECT_EQ(listed(), (QStringList{"Hina Ahmed", "Bilal Ahmed", "Ali Raza", "Sara Khan"}));
+
+    filters.setClass(school.classOne);
+    EXPECT_FALSE(scope.challanListProvider.hasValue());
+    EXPECT_EQ(listed(), (QStringList{"Ali Raza", "Sara Khan"}));
+    filters.setMonth(4);
+    filters.setStatus(ChallanStatus::overdue);
+    filters.setSearch(QStringLiteral(" ali"));
+    filters.setYear(2025);
+    EXPECT_EQ(listed(), (QStringList{"Ali Raza"}));
+
+    filters.setYear(std::nullopt);
+    const ChallanFilters kept = filters.read();
+    EXPECT_FALSE(kept.periodYear().has_value());
+    EXPECT_EQ(kept.periodMonth(), 4);
+    EXPECT_EQ(kept.classId(), school.classOne);
+    EXPECT_EQ(kept.status(), ChallanStatus::overdue);
+    EXPECT_EQ(kept.search(), QStringLiteral(" ali"));
+    filters.setStatus(ChallanStatus::paid);
+    EXPECT_TRUE(listed().isEmpty());
+    filters.setClass(std::nullopt);
+    filters.setMonth(std::nullopt);
+    filters.setStatus(std::nullopt);
+    EXPECT_EQ(filters.read().search(), QStringLiteral(" ali"));
+
+    filters.clear();
+    EXPECT_EQ(filters.read(), ChallanFilters());
+    EXPECT_FALSE(filters.read().isFiltered());
+    EXPECT_EQ(listed().size(), 4);
+
+    EXPECT_EQ(scope.challanViewProvider.read(), ChallanView::list);
+    scope.challanViewProvider.set(ChallanView::byMonth);
+    EXPECT_EQ(scope.challanViewProvider.read(), ChallanView::byMonth);
+}
+
+TEST_F(AppScopeFeeProvidersTest, EachStudentHasItsOwnFeeValues) {
+    const Challan alisApril = school.challanOf(school.ali, 2025, 4);
+    school.pay(alisApril.id, testing::rupees(1000), QDate(2025, 4, 8));
+    const qint64 plan = scope.installmentPlanRepository().create(
+        alisApril.balance() - testing::rupees(1000), alisApril.id, 2, QDate(2025, 6, 1),
+        std::nullopt, school.ali);
+
+    EXPECT_EQ(scope.studentChallansProvider(school.ali).read().size(), 1);
+    EXPECT_EQ(scope.studentPaymentsProvider(school.ali).read().size(), 1);
+    EXPECT_TRUE(scope.studentPaymentsProvider(school.sara).read().isEmpty());
+    EXPECT_EQ(scope.studentPlansProvider(school.ali).read().value(alisApril.id).id, plan);
+    EXPECT_TRUE(scope.studentPlansProvider(school.sara).read().isEmpty());
+    EXPECT_EQ(scope.studentConcessionsProvider(school.sara).read().size(), 1);
+    EXPECT_EQ(scope.chargeNamesProvider.read(),
+              (QStringList{"Admission Fee", "Computer Fee", "Sports Fee", "Tuition Fee"}));
+    EXPECT_EQ(scope.billedYearsProvider.read(), QList<int>{2025});
+
+    const std::optional<StudentLedger>& ledger = scope.studentLedgerProvider(school.ali).read();
+    ASSERT_TRUE(ledger.has_value());
+    EXPECT_EQ(ledger->outstanding(), testing::rupees(6800));
+    EXPECT_EQ(ledger->today, school.clock().now());
+    EXPECT_TRUE(ledger->months.constFirst().plan.has_value());
+    // A student who is gone has no ledger, which is not an error.
+    EXPECT_FALSE(scope.studentLedgerProvider(9999).read().has_value());
+}
+
+TEST_F(AppScopeFeeProvidersTest, AFailedLoadIsTheProvidersErrorUntilTheNextInvalidation) {
+    school.database().execute(QStringLiteral("ALTER TABLE payments RENAME TO payments_away;"));
+    EXPECT_THROW(scope.studentLedgerProvider(school.ali).read(), DatabaseException);
+    EXPECT_THROW(scope.studentLedgerProvider(school.ali).read(), DatabaseException);
+
+    school.database().execute(QStringLiteral("ALTER TABLE payments_away RENAME TO payments;"));
+    EXPECT_THROW(scope.studentLedgerProvider(school.ali).read(), DatabaseException);
+    scope.studentLedgerProvider.invalidate();
+    EXPECT_TRUE(scope.studentLedgerProvider(school.ali).read().has_value());
+}
+
+TEST_F(AppScopeFeeProvidersTest, PrintServicesKeepWhatTheyReadUntilTheSettingsAreSaved) {
+    QFile logo(school.folder() + QStringLiteral("/school_logo.png"));
+    ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+    logo.write("logo bytes");
+    logo.close();
+    SchoolProfile profile;
+    profile.name = QStringLiteral("Green Valley School");
+    profile.logoPath = QStringLiteral("school_logo.png");
+    scope.schoolProfileRepositoryProvider.read()->save(profile);
+
+    const std::shared_ptr<ChallanPrintService> challan = scope.challanPrintServiceProvider.read();
+    EXPECT_EQ(challan->challans(), scope.challanRepositoryProvider.read());
+    EXPECT_EQ(challan->plans(), scope.installmentPlanRepositoryProvider.read());
+    EXPECT_EQ(challan->profile(), profile);
+    EXPECT_EQ(challan->logo(), QByteArray("logo bytes"));
+    EXPECT_EQ(challan->settings(), AppSettings());
+    const std::shared_ptr<LedgerPrintService> ledger = scope.ledgerPrintServiceProvider.read();
+    EXPECT_EQ(ledger->ledgers(), scope.ledgerRepositoryProvider.read());
+    const std::shared_ptr<ReceiptPrintService> receipt = scope.receiptPrintServiceProvider.read();
+    EXPECT_EQ(receipt->challans(), scope.challanRepositoryProvider.read());
+    EXPECT_EQ(receipt->profile().name, QStringLiteral("Green Valley School"));
+
+    // A changed profile alone reaches the services at their next build.
+    profile.name = QStringLiteral("Crescent School");
+    profile.logoPath.reset();
+    scope.schoolProfileRepositoryProvider.read()->save(profile);
+    EXPECT_EQ(scope.challanPrintServiceProvider.read(), challan);
+
+    const AppSettings saved = AppSettings().copyWith({.challanShowPlan = false});
+    scope.appSettingsProvider.save(saved);
+    EXPECT_NE(scope.challanPrintServiceProvider.read(), challan);
+    EXPECT_NE(scope.ledgerPrintServiceProvider.read(), ledger);
+    EXPECT_NE(scope.receiptPrintServiceProvider.read(), receipt);
+    EXPECT_EQ(scope.challanPrintServiceProvider.read()->settings(), saved);
+    EXPECT_EQ(scope.ledgerPrintServiceProvider.read()->settings(), saved);
+    EXPECT_EQ(scope.receiptPrintServiceProvider.read()->profile().name,
+              QStringLiteral("Crescent School"));
+    EXPECT_FALSE(scope.challanPrintServiceProvider.read()->logo().has_value());
 }
 
 }  // namespace

@@ -93,6 +93,19 @@ ChallanItem ChallanRepository::_item(const Statement& row) {
     };
 }
 
+ChallanItemEdit ChallanRepository::_edit(const Statement& row) {
+    return ChallanItemEdit{
+        .id = row.integer(QStringLiteral("id")),
+        .description = row.text(QStringLiteral("description")),
+        .action = ChargeEdit::fromDb(row.text(QStringLiteral("action"))),
+        .oldAmount = money(row, QStringLiteral("old_amount")),
+        .newAmount = money(row, QStringLiteral("new_amount")),
+        .changedAt = *Fmt::parseStamp(row.text(QStringLiteral("changed_at"))),
+        .reason = row.optionalText(QStringLiteral("reason")),
+        .changedBy = row.optionalText(QStringLiteral("changed_by")),
+    };
+}
+
 QList<ChallanItem> ChallanRepository::_items(qint64 challanId) const {
     Statement rows = m_database.prepare(
         QStringLiteral("SELECT * FROM challan_item_balances WHERE challan_id = ? ORDER BY id;"));
@@ -199,16 +212,7 @@ QList<ChallanItemEdit> ChallanRepository::chargeEdits(qint64 challanId) const {
     rows.bindAll(challanId);
     QList<ChallanItemEdit> edits;
     while (rows.step()) {
-        edits.append(ChallanItemEdit{
-            .id = rows.integer(QStringLiteral("id")),
-            .description = rows.text(QStringLiteral("description")),
-            .action = ChargeEdit::fromDb(rows.text(QStringLiteral("action"))),
-            .oldAmount = money(rows, QStringLiteral("old_amount")),
-            .newAmount = money(rows, QStringLiteral("new_amount")),
-            .changedAt = *Fmt::parseStamp(rows.text(QStringLiteral("changed_at"))),
-            .reason = rows.optionalText(QStringLiteral("reason")),
-            .changedBy = rows.optionalText(QStringLiteral("changed_by")),
-        });
+        edits.append(_edit(rows));
     }
     return edits;
 }

@@ -38,8 +38,8 @@ class Statement;
 // refused or failed as FeeWriteException with nothing left behind.
 //
 // The class spreads over one source file per concern: challan_repository.cpp (reads),
-// challan_repository_billing.cpp (the billing run) and challan_repository_trail.cpp (the
-// fee trail).
+// challan_repository_billing.cpp (the billing run), challan_repository_trail.cpp (the fee
+// trail) and challan_repository_ledger.cpp (a student's lines and edits read whole).
 class ChallanRepository {
 public:
     ChallanRepository(Database& database, const Clock& clock)
@@ -73,6 +73,12 @@ public:
     QList<int> billedYears() const;
     // The fee codes and paid months of every challan of the student, in two queries.
     ChallanFeeTrails feeTrailsFor(qint64 studentId) const;
+    // The lines of every challan of the student in one query, by challan id, each list in
+    // line id order as itemsFor gives it; a challan without lines has no entry.
+    QHash<qint64, QList<ChallanItem>> itemsForStudent(qint64 studentId) const;
+    // The edit logs of every challan of the student in one query, by challan id, each newest
+    // first as chargeEdits gives it; a challan without edits has no entry.
+    QHash<qint64, QList<ChallanItemEdit>> chargeEditsForStudent(qint64 studentId) const;
 
     // The billing run.
 
@@ -104,6 +110,7 @@ private:
     static ChallanRow _row(const Statement& row);
     static Payment _payment(const Statement& row);
     static ChallanItem _item(const Statement& row);
+    static ChallanItemEdit _edit(const Statement& row);
     QList<ChallanItem> _items(qint64 challanId) const;
     // The list's select with `conditions` (joined by AND; none for every challan), their
     // values bound by `bind`.
