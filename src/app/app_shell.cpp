@@ -171,16 +171,16 @@ void AppShell::refreshHeader() {
 }
 
 bool AppShell::maybeAutoBackup() {
-    const AppSettings settings = m_scope.appSettingsProvider.read();
-    if (!AutoBackupRule::isDue(settings.autoBackupEnabled(), settings.lastBackup(),
+    const AppSettings current = m_scope.appSettingsProvider.read();
+    if (!AutoBackupRule::isDue(current.autoBackupEnabled(), current.lastBackup(),
                                m_scope.clock().now())) {
         return false;
     }
     try {
-        m_scope.backupServiceProvider.read()->backupNow(settings.backupDirectory(),
-                                                        settings.autoBackupKeep());
+        m_scope.backupServiceProvider.read()->backupNow(current.backupDirectory(),
+                                                        current.autoBackupKeep());
         m_scope.appSettingsProvider.save(
-            settings.copyWith({.lastBackupAt = Fmt::stamp(m_scope.clock())}));
+            current.copyWith({.lastBackupAt = Fmt::stamp(m_scope.clock())}));
         return true;
     } catch (const BackupException&) {
         // The next start tries again; the dashboard's reminder shows a missing backup.
