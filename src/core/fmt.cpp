@@ -101,19 +101,24 @@ std::optional<QDateTime> Fmt::parseStamp(const std::optional<QString>& text) {
     if (isAbsent(text)) {
         return std::nullopt;
     }
+    // [0-9], not \d: \d also takes other scripts' digits, which toInt() reads as nothing.
     static const QRegularExpression pattern(QStringLiteral(
-        R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,9}))?)?)"
-        R"((Z|[+-]\d{2}(?::?\d{2})?)?)?$)"));
+        R"(^([0-9]{4})-([0-9]{2})-([0-9]{2}))"
+        R"((?:[T ]([0-9]{2}):([0-9]{2})(?::([0-9]{2})(?:[.,]([0-9]{1,9}))?)?)"
+        R"((Z|[+-][0-9]{2}(?::?[0-9]{2})?)?)?$)"));
     const QRegularExpressionMatch match = pattern.match(*text);
     const auto number = [&](int group) { return match.captured(group).toInt(); };
     const QDate day = match.hasMatch() ? QDate(number(1), number(2), number(3)) : QDate();
     const QString fraction = match.captured(7).leftJustified(3, QLatin1Char('0'), true);
     const QTime time = match.hasMatch() ? QTime(number(4), number(5), number(6), fraction.toInt())
                                         : QTime();
-    if (!day.isValid() || !time.isValid()) {
-        throw FormatException(
+    const auto unreadable = [&] {
+        return FormatException(
             QStringLiteral("The stored moment \"%1\" is not a date and time that can be read.")
                 .arg(*text));
+    };
+    if (!day.isValid() || !time.isValid()) {
+        throw unreadable();
     }
     const QString zone = match.captured(8);
     if (zone.isEmpty()) {
@@ -122,19 +127,30 @@ std::optional<QDateTime> Fmt::parseStamp(const std::optional<QString>& text) {
     int offsetSeconds = 0;
     if (zone != QLatin1String("Z")) {
         const QString digits = asciiDigitsOf(zone);
-        offsetSeconds = digits.left(2).toInt() * 3600 + digits.mid(2).toInt() * 60;
+        const int hours = digits.left(2).toInt();
+        const int minutes = digits.mid(2).toInt();
+        // Zones lie within 14 hours of UTC; a larger offset would give no moment at all.
+        if (hours > 14 || minutes > 59 || (hours == 14 && minutes > 0)) {
+            throw unreadable();
+        }
+        offsetSeconds = hours * 3600 + minutes * 60;
         if (zone.startsWith(QLatin1Char('-'))) {
             offsetSeconds = -offsetSeconds;
         }
     }
-    return QDateTime(day, time, QTimeZone(offsetSeconds)).toLocalTime();
+    const QDateTime moment = QDateTime(day, time, QTimeZone(offsetSeconds)).toLocalTime();
+    if (!moment.isValid()) {
+        throw unreadable();
+    }
+    return moment;
 }
 
 std::optional<QDate> Fmt::parseIso(const std::optional<QString>& text) {
     if (isAbsent(text)) {
         return std::nullopt;
     }
-    static const QRegularExpression pattern(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})$)"));
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^([0-9]{4})-([0-9]{2})-([0-9]{2})$)"));
     const QRegularExpressionMatch match = pattern.match(*text);
     const QDate day = match.hasMatch() ? QDate(match.captured(1).toInt(),
                                                match.captured(2).toInt(),

@@ -6,6 +6,7 @@
 #include "core/database/migrations.h"
 #include "core/utils/clock.h"
 #include "fee_rows.h"
+#include "support/database_bytes.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@
 
 namespace nivora {
 namespace {
+
+using testing::databaseBytes;
 
 QByteArray readFile(const QString& path) {
     QFile file(path);
@@ -59,25 +62,6 @@ QStringList listing(const QString& folder) {
     }
     names.sort();
     return names;
-}
-
-// The bytes of a database file at the current version, changed by `change` first.
-QByteArray databaseBytes(const QString& change = QString()) {
-    testing::TempFolder scratch;
-    const QString path = scratch.file(QStringLiteral("made.db"));
-    {
-        Database database = Database::open(path);
-        Migrations::apply(database);
-        // Enough text to spread the file over many pages.
-        database.execute(QStringLiteral("INSERT INTO school_profile (id, name, address)"
-                                        " VALUES (1, 'Green Field School', ?);"),
-                         QString(200000, QLatin1Char('x')));
-        if (!change.isEmpty()) {
-            database.execute(change);
-        }
-        database.close();
-    }
-    return readFile(path);
 }
 
 class BackupServiceTest : public ::testing::Test {
