@@ -101,11 +101,9 @@ std::optional<QDateTime> Fmt::parseStamp(const std::optional<QString>& text) {
     if (isAbsent(text)) {
         return std::nullopt;
     }
-    // [0-9], not \d: \d also takes other scripts' digits, which toInt() reads as nothing.
     static const QRegularExpression pattern(QStringLiteral(
-        R"(^([0-9]{4})-([0-9]{2})-([0-9]{2}))"
-        R"((?:[T ]([0-9]{2}):([0-9]{2})(?::([0-9]{2})(?:[.,]([0-9]{1,9}))?)?)"
-        R"((Z|[+-][0-9]{2}(?::?[0-9]{2})?)?)?$)"));
+        R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,9}))?)?)"
+        R"((Z|[+-]\d{2}(?::?\d{2})?)?)?$)"));
     const QRegularExpressionMatch match = pattern.match(*text);
     const auto number = [&](int group) { return match.captured(group).toInt(); };
     const QDate day = match.hasMatch() ? QDate(number(1), number(2), number(3)) : QDate();
@@ -149,8 +147,7 @@ std::optional<QDate> Fmt::parseIso(const std::optional<QString>& text) {
     if (isAbsent(text)) {
         return std::nullopt;
     }
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^([0-9]{4})-([0-9]{2})-([0-9]{2})$)"));
+    static const QRegularExpression pattern(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})$)"));
     const QRegularExpressionMatch match = pattern.match(*text);
     const QDate day = match.hasMatch() ? QDate(match.captured(1).toInt(),
                                                match.captured(2).toInt(),

@@ -52,6 +52,10 @@ BackupReader::Contents BackupReader::read(const QByteArray& zip, const RestoreLi
     if (zip.size() > limits.totalBytes) {
         throw BackupException(tooLargeMessage(limits));
     }
+    // libzip opens a file of no bytes as a ZIP without entries; it is no ZIP at all.
+    if (zip.isEmpty()) {
+        throw BackupException(notReadable);
+    }
     QStringList names;
     try {
         names = BackupZip::names(zip);
