@@ -12,12 +12,12 @@
 #include "support/database_bytes.h"
 #include "support/open_database.h"
 #include "support/refusal.h"
+#include "support/temp_folder.h"
 #include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QTimeZone>
 
 #include <functional>
@@ -26,6 +26,8 @@
 
 namespace nivora {
 namespace {
+
+using testing::listing;
 
 TEST(BadInputTest, TypedAmounts) {
     const char* invalid = "Enter a valid amount";
@@ -42,11 +44,11 @@ TEST(BadInputTest, TypedAmounts) {
         // Digits past the paisa round half away from zero, as the amount is written.
         {"12.345", nullptr, 1235},
         {"12.344", nullptr, 1234},
-        {"\u0661\u0662\u0663", invalid, 0},           // Arabic-Indic digits
-        {"\u06F1\u06F2\u06F3", invalid, 0},           // Persian digits
-        {"\uFF11\uFF12\uFF13", invalid, 0},           // full-width digits
-        {"12\u066B50", invalid, 0},                   // Arabic decimal separator
-        {"\u00A0 1,250.50 \t", nullptr, 125050},      // white space of any kind around it
+        {"\u0661\u0662\u0663", invalid, 0},       // Arabic-Indic digits
+        {"\u06F1\u06F2\u06F3", invalid, 0},       // Persian digits
+        {"\uFF11\uFF12\uFF13", invalid, 0},       // full-width digits
+        {"12\u066B50", invalid, 0},               // Arabic decimal separator
+        {"\u00A0 1,250.50 \t", nullptr, 125050},  // white space of any kind around it
         {"12 000", invalid, 0},
         {"1.2.3", invalid, 0},
         {"0x1F", invalid, 0},
@@ -94,8 +96,7 @@ TEST(BadInputTest, Cnics) {
         {"3520I-1234567-1", false},  // a capital I typed for a one leaves 12 digits
         {"35201.1234567.1", false},
         {"35201/1234567/1", false},
-        {"\u0663\u0665\u0662\u0660\u0661-\u0661\u0662\u0663\u0664\u0665\u0666\u0667-\u0661",
-         false},
+        {"\u0663\u0665\u0662\u0660\u0661-\u0661\u0662\u0663\u0664\u0665\u0666\u0667-\u0661", false},
         {"35201-1234567-12", false},
         {"35201-123456-1", false},
     };
@@ -162,18 +163,6 @@ TEST(BadInputTest, StoredDatesAndMoments) {
     EXPECT_EQ(Fmt::parseIso(QStringLiteral("2024-02-29")), QDate(2024, 2, 29));
 }
 
-// Every file and folder under `folder`, relative to it.
-QStringList listing(const QString& folder) {
-    QStringList names;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        names.append(QDir(folder).relativeFilePath(it.next()));
-    }
-    names.sort();
-    return names;
-}
-
 // The ZIP with the stated (uncompressed) size of its entry `name` set to `size` in both of
 // the places a ZIP states it, while the bytes stay as they are.
 QByteArray withStatedSize(QByteArray zip, const QByteArray& name, quint32 size) {
@@ -234,8 +223,9 @@ TEST(BadInputTest, BackupFiles) {
         {"an empty file", QByteArray(), notReadable},
         // Only the end record, as a ZIP tool writes an empty archive.
         {"a ZIP without entries", QByteArrayLiteral("PK\x05\x06").append(18, '\0'), notNivora},
-        {"an empty database", BackupZip::encode({{QStringLiteral("database.db"), QByteArray()},
-                                                 {QStringLiteral("manifest.json"), manifest}}),
+        {"an empty database",
+         BackupZip::encode({{QStringLiteral("database.db"), QByteArray()},
+                            {QStringLiteral("manifest.json"), manifest}}),
          QStringLiteral("The backup is missing its database.")},
         {"a text file", QByteArray("database.db manifest.json"), notReadable},
         {"a parent folder", named("../evil.txt"), notNivora},
@@ -260,9 +250,9 @@ TEST(BadInputTest, BackupFiles) {
          QStringLiteral("That backup cannot be restored: receipts/exp_1.jpg inside it is larger "
                         "than 64 KB.")},
         {"a database over its limit",
-         BackupZip::encode({{QStringLiteral("database.db"),
-                             database + QByteArray(limits.databaseBytes, '\0')},
-                            {QStringLiteral("manifest.json"), manifest}}),
+         BackupZip::encode(
+             {{QStringLiteral("database.db"), database + QByteArray(limits.databaseBytes, '\0')},
+              {QStringLiteral("manifest.json"), manifest}}),
          QStringLiteral("That backup cannot be restored: database.db inside it is larger than "
                         "2 MB.")},
         {"files that add up to too much",

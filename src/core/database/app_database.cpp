@@ -70,8 +70,9 @@ void refuseUnfitDatabase(const QString& path) {
 }
 
 QString newerVersionMessage(int version) {
-    return QStringLiteral("This database was made by a newer version of Nivora (schema version "
-                          "%1; this version reads up to %2). Install that version to open it. %3")
+    return QStringLiteral(
+               "This database was made by a newer version of Nivora (schema version "
+               "%1; this version reads up to %2). Install that version to open it. %3")
         .arg(version)
         .arg(Migrations::latestVersion)
         .arg(leftAsItIs());

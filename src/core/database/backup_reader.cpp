@@ -19,9 +19,8 @@ QString sizeText(qint64 bytes) {
         qint64 size;
         const char* name;
     };
-    static constexpr Unit units[] = {{RestoreLimits::gigabyte, "GB"},
-                                     {RestoreLimits::megabyte, "MB"},
-                                     {1024, "KB"}};
+    static constexpr Unit units[] = {
+        {RestoreLimits::gigabyte, "GB"}, {RestoreLimits::megabyte, "MB"}, {1024, "KB"}};
     for (const Unit& unit : units) {
         if (bytes >= unit.size && bytes % unit.size == 0) {
             return QStringLiteral("%1 %2").arg(bytes / unit.size).arg(QLatin1String(unit.name));
@@ -40,8 +39,9 @@ qint64 entryLimit(const QString& name, const RestoreLimits& limits) {
 }  // namespace
 
 QString BackupReader::tooLargeMessage(const RestoreLimits& limits) {
-    return QStringLiteral("That backup cannot be restored: the files inside it add up to more "
-                          "than %1.")
+    return QStringLiteral(
+               "That backup cannot be restored: the files inside it add up to more "
+               "than %1.")
         .arg(sizeText(limits.totalBytes));
 }
 

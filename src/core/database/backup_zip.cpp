@@ -157,8 +157,7 @@ QList<ZipEntry> BackupZip::decode(const QByteArray& zip, const ZipLimits& limits
     for (zip_int64_t index = 0; index < count; ++index) {
         const auto at = static_cast<zip_uint64_t>(index);
         ZipEntry entry{nameAt(archive.get(), at), {}};
-        const qint64 limit =
-            limits.entryBytes ? limits.entryBytes(entry.name) : limits.totalBytes;
+        const qint64 limit = limits.entryBytes ? limits.entryBytes(entry.name) : limits.totalBytes;
         // A stated size beyond the limit is refused at once; a smaller one proves nothing.
         zip_stat_t stat;
         zip_stat_init(&stat);

@@ -8,11 +8,11 @@
 #include "fee_rows.h"
 #include "support/database_bytes.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -25,6 +25,7 @@ namespace nivora {
 namespace {
 
 using testing::databaseBytes;
+using testing::listing;
 
 QByteArray readFile(const QString& path) {
     QFile file(path);
@@ -49,18 +50,6 @@ QStringList entryNames(const QList<ZipEntry>& entries) {
     for (const ZipEntry& entry : entries) {
         names.append(entry.name);
     }
-    return names;
-}
-
-// Every file and folder under `folder`, relative to it.
-QStringList listing(const QString& folder) {
-    QStringList names;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        names.append(QDir(folder).relativeFilePath(it.next()));
-    }
-    names.sort();
     return names;
 }
 

@@ -4,6 +4,7 @@
 #include "core/database/app_database.h"
 #include "core/database/migrations.h"
 #include "core/utils/app_exception.h"
+#include "support/archive_rows.h"
 #include "support/database_bytes.h"
 #include "support/refusal.h"
 #include "support/temp_folder.h"
@@ -23,6 +24,7 @@ namespace nivora {
 namespace {
 
 using testing::databaseBytes;
+using testing::recordArchive;
 using testing::writeFile;
 
 constexpr qsizetype pageSize = 4096;
@@ -58,14 +60,6 @@ QString damaged(const QString& name) {
         .arg(name, leftAsItIs);
 }
 
-void recordArchive(Database& database, const QString& path) {
-    database.execute(QStringLiteral(
-                         "INSERT INTO archived_sessions (session_name, file_path, start_date, "
-                         "end_date, archived_at, row_counts) VALUES (?, ?, '2023-04-01', "
-                         "'2024-03-31', '2024-05-01T10:00:00.000', '{}');"),
-                     QFileInfo(path).fileName(), path);
-}
-
 TEST(DamagedFilesTest, ALiveDatabaseThatCannotBeOpenedSafelyStopsStartUpUntouched) {
     const QByteArray sound = databaseBytes();
     ASSERT_GT(sound.size(), 10 * pageSize);
@@ -80,7 +74,8 @@ TEST(DamagedFilesTest, ALiveDatabaseThatCannotBeOpenedSafelyStopsStartUpUntouche
     const std::vector<Case> cases{
         {"a text file", bytes(QByteArray(2000, 'x')),
          QStringLiteral("The file nivora.db is not a Nivora database, so Nivora cannot open "
-                        "it. ") + leftAsItIs},
+                        "it. ") +
+             leftAsItIs},
         {"cut inside a page", bytes(sound.left(sound.size() - 1000)), damaged("nivora.db")},
         {"cut at a page", bytes(sound.left(3 * pageSize)), damaged("nivora.db")},
         {"cut inside the header", bytes(sound.left(60)), damaged("nivora.db")},
@@ -88,11 +83,12 @@ TEST(DamagedFilesTest, ALiveDatabaseThatCannotBeOpenedSafelyStopsStartUpUntouche
          QStringLiteral("The database file nivora.db is damaged, so Nivora cannot open it (...")},
         {"newer version", bytes(databaseBytes(QStringLiteral("PRAGMA user_version = 16;"))),
          QStringLiteral("This database was made by a newer version of Nivora (schema version 16; "
-                        "this version reads up to 15). Install that version to open it. ")
-             + leftAsItIs},
+                        "this version reads up to 15). Install that version to open it. ") +
+             leftAsItIs},
         {"a folder in its place", [](const QString& path) { QDir().mkpath(path); },
          QStringLiteral("The database file nivora.db could not be read, so Nivora cannot open "
-                        "it. ") + leftAsItIs},
+                        "it. ") +
+             leftAsItIs},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -114,8 +110,10 @@ TEST(DamagedFilesTest, ALiveDatabaseThatCannotBeOpenedSafelyStopsStartUpUntouche
 }
 
 TEST(DamagedFilesTest, AStagedRestoreThatCannotBeSwappedInChangesNothing) {
-    const QByteArray current = databaseBytes(QStringLiteral("UPDATE school_profile SET name = 'Now';"));
-    const QByteArray restored = databaseBytes(QStringLiteral("UPDATE school_profile SET name = 'Then';"));
+    const QByteArray current =
+        databaseBytes(QStringLiteral("UPDATE school_profile SET name = 'Now';"));
+    const QByteArray restored =
+        databaseBytes(QStringLiteral("UPDATE school_profile SET name = 'Then';"));
     struct Case {
         const char* name;
         QByteArray restore;
@@ -129,7 +127,9 @@ TEST(DamagedFilesTest, AStagedRestoreThatCannotBeSwappedInChangesNothing) {
         {"cut short", restored.left(restored.size() / 2), {}, damagedRestore},
         {"not a database", QByteArray(8192, 'x'), {}, damagedRestore},
         {"empty", QByteArray(), {}, damagedRestore},
-        {"newer version", databaseBytes(QStringLiteral("PRAGMA user_version = 16;")), {},
+        {"newer version",
+         databaseBytes(QStringLiteral("PRAGMA user_version = 16;")),
+         {},
          QStringLiteral("The restore waiting to be swapped in (%1) was made by a newer version of "
                         "Nivora, so it was not used and nothing has been changed. Install that "
                         "version, or delete that file to start with the current data.")},
@@ -143,7 +143,8 @@ TEST(DamagedFilesTest, AStagedRestoreThatCannotBeSwappedInChangesNothing) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         testing::TempFolder folder;
-        const QString staged = folder.file(QString::fromLatin1(AppDatabase::restoreFilesFolderName));
+        const QString staged =
+            folder.file(QString::fromLatin1(AppDatabase::restoreFilesFolderName));
         writeFile(folder.file(QStringLiteral("nivora.db")), current);
         writeFile(folder.file(QStringLiteral("session_2023_24.db")), QByteArray("current archive"));
         writeFile(folder.file(QStringLiteral("school_logo.png")), QByteArray("current logo"));
