@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the benchmarks need.
+# Installs the Debian packages the build, the tests, the fuzz targets and the benchmarks need.
 # Quiet and quick when everything is already there.
 set -euo pipefail
 
 packages=(
   cmake g++ ninja-build ccache pkg-config
+  clang libclang-rt-14-dev
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-pdf-dev
   libsqlite3-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev

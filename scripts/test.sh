@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test, then a short pass of every
+# fuzz target over its seed corpus (scripts/fuzz.sh runs them longer).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 bash "$NIVORA_SOURCE_DIR/scripts/setup.sh"
@@ -10,3 +11,4 @@ cmake -S "$NIVORA_SOURCE_DIR" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug 
 cmake --build "$build_dir" --parallel "$NIVORA_JOBS"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$NIVORA_JOBS" --timeout 300
+bash "$NIVORA_SOURCE_DIR/scripts/fuzz.sh" 10

@@ -110,10 +110,13 @@ std::optional<QDateTime> Fmt::parseStamp(const std::optional<QString>& text) {
     const QString fraction = match.captured(7).leftJustified(3, QLatin1Char('0'), true);
     const QTime time = match.hasMatch() ? QTime(number(4), number(5), number(6), fraction.toInt())
                                         : QTime();
-    if (!day.isValid() || !time.isValid()) {
-        throw FormatException(
+    const auto unreadable = [&] {
+        return FormatException(
             QStringLiteral("The stored moment \"%1\" is not a date and time that can be read.")
                 .arg(*text));
+    };
+    if (!day.isValid() || !time.isValid()) {
+        throw unreadable();
     }
     const QString zone = match.captured(8);
     if (zone.isEmpty()) {
@@ -122,12 +125,22 @@ std::optional<QDateTime> Fmt::parseStamp(const std::optional<QString>& text) {
     int offsetSeconds = 0;
     if (zone != QLatin1String("Z")) {
         const QString digits = asciiDigitsOf(zone);
-        offsetSeconds = digits.left(2).toInt() * 3600 + digits.mid(2).toInt() * 60;
+        const int hours = digits.left(2).toInt();
+        const int minutes = digits.mid(2).toInt();
+        // Zones lie within 14 hours of UTC; a larger offset would give no moment at all.
+        if (hours > 14 || minutes > 59 || (hours == 14 && minutes > 0)) {
+            throw unreadable();
+        }
+        offsetSeconds = hours * 3600 + minutes * 60;
         if (zone.startsWith(QLatin1Char('-'))) {
             offsetSeconds = -offsetSeconds;
         }
     }
-    return QDateTime(day, time, QTimeZone(offsetSeconds)).toLocalTime();
+    const QDateTime moment = QDateTime(day, time, QTimeZone(offsetSeconds)).toLocalTime();
+    if (!moment.isValid()) {
+        throw unreadable();
+    }
+    return moment;
 }
 
 std::optional<QDate> Fmt::parseIso(const std::optional<QString>& text) {

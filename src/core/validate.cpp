@@ -52,7 +52,13 @@ std::optional<QString> Validate::cnic(const QString& text, bool required, const 
         return required ? std::optional<QString>(label + QStringLiteral(" is required"))
                         : std::nullopt;
     }
-    if (asciiDigitsOf(trimmed).size() != 13) {
+    // Dashes and spaces may stand anywhere between the digits; a letter or any other sign
+    // means a mistyped number, even when thirteen digits remain without it.
+    const bool onlyDigitsAndSeparators =
+        std::all_of(trimmed.cbegin(), trimmed.cend(), [](QChar character) {
+            return isAsciiDigit(character) || character == QLatin1Char('-') || character.isSpace();
+        });
+    if (!onlyDigitsAndSeparators || asciiDigitsOf(trimmed).size() != 13) {
         return QStringLiteral("Enter a 13-digit ") + label
                + QStringLiteral(", e.g. 35201-1234567-1");
     }

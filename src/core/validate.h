@@ -20,7 +20,8 @@ public:
     static std::optional<QString> amount(const QString& text);
     // A Pakistani mobile number: 11 digits beginning "03", separators anywhere.
     static std::optional<QString> phone(const QString& text, bool required = false);
-    // A CNIC (or another 13-digit number such as a B-Form, named by `label`).
+    // A CNIC (or another 13-digit number such as a B-Form, named by `label`): 13 digits with
+    // dashes or spaces anywhere between them, and nothing else.
     static std::optional<QString> cnic(const QString& text, bool required = false,
                                        const QString& label = QStringLiteral("CNIC"));
 };

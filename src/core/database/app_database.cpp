@@ -1,6 +1,8 @@
 #include "core/database/app_database.h"
 
 #include "core/database/backup_entries.h"
+#include "core/database/database_exception.h"
+#include "core/database/database_file_header.h"
 #include "core/database/migrations.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/storage_paths.h"
@@ -9,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <sqlite3.h>
 
 #include <utility>
 
@@ -30,6 +34,85 @@ void replaceFile(const QString& source, const QString& target) {
                                           "storage folder (%2).")
                                .arg(QFileInfo(target).fileName(), staged.errorString()));
     }
+}
+
+QString leftAsItIs() {
+    return QStringLiteral("The file has been left as it is.");
+}
+
+// `detail` is SQLite's own words when SQLite found the damage.
+QString damagedMessage(const QString& name, const QString& detail = QString()) {
+    const QString because = detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail);
+    return QStringLiteral("The database file %1 is damaged, so Nivora cannot open it%2. %3")
+        .arg(name, because, leftAsItIs());
+}
+
+// Stops start-up with a sentence when the live database file cannot be opened safely: a file
+// that is not a database or that was cut short is never handed to SQLite, which would write
+// into it as soon as it switches on its log.
+void refuseUnfitDatabase(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    switch (DatabaseFileHeader::read(path).condition()) {
+        case DatabaseFileHeader::Condition::Empty:
+        case DatabaseFileHeader::Condition::Sound:
+            return;
+        case DatabaseFileHeader::Condition::NotADatabase:
+            throw AppException(QStringLiteral("The file %1 is not a Nivora database, so Nivora "
+                                              "cannot open it. %2")
+                                   .arg(name, leftAsItIs()));
+        case DatabaseFileHeader::Condition::Damaged:
+            throw AppException(damagedMessage(name));
+        case DatabaseFileHeader::Condition::Unreadable:
+            throw AppException(QStringLiteral("The database file %1 could not be read, so Nivora "
+                                              "cannot open it. %2")
+                                   .arg(name, leftAsItIs()));
+    }
+}
+
+QString newerVersionMessage(int version) {
+    return QStringLiteral(
+               "This database was made by a newer version of Nivora (schema version "
+               "%1; this version reads up to %2). Install that version to open it. %3")
+        .arg(version)
+        .arg(Migrations::latestVersion)
+        .arg(leftAsItIs());
+}
+
+// A staged restore is swapped in only when it is a whole database of a version this program
+// can read; otherwise start-up stops before any file is deleted or moved.
+void refuseUnfitRestore(const QString& restore) {
+    const DatabaseFileHeader header = DatabaseFileHeader::read(restore);
+    const QString where = QDir::toNativeSeparators(restore);
+    if (header.condition() == DatabaseFileHeader::Condition::Unreadable) {
+        throw AppException(QStringLiteral("The restore waiting to be swapped in (%1) could not "
+                                          "be read, so it was not used and nothing has been "
+                                          "changed.")
+                               .arg(where));
+    }
+    if (!header.isSound()) {
+        throw AppException(QStringLiteral("The restore waiting to be swapped in (%1) is damaged, "
+                                          "so it was not used and nothing has been changed. "
+                                          "Delete that file to start with the current data.")
+                               .arg(where));
+    }
+    if (header.userVersion() > Migrations::latestVersion) {
+        throw AppException(QStringLiteral("The restore waiting to be swapped in (%1) was made by "
+                                          "a newer version of Nivora, so it was not used and "
+                                          "nothing has been changed. Install that version, or "
+                                          "delete that file to start with the current data.")
+                               .arg(where));
+    }
+}
+
+// The first reads of a file, made before anything is written into it: SQLite checks the first
+// page and the schema here. Gives the file's schema version.
+int versionBeforeWriting(const Database& database) {
+    database.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master;"));
+    return Migrations::userVersion(database);
+}
+
+bool isDamage(const DatabaseException& error) {
+    return error.code() == SQLITE_CORRUPT || error.code() == SQLITE_NOTADB;
 }
 
 }  // namespace
@@ -64,16 +147,36 @@ Database& AppDatabase::open() {
     applyPendingRestore(folder);
     m_path = path;
     auto connection = std::make_unique<Database>(openAt(path));
-    reconcileArchivePaths(*connection, folder);
+    try {
+        reconcileArchivePaths(*connection, folder);
+    } catch (const DatabaseException& error) {
+        if (isDamage(error)) {
+            throw AppException(damagedMessage(QString::fromLatin1(fileName), error.message()));
+        }
+        throw;
+    }
     upgradeArchives(*connection, folder);
     m_connection = std::move(connection);
     return *m_connection;
 }
 
 Database AppDatabase::openAt(const QString& path) {
+    refuseUnfitDatabase(path);
     Database database = Database::open(path);
-    configure(database);
-    Migrations::apply(database);
+    try {
+        // A file of a later version is left exactly as it is.
+        const int version = versionBeforeWriting(database);
+        if (version > Migrations::latestVersion) {
+            throw AppException(newerVersionMessage(version));
+        }
+        configure(database);
+        Migrations::apply(database);
+    } catch (const DatabaseException& error) {
+        if (isDamage(error)) {
+            throw AppException(damagedMessage(QFileInfo(path).fileName(), error.message()));
+        }
+        throw;
+    }
     return database;
 }
 
@@ -88,9 +191,22 @@ bool AppDatabase::applyPendingRestore(const QString& folder) {
     if (!QFileInfo::exists(restore)) {
         return false;
     }
-    moveStagedFiles(folder);
+    refuseUnfitRestore(restore);
     const QString live = directory.filePath(QString::fromLatin1(fileName));
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    const QStringList suffixes{QString(), QStringLiteral("-wal"), QStringLiteral("-shm")};
+    for (const QString& suffix : suffixes) {
+        const QFileInfo old(live + suffix);
+        if (old.exists() && !old.isFile()) {
+            throw AppException(QStringLiteral("The restored database could not take the place "
+                                              "of the old one: %1 is not a file. Nothing has "
+                                              "been changed.")
+                                   .arg(old.fileName()));
+        }
+    }
+    // The old database goes first: when it cannot be deleted (another copy of Nivora holds
+    // it), nothing has been changed yet. The staged files follow; a failure after this point
+    // leaves the rest staged for the next start.
+    for (const QString& suffix : suffixes) {
         QFile old(live + suffix);
         if (old.exists() && !old.remove()) {
             throw AppException(QStringLiteral("The restored database could not take the place "
@@ -98,6 +214,7 @@ bool AppDatabase::applyPendingRestore(const QString& folder) {
                                    .arg(QFileInfo(old).fileName(), old.errorString()));
         }
     }
+    moveStagedFiles(folder);
     QFile staged(restore);
     if (!staged.rename(live)) {
         throw AppException(QStringLiteral("The restored database could not be renamed to %1 (%2).")
@@ -188,11 +305,18 @@ void AppDatabase::upgradeArchives(Database& database, const QString& folder) {
         paths.append(read.text(0));
     }
     for (const QString& path : paths) {
-        if (!StoragePaths::isInside(folder, path) || !QFileInfo(path).isFile()) {
+        // A file that is no database, was cut short or comes from a later version is not
+        // touched at all: switching on the log alone would write into it.
+        if (!StoragePaths::isInside(folder, path) || !QFileInfo(path).isFile() ||
+            !DatabaseFileHeader::read(path).isSound()) {
             continue;
         }
         try {
             Database archive = Database::open(path, Database::OpenMode::ReadWrite);
+            if (versionBeforeWriting(archive) > Migrations::latestVersion) {
+                archive.close();
+                continue;
+            }
             configure(archive);
             Migrations::apply(archive);
             archive.close();

@@ -37,15 +37,21 @@ public:
     // The full path of the database file, known from the moment open() computes it.
     std::optional<QString> databasePath() const { return m_path; }
 
+    // Opens, configures and upgrades the database at `path`. A file that is not a database, is
+    // damaged or comes from a later version of the program stops here with a sentence for the
+    // user (AppException), and nothing is written into it.
     static Database openAt(const QString& path);
     static void configure(Database& database);
-    // Swaps in a staged restore: first the staged archive, logo and receipt files, each
-    // replacing the file of its name, then the database. A failure leaves the rest staged, so
-    // the next start carries on where this one stopped.
+    // Swaps in a staged restore: the old database goes, the staged archive, logo and receipt
+    // files each replace the file of its name, then the staged database takes the old one's
+    // name. A staged database that is damaged or of a later version is refused before anything
+    // is deleted or moved. A later failure leaves the rest staged, so the next start carries on
+    // where this one stopped.
     static bool applyPendingRestore(const QString& folder);
     static void reconcileArchivePaths(Database& database, const QString& folder);
-    // Archive files outside `folder`, missing, or failing their upgrade for any reason are
-    // left as they are: one damaged archive never stops the program from starting.
+    // Archive files outside `folder`, missing, damaged, of a later version, or failing their
+    // upgrade for any reason are left as they are: one damaged archive never stops the
+    // program from starting.
     static void upgradeArchives(Database& database, const QString& folder);
 
 private:

@@ -3,6 +3,7 @@
 #include "core/database/app_database.h"
 #include "core/database/backup_entries.h"
 #include "core/database/backup_exception.h"
+#include "core/database/backup_reader.h"
 #include "core/database/backup_zip.h"
 #include "core/database/database.h"
 #include "core/database/database_exception.h"
@@ -99,8 +100,12 @@ bool isBackupName(const QFileInfo& file) {
 
 }  // namespace
 
-BackupService::BackupService(Database& database, QString storageDirectory, const Clock& clock)
-    : m_database(database), m_storageDirectory(std::move(storageDirectory)), m_clock(clock) {}
+BackupService::BackupService(Database& database, QString storageDirectory, const Clock& clock,
+                             RestoreLimits restoreLimits)
+    : m_database(database),
+      m_storageDirectory(std::move(storageDirectory)),
+      m_clock(clock),
+      m_restoreLimits(restoreLimits) {}
 
 QString BackupService::storageFile(const QString& name) const {
     return QDir(m_storageDirectory).filePath(name);
@@ -276,48 +281,23 @@ void BackupService::prune(const QString& folder, int keep) const {
 }
 
 void BackupService::stageRestore(const QString& zipPath) {
-    const QString notReadable = QStringLiteral("That file could not be read as a backup.");
-    const QString notNivora = QStringLiteral("That zip is not a Nivora backup.");
-
-    if (!QFileInfo::exists(zipPath)) {
+    const QFileInfo file(zipPath);
+    if (!file.exists()) {
         throw BackupException(QStringLiteral("That backup file no longer exists."));
     }
-    QList<ZipEntry> entries;
+    // Not even read into memory when it is larger than everything a backup may unpack to.
+    if (file.size() > m_restoreLimits.totalBytes) {
+        throw BackupException(BackupReader::tooLargeMessage(m_restoreLimits));
+    }
+    QByteArray zip;
     try {
-        entries = BackupZip::decode(readWhole(zipPath));
+        zip = readWhole(zipPath);
     } catch (const AppException&) {
-        throw BackupException(notReadable);
+        throw BackupException(QStringLiteral("That file could not be read as a backup."));
     }
-
-    // Every name is checked before anything is written, the probe included.
-    bool hasManifest = false;
-    std::optional<QByteArray> database;
-    QSet<QString> seen;
-    for (const ZipEntry& entry : std::as_const(entries)) {
-        const std::optional<BackupEntries::Entry> kind = BackupEntries::classify(entry.name);
-        if (!kind) {
-            throw BackupException(notNivora);
-        }
-        // Two entries that would land on one file (also on a system that ignores letter case)
-        // leave it unclear which one is meant.
-        if (seen.contains(entry.name.toLower())) {
-            throw BackupException(notNivora);
-        }
-        seen.insert(entry.name.toLower());
-        if (kind->kind == BackupEntries::Kind::Manifest) {
-            hasManifest = true;
-        } else if (kind->kind == BackupEntries::Kind::Database) {
-            database = entry.bytes;
-        }
-    }
-    if (!hasManifest || !database) {
-        throw BackupException(notNivora);
-    }
-    if (database->isEmpty()) {
-        throw BackupException(QStringLiteral("The backup is missing its database."));
-    }
-    probe(*database);
-    writeStaged(entries, *database);
+    const BackupReader::Contents contents = BackupReader::read(zip, m_restoreLimits);
+    probe(contents.database);
+    writeStaged(contents.entries, contents.database);
 }
 
 void BackupService::probe(const QByteArray& database) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/backup_file.h"
+#include "core/database/restore_limits.h"
 #include "core/database/zip_entry.h"
 
 #include <QList>
@@ -23,8 +24,10 @@ public:
     static constexpr const char* defaultFolderName = "Backups";
     static constexpr const char* filePrefix = "nivora_backup_";
 
-    // `clock` is the program's clock and must outlive the service.
-    BackupService(Database& database, QString storageDirectory, const Clock& clock);
+    // `clock` is the program's clock and must outlive the service. `restoreLimits` bound what
+    // a backup handed to restore may unpack to.
+    BackupService(Database& database, QString storageDirectory, const Clock& clock,
+                  RestoreLimits restoreLimits = {});
 
     // The backup folder a value of the backup_directory setting stands for: the value without
     // surrounding white space (a relative path counts from the storage folder), or "Backups"
@@ -41,7 +44,7 @@ public:
     // Checks the backup at `zipPath` and stages it: its database and its archive, logo and
     // receipt files are written beside the live database, which is not touched, and are
     // swapped in at the next start. Staging replaces a restore staged earlier. Nothing is
-    // staged when any check fails.
+    // staged when any check fails (BackupReader makes those that need no file).
     void stageRestore(const QString& zipPath);
 
     bool hasPendingRestore() const;
@@ -68,6 +71,7 @@ private:
     Database& m_database;
     QString m_storageDirectory;
     const Clock& m_clock;
+    RestoreLimits m_restoreLimits;
 };
 
 }  // namespace nivora

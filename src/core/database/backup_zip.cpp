@@ -1,5 +1,6 @@
 #include "core/database/backup_zip.h"
 
+#include "core/database/zip_too_large_exception.h"
 #include "core/utils/app_exception.h"
 
 #include <zip.h>
@@ -65,6 +66,31 @@ QByteArray bytesOf(zip_source_t* source) {
     return bytes;
 }
 
+// Opens `zip` for reading; the archive keeps a view of the bytes, which must outlive it.
+ArchivePointer openForReading(const QByteArray& zip) {
+    ErrorGuard error;
+    SourcePointer source(zip_source_buffer_create(
+        zip.constData(), static_cast<zip_uint64_t>(zip.size()), 0, &error.error));
+    if (!source) {
+        fail(error.text());
+    }
+    ArchivePointer archive(zip_open_from_source(source.get(), ZIP_RDONLY, &error.error));
+    if (!archive) {
+        fail(error.text());
+    }
+    // The archive now owns the source and frees it when discarded.
+    static_cast<void>(source.release());
+    return archive;
+}
+
+QString nameAt(zip_t* archive, zip_uint64_t index) {
+    const char* name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+    if (name == nullptr) {
+        fail(archiveError(archive));
+    }
+    return QString::fromUtf8(name);
+}
+
 }  // namespace
 
 QByteArray BackupZip::encode(const QList<ZipEntry>& entries) {
@@ -115,38 +141,48 @@ QByteArray BackupZip::encode(const QList<ZipEntry>& entries) {
     return bytesOf(buffer.get());
 }
 
-QList<ZipEntry> BackupZip::decode(const QByteArray& zip) {
-    ErrorGuard error;
-    SourcePointer source(zip_source_buffer_create(
-        zip.constData(), static_cast<zip_uint64_t>(zip.size()), 0, &error.error));
-    if (!source) {
-        fail(error.text());
+QStringList BackupZip::names(const QByteArray& zip) {
+    const ArchivePointer archive = openForReading(zip);
+    QStringList names;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t index = 0; index < count; ++index) {
+        names.append(nameAt(archive.get(), static_cast<zip_uint64_t>(index)));
     }
-    ArchivePointer archive(zip_open_from_source(source.get(), ZIP_RDONLY, &error.error));
-    if (!archive) {
-        fail(error.text());
-    }
-    // The archive now owns the source and frees it when discarded.
-    static_cast<void>(source.release());
+    return names;
+}
 
+QList<ZipEntry> BackupZip::decode(const QByteArray& zip, const ZipLimits& limits) {
+    const ArchivePointer archive = openForReading(zip);
     QList<ZipEntry> entries;
+    qint64 total = 0;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t index = 0; index < count; ++index) {
         const auto at = static_cast<zip_uint64_t>(index);
-        const char* name = zip_get_name(archive.get(), at, ZIP_FL_ENC_GUESS);
-        if (name == nullptr) {
-            fail(archiveError(archive.get()));
+        ZipEntry entry{nameAt(archive.get(), at), {}};
+        const qint64 limit = limits.entryBytes ? limits.entryBytes(entry.name) : limits.totalBytes;
+        // A stated size beyond the limit is refused at once; a smaller one proves nothing.
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive.get(), at, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
+            stat.size > static_cast<zip_uint64_t>(limit)) {
+            throw ZipTooLargeException(entry.name, limit);
         }
-        ZipEntry entry{QString::fromUtf8(name), {}};
         FilePointer file(zip_fopen_index(archive.get(), at, 0));
         if (!file) {
             fail(archiveError(archive.get()));
         }
-        // The declared size is not trusted: the bytes are read until the entry ends, and only
-        // then does libzip check the CRC.
+        // The declared size is not trusted: the bytes are counted and read until the entry
+        // ends, and only then does libzip check the CRC.
         char chunk[64 * 1024];
         zip_int64_t read = 0;
         while ((read = zip_fread(file.get(), chunk, sizeof chunk)) > 0) {
+            if (read > limit - entry.bytes.size()) {
+                throw ZipTooLargeException(entry.name, limit);
+            }
+            if (read > limits.totalBytes - total) {
+                throw ZipTooLargeException(QString(), limits.totalBytes);
+            }
+            total += read;
             entry.bytes.append(chunk, static_cast<qsizetype>(read));
         }
         if (read < 0) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/database/zip_entry.h"
+#include "core/database/zip_limits.h"
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 
 namespace nivora {
 
@@ -14,9 +16,13 @@ public:
     // A standard ZIP holding `entries` in the given order, compressed with deflate.
     static QByteArray encode(const QList<ZipEntry>& entries);
 
+    // The names of the entries of `zip` in stored order; nothing is unpacked.
+    static QStringList names(const QByteArray& zip);
+
     // Every entry of `zip` in stored order, each read to its end so that a damaged entry
-    // (a CRC mismatch) fails here rather than passing unnoticed.
-    static QList<ZipEntry> decode(const QByteArray& zip);
+    // (a CRC mismatch) fails here rather than passing unnoticed. An entry or a total beyond
+    // `limits` throws ZipTooLargeException as soon as its bytes pass the limit.
+    static QList<ZipEntry> decode(const QByteArray& zip, const ZipLimits& limits = {});
 };
 
 }  // namespace nivora

@@ -1,6 +1,7 @@
 #include "core/database/app_database.h"
 #include "core/database/migrations.h"
 #include "core/utils/app_exception.h"
+#include "support/archive_rows.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 
 namespace nivora {
 namespace {
+
+using testing::recordArchive;
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -22,14 +25,6 @@ void makeDatabase(const QString& path, int version, const QString& name) {
     Database database = Database::open(path);
     Migrations::applyUpTo(database, version);
     database.execute(QStringLiteral("INSERT INTO school_profile (id, name) VALUES (1, ?);"), name);
-}
-
-void recordArchive(Database& database, const QString& path) {
-    database.execute(QStringLiteral(
-                         "INSERT INTO archived_sessions (session_name, file_path, start_date, "
-                         "end_date, archived_at, row_counts) VALUES (?, ?, '2023-04-01', "
-                         "'2024-03-31', '2024-05-01T10:00:00.000', '{}');"),
-                     QFileInfo(path).fileName(), path);
 }
 
 TEST(AppDatabaseTest, NewFolderIsCreatedAndOpenedOnce) {

@@ -6,12 +6,13 @@
 #include "core/database/migrations.h"
 #include "core/utils/clock.h"
 #include "fee_rows.h"
+#include "support/database_bytes.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -22,6 +23,9 @@
 
 namespace nivora {
 namespace {
+
+using testing::databaseBytes;
+using testing::listing;
 
 QByteArray readFile(const QString& path) {
     QFile file(path);
@@ -47,37 +51,6 @@ QStringList entryNames(const QList<ZipEntry>& entries) {
         names.append(entry.name);
     }
     return names;
-}
-
-// Every file and folder under `folder`, relative to it.
-QStringList listing(const QString& folder) {
-    QStringList names;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        names.append(QDir(folder).relativeFilePath(it.next()));
-    }
-    names.sort();
-    return names;
-}
-
-// The bytes of a database file at the current version, changed by `change` first.
-QByteArray databaseBytes(const QString& change = QString()) {
-    testing::TempFolder scratch;
-    const QString path = scratch.file(QStringLiteral("made.db"));
-    {
-        Database database = Database::open(path);
-        Migrations::apply(database);
-        // Enough text to spread the file over many pages.
-        database.execute(QStringLiteral("INSERT INTO school_profile (id, name, address)"
-                                        " VALUES (1, 'Green Field School', ?);"),
-                         QString(200000, QLatin1Char('x')));
-        if (!change.isEmpty()) {
-            database.execute(change);
-        }
-        database.close();
-    }
-    return readFile(path);
 }
 
 class BackupServiceTest : public ::testing::Test {
