@@ -184,10 +184,14 @@ std::optional<ChallanRow> ChallanRepository::rowById(qint64 challanId) const {
 }
 
 std::optional<Challan> ChallanRepository::byId(qint64 challanId) const {
-    Statement row =
-        m_database.prepare(QStringLiteral("SELECT * FROM challan_balances WHERE id = ?;"));
+    // Kept on the connection: every receipt reads its challans through here.
+    Statement& row =
+        m_database.cached(QStringLiteral("SELECT * FROM challan_balances WHERE id = ?;"));
     row.bindAll(challanId);
-    return row.step() ? std::optional<Challan>(_challan(row)) : std::nullopt;
+    const std::optional<Challan> challan =
+        row.step() ? std::optional<Challan>(_challan(row)) : std::nullopt;
+    row.reset();
+    return challan;
 }
 
 QList<Challan> ChallanRepository::forStudent(qint64 studentId) const {

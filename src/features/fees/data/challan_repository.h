@@ -4,6 +4,7 @@
 #include "core/academics/fee_head.h"
 #include "core/academics/session.h"
 #include "core/money.h"
+#include "features/fees/data/receipt_numbering.h"
 #include "features/fees/domain/challan.h"
 #include "features/fees/domain/challan_draft.h"
 #include "features/fees/domain/challan_fee_trails.h"
@@ -12,13 +13,21 @@
 #include "features/fees/domain/challan_item_edit.h"
 #include "features/fees/domain/challan_row.h"
 #include "features/fees/domain/concession_share.h"
+#include "features/fees/domain/family_receipt_request.h"
 #include "features/fees/domain/outstanding_charge.h"
 #include "features/fees/domain/payment.h"
+#include "features/fees/domain/payment_method.h"
+#include "features/fees/domain/receipt.h"
+#include "features/fees/domain/receipt_ref.h"
+#include "features/fees/domain/receipt_request.h"
+#include "features/fees/domain/receipt_summary.h"
 #include "features/fees/domain/student_concessions.h"
 #include "features/students/domain/student.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -32,6 +41,7 @@ class AppSettings;
 class Clock;
 class Database;
 class Statement;
+struct ReceiptRows;
 
 // The fee store over the one open connection: challans with their lines, payments and
 // advances. Reads pass database errors on; every write of several rows is one transaction,
@@ -39,11 +49,13 @@ class Statement;
 //
 // The class spreads over one source file per concern: challan_repository.cpp (reads),
 // challan_repository_billing.cpp (the billing run), challan_repository_trail.cpp (the fee
-// trail) and challan_repository_ledger.cpp (a student's lines and edits read whole).
+// trail), challan_repository_ledger.cpp (a student's lines and edits read whole),
+// challan_repository_payments.cpp (recording receipts) and challan_repository_receipts.cpp
+// (reading them back).
 class ChallanRepository {
 public:
     ChallanRepository(Database& database, const Clock& clock)
-        : m_database(database), m_clock(clock) {}
+        : m_database(database), m_clock(clock), m_receiptNumbers(database) {}
 
     // Reads.
 
@@ -105,7 +117,31 @@ public:
     // apart.
     static QString formatWithoutSequenceMessage();
 
+    // Payments.
+
+    // Records one visit to the fee counter as one numbered receipt: the payments with their
+    // allocations, the counter discounts, the late fee where it has fallen due, its payment
+    // and discount, and the advance, all in one transaction. Everything is checked before
+    // anything is written; every charge must be the student's. Returns the receipt number.
+    QString recordReceipt(const ReceiptRequest& request);
+    // The same for several children of one family under one number; every charge must be a
+    // child's, and an advance must be held for one of them.
+    QString recordFamilyReceipt(const FamilyReceiptRequest& request);
+
+    // Receipts read back.
+
+    // The printable receipt across every student on it; nothing when no payment and no
+    // advance carries the number.
+    std::optional<Receipt> receiptByNo(const QString& receiptNo) const;
+    // The student's receipts, one per number on their payments, advances or discounts and one
+    // per payment entered without a number, newest date first.
+    QList<ReceiptSummary> receiptsFor(qint64 studentId) const;
+    // The names of the other students whose rows carry the receipt's number on the same
+    // date, by student id: those a void of the receipt undoes too.
+    QStringList receiptSharedWith(qint64 studentId, const ReceiptRef& receipt) const;
+
 private:
+    struct ItemBalance;
     static Challan _challan(const Statement& row);
     static ChallanRow _row(const Statement& row);
     static Payment _payment(const Statement& row);
@@ -127,8 +163,35 @@ private:
     void _allocateOldestFirst(qint64 paymentId, qint64 challanId, Money amount);
     QSet<qint64> _studentsHoldingAdvances() const;
 
+    // Recording a receipt whose charges all belong to `owners`; `strangerMessage` refuses
+    // one that does not.
+    QString _record(const ReceiptRequest& request, const QSet<qint64>& owners,
+                    const QString& strangerMessage);
+    QHash<qint64, ItemBalance> _itemBalances(const QList<qint64>& itemIds) const;
+    QString _nextReceiptNo(const QDate& paidOn, const AppSettings& settings);
+    void _chargeFine(const Challan& challan, Money amount, const QString& stamp);
+    Money _applyWaivers(qint64 challanId, const QHash<qint64, ItemBalance>& balances,
+                        const QMap<qint64, Money>& waivers, const QDate& paidOn,
+                        const QString& receiptNo, const QString& stamp);
+    void _waiveFine(qint64 challanId, Money amount, const QDate& paidOn, const QString& receiptNo,
+                    const QString& stamp);
+    // What is still owed on the challan's late fee lines.
+    Money _fineBalance(qint64 challanId);
+    qint64 _fineItemId(qint64 challanId);
+    void _allocate(qint64 paymentId, qint64 itemId, Money amount);
+    void _noteWaiver(const QString& receiptNo, qint64 itemId, Money amount, const QDate& paidOn);
+    void _moveChallanTotals(qint64 challanId, Money gross, Money concession, Money fine,
+                            const QString& stamp);
+
+    ReceiptRows _rowsOf(qint64 studentId, const ReceiptRef& receipt) const;
+    static ReceiptSummary _summarize(const ReceiptRef& receipt, const ReceiptRows& rows);
+    // The other students whose rows carry the receipt's number on the date of this
+    // student's part, by id.
+    QList<qint64> _sharedWith(qint64 studentId, const ReceiptRef& receipt) const;
+
     Database& m_database;
     const Clock& m_clock;
+    ReceiptNumbering m_receiptNumbers;
 };
 
 }  // namespace nivora

@@ -5,6 +5,7 @@
 #include "core/fmt.h"
 #include "core/settings/app_settings.h"
 #include "core/utils/clock.h"
+#include "features/fees/data/fee_sql.h"
 #include "features/fees/data/write_in_transaction.h"
 #include "features/fees/domain/challan_builder.h"
 #include "features/fees/domain/fee_write_exception.h"
@@ -16,17 +17,6 @@
 namespace nivora {
 
 namespace {
-
-// The first column of the first row of a statement kept for the run, 0 for none. The
-// statement is reset at once: one left on its row would hold the connection's read open.
-template <typename... Args>
-qint64 keptScalar(Database& database, const QString& sql, const Args&... args) {
-    Statement& statement = database.cached(sql);
-    statement.bindAll(args...);
-    const qint64 value = statement.step() && !statement.isNull(0) ? statement.integer(0) : 0;
-    statement.reset();
-    return value;
-}
 
 // Hands out the challan numbers of one run. A month's sequence starts after the challans
 // the month already has and moves past every number already taken: by a challan, or by a
@@ -312,11 +302,7 @@ void ChallanRepository::_allocateOldestFirst(qint64 paymentId, qint64 challanId,
             break;
         }
         const Money part = std::min(balance, left);
-        Statement& insertAllocation = m_database.cached(
-            QStringLiteral("INSERT INTO payment_allocations (payment_id, challan_item_id, amount)"
-                           " VALUES (?, ?, ?);"));
-        insertAllocation.bindAll(paymentId, lineId, part.paisa());
-        insertAllocation.run();
+        _allocate(paymentId, lineId, part);
         left -= part;
     }
 }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/database/database.h"
+#include "core/database/statement.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace nivora {
+
+// The first column of the first row of a statement kept on the connection, 0 when there is
+// no row or it is NULL. The statement is reset at once: one left on its row would hold the
+// connection's read open.
+template <typename... Args>
+qint64 keptScalar(Database& database, const QString& sql, const Args&... args) {
+    Statement& statement = database.cached(sql);
+    statement.bindAll(args...);
+    const qint64 value = statement.step() && !statement.isNull(0) ? statement.integer(0) : 0;
+    statement.reset();
+    return value;
+}
+
+// "?, ?, ?": one parameter for each value of an IN list, so ids are bound, never spliced.
+inline QString placeholders(qsizetype count) {
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), count);
+    return marks.join(QStringLiteral(", "));
+}
+
+// Binds the ids in order, the first to parameter `first`.
+inline void bindIds(Statement& statement, const QList<qint64>& ids, int first = 1) {
+    for (qsizetype index = 0; index < ids.size(); ++index) {
+        statement.bind(first + static_cast<int>(index), ids.at(index));
+    }
+}
+
+}  // namespace nivora

@@ -1,0 +1,97 @@
+#include "features/fees/data/receipt_numbering.h"
+
+#include "core/database/database.h"
+#include "core/database/statement.h"
+#include "core/fmt.h"
+#include "core/settings/app_settings.h"
+#include "features/fees/data/fee_sql.h"
+#include "features/fees/domain/challan_builder.h"
+#include "features/fees/domain/fee_write_exception.h"
+
+#include <sqlite3.h>
+
+namespace nivora {
+
+QString ReceiptNumbering::next(const QDate& paidOn, const QString& format) {
+    if (m_version != _version()) {
+        m_counts.clear();
+        m_heldElsewhere.clear();
+        Statement held = m_database.prepare(QStringLiteral(
+            "SELECT receipt_no FROM advance_credits WHERE receipt_no IS NOT NULL"
+            " UNION SELECT receipt_no FROM voided_receipts WHERE receipt_no IS NOT NULL;"));
+        while (held.step()) {
+            m_heldElsewhere.insert(held.text(0));
+        }
+        m_version = _version();
+    }
+    // The count is only where the search starts: numbers freed by deleted rows, a format
+    // without the month or a changed format can have put a row on that number already.
+    qint64 seq = _countIn(paidOn.year(), paidOn.month()) + 1;
+    QString number = ChallanBuilder::number(format, paidOn.year(), paidOn.month(), seq);
+    while (_taken(number)) {
+        if (!format.contains(AppSettings::sequencePlaceholder())) {
+            throw FeeWriteException(QStringLiteral(
+                "The receipt number format has no {seq}, so this receipt would get a number "
+                "already given. Add {seq} to the receipt number format, then record again."));
+        }
+        number = ChallanBuilder::number(format, paidOn.year(), paidOn.month(), ++seq);
+    }
+    return number;
+}
+
+void ReceiptNumbering::issued(const QDate& paidOn, const QString& number, bool advance) {
+    // The kept figures describe the database as it was before this receipt only when nothing
+    // else was written in between; then the receipt adds one new number to its month.
+    const int month = paidOn.year() * 12 + paidOn.month();
+    if (!m_version || !m_counts.contains(month)) {
+        m_version.reset();
+        return;
+    }
+    m_counts[month] += 1;
+    if (advance) {
+        m_heldElsewhere.insert(number);
+    }
+    m_version = _version();
+}
+
+std::pair<qint64, qint64> ReceiptNumbering::_version() const {
+    return {sqlite3_total_changes64(m_database.handle()),
+            keptScalar(m_database, QStringLiteral("PRAGMA data_version;"))};
+}
+
+bool ReceiptNumbering::_taken(const QString& number) {
+    return m_heldElsewhere.contains(number) ||
+           keptScalar(m_database,
+                      QStringLiteral("SELECT EXISTS (SELECT 1 FROM payments WHERE receipt_no = ?)"
+                                     " OR EXISTS (SELECT 1 FROM payment_waivers"
+                                     " WHERE receipt_no = ?);"),
+                      number, number) != 0;
+}
+
+qint64 ReceiptNumbering::_countIn(int year, int month) {
+    const int key = year * 12 + month;
+    if (!m_counts.contains(key)) {
+        const QDate first(year, month, 1);
+        const QString from = Fmt::iso(first);
+        const QString to = Fmt::iso(first.addMonths(1));
+        // Every number dated in the month counts, a voided one included. Dates compare as a
+        // range, so the payments' date index serves the count.
+        m_counts.insert(
+            key, keptScalar(m_database,
+                            QStringLiteral(
+                                "SELECT COUNT(*) FROM ("
+                                " SELECT receipt_no FROM payments WHERE receipt_no IS NOT NULL"
+                                " AND paid_on >= ? AND paid_on < ?"
+                                " UNION SELECT receipt_no FROM advance_credits"
+                                " WHERE receipt_no IS NOT NULL"
+                                " AND received_on >= ? AND received_on < ?"
+                                " UNION SELECT receipt_no FROM payment_waivers"
+                                " WHERE given_on >= ? AND given_on < ?"
+                                " UNION SELECT receipt_no FROM voided_receipts"
+                                " WHERE receipt_no IS NOT NULL AND paid_on >= ? AND paid_on < ?);"),
+                            from, to, from, to, from, to, from, to));
+    }
+    return m_counts.value(key);
+}
+
+}  // namespace nivora

@@ -1,0 +1,80 @@
+#include "support/fee_desk.h"
+
+#include "core/database/statement.h"
+#include "features/fees/domain/fee_write_exception.h"
+#include "support/fee_invariants.h"
+#include "support/fee_snapshot.h"
+#include "support/refusal.h"
+
+#include <gtest/gtest.h>
+
+namespace nivora::testing {
+
+FeeDesk::FeeDesk() {
+    bill(2025, 5);
+}
+
+AppSettings FeeDesk::withFine(Money amount) {
+    return AppSettings().copyWith({.fineEnabled = true, .fineAmount = amount});
+}
+
+qint64 FeeDesk::line(qint64 studentId, const QString& description, int month) {
+    for (const ChallanItem& item : challans().itemsFor(challanOf(studentId, 2025, month).id)) {
+        if (item.description == description) {
+            return *item.id;
+        }
+    }
+    ADD_FAILURE() << "no line " << description.toStdString();
+    return 0;
+}
+
+ReceiptRequest FeeDesk::request(qint64 studentId, const QDate& paidOn) {
+    return ReceiptRequest{.studentId = studentId, .paidOn = paidOn, .settings = withFine()};
+}
+
+QString FeeDesk::record(const ReceiptRequest& receipt) {
+    const QString number = challans().recordReceipt(receipt);
+    FeeInvariants::expectHeld(database());
+    return number;
+}
+
+FamilyReceiptRequest FeeDesk::ahmedReceipt(const QDate& paidOn) {
+    return FamilyReceiptRequest{
+        .familyId = ahmedFamily,
+        .advanceFor = hina,
+        .allocations = {{line(hina, QStringLiteral("Exam Fee")), rupees(1200)},
+                        {line(bilal, QStringLiteral("Tuition Fee")), rupees(2000)}},
+        .waivers = {{line(hina, QStringLiteral("Sports Fee")), rupees(100)}},
+        .advance = rupees(500),
+        .paidOn = paidOn,
+        .settings = withFine(),
+    };
+}
+
+QString FeeDesk::record(const FamilyReceiptRequest& receipt) {
+    const QString number = challans().recordFamilyReceipt(receipt);
+    FeeInvariants::expectHeld(database());
+    return number;
+}
+
+QStringList FeeDesk::rows(const QString& sql) {
+    QStringList values;
+    Statement statement = database().prepare(sql);
+    while (statement.step()) {
+        QStringList columns;
+        for (int column = 0; column < statement.columnCount(); ++column) {
+            columns << (statement.isNull(column) ? QStringLiteral("NULL") : statement.text(column));
+        }
+        values << columns.join(QLatin1Char('|'));
+    }
+    return values;
+}
+
+QString FeeDesk::refusal(const std::function<void()>& action) {
+    const FeeSnapshot before = FeeSnapshot::of(database());
+    const QString message = refusalOf<FeeWriteException>(action);
+    EXPECT_EQ(FeeSnapshot::of(database()).rows, before.rows);
+    return message;
+}
+
+}  // namespace nivora::testing

@@ -1,0 +1,41 @@
+#include "support/fee_snapshot.h"
+
+#include "core/database/statement.h"
+
+namespace nivora::testing {
+
+FeeSnapshot FeeSnapshot::of(Database& database, const QStringList& skipped) {
+    static const QStringList tables = {QStringLiteral("challans"),
+                                       QStringLiteral("challan_items"),
+                                       QStringLiteral("challan_concessions"),
+                                       QStringLiteral("challan_item_edits"),
+                                       QStringLiteral("challan_adjustments"),
+                                       QStringLiteral("payments"),
+                                       QStringLiteral("payment_allocations"),
+                                       QStringLiteral("payment_waivers"),
+                                       QStringLiteral("advance_credits"),
+                                       QStringLiteral("advance_refunds"),
+                                       QStringLiteral("voided_receipts"),
+                                       QStringLiteral("installment_plans"),
+                                       QStringLiteral("installment_plan_items")};
+    FeeSnapshot snapshot;
+    for (const QString& table : tables) {
+        Statement rows = database.prepare(QStringLiteral("SELECT * FROM ") + table +
+                                          QStringLiteral(" ORDER BY id;"));
+        while (rows.step()) {
+            QStringList values;
+            for (int column = 0; column < rows.columnCount(); ++column) {
+                if (skipped.contains(rows.columnName(column))) {
+                    continue;
+                }
+                values << rows.columnName(column) + QLatin1Char('=') +
+                              (rows.isNull(column) ? QStringLiteral("NULL") : rows.text(column));
+            }
+            snapshot.rows << table + QLatin1Char('#') + rows.text(0) + QStringLiteral(": ") +
+                                 values.join(QStringLiteral(", "));
+        }
+    }
+    return snapshot;
+}
+
+}  // namespace nivora::testing

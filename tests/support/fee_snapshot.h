@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/database/database.h"
+
+#include <QStringList>
+
+namespace nivora::testing {
+
+// Every row of the fee tables as text, for showing that a refused write left nothing behind
+// or that an undo put everything back as it was.
+struct FeeSnapshot {
+    // "table#id: column=value, ...", table by table, each by id.
+    QStringList rows;
+
+    // The columns named in `skipped` (such as "updated_at") are left out of every table.
+    static FeeSnapshot of(Database& database, const QStringList& skipped = {});
+};
+
+}  // namespace nivora::testing
