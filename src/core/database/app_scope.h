@@ -26,6 +26,7 @@
 #include "features/fees/domain/concession.h"
 #include "features/fees/domain/installment_plan.h"
 #include "features/fees/domain/payment.h"
+#include "features/fees/domain/receipt_summary.h"
 #include "features/fees/domain/student_ledger.h"
 #include "features/students/data/selected_student_id.h"
 #include "features/students/data/student_filters_notifier.h"
@@ -164,6 +165,11 @@ public:
     ProviderFamily<qint64, QList<Payment>> studentPaymentsProvider{
         [this](ProviderContext& context, qint64 studentId) {
             return context.watch(challanRepositoryProvider)->paymentsForStudent(studentId);
+        }};
+    // The student's receipts, one per number.
+    ProviderFamily<qint64, QList<ReceiptSummary>> studentReceiptsProvider{
+        [this](ProviderContext& context, qint64 studentId) {
+            return context.watch(challanRepositoryProvider)->receiptsFor(studentId);
         }};
     // The student's plans by challan id.
     ProviderFamily<qint64, QMap<qint64, InstallmentPlan>> studentPlansProvider{

@@ -10,6 +10,7 @@ void refreshFees(AppScope& scope) {
     scope.chargeNamesProvider.invalidate();
     scope.studentChallansProvider.invalidate();
     scope.studentPaymentsProvider.invalidate();
+    scope.studentReceiptsProvider.invalidate();
     scope.studentPlansProvider.invalidate();
     scope.studentLedgerProvider.invalidate();
     scope.studentConcessionsProvider.invalidate();

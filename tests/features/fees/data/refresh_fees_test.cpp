@@ -80,6 +80,7 @@ TEST_F(RefreshFeesTest, EveryFeeValueIsDroppedInOrderAndTheScreensStateIsKept) {
         {&scope.chargeNamesProvider, "charge names"},
         {&scope.studentChallansProvider, "challans"},
         {&scope.studentPaymentsProvider, "payments"},
+        {&scope.studentReceiptsProvider, "receipts"},
         {&scope.studentPlansProvider, "plans"},
         {&scope.studentLedgerProvider, "ledgers"},
         {&scope.studentConcessionsProvider, "concessions"},
@@ -93,8 +94,8 @@ TEST_F(RefreshFeesTest, EveryFeeValueIsDroppedInOrderAndTheScreensStateIsKept) {
     refreshFees(scope);
 
     EXPECT_EQ(changes,
-              (QStringList{"list", "years", "charge names", "challans", "payments", "plans",
-                           "ledgers", "concessions", "family list", "family dues"}));
+              (QStringList{"list", "years", "charge names", "challans", "payments", "receipts",
+                           "plans", "ledgers", "concessions", "family list", "family dues"}));
     // Every student's values at once.
     EXPECT_FALSE(scope.studentLedgerProvider(school.ali).hasValue());
     EXPECT_FALSE(scope.studentLedgerProvider(school.sara).hasValue());
