@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release, generates the synthetic school once (kept in
+# build/bench/data) and measures every figure in a process of its own, printing a table
+# that README.md shows.
+#   scripts/bench.sh [small|large]     (large by default)
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+bash "$NIVORA_SOURCE_DIR/scripts/setup.sh"
+
+size="${1:-large}"
+build_dir="$NIVORA_SOURCE_DIR/build/bench"
+cmake -S "$NIVORA_SOURCE_DIR" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DNIVORA_BUILD_TESTS=OFF -DNIVORA_BUILD_BENCH=ON >/dev/null
+cmake --build "$build_dir" --parallel "$NIVORA_JOBS"
+
+bench="$build_dir/bench/engine_bench"
+data="$build_dir/data"
+mkdir -p "$data"
+school="$data/$size.db"
+# The school is made again whenever the benchmark program is newer than it.
+if [ ! -f "$school" ] || [ "$bench" -nt "$school" ]; then
+  echo "Generating the $size school..."
+  "$bench" generate "$size" "$school.tmp" | tail -n 1
+  mv "$school.tmp" "$school"
+fi
+
+echo
+echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(date +%Y-%m-%d)"
+echo "School: $size ($(du -h "$school" | cut -f1))"
+echo
+echo "| figure | program | baseline | ratio | peak memory |"
+echo "| --- | --- | --- | --- | --- |"
+for figure in 1 2 3 4 5 6; do
+  "$bench" figure "$figure" "$school" 2>/dev/null | tail -n 1
+done
