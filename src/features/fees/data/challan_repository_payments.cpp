@@ -5,7 +5,7 @@
 #include "core/fmt.h"
 #include "core/settings/app_settings.h"
 #include "core/utils/clock.h"
-#include "features/fees/data/fee_sql.h"
+#include "features/fees/data/fee_store.h"
 #include "features/fees/data/write_in_transaction.h"
 #include "features/fees/domain/challan_builder.h"
 #include "features/fees/domain/challan_status.h"
@@ -22,18 +22,6 @@ struct ChallanRepository::ItemBalance {
 };
 
 namespace {
-
-const QString fineDescription = QStringLiteral("Late fee");
-
-void appendOnce(QList<qint64>& ids, qint64 id) {
-    if (!ids.contains(id)) {
-        ids.append(id);
-    }
-}
-
-[[noreturn]] void refuse(const QString& sentence) {
-    throw FeeWriteException(sentence);
-}
 
 bool anyAbove(const QMap<qint64, Money>& amounts, Money floor) {
     return std::any_of(amounts.cbegin(), amounts.cend(),
@@ -239,7 +227,7 @@ QString ChallanRepository::_record(const ReceiptRequest& request, const QSet<qin
                         continue;
                     }
                     itemsPaid += allocation.amount;
-                    if (line.description == fineDescription) {
+                    if (line.description == lateFeeDescription()) {
                         finePaidByLines += allocation.amount;
                     }
                 }
@@ -331,7 +319,7 @@ void ChallanRepository::_chargeFine(const Challan& challan, Money amount, const 
     Statement& insertLine = m_database.cached(
         QStringLiteral("INSERT INTO challan_items (challan_id, fee_head_id, description, amount,"
                        " concession) VALUES (?, NULL, ?, ?, 0);"));
-    insertLine.bindAll(challan.id, fineDescription, amount.paisa());
+    insertLine.bindAll(challan.id, lateFeeDescription(), amount.paisa());
     insertLine.run();
     _moveChallanTotals(challan.id, amount, Money(), amount, stamp);
 }
@@ -373,7 +361,7 @@ Money ChallanRepository::_fineBalance(qint64 challanId) {
                             QStringLiteral("SELECT COALESCE(SUM(balance), 0)"
                                            " FROM challan_item_balances"
                                            " WHERE challan_id = ? AND description = ?;"),
-                            challanId, fineDescription));
+                            challanId, lateFeeDescription()));
 }
 
 qint64 ChallanRepository::_fineItemId(qint64 challanId) {
@@ -381,7 +369,7 @@ qint64 ChallanRepository::_fineItemId(qint64 challanId) {
         m_database,
         QStringLiteral(
             "SELECT MAX(id) FROM challan_items WHERE challan_id = ? AND description = ?;"),
-        challanId, fineDescription);
+        challanId, lateFeeDescription());
     if (itemId == 0) {
         refuse(QStringLiteral("This challan carries no late fine."));
     }
