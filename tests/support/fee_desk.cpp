@@ -38,6 +38,21 @@ QString FeeDesk::record(const ReceiptRequest& receipt) {
     return number;
 }
 
+ReceiptRequest FeeDesk::fullReceipt() {
+    const qint64 challanId = may(ali).id;
+    ReceiptRequest receipt = request(ali);
+    receipt.allocations = {{line(ali, QStringLiteral("Tuition Fee")), rupees(2000)},
+                           {line(ali, QStringLiteral("Computer Fee")), rupees(300)}};
+    receipt.waivers = {{line(ali, QStringLiteral("Exam Fee")), rupees(200)}};
+    receipt.finePayments = {{challanId, rupees(60)}};
+    receipt.fineWaivers = {{challanId, rupees(40)}};
+    receipt.advance = rupees(1000);
+    receipt.method = PaymentMethod::cheque;
+    receipt.reference = QStringLiteral("CHQ-77");
+    receipt.receivedBy = QStringLiteral("Imran");
+    return receipt;
+}
+
 FamilyReceiptRequest FeeDesk::ahmedReceipt(const QDate& paidOn) {
     return FamilyReceiptRequest{
         .familyId = ahmedFamily,

@@ -34,6 +34,11 @@ public:
     static ReceiptRequest request(qint64 studentId, const QDate& paidOn = QDate(2025, 5, 15));
     // Records the receipt and checks that the fee tables still keep every rule.
     QString record(const ReceiptRequest& receipt);
+    // A receipt that does everything, dated 15 May when May's challans are overdue: Ali pays
+    // his Tuition Fee (2,000) and 300 of his Computer Fee, is given 200 off his Exam Fee, pays
+    // 60 of the late fee and is given the other 40 off, and leaves 1,000 as an advance; by
+    // cheque CHQ-77, taken by Imran.
+    ReceiptRequest fullReceipt();
     // The Ahmed family pays Hina's Exam Fee (1,200) and Bilal's Tuition Fee (2,000), is given
     // 100 off Hina's Sports Fee and leaves 500 held for Hina.
     FamilyReceiptRequest ahmedReceipt(const QDate& paidOn = QDate(2025, 5, 8));

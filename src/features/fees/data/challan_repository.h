@@ -14,6 +14,7 @@
 #include "features/fees/domain/challan_row.h"
 #include "features/fees/domain/concession_share.h"
 #include "features/fees/domain/family_receipt_request.h"
+#include "features/fees/domain/new_charge.h"
 #include "features/fees/domain/outstanding_charge.h"
 #include "features/fees/domain/payment.h"
 #include "features/fees/domain/payment_method.h"
@@ -41,6 +42,7 @@ class AppSettings;
 class Clock;
 class Database;
 class Statement;
+class VerifiedApproval;
 struct ReceiptRows;
 
 // The fee store over the one open connection: challans with their lines, payments and
@@ -50,8 +52,10 @@ struct ReceiptRows;
 // The class spreads over one source file per concern: challan_repository.cpp (reads),
 // challan_repository_billing.cpp (the billing run), challan_repository_trail.cpp (the fee
 // trail), challan_repository_ledger.cpp (a student's lines and edits read whole),
-// challan_repository_payments.cpp (recording receipts) and challan_repository_receipts.cpp
-// (reading them back).
+// challan_repository_payments.cpp (recording receipts), challan_repository_receipts.cpp
+// (reading them back), challan_repository_voids.cpp (voiding them),
+// challan_repository_refunds.cpp (paying advances back) and challan_repository_edits.cpp
+// (charge edits on an issued challan).
 class ChallanRepository {
 public:
     ChallanRepository(Database& database, const Clock& clock)
@@ -140,8 +144,34 @@ public:
     // date, by student id: those a void of the receipt undoes too.
     QStringList receiptSharedWith(qint64 studentId, const ReceiptRef& receipt) const;
 
+    // Reversals, with the approval of the person who allowed them, who is recorded as having
+    // done them.
+
+    // Undoes the receipt for the student and for everyone else whose rows carry its number on
+    // the same date: its discounts, its payments and those later drawn from its advance, the
+    // advance itself and a late fee no payment supports any more. One voided_receipts row per
+    // student keeps what was undone. Refused while money from its advance has been refunded.
+    void voidReceipt(qint64 studentId, const ReceiptRef& receipt, const QString& reason,
+                     const VerifiedApproval& approval);
+    // Pays `amount` of the student's held advance back, oldest credit first.
+    void refundAdvance(qint64 studentId, Money amount, PaymentMethod method, const QString& reason,
+                       const VerifiedApproval& approval);
+
+    // Charge edits on an issued challan. Each keeps the challan's totals in step with its
+    // lines and logs the change; none touches money already received or the late fee.
+
+    // Adds a line with the student's standing percentage discounts, then spends any advance
+    // the student holds on the grown challan.
+    void addCharge(const NewCharge& charge);
+    // Changes a line's amount; never below what was paid and discounted on it.
+    void editCharge(qint64 lineId, Money newAmount);
+    // Deletes a line nothing has been paid on, with the discounts given on it.
+    void removeCharge(qint64 lineId, const std::optional<QString>& removedBy,
+                      const std::optional<QString>& reason);
+
 private:
     struct ItemBalance;
+    struct ChargeLine;
     static Challan _challan(const Statement& row);
     static ChallanRow _row(const Statement& row);
     static Payment _payment(const Statement& row);
@@ -188,6 +218,24 @@ private:
     // The other students whose rows carry the receipt's number on the date of this
     // student's part, by id.
     QList<qint64> _sharedWith(qint64 studentId, const ReceiptRef& receipt) const;
+
+    void _voidWithin(qint64 studentId, const ReceiptRef& receipt, std::optional<qint64> approverId,
+                     const QString& voidedBy, const QString& reason, const QString& stamp);
+    void _dropFineIfUnpaidFor(qint64 challanId, const QString& stamp);
+    // Deletes the rows of `table` (one of the fee tables, named by the code) with those ids.
+    void _deleteIds(const QString& table, const QList<qint64>& ids);
+    // Pays advance money back inside the caller's transaction, oldest credit first.
+    void _refund(qint64 studentId, Money amount, PaymentMethod method, const QString& reason,
+                 const QString& doneBy, std::optional<qint64> approverId);
+
+    ChargeLine _chargeLine(qint64 lineId) const;
+    qint64 _studentIdOf(qint64 challanId) const;
+    ChallanItem _standingConcessionOn(qint64 challanId, qint64 studentId,
+                                      std::optional<qint64> feeHeadId, Money amount) const;
+    void _logEdit(qint64 challanId, std::optional<qint64> lineId, const QString& description,
+                  ChargeEdit action, Money oldAmount, Money newAmount,
+                  const std::optional<QString>& reason, const std::optional<QString>& changedBy,
+                  const QString& stamp);
 
     Database& m_database;
     const Clock& m_clock;

@@ -5,7 +5,7 @@
 #include "core/fmt.h"
 #include "core/settings/app_settings.h"
 #include "core/utils/clock.h"
-#include "features/fees/data/fee_sql.h"
+#include "features/fees/data/fee_store.h"
 #include "features/fees/data/write_in_transaction.h"
 #include "features/fees/domain/challan_builder.h"
 #include "features/fees/domain/challan_status.h"
@@ -22,18 +22,6 @@ struct ChallanRepository::ItemBalance {
 };
 
 namespace {
-
-const QString fineDescription = QStringLiteral("Late fee");
-
-void appendOnce(QList<qint64>& ids, qint64 id) {
-    if (!ids.contains(id)) {
-        ids.append(id);
-    }
-}
-
-[[noreturn]] void refuse(const QString& sentence) {
-    throw FeeWriteException(sentence);
-}
 
 bool anyAbove(const QMap<qint64, Money>& amounts, Money floor) {
     return std::any_of(amounts.cbegin(), amounts.cend(),
@@ -219,7 +207,7 @@ QString ChallanRepository::_record(const ReceiptRequest& request, const QSet<qin
 
     const QString receiptNo = writeInTransaction<FeeWriteException>(
         m_database, QStringLiteral("Could not record this payment: "), [&] {
-            const QString receiptNo = _nextReceiptNo(request.paidOn, request.settings);
+            const QString number = _nextReceiptNo(request.paidOn, request.settings);
             const QString stamp = Fmt::stamp(m_clock);
             const QString paidOn = Fmt::iso(request.paidOn);
             for (const Challan& challan : challans) {
@@ -228,7 +216,7 @@ QString ChallanRepository::_record(const ReceiptRequest& request, const QSet<qin
                     request.settings.fineAmount() > Money()) {
                     _chargeFine(challan, request.settings.fineAmount(), stamp);
                 }
-                _applyWaivers(challan.id, balances, request.waivers, request.paidOn, receiptNo,
+                _applyWaivers(challan.id, balances, request.waivers, request.paidOn, number,
                               stamp);
 
                 Money itemsPaid;
@@ -239,7 +227,7 @@ QString ChallanRepository::_record(const ReceiptRequest& request, const QSet<qin
                         continue;
                     }
                     itemsPaid += allocation.amount;
-                    if (line.description == fineDescription) {
+                    if (line.description == lateFeeDescription()) {
                         finePaidByLines += allocation.amount;
                     }
                 }
@@ -257,7 +245,7 @@ QString ChallanRepository::_record(const ReceiptRequest& request, const QSet<qin
                            challan.challanNo + QStringLiteral("."));
                 }
                 if (fineWaiver > Money()) {
-                    _waiveFine(challan.id, fineWaiver, request.paidOn, receiptNo, stamp);
+                    _waiveFine(challan.id, fineWaiver, request.paidOn, number, stamp);
                 }
                 if (finePayment > fineOwed - fineWaiver) {
                     refuse(QStringLiteral("That is more than the late fine on ") +
@@ -273,7 +261,7 @@ QString ChallanRepository::_record(const ReceiptRequest& request, const QSet<qin
                     " received_by, notes, receipt_no, credit_id, created_at)"
                     " VALUES (?, ?, ?, ?, ?, ?, NULL, ?, NULL, ?);"));
                 insertPayment.bindAll(challan.id, amount.paisa(), paidOn, request.method.dbValue(),
-                                      request.reference, request.receivedBy, receiptNo, stamp);
+                                      request.reference, request.receivedBy, number, stamp);
                 insertPayment.run();
                 const qint64 paymentId = m_database.lastInsertRowId();
                 for (const PaymentAllocation& allocation : request.allocations) {
@@ -293,12 +281,12 @@ QString ChallanRepository::_record(const ReceiptRequest& request, const QSet<qin
                     " VALUES (?, (SELECT k.session_id FROM students s"
                     " JOIN classes k ON k.id = s.class_id WHERE s.id = ?),"
                     " ?, ?, ?, ?, ?, ?, NULL, ?);"));
-                insertAdvance.bindAll(request.studentId, request.studentId, receiptNo,
+                insertAdvance.bindAll(request.studentId, request.studentId, number,
                                       request.advance.paisa(), paidOn, request.method.dbValue(),
                                       request.reference, request.receivedBy, stamp);
                 insertAdvance.run();
             }
-            return receiptNo;
+            return number;
         });
     m_receiptNumbers.issued(request.paidOn, receiptNo, request.advance > Money());
     return receiptNo;
@@ -331,7 +319,7 @@ void ChallanRepository::_chargeFine(const Challan& challan, Money amount, const 
     Statement& insertLine = m_database.cached(
         QStringLiteral("INSERT INTO challan_items (challan_id, fee_head_id, description, amount,"
                        " concession) VALUES (?, NULL, ?, ?, 0);"));
-    insertLine.bindAll(challan.id, fineDescription, amount.paisa());
+    insertLine.bindAll(challan.id, lateFeeDescription(), amount.paisa());
     insertLine.run();
     _moveChallanTotals(challan.id, amount, Money(), amount, stamp);
 }
@@ -373,7 +361,7 @@ Money ChallanRepository::_fineBalance(qint64 challanId) {
                             QStringLiteral("SELECT COALESCE(SUM(balance), 0)"
                                            " FROM challan_item_balances"
                                            " WHERE challan_id = ? AND description = ?;"),
-                            challanId, fineDescription));
+                            challanId, lateFeeDescription()));
 }
 
 qint64 ChallanRepository::_fineItemId(qint64 challanId) {
@@ -381,7 +369,7 @@ qint64 ChallanRepository::_fineItemId(qint64 challanId) {
         m_database,
         QStringLiteral(
             "SELECT MAX(id) FROM challan_items WHERE challan_id = ? AND description = ?;"),
-        challanId, fineDescription);
+        challanId, lateFeeDescription());
     if (itemId == 0) {
         refuse(QStringLiteral("This challan carries no late fine."));
     }

@@ -3,7 +3,7 @@
 #include "core/database/database.h"
 #include "core/database/statement.h"
 #include "core/fmt.h"
-#include "features/fees/data/fee_sql.h"
+#include "features/fees/data/fee_store.h"
 #include "features/fees/data/receipt_rows.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "core/database/statement.h"
 #include "core/fmt.h"
 #include "core/settings/app_settings.h"
-#include "features/fees/data/fee_sql.h"
+#include "features/fees/data/fee_store.h"
 #include "features/fees/domain/challan_builder.h"
 #include "features/fees/domain/fee_write_exception.h"
 

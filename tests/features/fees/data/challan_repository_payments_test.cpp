@@ -42,17 +42,7 @@ protected:
 
 TEST_F(ReceiptTest, AFullReceiptWritesEveryRowUnderOneNumber) {
     const qint64 challanId = may(desk.ali).id;
-    ReceiptRequest receipt = request();
-    receipt.allocations = {{line(desk.ali, "Tuition Fee"), rupees(2000)},
-                           {line(desk.ali, "Computer Fee"), rupees(300)}};
-    receipt.waivers = {{line(desk.ali, "Exam Fee"), rupees(200)}};
-    receipt.finePayments = {{challanId, rupees(60)}};
-    receipt.fineWaivers = {{challanId, rupees(40)}};
-    receipt.advance = rupees(1000);
-    receipt.method = PaymentMethod::cheque;
-    receipt.reference = QStringLiteral("CHQ-77");
-    receipt.receivedBy = QStringLiteral("Imran");
-
+    const ReceiptRequest receipt = desk.fullReceipt();
     EXPECT_EQ(record(receipt), QStringLiteral("R-2505-0001"));
 
     const QString stamp = QStringLiteral("2025-05-15T10:00:00.000");

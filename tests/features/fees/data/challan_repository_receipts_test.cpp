@@ -140,15 +140,9 @@ TEST_F(ReceiptReadTest, DiscountsAloneAndUnnumberedPaymentsHaveSummariesOfTheirO
     const QString number = desk.record(discount);
     EXPECT_FALSE(repository().receiptByNo(number).has_value());
 
-    desk.database().execute(
-        QStringLiteral("INSERT INTO payments (challan_id, amount, paid_on, method, receipt_no)"
-                       " VALUES (?, 100, '2025-05-20', 'cheque', NULL);"),
-        desk.may(desk.ali).id);
-    const qint64 paymentId = desk.database().lastInsertRowId();
-    desk.database().execute(
-        QStringLiteral("INSERT INTO payment_allocations (payment_id, challan_item_id, amount)"
-                       " VALUES (?, ?, 100);"),
-        paymentId, line(desk.ali, "Computer Fee"));
+    // A payment entered without a receipt number.
+    const qint64 paymentId =
+        desk.pay(desk.may(desk.ali).id, Money(100), QDate(2025, 5, 20), QString());
 
     const QList<ReceiptSummary> summaries = repository().receiptsFor(desk.ali);
     ASSERT_EQ(summaries.size(), 2);
@@ -156,7 +150,7 @@ TEST_F(ReceiptReadTest, DiscountsAloneAndUnnumberedPaymentsHaveSummariesOfTheirO
     const ReceiptRef unnumbered = ReceiptRef::unnumbered(paymentId);
     EXPECT_EQ(summaries.at(0).ref, unnumbered);
     EXPECT_EQ(unnumbered.label(), QStringLiteral("Unnumbered payment #%1").arg(paymentId));
-    EXPECT_EQ(summaries.at(0).method, PaymentMethod::cheque);
+    EXPECT_EQ(summaries.at(0).method, PaymentMethod::cash);
     EXPECT_EQ(summaries.at(0).amount, Money(100));
     EXPECT_FALSE(summaries.at(0).createdAt.has_value());
     EXPECT_EQ(

@@ -2,12 +2,29 @@
 
 #include "core/database/database.h"
 #include "core/database/statement.h"
+#include "features/fees/domain/fee_write_exception.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace nivora {
+
+// The text of the line that carries a challan's late fee.
+inline QString lateFeeDescription() {
+    return QStringLiteral("Late fee");
+}
+
+// Refuses a fee write with the sentence shown to the office user.
+[[noreturn]] inline void refuse(const QString& sentence) {
+    throw FeeWriteException(sentence);
+}
+
+inline void appendOnce(QList<qint64>& ids, qint64 id) {
+    if (!ids.contains(id)) {
+        ids.append(id);
+    }
+}
 
 // The first column of the first row of a statement kept on the connection, 0 when there is
 // no row or it is NULL. The statement is reset at once: one left on its row would hold the

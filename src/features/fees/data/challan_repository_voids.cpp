@@ -1,0 +1,180 @@
+#include "features/fees/data/challan_repository.h"
+
+#include "core/database/database.h"
+#include "core/database/statement.h"
+#include "core/fmt.h"
+#include "core/security/verified_approval.h"
+#include "core/utils/clock.h"
+#include "features/fees/data/fee_store.h"
+#include "features/fees/data/receipt_rows.h"
+#include "features/fees/data/write_in_transaction.h"
+#include "features/fees/domain/fee_write_exception.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace nivora {
+
+namespace {
+
+template <typename Row>
+QList<qint64> idsOf(const QList<Row>& rows) {
+    QList<qint64> ids;
+    for (const Row& row : rows) {
+        ids.append(row.id);
+    }
+    return ids;
+}
+
+}  // namespace
+
+void ChallanRepository::voidReceipt(qint64 studentId, const ReceiptRef& receipt,
+                                    const QString& reason, const VerifiedApproval& approval) {
+    const QString why = reason.trimmed();
+    const QString voidedBy = approval.name().trimmed();
+    if (why.isEmpty()) {
+        refuse(QStringLiteral("Say why this receipt is being voided."));
+    }
+    if (voidedBy.isEmpty()) {
+        refuse(QStringLiteral("Say who is voiding this receipt."));
+    }
+    if (_rowsOf(studentId, receipt).isEmpty()) {
+        refuse(QStringLiteral("That receipt no longer exists. It may have been voided already."));
+    }
+    QList<qint64> students{studentId};
+    students += _sharedWith(studentId, receipt);
+
+    // Deleting an advance would take its refunds with it, as if the money handed back had
+    // never left the school.
+    QList<qint64> creditIds;
+    for (const qint64 student : students) {
+        creditIds += idsOf(_rowsOf(student, receipt).advances);
+    }
+    if (!creditIds.isEmpty()) {
+        Statement refunds =
+            m_database.prepare(QStringLiteral("SELECT COALESCE(SUM(amount), 0) FROM advance_refunds"
+                                              " WHERE credit_id IN (") +
+                               placeholders(creditIds.size()) + QStringLiteral(");"));
+        bindIds(refunds, creditIds);
+        refunds.step();
+        const Money refunded(refunds.integer(0));
+        if (refunded > Money()) {
+            refuse(refunded.format() +
+                   QStringLiteral(" of the advance taken on this receipt has already been "
+                                  "refunded. Reverse that refund first, then void the receipt."));
+        }
+    }
+
+    writeInTransaction<FeeWriteException>(
+        m_database, QStringLiteral("Could not void this receipt: "), [&] {
+            const QString stamp = Fmt::stamp(m_clock);
+            for (const qint64 student : students) {
+                _voidWithin(student, receipt, approval.approverId(), voidedBy, why, stamp);
+            }
+        });
+}
+
+void ChallanRepository::_voidWithin(qint64 studentId, const ReceiptRef& receipt,
+                                    std::optional<qint64> approverId, const QString& voidedBy,
+                                    const QString& reason, const QString& stamp) {
+    const ReceiptRows rows = _rowsOf(studentId, receipt);
+    if (rows.isEmpty()) {
+        return;
+    }
+    const ReceiptSummary summary = _summarize(receipt, rows);
+    Statement student = m_database.prepare(
+        QStringLiteral("SELECT s.full_name, s.gr_no, k.name, k.section FROM students s"
+                       " JOIN classes k ON k.id = s.class_id WHERE s.id = ?;"));
+    student.bindAll(studentId);
+    student.step();
+    const QString fullName = student.text(0);
+    const QString grNo = student.text(1);
+    const QString className = student.text(2) + QStringLiteral(" - ") + student.text(3);
+    student.reset();
+
+    QList<qint64> touched;
+    for (const ReceiptRows::Payment& payment : rows.payments) {
+        appendOnce(touched, payment.challanId);
+    }
+    QHash<qint64, Money> givenBack;
+    for (const ReceiptRows::Waiver& waiver : rows.waivers) {
+        appendOnce(touched, waiver.challanId);
+        Statement& lower = m_database.cached(
+            QStringLiteral("UPDATE challan_items SET concession = concession - ? WHERE id = ?;"));
+        lower.bindAll(waiver.amount.paisa(), waiver.itemId);
+        lower.run();
+        givenBack[waiver.challanId] += waiver.amount;
+    }
+    for (auto challan = givenBack.cbegin(); challan != givenBack.cend(); ++challan) {
+        _moveChallanTotals(challan.key(), Money(), -challan.value(), Money(), stamp);
+    }
+
+    _deleteIds(QStringLiteral("payment_waivers"), idsOf(rows.waivers));
+    _deleteIds(QStringLiteral("payments"), idsOf(rows.payments));
+    _deleteIds(QStringLiteral("advance_credits"), idsOf(rows.advances));
+    for (const qint64 challanId : touched) {
+        _dropFineIfUnpaidFor(challanId, stamp);
+    }
+
+    QJsonArray detail;
+    for (const QString& line : summary.lines) {
+        detail.append(line);
+    }
+    Statement& insertVoid = m_database.cached(QStringLiteral(
+        "INSERT INTO voided_receipts (receipt_no, student_id, student_name, gr_no, class_name,"
+        " paid_on, entered_at, method, amount, discounts, detail, reason, voided_by, voided_at,"
+        " approver_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"));
+    insertVoid.bindAll(
+        receipt.receiptNo, studentId, fullName, grNo, className, Fmt::iso(summary.date),
+        summary.createdAt ? std::optional<QString>(Fmt::stamp(*summary.createdAt)) : std::nullopt,
+        summary.method ? summary.method->dbValue() : QStringLiteral(""), summary.amount.paisa(),
+        summary.discounts.paisa(),
+        QString::fromUtf8(QJsonDocument(detail).toJson(QJsonDocument::Compact)), reason, voidedBy,
+        stamp, approverId);
+    insertVoid.run();
+}
+
+void ChallanRepository::_dropFineIfUnpaidFor(qint64 challanId, const QString& stamp) {
+    // A late fee stands only while some payment, of any receipt, remains on its challan.
+    if (keptScalar(m_database,
+                   QStringLiteral("SELECT EXISTS (SELECT 1 FROM payments WHERE challan_id = ?);"),
+                   challanId) != 0) {
+        return;
+    }
+    Statement& fine = m_database.cached(
+        QStringLiteral("SELECT COALESCE(SUM(amount), 0), COALESCE(SUM(concession), 0)"
+                       " FROM challan_items WHERE challan_id = ? AND description = ?;"));
+    fine.bindAll(challanId, lateFeeDescription());
+    fine.step();
+    const Money amount(fine.integer(0));
+    const Money concession(fine.integer(1));
+    fine.reset();
+    if (amount <= Money()) {
+        return;
+    }
+    m_database
+        .cached(QStringLiteral("DELETE FROM challan_items WHERE challan_id = ?"
+                               " AND description = ?;"))
+        .bindAll(challanId, lateFeeDescription())
+        .run();
+    m_database
+        .cached(QStringLiteral("UPDATE challans SET fine = 0, gross_total = gross_total - ?,"
+                               " concession_total = concession_total - ?,"
+                               " net_payable = net_payable - ?, updated_at = ? WHERE id = ?;"))
+        .bindAll(amount.paisa(), concession.paisa(), (amount - concession).paisa(), stamp,
+                 challanId)
+        .run();
+}
+
+void ChallanRepository::_deleteIds(const QString& table, const QList<qint64>& ids) {
+    if (ids.isEmpty()) {
+        return;
+    }
+    Statement remove = m_database.prepare(QStringLiteral("DELETE FROM ") + table +
+                                          QStringLiteral(" WHERE id IN (") +
+                                          placeholders(ids.size()) + QStringLiteral(");"));
+    bindIds(remove, ids);
+    remove.run();
+}
+
+}  // namespace nivora
