@@ -3,6 +3,7 @@
 #include "core/database/app_database.h"
 #include "core/database/app_scope.h"
 #include "core/utils/app_exception.h"
+#include "core/utils/local_zone.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -28,6 +29,7 @@ int reportStartupFailure(const QString& step, const QString& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    nivora::LocalZone::readOnce();
     nivora::NivoraApplication application(argc, argv);
 
     nivora::Database* database = nullptr;

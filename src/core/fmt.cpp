@@ -33,6 +33,54 @@ bool isAbsent(const std::optional<QString>& text) {
     return !text.has_value() || text->isNull();
 }
 
+// The number spelt by `count` ASCII digits of `text` from `from`, or -1 where one is no digit.
+int digitsAt(const QString& text, qsizetype from, qsizetype count) {
+    int value = 0;
+    for (qsizetype index = from; index < from + count; ++index) {
+        const char16_t unit = text.at(index).unicode();
+        if (unit < u'0' || unit > u'9') {
+            return -1;
+        }
+        value = value * 10 + (unit - u'0');
+    }
+    return value;
+}
+
+// Dates and stamps as this program writes them ("2026-03-01", "2026-03-01T09:00:00.000")
+// are read without the pattern: lists read thousands of them.
+std::optional<QDate> writtenDate(const QString& text) {
+    if (text.size() < 10 || text.at(4) != u'-' || text.at(7) != u'-') {
+        return std::nullopt;
+    }
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    if (year < 0 || month < 0 || day < 0) {
+        return std::nullopt;
+    }
+    return QDate(year, month, day);
+}
+
+std::optional<QDateTime> writtenStamp(const QString& text) {
+    if (text.size() != 23 || text.at(10) != u'T' || text.at(13) != u':' ||
+        text.at(16) != u':' || text.at(19) != u'.') {
+        return std::nullopt;
+    }
+    const std::optional<QDate> day = writtenDate(text);
+    const int hour = digitsAt(text, 11, 2);
+    const int minute = digitsAt(text, 14, 2);
+    const int second = digitsAt(text, 17, 2);
+    const int millisecond = digitsAt(text, 20, 3);
+    if (!day || !day->isValid() || hour < 0 || minute < 0 || second < 0 || millisecond < 0) {
+        return std::nullopt;
+    }
+    const QTime time(hour, minute, second, millisecond);
+    if (!time.isValid()) {
+        return std::nullopt;
+    }
+    return QDateTime(*day, time);
+}
+
 }  // namespace
 
 QString Fmt::date(const QDate& day) {
@@ -97,14 +145,16 @@ QString Fmt::stamp(const Clock& clock) {
     return stamp(clock.now());
 }
 
-std::optional<QDateTime> Fmt::parseStamp(const std::optional<QString>& text) {
-    if (isAbsent(text)) {
-        return std::nullopt;
+namespace {
+
+QDateTime readStamp(const QString& text) {
+    if (const std::optional<QDateTime> written = writtenStamp(text)) {
+        return *written;
     }
     static const QRegularExpression pattern(QStringLiteral(
         R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,9}))?)?)"
         R"((Z|[+-]\d{2}(?::?\d{2})?)?)?$)"));
-    const QRegularExpressionMatch match = pattern.match(*text);
+    const QRegularExpressionMatch match = pattern.match(text);
     const auto number = [&](int group) { return match.captured(group).toInt(); };
     const QDate day = match.hasMatch() ? QDate(number(1), number(2), number(3)) : QDate();
     const QString fraction = match.captured(7).leftJustified(3, QLatin1Char('0'), true);
@@ -113,7 +163,7 @@ std::optional<QDateTime> Fmt::parseStamp(const std::optional<QString>& text) {
     const auto unreadable = [&] {
         return FormatException(
             QStringLiteral("The stored moment \"%1\" is not a date and time that can be read.")
-                .arg(*text));
+                .arg(text));
     };
     if (!day.isValid() || !time.isValid()) {
         throw unreadable();
@@ -143,16 +193,29 @@ std::optional<QDateTime> Fmt::parseStamp(const std::optional<QString>& text) {
     return moment;
 }
 
+}  // namespace
+
+std::optional<QDateTime> Fmt::parseStamp(const std::optional<QString>& text) {
+    if (isAbsent(text)) {
+        return std::nullopt;
+    }
+    return readStamp(*text);
+}
+
 std::optional<QDate> Fmt::parseIso(const std::optional<QString>& text) {
     if (isAbsent(text)) {
         return std::nullopt;
     }
-    static const QRegularExpression pattern(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})$)"));
-    const QRegularExpressionMatch match = pattern.match(*text);
-    const QDate day = match.hasMatch() ? QDate(match.captured(1).toInt(),
-                                               match.captured(2).toInt(),
-                                               match.captured(3).toInt())
-                                       : QDate();
+    QDate day;
+    if (text->size() == 10) {
+        day = writtenDate(*text).value_or(QDate());
+    } else {
+        static const QRegularExpression pattern(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})$)"));
+        const QRegularExpressionMatch match = pattern.match(*text);
+        day = match.hasMatch() ? QDate(match.captured(1).toInt(), match.captured(2).toInt(),
+                                       match.captured(3).toInt())
+                               : QDate();
+    }
     if (!day.isValid()) {
         throw FormatException(
             QStringLiteral("The stored date \"%1\" is not a date that can be read.").arg(*text));

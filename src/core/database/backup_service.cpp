@@ -143,8 +143,18 @@ BackupFile BackupService::backupNow(const QString& setting, int keep) {
     } removeStaging{staging};
 
     try {
-        const QList<ZipEntry> entries = gatherEntries(readWhole(staging));
-        writeWhole(zipPath, BackupZip::encode(entries));
+        // The snapshot is read through a mapping rather than copied into memory.
+        QFile snapshotFile(staging);
+        const uchar* mapped = nullptr;
+        if (snapshotFile.open(QIODevice::ReadOnly) && snapshotFile.size() > 0) {
+            mapped = snapshotFile.map(0, snapshotFile.size());
+        }
+        const QByteArray database =
+            mapped != nullptr
+                ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
+                                          static_cast<qsizetype>(snapshotFile.size()))
+                : readWhole(staging);
+        BackupZip::write(zipPath, gatherEntries(database));
     } catch (const AppException& error) {
         throw BackupException(
             QStringLiteral("The backup could not be written: %1").arg(sentence(error.message())));
@@ -165,8 +175,23 @@ QString BackupService::snapshot() const {
         }
     }
     try {
-        // The path is bound, never written into the statement.
-        m_database.execute(QStringLiteral("VACUUM INTO ?;"), staging);
+        // SQLite's online backup copies the pages as they stand, in one read transaction, so
+        // the copy is as consistent as the database at one moment; it is several times
+        // quicker than rebuilding every table and index the way VACUUM INTO does.
+        Database target = Database::open(staging);
+        sqlite3_backup* copy =
+            sqlite3_backup_init(target.handle(), "main", m_database.handle(), "main");
+        if (copy == nullptr) {
+            throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(target.handle())),
+                                    sqlite3_errcode(target.handle()));
+        }
+        const int stepped = sqlite3_backup_step(copy, -1);
+        const int finished = sqlite3_backup_finish(copy);
+        if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
+            throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(target.handle())),
+                                    sqlite3_errcode(target.handle()));
+        }
+        target.close();
     } catch (const DatabaseException& error) {
         throw BackupException(
             QStringLiteral("The snapshot could not be written: %1").arg(sentence(error.message())));

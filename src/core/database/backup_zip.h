@@ -15,6 +15,9 @@ class BackupZip {
 public:
     // A standard ZIP holding `entries` in the given order, compressed with deflate.
     static QByteArray encode(const QList<ZipEntry>& entries);
+    // The same ZIP written to `path`, through a temporary file that takes the name only once
+    // it is complete; nothing of the whole ZIP is held in memory.
+    static void write(const QString& path, const QList<ZipEntry>& entries);
 
     // The names of the entries of `zip` in stored order; nothing is unpacked.
     static QStringList names(const QByteArray& zip);

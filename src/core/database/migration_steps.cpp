@@ -803,7 +803,20 @@ void MigrationSteps::version14(Database& database) {
 }
 
 void MigrationSteps::version15(Database& database) {
-    database.execute(QStringLiteral("ALTER TABLE fee_heads ADD COLUMN short_code TEXT;"));
+    runAll(database,
+           {
+               "ALTER TABLE fee_heads ADD COLUMN short_code TEXT;",
+
+               // A challan's lines are read, balanced and deleted with their challan, and the
+               // billing run draws advances down line by line.
+               "CREATE INDEX idx_challan_items_challan ON challan_items (challan_id);",
+               // The challan list and the month's numbering filter by period alone, which the
+               // session-first period index cannot serve.
+               "CREATE INDEX idx_challans_month ON challans (period_year, period_month);",
+               // A receipt is found again by its number among advances and voided receipts.
+               "CREATE INDEX idx_advance_credits_receipt ON advance_credits (receipt_no);",
+               "CREATE INDEX idx_voided_receipts_receipt ON voided_receipts (receipt_no);",
+           });
 }
 
 }  // namespace nivora

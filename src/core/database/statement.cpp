@@ -125,19 +125,27 @@ QString Statement::columnName(int column) const {
 }
 
 bool Statement::hasColumn(const QString& name) const {
+    return columns().contains(name);
+}
+
+const QHash<QString, int>& Statement::columns() const {
     if (m_columns.isEmpty()) {
-        for (int column = 0; column < columnCount(); ++column) {
+        const int count = columnCount();
+        m_columns.reserve(count);
+        for (int column = 0; column < count; ++column) {
             m_columns.insert(columnName(column), column);
         }
     }
-    return m_columns.contains(name);
+    return m_columns;
 }
 
 int Statement::indexOf(const QString& column) const {
-    if (!hasColumn(column)) {
+    // One lookup: rows are read by name in the hottest loops of the program.
+    const auto found = columns().constFind(column);
+    if (found == m_columns.constEnd()) {
         throw DatabaseException(QStringLiteral("No column named %1 in the result.").arg(column));
     }
-    return m_columns.value(column);
+    return found.value();
 }
 
 bool Statement::isNull(int column) const {

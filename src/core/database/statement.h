@@ -72,6 +72,7 @@ public:
 
 private:
     int indexOf(const QString& column) const;
+    const QHash<QString, int>& columns() const;
     void check(int result) const;
 
     sqlite3* m_connection = nullptr;

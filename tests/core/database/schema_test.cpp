@@ -151,13 +151,16 @@ TEST_F(SchemaTest, ViewsAppendTheirSumsToEveryBaseColumn) {
 }
 
 TEST_F(SchemaTest, IndexesCarryTheirNames) {
-    const QStringList expected = {"idx_advance_credits_student",
+    const QStringList expected = {"idx_advance_credits_receipt",
+                                  "idx_advance_credits_student",
                                   "idx_advance_refunds_credit",
                                   "idx_advance_refunds_date",
                                   "idx_challan_adjustments_done_at",
                                   "idx_challan_concessions_item",
                                   "idx_challan_item_edits_challan",
+                                  "idx_challan_items_challan",
                                   "idx_challans_due",
+                                  "idx_challans_month",
                                   "idx_challans_period",
                                   "idx_challans_student",
                                   "idx_class_fees_class",
@@ -184,6 +187,7 @@ TEST_F(SchemaTest, IndexesCarryTheirNames) {
                                   "idx_term_charges_class",
                                   "idx_term_charges_term",
                                   "idx_terms_session",
+                                  "idx_voided_receipts_receipt",
                                   "idx_voided_receipts_voided_at"};
     EXPECT_EQ(namesOf(database, QStringLiteral("index")), expected);
 }

@@ -17,18 +17,21 @@ Money money(const Statement& row, const QString& column) {
     return Money(row.integer(column));
 }
 
-// Every column of challan_balances with the student, the class and the challan's last
-// payment: the one entered last, by the highest payment id.
+// Every column of the challan with what was paid on it, the student, the class and the
+// challan's last payment: the one entered last, by the highest payment id. Lists read
+// thousands of these, so each payment look-up is made once: the paid sum once (the balance
+// follows from it), and the last payment found by its id and joined for both its columns.
 const QString rowSelect = QStringLiteral(
-    "SELECT cb.*, s.full_name, s.father_name, s.gr_no, s.roll_no,"
+    "SELECT cb.*,"
+    " (SELECT COALESCE(SUM(p.amount), 0) FROM payments p WHERE p.challan_id = cb.id) AS paid,"
+    " s.full_name, s.father_name, s.gr_no, s.roll_no,"
     " k.name AS class_name, k.section AS class_section,"
-    " (SELECT p.paid_on FROM payments p WHERE p.challan_id = cb.id"
-    "  ORDER BY p.id DESC LIMIT 1) AS last_paid_on,"
-    " (SELECT p.created_at FROM payments p WHERE p.challan_id = cb.id"
-    "  ORDER BY p.id DESC LIMIT 1) AS last_entered_at"
-    " FROM challan_balances cb"
+    " lp.paid_on AS last_paid_on, lp.created_at AS last_entered_at"
+    " FROM challans cb"
     " JOIN students s ON s.id = cb.student_id"
-    " JOIN classes k ON k.id = s.class_id");
+    " JOIN classes k ON k.id = s.class_id"
+    " LEFT JOIN payments lp"
+    "  ON lp.id = (SELECT MAX(p.id) FROM payments p WHERE p.challan_id = cb.id)");
 
 }  // namespace
 
