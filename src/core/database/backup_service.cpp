@@ -175,23 +175,8 @@ QString BackupService::snapshot() const {
         }
     }
     try {
-        // SQLite's online backup copies the pages as they stand, in one read transaction, so
-        // the copy is as consistent as the database at one moment; it is several times
-        // quicker than rebuilding every table and index the way VACUUM INTO does.
-        Database target = Database::open(staging);
-        sqlite3_backup* copy =
-            sqlite3_backup_init(target.handle(), "main", m_database.handle(), "main");
-        if (copy == nullptr) {
-            throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(target.handle())),
-                                    sqlite3_errcode(target.handle()));
-        }
-        const int stepped = sqlite3_backup_step(copy, -1);
-        const int finished = sqlite3_backup_finish(copy);
-        if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
-            throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(target.handle())),
-                                    sqlite3_errcode(target.handle()));
-        }
-        target.close();
+        // The path is bound, never written into the statement.
+        m_database.execute(QStringLiteral("VACUUM INTO ?;"), staging);
     } catch (const DatabaseException& error) {
         throw BackupException(
             QStringLiteral("The snapshot could not be written: %1").arg(sentence(error.message())));

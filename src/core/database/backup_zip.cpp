@@ -1,6 +1,5 @@
 #include "core/database/backup_zip.h"
 
-#include "core/database/parallel_deflate.h"
 #include "core/database/zip_too_large_exception.h"
 #include "core/utils/app_exception.h"
 
@@ -96,73 +95,6 @@ QString nameAt(zip_t* archive, zip_uint64_t index) {
     return QString::fromUtf8(name);
 }
 
-// Entries this large are deflated on every core before libzip sees them.
-constexpr qsizetype kParallelBytes = 4 * 1024 * 1024;
-
-// A libzip source that hands over bytes already deflated, with their size and CRC, so that
-// libzip stores them as they are instead of deflating them again.
-struct Deflated {
-    ParallelDeflate::Result result;
-    zip_uint64_t size = 0;
-    zip_uint64_t position = 0;
-    zip_error_t error{};
-};
-
-zip_int64_t deflatedSource(void* state, void* data, zip_uint64_t length,
-                           zip_source_cmd_t command) {
-    auto* source = static_cast<Deflated*>(state);
-    switch (command) {
-        case ZIP_SOURCE_OPEN:
-            source->position = 0;
-            return 0;
-        case ZIP_SOURCE_READ: {
-            const auto left =
-                static_cast<zip_uint64_t>(source->result.deflated.size()) - source->position;
-            const zip_uint64_t count = std::min(length, left);
-            std::memcpy(data, source->result.deflated.constData() + source->position, count);
-            source->position += count;
-            return static_cast<zip_int64_t>(count);
-        }
-        case ZIP_SOURCE_CLOSE:
-            return 0;
-        case ZIP_SOURCE_STAT: {
-            auto* stat = static_cast<zip_stat_t*>(data);
-            zip_stat_init(stat);
-            stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
-            stat->size = source->size;
-            stat->comp_size = static_cast<zip_uint64_t>(source->result.deflated.size());
-            stat->comp_method = ZIP_CM_DEFLATE;
-            stat->crc = source->result.crc;
-            return sizeof(zip_stat_t);
-        }
-        case ZIP_SOURCE_ERROR:
-            return zip_error_to_data(&source->error, data, length);
-        case ZIP_SOURCE_FREE:
-            zip_error_fini(&source->error);
-            delete source;  // made by deflatedFor and owned by libzip from then on
-            return 0;
-        case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
-                                                  ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-        default:
-            zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
-            return -1;
-    }
-}
-
-zip_source_t* deflatedFor(zip_t* archive, const QByteArray& bytes) {
-    auto state = std::make_unique<Deflated>();
-    state->result = ParallelDeflate::compress(bytes);
-    state->size = static_cast<zip_uint64_t>(bytes.size());
-    zip_error_init(&state->error);
-    zip_source_t* source = zip_source_function(archive, deflatedSource, state.get());
-    if (source != nullptr) {
-        static_cast<void>(state.release());
-    }
-    return source;
-}
-
 // Adds every entry to `archive`, deflated at the fastest level; libzip reads the bytes
 // when the archive is closed, so `entries` must outlive that.
 void addEntries(zip_t* archive, const QList<ZipEntry>& entries) {
@@ -174,11 +106,8 @@ void addEntries(zip_t* archive, const QList<ZipEntry>& entries) {
             }
             continue;
         }
-        const bool large = entry.bytes.size() >= kParallelBytes;
-        zip_source_t* data =
-            large ? deflatedFor(archive, entry.bytes)
-                  : zip_source_buffer(archive, entry.bytes.constData(),
-                                      static_cast<zip_uint64_t>(entry.bytes.size()), 0);
+        zip_source_t* data = zip_source_buffer(archive, entry.bytes.constData(),
+                                               static_cast<zip_uint64_t>(entry.bytes.size()), 0);
         if (data == nullptr) {
             fail(archiveError(archive));
         }
@@ -187,9 +116,6 @@ void addEntries(zip_t* archive, const QList<ZipEntry>& entries) {
         if (index < 0) {
             zip_source_free(data);
             fail(archiveError(archive));
-        }
-        if (large) {
-            continue;  // deflated already, at the same fastest level
         }
         // libzip deflates at its best (and slowest) level unless told otherwise; on database
         // pages the fastest level is eight times quicker and only slightly larger.

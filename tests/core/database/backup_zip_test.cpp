@@ -17,7 +17,7 @@ namespace {
 using testing::TempFolder;
 
 // Several megabytes that deflate unevenly, like database pages: runs of repeated rows beside
-// bytes that do not compress, crossing the pieces that are deflated side by side.
+// bytes that do not compress.
 QByteArray pageLikeBytes(qsizetype size) {
     QByteArray bytes;
     bytes.reserve(size);
@@ -37,7 +37,7 @@ QByteArray pageLikeBytes(qsizetype size) {
     return bytes;
 }
 
-TEST(BackupZipTest, ALargeEntryDeflatedOnEveryCoreReadsBackWhole) {
+TEST(BackupZipTest, ALargeEntryWrittenStraightToTheFileReadsBackWhole) {
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("backup.zip"));
     const QList<ZipEntry> entries{{QStringLiteral("database.db"), pageLikeBytes(9'500'000)},
