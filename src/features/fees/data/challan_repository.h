@@ -20,8 +20,8 @@
 #include "features/fees/domain/leaving_plan.h"
 #include "features/fees/domain/new_charge.h"
 #include "features/fees/domain/outstanding_charge.h"
-#include "features/fees/domain/payment.h"
 #include "features/fees/domain/pass_out_result.h"
+#include "features/fees/domain/payment.h"
 #include "features/fees/domain/payment_method.h"
 #include "features/fees/domain/receipt.h"
 #include "features/fees/domain/receipt_ref.h"
@@ -288,8 +288,7 @@ private:
     // Writes `amount` off the challan's open lines, oldest line first, inside the caller's
     // transaction.
     void _writeOff(qint64 challanId, Money amount, const StudentSnapshot& snapshot,
-                   const QString& reason, const QString& doneBy,
-                   std::optional<qint64> approverId);
+                   const QString& reason, const QString& doneBy, std::optional<qint64> approverId);
     PassOutPlan _passOutPlan(qint64 classId, const QDate& date) const;
 
     Database& m_database;

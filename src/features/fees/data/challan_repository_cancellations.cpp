@@ -36,23 +36,23 @@ void ChallanRepository::cancelChallan(qint64 challanId, const QString& reason,
 }
 
 LeavingChallan ChallanRepository::_leavingChallan(const Challan& challan) const {
-    Statement& sums = m_database.cached(QStringLiteral(
-        "SELECT COALESCE(SUM(CASE WHEN credit_id IS NULL THEN amount END), 0),"
-        " COALESCE(SUM(CASE WHEN credit_id IS NOT NULL THEN amount END), 0)"
-        " FROM payments WHERE challan_id = ?;"));
+    Statement& sums = m_database.cached(
+        QStringLiteral("SELECT COALESCE(SUM(CASE WHEN credit_id IS NULL THEN amount END), 0),"
+                       " COALESCE(SUM(CASE WHEN credit_id IS NOT NULL THEN amount END), 0)"
+                       " FROM payments WHERE challan_id = ?;"));
     sums.bindAll(challan.id);
     sums.step();
-    LeavingChallan leaving{.challan = challan,
-                           .cash = Money(sums.integer(0)),
-                           .drawn = Money(sums.integer(1))};
+    LeavingChallan leaving{
+        .challan = challan, .cash = Money(sums.integer(0)), .drawn = Money(sums.integer(1))};
     sums.reset();
     return leaving;
 }
 
 QString ChallanRepository::_paidOverCounter(const LeavingChallan& challan) {
     return challan.challan.challanNo + QStringLiteral(" has ") + challan.cash.format() +
-           QStringLiteral(" paid on it over the counter. Void that receipt first if it was a "
-                          "mistake, or keep the challan.");
+           QStringLiteral(
+               " paid on it over the counter. Void that receipt first if it was a "
+               "mistake, or keep the challan.");
 }
 
 ChallanRepository::StudentSnapshot ChallanRepository::_studentSnapshot(qint64 studentId) const {
@@ -99,23 +99,25 @@ void ChallanRepository::_cancel(qint64 challanId, const StudentSnapshot& snapsho
         .run();
     _logAdjustment(QStringLiteral("cancelled"), challan, challan.netPayable, detail, snapshot,
                    reason, doneBy, approverId);
-    m_database.cached(QStringLiteral("DELETE FROM challans WHERE id = ?;")).bindAll(challanId).run();
+    m_database.cached(QStringLiteral("DELETE FROM challans WHERE id = ?;"))
+        .bindAll(challanId)
+        .run();
 }
 
 void ChallanRepository::_logAdjustment(const QString& kind, const Challan& challan, Money amount,
-                                       const QStringList& detail,
-                                       const StudentSnapshot& snapshot, const QString& reason,
-                                       const QString& doneBy,
+                                       const QStringList& detail, const StudentSnapshot& snapshot,
+                                       const QString& reason, const QString& doneBy,
                                        std::optional<qint64> approverId) {
     Statement& insert = m_database.cached(QStringLiteral(
         "INSERT INTO challan_adjustments (kind, challan_no, student_id, student_name, gr_no,"
         " class_name, period_year, period_month, amount, detail, reason, done_by, approver_id,"
         " done_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"));
-    insert.bindAll(kind, challan.challanNo, challan.studentId, snapshot.name, snapshot.grNo,
-                   snapshot.className, challan.periodYear, challan.periodMonth, amount.paisa(),
-                   QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(detail))
-                                         .toJson(QJsonDocument::Compact)),
-                   reason, doneBy, approverId, Fmt::stamp(m_clock));
+    insert.bindAll(
+        kind, challan.challanNo, challan.studentId, snapshot.name, snapshot.grNo,
+        snapshot.className, challan.periodYear, challan.periodMonth, amount.paisa(),
+        QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromStringList(detail)).toJson(QJsonDocument::Compact)),
+        reason, doneBy, approverId, Fmt::stamp(m_clock));
     insert.run();
 }
 

@@ -91,8 +91,8 @@ void ChallanRepository::leaveSchool(const LeavingPlan& plan,
                 }
             }
             if (plan.writeOffNow > Money()) {
-                _writeOff(picture.leavingMonth->challan.id, plan.writeOffNow, snapshot, why,
-                          doneBy, approverId);
+                _writeOff(picture.leavingMonth->challan.id, plan.writeOffNow, snapshot, why, doneBy,
+                          approverId);
             }
             if (plan.writeOffEarlier) {
                 for (const Challan& earlier : picture.earlier) {
@@ -113,9 +113,9 @@ void ChallanRepository::leaveSchool(const LeavingPlan& plan,
         });
 }
 
-void ChallanRepository::_writeOff(qint64 challanId, Money amount,
-                                  const StudentSnapshot& snapshot, const QString& reason,
-                                  const QString& doneBy, std::optional<qint64> approverId) {
+void ChallanRepository::_writeOff(qint64 challanId, Money amount, const StudentSnapshot& snapshot,
+                                  const QString& reason, const QString& doneBy,
+                                  std::optional<qint64> approverId) {
     if (amount <= Money()) {
         return;
     }

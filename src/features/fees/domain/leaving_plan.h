@@ -32,8 +32,7 @@ struct LeavingPlan {
     QString reason{};
 
     bool movesMoney() const {
-        return !cancelIds.isEmpty() || writeOffNow > Money() || writeOffEarlier ||
-               refund > Money();
+        return !cancelIds.isEmpty() || writeOffNow > Money() || writeOffEarlier || refund > Money();
     }
 
     bool operator==(const LeavingPlan&) const = default;

@@ -48,11 +48,20 @@ TEST_F(CancelTest, ADrawnChallanGoesAndItsAdvanceComesBackUnderALoggedNumber) {
     EXPECT_EQ(repository().advanceBalanceFor(desk.ali), rupees(1500));
     EXPECT_EQ(desk.may(desk.ali).paid, rupees(3500));
     const Student ali = desk.student(desk.ali);
-    const QStringList logged{"cancelled", june.challanNo, QString::number(desk.ali), "Ali Raza",
-                             ali.grNo(), "One - A", "2025", "6", "250000",
+    const QStringList logged{"cancelled",
+                             june.challanNo,
+                             QString::number(desk.ali),
+                             "Ali Raza",
+                             ali.grNo(),
+                             "One - A",
+                             "2025",
+                             "6",
+                             "250000",
                              "[\"Tuition Fee  \u00B7  Rs. 2,000/-\",\"Computer Fee  \u00B7  "
                              "Rs. 500/-\"]",
-                             "Billed twice", "Nadia", QString::number(desk.owner),
+                             "Billed twice",
+                             "Nadia",
+                             QString::number(desk.owner),
                              Fmt::stamp(desk.clock())};
     EXPECT_EQ(desk.rows("SELECT kind, challan_no, student_id, student_name, gr_no, class_name,"
                         " period_year, period_month, amount, detail, reason, done_by,"

@@ -49,8 +49,8 @@ protected:
     // Paid without a late fee, so a challan asks for its lines alone.
     void payAtCounter(qint64 studentId, const char* description, Money amount, int month = 5) {
         ReceiptRequest receipt = FeeDesk::request(studentId);
-        receipt.allocations = {{desk.line(studentId, QString::fromUtf8(description), month),
-                                amount}};
+        receipt.allocations = {
+            {desk.line(studentId, QString::fromUtf8(description), month), amount}};
         receipt.settings = AppSettings();
         desk.record(receipt);
     }
@@ -195,7 +195,9 @@ TEST_F(LeavingTest, RefusalsWriteNothing) {
          }),
          QStringLiteral(
              "Cancelling, writing off or refunding needs a reason and someone to approve it.")},
-        {changed([&](LeavingPlan& p) { p.cancelIds = {august.id, may.id}; }),
+        {changed([&](LeavingPlan& p) {
+             p.cancelIds = {august.id, may.id};
+         }),
          QStringLiteral("Only challans for months after they leave can be cancelled.")},
         {changed([&](LeavingPlan& p) { p.cancelIds = {july.id}; }),
          july.challanNo + QStringLiteral(" has Rs. 2,000/- paid on it over the counter. Void "
@@ -223,11 +225,12 @@ TEST_F(LeavingTest, RefusalsWriteNothing) {
                   refused.message);
     }
     // Money moving without an approval is refused like a missing reason.
-    EXPECT_EQ(desk.refusal([&] {
-        repository().leaveSchool(changed([&](LeavingPlan& p) { p.cancelIds = {august.id}; }));
-    }),
-              QStringLiteral(
-                  "Cancelling, writing off or refunding needs a reason and someone to approve it."));
+    EXPECT_EQ(
+        desk.refusal([&] {
+            repository().leaveSchool(changed([&](LeavingPlan& p) { p.cancelIds = {august.id}; }));
+        }),
+        QStringLiteral(
+            "Cancelling, writing off or refunding needs a reason and someone to approve it."));
     EXPECT_EQ(desk.rows("SELECT * FROM students ORDER BY id;"), students);
 }
 

@@ -47,12 +47,18 @@ public:
             const char* name;
             void (EngineWalk::*step)();
         } moves[] = {
-            {4, "bill", &EngineWalk::bill},           {10, "pay", &EngineWalk::pay},
-            {4, "family pay", &EngineWalk::familyPay}, {4, "void", &EngineWalk::voidReceipt},
-            {3, "refund", &EngineWalk::refund},       {6, "edit", &EngineWalk::edit},
-            {3, "cancel", &EngineWalk::cancel},       {3, "plan", &EngineWalk::plan},
-            {2, "leave", &EngineWalk::leave},         {2, "rejoin", &EngineWalk::rejoin},
-            {1, "pass out", &EngineWalk::passOut},    {3, "next day", &EngineWalk::nextDay},
+            {4, "bill", &EngineWalk::bill},
+            {10, "pay", &EngineWalk::pay},
+            {4, "family pay", &EngineWalk::familyPay},
+            {4, "void", &EngineWalk::voidReceipt},
+            {3, "refund", &EngineWalk::refund},
+            {6, "edit", &EngineWalk::edit},
+            {3, "cancel", &EngineWalk::cancel},
+            {3, "plan", &EngineWalk::plan},
+            {2, "leave", &EngineWalk::leave},
+            {2, "rejoin", &EngineWalk::rejoin},
+            {1, "pass out", &EngineWalk::passOut},
+            {3, "next day", &EngineWalk::nextDay},
         };
         int total = 0;
         for (const auto& move : moves) {
@@ -100,8 +106,8 @@ private:
         if (most < rupees(1) || chance(10)) {
             return Money(1 + std::uniform_int_distribution<qint64>(0, most.paisa() - 1)(m_random));
         }
-        return rupees(1 + std::uniform_int_distribution<qint64>(0, most.paisa() / 100 - 1)(
-                                 m_random));
+        return rupees(1 +
+                      std::uniform_int_distribution<qint64>(0, most.paisa() / 100 - 1)(m_random));
     }
     template <typename T>
     const T& anyOf(const QList<T>& values) {
@@ -245,7 +251,8 @@ private:
         if (chance(50)) {
             plan.refund = chance(10) ? freed + Money(1) : freed;
         }
-        m_done += QStringLiteral(" on %1, cancelling %2").arg(leftOn.toString(Qt::ISODate))
+        m_done += QStringLiteral(" on %1, cancelling %2")
+                      .arg(leftOn.toString(Qt::ISODate))
                       .arg(plan.cancelIds.size());
         m_desk.challans().leaveSchool(plan, m_desk.approval());
     }
@@ -294,13 +301,13 @@ private:
             for (const Challan& challan : m_desk.challans().forStudent(student)) {
                 open += challan.balance();
             }
-            const Money closing = ledger->months.isEmpty()
-                                      ? Money()
-                                      : ledger->months.constLast().closingBalance;
+            const Money closing =
+                ledger->months.isEmpty() ? Money() : ledger->months.constLast().closingBalance;
             const Money held = m_desk.challans().advanceBalanceFor(student);
             if (closing != open || ledger->advanceHeld() != held) {
-                return QStringLiteral("student %1's ledger closes on %2 less %3 held, while "
-                                      "the challans ask for %4 less %5 held")
+                return QStringLiteral(
+                           "student %1's ledger closes on %2 less %3 held, while "
+                           "the challans ask for %4 less %5 held")
                     .arg(student)
                     .arg(closing.format(), ledger->advanceHeld().format(), open.format(),
                          held.format());
