@@ -77,6 +77,21 @@ TEST_F(CancelTest, ADrawnChallanGoesAndItsAdvanceComesBackUnderALoggedNumber) {
     FeeInvariants::expectHeld(desk.database());
 }
 
+TEST_F(CancelTest, AChallanWrittenOffWholeLogsNothingOwed) {
+    LeavingPlan settle{.studentId = desk.hina,
+                       .status = StudentStatus::left,
+                       .leftOn = QDate(2025, 5, 31),
+                       .writeOffNow = desk.may(desk.hina).balance(),
+                       .reason = QStringLiteral("Moved away")};
+    repository().leaveSchool(settle, desk.approval());
+
+    cancel(desk.may(desk.hina).id);
+
+    EXPECT_EQ(desk.rows("SELECT amount, detail FROM challan_adjustments WHERE kind = 'cancelled';"),
+              QStringList{"0|[\"Tuition Fee  \u00B7  Rs. 0/-\",\"Exam Fee  \u00B7  Rs. 0/-\","
+                          "\"Sports Fee  \u00B7  Rs. 0/-\"]"});
+}
+
 TEST_F(CancelTest, RefusalsLeaveEverythingAsItWas) {
     const Challan may = desk.may(desk.ali);
     ReceiptRequest cheque = FeeDesk::request(desk.ali);

@@ -238,11 +238,15 @@ class PassOutTest : public LeavingTest {};
 
 TEST_F(PassOutTest, LaterMonthsAreCancelledUnlessPaidAtTheCounter) {
     billThroughAugust();
+    // Sara leaves first, so Ali alone is passed out.
+    LeavingPlan sara = plan(desk.sara, QDate(2025, 5, 31));
+    sara.reason.clear();
+    repository().leaveSchool(sara);
     payAtCounter(desk.ali, "Tuition Fee", rupees(2000), 7);
     const QList<Challan> kept{desk.may(desk.ali), desk.challanOf(desk.ali, 2025, 6),
                               desk.challanOf(desk.ali, 2025, 7)};
     const QDate june20(2025, 6, 20);
-    const PassOutResult expected{.passed = 2, .cancelled = 3, .kept = 1};
+    const PassOutResult expected{.passed = 1, .cancelled = 1, .kept = 1};
     ASSERT_EQ(repository().passOutPreview(desk.classOne, june20), expected);
 
     EXPECT_EQ(repository().passOutClass(desk.classOne, june20, QStringLiteral(" Finished "),
@@ -251,14 +255,14 @@ TEST_F(PassOutTest, LaterMonthsAreCancelledUnlessPaidAtTheCounter) {
 
     FeeInvariants::expectHeld(desk.database());
     EXPECT_EQ(repository().forStudent(desk.ali), kept);
-    EXPECT_EQ(repository().forStudent(desk.sara).size(), 2);
+    EXPECT_EQ(repository().forStudent(desk.sara).size(), 4);
     EXPECT_EQ(desk.rows("SELECT student_name, period_month, reason, done_by FROM"
                         " challan_adjustments ORDER BY id;"),
-              (QStringList{"Ali Raza|8|Finished|Nadia", "Sara Khan|7|Finished|Nadia",
-                           "Sara Khan|8|Finished|Nadia"}));
-    EXPECT_EQ(desk.rows(QStringLiteral("SELECT status, left_on FROM students WHERE class_id = %1")
+              QStringList{"Ali Raza|8|Finished|Nadia"});
+    EXPECT_EQ(desk.rows(QStringLiteral("SELECT status, left_on FROM students WHERE class_id = %1"
+                                       " ORDER BY id;")
                             .arg(desk.classOne)),
-              (QStringList{"passed_out|2025-06-20", "passed_out|2025-06-20"}));
+              (QStringList{"passed_out|2025-06-20", "left|2025-05-31"}));
 
     // Nobody is left to pass out, so a second pass-out changes nothing.
     const QStringList before = desk.rows("SELECT * FROM students ORDER BY id;");
