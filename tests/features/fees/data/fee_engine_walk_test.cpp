@@ -123,7 +123,7 @@ private:
     }
 
     // Money on up to three open lines, now and then more than a line still owes, with a
-    // discount and an advance from time to time.
+    // discount, a late fee paid or waived and an advance from time to time.
     template <typename Request>
     void fill(Request& request, const QList<OutstandingCharge>& open) {
         for (int count = below(3) + 1; count > 0 && !open.isEmpty(); --count) {
@@ -135,6 +135,11 @@ private:
                 request.allocations.append(
                     {*charge.item.id, chance(5) ? owed + Money(1) : upTo(owed)});
             }
+        }
+        if (!open.isEmpty() && chance(15)) {
+            const qint64 challanId = anyOf(open).challanId;
+            (chance(50) ? request.finePayments : request.fineWaivers)[challanId] =
+                upTo(rupees(150));
         }
         if (chance(25)) {
             request.advance = upTo(rupees(3000));
