@@ -4,6 +4,7 @@
 #include "core/academics/fee_head.h"
 #include "core/academics/session.h"
 #include "core/money.h"
+#include "core/security/verified_approval.h"
 #include "features/fees/data/receipt_numbering.h"
 #include "features/fees/domain/challan.h"
 #include "features/fees/domain/challan_draft.h"
@@ -14,8 +15,12 @@
 #include "features/fees/domain/challan_row.h"
 #include "features/fees/domain/concession_share.h"
 #include "features/fees/domain/family_receipt_request.h"
+#include "features/fees/domain/leaving_challan.h"
+#include "features/fees/domain/leaving_picture.h"
+#include "features/fees/domain/leaving_plan.h"
 #include "features/fees/domain/new_charge.h"
 #include "features/fees/domain/outstanding_charge.h"
+#include "features/fees/domain/pass_out_result.h"
 #include "features/fees/domain/payment.h"
 #include "features/fees/domain/payment_method.h"
 #include "features/fees/domain/receipt.h"
@@ -42,7 +47,6 @@ class AppSettings;
 class Clock;
 class Database;
 class Statement;
-class VerifiedApproval;
 struct ReceiptRows;
 
 // The fee store over the one open connection: challans with their lines, payments and
@@ -54,8 +58,9 @@ struct ReceiptRows;
 // trail), challan_repository_ledger.cpp (a student's lines and edits read whole),
 // challan_repository_payments.cpp (recording receipts), challan_repository_receipts.cpp
 // (reading them back), challan_repository_voids.cpp (voiding them),
-// challan_repository_refunds.cpp (paying advances back) and challan_repository_edits.cpp
-// (charge edits on an issued challan).
+// challan_repository_refunds.cpp (paying advances back), challan_repository_edits.cpp
+// (charge edits on an issued challan), challan_repository_cancellations.cpp (cancelling a
+// challan) and challan_repository_leaving.cpp (leaving the school, passing out a class).
 class ChallanRepository {
 public:
     ChallanRepository(Database& database, const Clock& clock)
@@ -169,9 +174,40 @@ public:
     void removeCharge(qint64 lineId, const std::optional<QString>& removedBy,
                       const std::optional<QString>& reason);
 
+    // Cancellations, leaving and passing out. A cancelled challan is gone from the books; its
+    // number, student, month, amount and lines stay in challan_adjustments, and the number is
+    // never issued again. Nothing paid over the counter is ever cancelled: that takes a void.
+
+    // Deletes a challan that has no counter payment, giving what it drew from the student's
+    // advances back to them.
+    void cancelChallan(qint64 challanId, const QString& reason, const VerifiedApproval& approval);
+    // The student's challans around the month of `leftOn`, and the advance they hold.
+    LeavingPicture leavingPicture(qint64 studentId, const QDate& leftOn) const;
+    // Cancels, writes off, refunds and takes the student off the roll in one transaction. A
+    // plan that moves money needs a reason and an approval; one that does not needs neither.
+    void leaveSchool(const LeavingPlan& plan,
+                     const std::optional<VerifiedApproval>& approval = std::nullopt);
+    // What passing the class out on `date` would do, writing nothing.
+    PassOutResult passOutPreview(qint64 classId, const QDate& date) const;
+    // Passes the class's active students out on `date`, cancelling their challans of later
+    // months that have no counter payment. Cancelling needs a reason and an approval.
+    PassOutResult passOutClass(qint64 classId, const QDate& date, const QString& reason,
+                               const std::optional<VerifiedApproval>& approval = std::nullopt);
+
 private:
     struct ItemBalance;
     struct ChargeLine;
+    // A student as the adjustments log keeps them, whatever becomes of the row later.
+    struct StudentSnapshot {
+        QString className;
+        QString grNo;
+        QString name;
+    };
+    struct PassOutPlan {
+        QList<qint64> students;
+        QList<Challan> toCancel;
+        int kept = 0;
+    };
     static Challan _challan(const Statement& row);
     static ChallanRow _row(const Statement& row);
     static Payment _payment(const Statement& row);
@@ -236,6 +272,24 @@ private:
                   ChargeEdit action, Money oldAmount, Money newAmount,
                   const std::optional<QString>& reason, const std::optional<QString>& changedBy,
                   const QString& stamp);
+
+    LeavingChallan _leavingChallan(const Challan& challan) const;
+    // The refusal for a challan with money paid on it over the counter.
+    static QString _paidOverCounter(const LeavingChallan& challan);
+    // Refuses when the student no longer exists.
+    StudentSnapshot _studentSnapshot(qint64 studentId) const;
+    // Cancels one challan inside the caller's transaction.
+    void _cancel(qint64 challanId, const StudentSnapshot& snapshot, const QString& reason,
+                 const QString& doneBy, std::optional<qint64> approverId);
+    void _logAdjustment(const QString& kind, const Challan& challan, Money amount,
+                        const QStringList& detail, const StudentSnapshot& snapshot,
+                        const QString& reason, const QString& doneBy,
+                        std::optional<qint64> approverId);
+    // Writes `amount` off the challan's open lines, oldest line first, inside the caller's
+    // transaction.
+    void _writeOff(qint64 challanId, Money amount, const StudentSnapshot& snapshot,
+                   const QString& reason, const QString& doneBy, std::optional<qint64> approverId);
+    PassOutPlan _passOutPlan(qint64 classId, const QDate& date) const;
 
     Database& m_database;
     const Clock& m_clock;

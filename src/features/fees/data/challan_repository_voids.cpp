@@ -82,15 +82,7 @@ void ChallanRepository::_voidWithin(qint64 studentId, const ReceiptRef& receipt,
         return;
     }
     const ReceiptSummary summary = _summarize(receipt, rows);
-    Statement student = m_database.prepare(
-        QStringLiteral("SELECT s.full_name, s.gr_no, k.name, k.section FROM students s"
-                       " JOIN classes k ON k.id = s.class_id WHERE s.id = ?;"));
-    student.bindAll(studentId);
-    student.step();
-    const QString fullName = student.text(0);
-    const QString grNo = student.text(1);
-    const QString className = student.text(2) + QStringLiteral(" - ") + student.text(3);
-    student.reset();
+    const StudentSnapshot student = _studentSnapshot(studentId);
 
     QList<qint64> touched;
     for (const ReceiptRows::Payment& payment : rows.payments) {
@@ -125,7 +117,8 @@ void ChallanRepository::_voidWithin(qint64 studentId, const ReceiptRef& receipt,
         " paid_on, entered_at, method, amount, discounts, detail, reason, voided_by, voided_at,"
         " approver_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"));
     insertVoid.bindAll(
-        receipt.receiptNo, studentId, fullName, grNo, className, Fmt::iso(summary.date),
+        receipt.receiptNo, studentId, student.name, student.grNo, student.className,
+        Fmt::iso(summary.date),
         summary.createdAt ? std::optional<QString>(Fmt::stamp(*summary.createdAt)) : std::nullopt,
         summary.method ? summary.method->dbValue() : QStringLiteral(""), summary.amount.paisa(),
         summary.discounts.paisa(),

@@ -1,0 +1,343 @@
+#include "core/database/database.h"
+#include "core/database/statement.h"
+#include "core/security/verified_approval.h"
+#include "core/utils/app_exception.h"
+#include "features/fees/data/challan_repository.h"
+#include "features/fees/data/installment_plan_repository.h"
+#include "features/fees/data/ledger_repository.h"
+#include "support/fee_desk.h"
+#include "support/fee_invariants.h"
+#include "support/fee_snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QTime>
+
+#include <functional>
+#include <memory>
+#include <random>
+
+namespace nivora {
+namespace {
+
+using testing::FeeDesk;
+using testing::FeeInvariants;
+using testing::FeeSnapshot;
+using testing::rupees;
+
+// A seeded random walk over every write of the fee engine on the fixture school. After each
+// step the money rules hold, every number is unique, each student's ledger closes on what
+// their challans still ask for less the advance they hold, and a refused step left every row
+// as it was. A failure names the seed and the step, so the walk can be replayed.
+class EngineWalk {
+public:
+    explicit EngineWalk(unsigned seed)
+        : m_random(seed),
+          m_plans(m_desk.database(), m_desk.clock()),
+          m_ledgers(m_desk.database(),
+                    std::make_shared<ChallanRepository>(m_desk.database(), m_desk.clock()),
+                    std::make_shared<InstallmentPlanRepository>(m_desk.database(), m_desk.clock()),
+                    m_desk.clock()) {}
+
+    // The first breach found, or an empty text after `steps` steps that kept every rule.
+    QString walk(int steps) {
+        const struct {
+            int weight;
+            const char* name;
+            void (EngineWalk::*step)();
+        } moves[] = {
+            {4, "bill", &EngineWalk::bill},
+            {10, "pay", &EngineWalk::pay},
+            {4, "family pay", &EngineWalk::familyPay},
+            {4, "void", &EngineWalk::voidReceipt},
+            {3, "refund", &EngineWalk::refund},
+            {6, "edit", &EngineWalk::edit},
+            {3, "cancel", &EngineWalk::cancel},
+            {3, "plan", &EngineWalk::plan},
+            {2, "leave", &EngineWalk::leave},
+            {2, "rejoin", &EngineWalk::rejoin},
+            {1, "pass out", &EngineWalk::passOut},
+            {3, "next day", &EngineWalk::nextDay},
+        };
+        int total = 0;
+        for (const auto& move : moves) {
+            total += move.weight;
+        }
+        for (int step = 1; step <= steps; ++step) {
+            int pick = below(total);
+            const auto* move = std::begin(moves);
+            while (pick >= move->weight) {
+                pick -= move->weight;
+                ++move;
+            }
+            m_done = QString::fromUtf8(move->name);
+            const QStringList before = rows();
+            QString refusal;
+            try {
+                (this->*move->step)();
+            } catch (const AppException& error) {
+                refusal = error.message();
+            }
+            // A refusal that left every row as it was cannot have broken a rule that held.
+            QString breach;
+            if (refusal.startsWith(u"Could not") || refusal.contains(u"constraint")) {
+                breach = QStringLiteral("a database error got through: ") + refusal;
+            } else if (!refusal.isEmpty() && rows() != before) {
+                breach = QStringLiteral("a refusal left rows behind: ") + refusal;
+            } else if (refusal.isEmpty()) {
+                breach = brokenRule();
+            }
+            if (!breach.isEmpty()) {
+                return QStringLiteral("step %1, %2: %3").arg(step).arg(m_done, breach);
+            }
+        }
+        return {};
+    }
+
+private:
+    int below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(m_random); }
+    bool chance(int percent) { return below(100) < percent; }
+    // Between 1 paisa and `most`, in whole rupees where it can be.
+    Money upTo(Money most) {
+        if (most < Money(1)) {
+            return Money(1);
+        }
+        if (most < rupees(1) || chance(10)) {
+            return Money(1 + std::uniform_int_distribution<qint64>(0, most.paisa() - 1)(m_random));
+        }
+        return rupees(1 +
+                      std::uniform_int_distribution<qint64>(0, most.paisa() / 100 - 1)(m_random));
+    }
+    template <typename T>
+    const T& anyOf(const QList<T>& values) {
+        return values.at(below(static_cast<int>(values.size())));
+    }
+    qint64 anyStudent() { return anyOf(m_students); }
+    QDate today() { return m_desk.clock().today(); }
+
+    void bill() {
+        const int month = 5 + below(8);
+        m_done += QStringLiteral(" %1/2025").arg(month);
+        m_desk.bill(2025, month, chance(50) ? FeeDesk::withFine() : AppSettings());
+    }
+
+    // Money on up to three open lines, now and then more than a line still owes, with a
+    // discount, a late fee paid or waived and an advance from time to time.
+    template <typename Request>
+    void fill(Request& request, const QList<OutstandingCharge>& open) {
+        for (int count = below(3) + 1; count > 0 && !open.isEmpty(); --count) {
+            const OutstandingCharge& charge = anyOf(open);
+            const Money owed = charge.item.balance();
+            if (chance(15)) {
+                request.waivers[*charge.item.id] = upTo(owed);
+            } else {
+                request.allocations.append(
+                    {*charge.item.id, chance(5) ? owed + Money(1) : upTo(owed)});
+            }
+        }
+        if (!open.isEmpty() && chance(15)) {
+            const qint64 challanId = anyOf(open).challanId;
+            (chance(50) ? request.finePayments : request.fineWaivers)[challanId] =
+                upTo(rupees(150));
+        }
+        if (chance(25)) {
+            request.advance = upTo(rupees(3000));
+        }
+        request.paidOn = today().addDays(-below(3));
+        request.method = chance(70) ? PaymentMethod::cash : PaymentMethod::cheque;
+        request.settings = chance(50) ? FeeDesk::withFine() : AppSettings();
+    }
+
+    void pay() {
+        ReceiptRequest request{.studentId = anyStudent()};
+        fill(request, m_desk.challans().outstandingFor(request.studentId));
+        m_desk.challans().recordReceipt(request);
+    }
+
+    void familyPay() {
+        FamilyReceiptRequest request{.familyId = m_desk.ahmedFamily,
+                                     .advanceFor = chance(50) ? m_desk.bilal : m_desk.hina};
+        QList<OutstandingCharge> open = m_desk.challans().outstandingFor(m_desk.bilal);
+        open += m_desk.challans().outstandingFor(m_desk.hina);
+        fill(request, open);
+        m_desk.challans().recordFamilyReceipt(request);
+    }
+
+    void voidReceipt() {
+        const qint64 student = anyStudent();
+        const QList<ReceiptSummary> receipts = m_desk.challans().receiptsFor(student);
+        if (receipts.isEmpty()) {
+            return;
+        }
+        const ReceiptRef receipt = anyOf(receipts).ref;
+        m_done += QLatin1Char(' ') + receipt.label();
+        m_desk.challans().voidReceipt(student, receipt, QStringLiteral("Entered twice"),
+                                      m_desk.approval());
+    }
+
+    void refund() {
+        const qint64 student = anyStudent();
+        const Money held = m_desk.challans().advanceBalanceFor(student);
+        m_desk.challans().refundAdvance(student, chance(10) ? held + Money(1) : upTo(held),
+                                        PaymentMethod::cash, QStringLiteral("Asked for it back"),
+                                        m_desk.approval());
+    }
+
+    std::optional<Challan> anyChallan() {
+        const QList<Challan> challans = m_desk.challans().forStudent(anyStudent());
+        if (challans.isEmpty()) {
+            return std::nullopt;
+        }
+        return anyOf(challans);
+    }
+
+    void edit() {
+        const std::optional<Challan> challan = anyChallan();
+        if (!challan) {
+            return;
+        }
+        const QList<ChallanItem> items = m_desk.challans().itemsFor(challan->id);
+        const int kind = items.isEmpty() ? 0 : below(3);
+        if (kind == 0) {
+            m_done += QStringLiteral(" (add)");
+            m_desk.challans().addCharge(NewCharge{.challanId = challan->id,
+                                                  .description = QStringLiteral("Books"),
+                                                  .amount = upTo(rupees(1500))});
+        } else if (kind == 1) {
+            m_done += QStringLiteral(" (change)");
+            m_desk.challans().editCharge(*anyOf(items).id, upTo(rupees(4000)));
+        } else {
+            m_done += QStringLiteral(" (remove)");
+            m_desk.challans().removeCharge(*anyOf(items).id, QStringLiteral("Nadia"),
+                                           QStringLiteral("Not taken"));
+        }
+    }
+
+    void cancel() {
+        if (const std::optional<Challan> challan = anyChallan()) {
+            m_done += QLatin1Char(' ') + challan->challanNo;
+            m_desk.challans().cancelChallan(challan->id, QStringLiteral("Billed by mistake"),
+                                            m_desk.approval());
+        }
+    }
+
+    void plan() {
+        const std::optional<Challan> challan = anyChallan();
+        if (!challan) {
+            return;
+        }
+        const Money total = chance(10) ? challan->balance() + Money(1) : challan->balance();
+        m_plans.create(total, challan->id, 2 + below(3), today().addDays(below(20)),
+                       QStringLiteral("Agreed at the counter"), challan->studentId);
+    }
+
+    void leave() {
+        const qint64 student = anyStudent();
+        const QDate leftOn = today().addDays(below(120) - 40);
+        const LeavingPicture picture = m_desk.challans().leavingPicture(student, leftOn);
+        LeavingPlan plan{.studentId = student,
+                         .status = chance(50) ? StudentStatus::left : StudentStatus::struckOff,
+                         .leftOn = leftOn,
+                         .note = QStringLiteral("Moved to another city"),
+                         .reason = QStringLiteral("Settling the account")};
+        Money freed = picture.advance;
+        for (const LeavingChallan& later : picture.later) {
+            if (chance(later.cash == Money() ? 70 : 5)) {
+                plan.cancelIds.insert(later.challan.id);
+                freed += later.drawn;
+            }
+        }
+        if (picture.leavingMonth && chance(40)) {
+            const Money owed = picture.leavingMonth->challan.balance();
+            plan.writeOffNow = chance(10) ? owed + Money(1) : upTo(owed);
+        }
+        plan.writeOffEarlier = chance(40);
+        if (chance(50)) {
+            plan.refund = chance(10) ? freed + Money(1) : freed;
+        }
+        m_done += QStringLiteral(" on %1, cancelling %2")
+                      .arg(leftOn.toString(Qt::ISODate))
+                      .arg(plan.cancelIds.size());
+        m_desk.challans().leaveSchool(plan, m_desk.approval());
+    }
+
+    // Brings an off-roll student back, so the roll never runs dry.
+    void rejoin() {
+        const Student student = m_desk.student(anyStudent());
+        if (student.status().isOnRoll()) {
+            return;
+        }
+        Student::Fields fields = student.fields();
+        fields.status = StudentStatus::active;
+        m_desk.students().save(Student(fields));
+    }
+
+    void passOut() {
+        const QList<qint64> classes{m_desk.classOne, m_desk.classTwo, m_desk.classThree};
+        const qint64 classId = anyOf(classes);
+        const QDate date = today().addDays(below(60));
+        const PassOutResult foreseen = m_desk.challans().passOutPreview(classId, date);
+        const PassOutResult done = m_desk.challans().passOutClass(
+            classId, date, QStringLiteral("Finished school"), m_desk.approval());
+        if (done != foreseen) {
+            throw AppException(QStringLiteral("Could not match the preview of the pass-out."));
+        }
+    }
+
+    void nextDay() {
+        m_desk.clock().setNow(QDateTime(today().addDays(1 + below(6)), QTime(10, 0)));
+    }
+
+    QStringList rows() {
+        QStringList all = FeeSnapshot::of(m_desk.database()).rows;
+        all += m_desk.rows(QStringLiteral("SELECT * FROM students ORDER BY id;"));
+        return all;
+    }
+
+    QString brokenRule() {
+        const QStringList breaches = FeeInvariants::breaches(m_desk.database());
+        if (!breaches.isEmpty()) {
+            return breaches.join(QLatin1Char('\n'));
+        }
+        for (const qint64 student : m_students) {
+            const std::optional<StudentLedger> ledger = m_ledgers.forStudent(student);
+            Money open;
+            for (const Challan& challan : m_desk.challans().forStudent(student)) {
+                open += challan.balance();
+            }
+            const Money closing =
+                ledger->months.isEmpty() ? Money() : ledger->months.constLast().closingBalance;
+            const Money held = m_desk.challans().advanceBalanceFor(student);
+            if (closing != open || ledger->advanceHeld() != held) {
+                return QStringLiteral(
+                           "student %1's ledger closes on %2 less %3 held, while "
+                           "the challans ask for %4 less %5 held")
+                    .arg(student)
+                    .arg(closing.format(), ledger->advanceHeld().format(), open.format(),
+                         held.format());
+            }
+        }
+        return {};
+    }
+
+    FeeDesk m_desk;
+    std::mt19937 m_random;
+    InstallmentPlanRepository m_plans;
+    LedgerRepository m_ledgers;
+    const QList<qint64> m_students{m_desk.ali,  m_desk.sara, m_desk.bilal,
+                                   m_desk.hina, m_desk.omar, m_desk.zara};
+    QString m_done;
+};
+
+class FeeEngineWalk : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(FeeEngineWalk, KeepsTheMoneyRulesAtEveryStep) {
+    const QString breach = EngineWalk(GetParam()).walk(400);
+    EXPECT_TRUE(breach.isEmpty()) << "seed " << GetParam() << ", " << breach.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FeeEngineWalk, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+
+}  // namespace
+}  // namespace nivora
