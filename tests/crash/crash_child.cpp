@@ -14,15 +14,18 @@
 #include "core/security/approvers.h"
 #include "core/settings/app_settings.h"
 #include "core/utils/clock.h"
+#include "crash/crash_journal.h"
 #include "features/fees/data/challan_repository.h"
 #include "features/fees/data/concession_repository.h"
 #include "features/fees/domain/fee_write_exception.h"
 #include "features/students/data/student_repository.h"
-#include "crash/crash_journal.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTime>
 
 #include <cstdio>
 #include <functional>
@@ -74,7 +77,7 @@ private:
         };
         const auto& [kind, operation] = kinds[m_random.bounded(int(kinds.size()))];
         QStringList args;
-        if (!prepare(kind, args)) {
+        if (!prepare(kind, number, args)) {
             return;
         }
         m_journal.append(QStringLiteral("begin %1 %2 %3").arg(number).arg(kind, args.join(' ')));
@@ -91,18 +94,23 @@ private:
 
     // Chooses what the operation works on, reading the database; false when there is
     // nothing for it to do. The choice goes into the journal before the operation starts.
-    bool prepare(const QString& kind, QStringList& args) {
+    bool prepare(const QString& kind, qint64 number, QStringList& args) {
+        if (kind == QStringLiteral("receipt") || kind == QStringLiteral("family")) {
+            const bool ready =
+                kind == QStringLiteral("receipt") ? prepareReceipt(number) : prepareFamily(number);
+            args = {receiptTotal()};
+            return ready;
+        }
         if (kind == QStringLiteral("bill")) {
             const std::optional<QDate> month = unbilledMonth();
             if (!month) {
                 return false;
             }
-            m_drafts = m_challans.preview(activeStudents(), session(), month->year(),
-                                          month->month(), AppSettings(),
-                                          m_academics.feeHeads(true), m_academics.feeGrid(),
-                                          m_academics.termChargesIn(month->year(), month->month()),
-                                          m_academics.seasonalHeadsIn(month->month()),
-                                          m_concessions.activeOn(*month));
+            m_drafts = m_challans.preview(
+                activeStudents(), session(), month->year(), month->month(), AppSettings(),
+                m_academics.feeHeads(true), m_academics.feeGrid(),
+                m_academics.termChargesIn(month->year(), month->month()),
+                m_academics.seasonalHeadsIn(month->month()), m_concessions.activeOn(*month));
             qsizetype billable = 0;
             for (const ChallanDraft& draft : m_drafts) {
                 billable += draft.isBillable() ? 1 : 0;
@@ -133,10 +141,12 @@ private:
             const qint64 line = pick(lines);
             args = {QString::number(line)};
             if (kind == QStringLiteral("edit")) {
-                args << QString::number(m_random.bounded(1, 40) * 5000)
-                     << QString::number(m_database.scalar(
-                            QStringLiteral("SELECT amount FROM challan_items WHERE id = ?;"),
-                            line));
+                // A change to the same amount writes nothing, so every edit asks for another.
+                const qint64 old = m_database.scalar(
+                    QStringLiteral("SELECT amount FROM challan_items WHERE id = ?;"), line);
+                qint64 amount = m_random.bounded(1, 40) * 5000;
+                amount += amount == old ? 5000 : 0;
+                args << QString::number(amount) << QString::number(old);
             }
             return true;
         }
@@ -169,20 +179,22 @@ private:
     // as an advance; late fees are on, so a receipt after the due date charges one.
     ReceiptRequest payment(const QList<OutstandingCharge>& charges, qint64 number) {
         ReceiptRequest request;
-        request.settings = AppSettings().copyWith(
-            {.fineEnabled = true, .fineAmount = Money::fromRupees(50)});
+        request.settings =
+            AppSettings().copyWith({.fineEnabled = true, .fineAmount = Money::fromRupees(50)});
         request.receivedBy = QStringLiteral("op %1").arg(number);
         const OutstandingCharge first = pick(charges);
-        request.paidOn = QDate(first.periodYear, first.periodMonth, 1).addDays(m_random.bounded(20));
+        request.paidOn =
+            QDate(first.periodYear, first.periodMonth, 1).addDays(m_random.bounded(20));
         for (int index = 0; index < 2; ++index) {
             const ChallanItem item = pick(charges).item;
-            const qint64 part = std::max<qint64>(1, item.balance().paisa() / m_random.bounded(1, 4));
+            const qint64 part =
+                std::max<qint64>(1, item.balance().paisa() / m_random.bounded(1, 4));
             request.allocations.append({*item.id, Money(part)});
         }
         if (m_random.bounded(3) == 0) {
             const ChallanItem item = pick(charges).item;
-            request.waivers.insert(*item.id, Money(std::max<qint64>(
-                                                 1, item.balance().paisa() / 4)));
+            request.waivers.insert(*item.id,
+                                   Money(std::max<qint64>(1, item.balance().paisa() / 4)));
         }
         if (m_random.bounded(3) == 0) {
             request.advance = Money::fromRupees(m_random.bounded(1, 10) * 100);
@@ -190,43 +202,65 @@ private:
         return request;
     }
 
-    std::optional<QString> receipt(qint64 number, const QStringList&) {
-        const QList<qint64> students = ids(QStringLiteral(
-            "SELECT DISTINCT student_id FROM challans"));
+    std::optional<QString> receipt(qint64, const QStringList&) {
+        return m_challans.recordReceipt(m_receipt);
+    }
+
+    std::optional<QString> family(qint64, const QStringList&) {
+        return m_challans.recordFamilyReceipt(m_family);
+    }
+
+    // Builds the receipt of a student who owes something; false when nobody does.
+    bool prepareReceipt(qint64 number) {
+        const QList<qint64> students =
+            ids(QStringLiteral("SELECT DISTINCT student_id FROM challans"));
         if (students.isEmpty()) {
-            throw FeeWriteException(QStringLiteral("Nothing is billed yet."));
+            return false;
         }
         const qint64 student = pick(students);
         const QList<OutstandingCharge> charges = m_challans.outstandingFor(student);
         if (charges.isEmpty()) {
-            throw FeeWriteException(QStringLiteral("Nothing is owed."));
+            return false;
         }
-        ReceiptRequest request = payment(charges, number);
-        request.studentId = student;
-        return m_challans.recordReceipt(request);
+        m_receipt = payment(charges, number);
+        m_receipt.studentId = student;
+        return true;
     }
 
-    std::optional<QString> family(qint64 number, const QStringList&) {
-        const QList<qint64> children = ids(QStringLiteral(
-            "SELECT id FROM students WHERE family_id IS NOT NULL ORDER BY id"));
+    // Builds a receipt over the children of the family; false when they owe nothing.
+    bool prepareFamily(qint64 number) {
+        const QList<qint64> children =
+            ids(QStringLiteral("SELECT id FROM students WHERE family_id IS NOT NULL ORDER BY id"));
         QList<OutstandingCharge> charges;
         for (const qint64 child : children) {
             charges += m_challans.outstandingFor(child);
         }
         if (charges.isEmpty()) {
-            throw FeeWriteException(QStringLiteral("Nothing is owed."));
+            return false;
         }
         const ReceiptRequest request = payment(charges, number);
-        return m_challans.recordFamilyReceipt(FamilyReceiptRequest{
-            .familyId = m_database.scalar(QStringLiteral(
-                "SELECT family_id FROM students WHERE id = ?;"), children.constFirst()),
-            .advanceFor = pick(children),
-            .allocations = request.allocations,
-            .waivers = request.waivers,
-            .advance = request.advance,
-            .paidOn = request.paidOn,
-            .receivedBy = request.receivedBy,
-            .settings = request.settings});
+        m_family =
+            FamilyReceiptRequest{.familyId = m_database.scalar(
+                                     QStringLiteral("SELECT family_id FROM students WHERE id = ?;"),
+                                     children.constFirst()),
+                                 .advanceFor = pick(children),
+                                 .allocations = request.allocations,
+                                 .waivers = request.waivers,
+                                 .advance = request.advance,
+                                 .paidOn = request.paidOn,
+                                 .receivedBy = request.receivedBy,
+                                 .settings = request.settings};
+        m_receipt = request;
+        return true;
+    }
+
+    // What the receipt takes in, in paisa: its payments and its advance.
+    QString receiptTotal() const {
+        Money total = m_receipt.advance;
+        for (const PaymentAllocation& allocation : m_receipt.allocations) {
+            total += allocation.amount;
+        }
+        return QString::number(total.paisa());
     }
 
     std::optional<QString> voidOne(qint64 number, const QStringList& args) {
@@ -314,6 +348,8 @@ private:
     Approvers m_approvers;
     std::optional<VerifiedApproval> m_approval;
     QList<ChallanDraft> m_drafts;
+    ReceiptRequest m_receipt;
+    FamilyReceiptRequest m_family;
 };
 
 }  // namespace

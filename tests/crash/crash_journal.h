@@ -44,8 +44,8 @@ public:
     // Appends one line and waits until it is on the disk. A line torn by a kill before it was
     // whole is closed first, so it spoils only itself.
     void append(const QString& line) const {
-        const int file = ::open(QFile::encodeName(m_path).constData(),
-                                O_WRONLY | O_APPEND | O_CREAT, 0644);
+        const int file =
+            ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_APPEND | O_CREAT, 0644);
         if (file < 0) {
             throw std::runtime_error("the crash journal could not be opened");
         }
@@ -53,8 +53,8 @@ public:
         if (endsTorn()) {
             bytes.prepend('\n');
         }
-        const bool written = ::write(file, bytes.constData(), bytes.size()) == bytes.size() &&
-                             ::fsync(file) == 0;
+        const bool written =
+            ::write(file, bytes.constData(), bytes.size()) == bytes.size() && ::fsync(file) == 0;
         ::close(file);
         if (!written) {
             throw std::runtime_error("the crash journal could not be written");
@@ -77,8 +77,8 @@ public:
             }
             if (words[0] == QStringLiteral("begin")) {
                 byNumber.insert(number, operations.size());
-                operations.append(CrashOp{.number = number, .kind = words[2],
-                                          .args = words.mid(3)});
+                operations.append(
+                    CrashOp{.number = number, .kind = words[2], .args = words.mid(3)});
                 continue;
             }
             if (!byNumber.contains(number)) {

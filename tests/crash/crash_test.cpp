@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMap>
 #include <QProcess>
@@ -20,6 +21,7 @@
 #include <signal.h>
 
 #include <iostream>
+#include <memory>
 #include <random>
 
 namespace nivora::testing {
@@ -27,7 +29,7 @@ namespace {
 
 // A school is killed this many times before the next kill starts over on a fresh one, so a
 // long run keeps billing months too.
-constexpr int killsPerSchool = 250;
+constexpr int killsPerSchool = 100;
 
 int environmentNumber(const char* name, int fallback) {
     bool ok = false;
@@ -39,6 +41,8 @@ int environmentNumber(const char* name, int fallback) {
 struct Footprints {
     // "op N" -> the receipt number its payments or advance carry.
     QHash<QString, QString> receiptTags;
+    // "op N" -> what its payments and advance add up to, in paisa.
+    QHash<QString, qint64> receiptSums;
     QSet<QString> liveReceiptNos;
     QSet<QString> voidedReceiptNos;
     QSet<QString> voidTags;
@@ -49,15 +53,24 @@ struct Footprints {
     QHash<qint64, qint64> lineAmounts;
 
     explicit Footprints(Database& database) {
-        for (const QStringList& row : rows(database,
-                 QStringLiteral("SELECT received_by, receipt_no FROM payments WHERE received_by"
-                                " LIKE 'op %' UNION SELECT received_by, receipt_no FROM"
-                                " advance_credits WHERE received_by LIKE 'op %'"))) {
+        for (const QStringList& row :
+             rows(database,
+                  QStringLiteral("SELECT received_by, receipt_no FROM payments WHERE received_by"
+                                 " LIKE 'op %' UNION SELECT received_by, receipt_no FROM"
+                                 " advance_credits WHERE received_by LIKE 'op %'"))) {
             receiptTags.insert(row[0], row[1]);
         }
-        for (const QStringList& row : rows(database,
-                 QStringLiteral("SELECT receipt_no FROM payments UNION"
-                                " SELECT receipt_no FROM advance_credits"))) {
+        for (const QStringList& row :
+             rows(database,
+                  QStringLiteral("SELECT received_by, SUM(amount) FROM (SELECT received_by, amount"
+                                 " FROM payments UNION ALL SELECT received_by, amount FROM"
+                                 " advance_credits) WHERE received_by LIKE 'op %'"
+                                 " GROUP BY received_by"))) {
+            receiptSums.insert(row[0], row[1].toLongLong());
+        }
+        for (const QStringList& row :
+             rows(database, QStringLiteral("SELECT receipt_no FROM payments UNION"
+                                           " SELECT receipt_no FROM advance_credits"))) {
             liveReceiptNos.insert(row[0]);
         }
         for (const QStringList& row :
@@ -65,16 +78,17 @@ struct Footprints {
             voidedReceiptNos.insert(row[0]);
             voidTags.insert(row[1]);
         }
-        for (const QStringList& row : rows(database,
-                 QStringLiteral("SELECT action, reason FROM challan_item_edits"
-                                " WHERE reason LIKE 'op %'"))) {
+        for (const QStringList& row :
+             rows(database, QStringLiteral("SELECT action, reason FROM challan_item_edits"
+                                           " WHERE reason LIKE 'op %'"))) {
             editTags.insert(row.join(QLatin1Char('|')));
         }
         changedEdits = database.scalar(
             QStringLiteral("SELECT COUNT(*) FROM challan_item_edits WHERE action = 'changed';"));
-        for (const QStringList& row : rows(database,
-                 QStringLiteral("SELECT printf('%04d-%02d', period_year, period_month), COUNT(*)"
-                                " FROM challans GROUP BY period_year, period_month"))) {
+        for (const QStringList& row :
+             rows(database,
+                  QStringLiteral("SELECT printf('%04d-%02d', period_year, period_month), COUNT(*)"
+                                 " FROM challans GROUP BY period_year, period_month"))) {
             challansByMonth.insert(row[0], row[1].toLongLong());
         }
         for (const QStringList& row :
@@ -159,14 +173,22 @@ public:
             const qint64 count = m_footprints.challansByMonth.value(op.args[0]);
             if (count != 0 && count != op.args[1].toLongLong()) {
                 return {false, QStringLiteral("%1 of %2 challans of %3 were written")
-                                   .arg(count).arg(op.args[1], op.args[0])};
+                                   .arg(count)
+                                   .arg(op.args[1], op.args[0])};
             }
             return {count != 0};
         }
         if (op.kind == QStringLiteral("receipt") || op.kind == QStringLiteral("family")) {
+            // Payments are undone only by a void, and then all of them.
+            const qint64 sum = m_footprints.receiptSums.value(tag);
+            const bool voided = op.committed() && m_footprints.voidedReceiptNos.contains(op.extra);
+            if (sum != 0 && sum != (voided ? 0 : op.args[0].toLongLong())) {
+                return {true, QStringLiteral("its rows add up to %1 paisa of %2")
+                                  .arg(sum)
+                                  .arg(voided ? QStringLiteral("0 after its void") : op.args[0])};
+            }
             if (op.committed() && !op.extra.isEmpty()) {
-                return {m_footprints.liveReceiptNos.contains(op.extra) ||
-                        m_footprints.voidedReceiptNos.contains(op.extra)};
+                return {m_footprints.liveReceiptNos.contains(op.extra) || voided};
             }
             return {m_footprints.receiptTags.contains(tag)};
         }
@@ -233,14 +255,17 @@ private:
         }
         if (changed != m_committedEdits && changed != m_committedEdits + 1) {
             return {false, QStringLiteral("%1 changes are logged after %2 committed edits")
-                               .arg(changed).arg(m_committedEdits)};
+                               .arg(changed)
+                               .arg(m_committedEdits)};
         }
         const bool found = changed == m_committedEdits + 1;
         const qint64 amount = m_footprints.lineAmounts.value(op.args[0].toLongLong());
         const qint64 expected = (found ? op.args[1] : op.args[2]).toLongLong();
         if (amount != expected) {
             return {found, QStringLiteral("line %1 holds %2 though its change is %3")
-                               .arg(op.args[0]).arg(amount).arg(found ? "logged" : "not logged")};
+                               .arg(op.args[0])
+                               .arg(amount)
+                               .arg(found ? "logged" : "not logged")};
         }
         return {found};
     }
@@ -275,7 +300,8 @@ QStringList backupFaults(CrashSchool& school) {
             }
             out.close();
             Database database = Database::open(copy);
-            const QString integrity = database.scalarText(QStringLiteral("PRAGMA integrity_check;"));
+            const QString integrity =
+                database.scalarText(QStringLiteral("PRAGMA integrity_check;"));
             if (integrity != QStringLiteral("ok")) {
                 faults << name + QStringLiteral(" holds a damaged database: ") + integrity;
             }
@@ -373,7 +399,8 @@ QStringList inspect(CrashSchool& school, Tally& tally) {
 // (scripts/crash.sh runs thousands), NIVORA_CRASH_SEED the random seed.
 TEST(CrashTest, KillsAtRandomMomentsLoseNothing) {
     const int kills = environmentNumber("NIVORA_CRASH_KILLS", 40);
-    const quint32 seed = quint32(environmentNumber("NIVORA_CRASH_SEED", int(std::random_device()() >> 1)));
+    const quint32 seed =
+        quint32(environmentNumber("NIVORA_CRASH_SEED", int(std::random_device()() >> 1)));
     std::cout << "crash seed " << seed << ", " << kills << " kills\n";
     QRandomGenerator random(seed);
 
@@ -398,13 +425,16 @@ TEST(CrashTest, KillsAtRandomMomentsLoseNothing) {
         child.waitForFinished();
 
         const QStringList faults = inspect(*school, tally);
-        ASSERT_TRUE(faults.isEmpty()) << "after kill " << kill + 1 << " (seed " << seed
-                                      << "):\n" << faults.join('\n').toStdString();
+        ASSERT_TRUE(faults.isEmpty()) << "after kill " << kill + 1 << " (seed " << seed << "):\n"
+                                      << faults.join('\n').toStdString();
+        if ((kill + 1) % 100 == 0) {
+            std::cout << kill + 1 << " kills checked" << std::endl;
+        }
     }
     totalOperations += tally.operations;
 
-    std::cout << tally.kills << " kills, " << totalOperations << " operations begun; "
-              << tally.idle << " kills between operations\n";
+    std::cout << tally.kills << " kills, " << totalOperations << " operations begun; " << tally.idle
+              << " kills between operations\n";
     QStringList kinds = tally.present.keys() + tally.absent.keys();
     kinds.removeDuplicates();
     for (const QString& kind : kinds) {
