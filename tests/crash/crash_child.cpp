@@ -53,7 +53,7 @@ public:
         qint64 number = m_journal.nextNumber();
         for (;; ++number) {
             // Each operation has a moment of its own, so each backup has a name of its own.
-            m_clock.setNow(QDateTime(QDate(2025, 5, 15), QTime(10, 0)).addSecs(number));
+            m_clock.setNow(CrashJournal::momentOf(number));
             runOne(number);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QList>
@@ -99,6 +100,12 @@ public:
             }
         }
         return operations;
+    }
+
+    // The moment the child's clock stands at for operation `number`: each operation has one
+    // of its own, so its backup and its challans' stamps name it.
+    static QDateTime momentOf(qint64 number) {
+        return QDateTime(QDate(2025, 5, 15), QTime(10, 0)).addSecs(number);
     }
 
     // The number the next operation takes.

@@ -1,6 +1,7 @@
 #include "core/database/app_database.h"
 #include "core/database/backup_reader.h"
 #include "core/database/statement.h"
+#include "core/fmt.h"
 #include "crash/crash_journal.h"
 #include "support/fee_desk.h"
 #include "support/fee_invariants.h"
@@ -49,6 +50,7 @@ struct Footprints {
     // "action|op N"
     QSet<QString> editTags;
     qint64 changedEdits = 0;
+    // "yyyy-MM|stamp" -> the challans of that month written at that moment.
     QHash<QString, qint64> challansByMonth;
     QHash<qint64, qint64> lineAmounts;
 
@@ -86,9 +88,9 @@ struct Footprints {
         changedEdits = database.scalar(
             QStringLiteral("SELECT COUNT(*) FROM challan_item_edits WHERE action = 'changed';"));
         for (const QStringList& row :
-             rows(database,
-                  QStringLiteral("SELECT printf('%04d-%02d', period_year, period_month), COUNT(*)"
-                                 " FROM challans GROUP BY period_year, period_month"))) {
+             rows(database, QStringLiteral("SELECT printf('%04d-%02d', period_year, period_month)"
+                                           " || '|' || created_at, COUNT(*) FROM challans"
+                                           " GROUP BY period_year, period_month, created_at"))) {
             challansByMonth.insert(row[0], row[1].toLongLong());
         }
         for (const QStringList& row :
@@ -153,7 +155,7 @@ struct Finding {
 class Inspection {
 public:
     Inspection(const CrashSchool& school, Database& database, const QList<CrashOp>& ops)
-        : m_school(school), m_footprints(database), m_ops(ops) {
+        : m_school(school), m_footprints(database) {
         for (const CrashOp& op : ops) {
             if (op.kind == QStringLiteral("edit") && op.committed()) {
                 ++m_committedEdits;
@@ -170,7 +172,10 @@ public:
         const QString tag = QStringLiteral("op %1").arg(op.number);
         const bool inFlight = op.status == CrashOp::Status::inFlight;
         if (op.kind == QStringLiteral("bill")) {
-            const qint64 count = m_footprints.challansByMonth.value(op.args[0]);
+            // A month a killed run left unbilled is billed again by a later one, at its own
+            // moment.
+            const qint64 count = m_footprints.challansByMonth.value(
+                op.args[0] + QLatin1Char('|') + Fmt::stamp(CrashJournal::momentOf(op.number)));
             if (count != 0 && count != op.args[1].toLongLong()) {
                 return {false, QStringLiteral("%1 of %2 challans of %3 were written")
                                    .arg(count)
@@ -272,7 +277,6 @@ private:
 
     const CrashSchool& m_school;
     Footprints m_footprints;
-    QList<CrashOp> m_ops;
     qint64 m_committedEdits = 0;
     qint64 m_lastBackup = 0;
 };
