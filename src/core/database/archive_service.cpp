@@ -22,6 +22,16 @@ namespace nivora {
 
 namespace {
 
+// The advances that leave with a session: its own, used up, and drawn by no challan of another
+// session. The preview, the copy and the removal all use this one rule, so an advance is
+// never copied and kept, or removed while a live payment still draws on it. Both "?" take the
+// session id. A literal, so the copy steps below can be spelled with it at compile time.
+#define NIVORA_ADVANCES_LEAVING_WITH_SESSION                                                  \
+    "SELECT a.id FROM main.advance_balances a WHERE a.session_id = ? AND a.remaining <= 0" \
+    " AND a.id NOT IN (SELECT p.credit_id FROM main.payments p"                          \
+    "  JOIN main.challans c ON c.id = p.challan_id"                                      \
+    "  WHERE c.session_id <> ? AND p.credit_id IS NOT NULL)"
+
 // One copy step: every column of a live table into the same table of the archive, for the
 // rows the filter picks. A filter that names "archive." reads the rows copied before it, so
 // children follow their parents. `sessionParameters` is how many "?" take the session id.
@@ -47,10 +57,8 @@ constexpr CopyStep kCopySteps[] = {
     // The billed students, and the holders of the advances copied below.
     {"INSERT INTO archive.students SELECT * FROM main.students"
      " WHERE id IN (SELECT student_id FROM main.challans WHERE session_id = ?)"
-     " OR id IN (SELECT a.student_id FROM main.advance_balances a WHERE a.session_id = ?"
-     "  AND a.remaining <= 0 AND a.id NOT IN (SELECT p.credit_id FROM main.payments p"
-     "   JOIN main.challans c ON c.id = p.challan_id"
-     "   WHERE c.session_id <> ? AND p.credit_id IS NOT NULL));",
+     " OR id IN (SELECT student_id FROM main.advance_credits"
+     "  WHERE id IN (" NIVORA_ADVANCES_LEAVING_WITH_SESSION "));",
      3},
     {"INSERT INTO archive.concessions SELECT * FROM main.concessions"
      " WHERE student_id IN (SELECT id FROM archive.students);",
@@ -63,10 +71,7 @@ constexpr CopyStep kCopySteps[] = {
     // refused otherwise); an advance still holding money stays live only, so no report over
     // the live data and the archive counts it twice.
     {"INSERT INTO archive.advance_credits SELECT * FROM main.advance_credits"
-     " WHERE id IN (SELECT a.id FROM main.advance_balances a WHERE a.session_id = ?"
-     "  AND a.remaining <= 0 AND a.id NOT IN (SELECT p.credit_id FROM main.payments p"
-     "   JOIN main.challans c ON c.id = p.challan_id"
-     "   WHERE c.session_id <> ? AND p.credit_id IS NOT NULL));",
+     " WHERE id IN (" NIVORA_ADVANCES_LEAVING_WITH_SESSION ");",
      2},
     {"INSERT INTO archive.advance_refunds SELECT * FROM main.advance_refunds"
      " WHERE credit_id IN (SELECT id FROM archive.advance_credits);",
@@ -289,14 +294,10 @@ ArchivePreview ArchiveService::preview(qint64 sessionId) const {
     // out a second time. Only an advance of this session that is used up here, and drawn by
     // no other session, leaves with it (see removeLiveAndRecord).
     const qint64 splitAdvances = m_database.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM advance_balances b"
-                       " WHERE b.id IN (SELECT p.credit_id FROM payments p"
-                       "  JOIN challans c ON c.id = p.challan_id"
-                       "  WHERE c.session_id = ? AND p.credit_id IS NOT NULL)"
-                       " AND NOT (b.session_id IS ? AND b.remaining <= 0"
-                       "  AND b.id NOT IN (SELECT p.credit_id FROM payments p"
-                       "   JOIN challans c ON c.id = p.challan_id"
-                       "   WHERE c.session_id <> ? AND p.credit_id IS NOT NULL));"),
+        QStringLiteral("SELECT COUNT(DISTINCT p.credit_id) FROM payments p"
+                       " JOIN challans c ON c.id = p.challan_id"
+                       " WHERE c.session_id = ? AND p.credit_id IS NOT NULL"
+                       " AND p.credit_id NOT IN (" NIVORA_ADVANCES_LEAVING_WITH_SESSION ");"),
         sessionId, sessionId, sessionId);
     if (preview.challans == 0) {
         preview.blocker = QStringLiteral("This session has no challans to archive yet.");
@@ -460,16 +461,11 @@ void ArchiveService::removeLiveAndRecord(qint64 sessionId, const SessionRow& ses
                                          const ArchivedSession& record, const QString& archivedAt,
                                          const QString& rowCounts) {
     try {
-        // Advances of the session that are used up leave with it, unless a payment that stays
-        // live was drawn from one: that payment must keep its advance, or its receipt would
+        // A payment that stays live keeps the advance it was drawn from, or its receipt would
         // count the drawn money as money received.
         QList<qint64> usedUp;
-        Statement read = m_database.prepare(
-            QStringLiteral("SELECT id FROM advance_balances WHERE session_id = ? AND remaining <= 0"
-                           " AND id NOT IN (SELECT p.credit_id FROM payments p"
-                           "  JOIN challans c ON c.id = p.challan_id"
-                           "  WHERE p.credit_id IS NOT NULL AND c.session_id <> ?)"
-                           " ORDER BY id;"));
+        Statement read = m_database.prepare(QStringLiteral(
+            "SELECT id FROM (" NIVORA_ADVANCES_LEAVING_WITH_SESSION ") ORDER BY id;"));
         read.bindAll(sessionId, sessionId);
         while (read.step()) {
             usedUp.append(read.integer(0));
@@ -519,3 +515,5 @@ QList<ArchivedSession> ArchiveService::archivesInRange(const QDate& from, const 
 }
 
 }  // namespace nivora
+
+#undef NIVORA_ADVANCES_LEAVING_WITH_SESSION
