@@ -1,7 +1,8 @@
 #include "app/app_shell.h"
 
 #include "app/auto_backup_rule.h"
-#include "core/database/app_scope.h"
+#include "app/app_scope.h"
+#include "core/core_providers.h"
 #include "core/database/backup_exception.h"
 #include "core/database/backup_service.h"
 #include "core/fmt.h"
@@ -73,7 +74,7 @@ AppShell::AppShell(AppScope& scope, ThemeModeNotifier& themeMode, QWidget* paren
     });
     connect(&m_themeMode, &ProviderBase::changed, this, &AppShell::updateThemeAction,
             Qt::QueuedConnection);
-    connect(&m_scope.appSettingsProvider, &ProviderBase::changed, this, &AppShell::refreshHeader);
+    connect(&m_scope.core().appSettingsProvider, &ProviderBase::changed, this, &AppShell::refreshHeader);
 
     refreshHeader();
     showPage(dashboard);
@@ -156,9 +157,9 @@ void AppShell::followBadge(int page, ProviderBase& provider, std::function<int()
 
 void AppShell::refreshHeader() {
     try {
-        const SchoolProfile profile = m_scope.schoolProfileRepositoryProvider.read()->load();
+        const SchoolProfile profile = m_scope.core().schoolProfileRepositoryProvider.read()->load();
         const std::optional<QByteArray> bytes =
-            LogoPicker::readBytes(profile.logoPath, m_scope.storageDirectoryProvider.read());
+            LogoPicker::readBytes(profile.logoPath, m_scope.core().storageDirectoryProvider.read());
         QPixmap logo;
         if (bytes) {
             logo.loadFromData(*bytes);
@@ -171,16 +172,16 @@ void AppShell::refreshHeader() {
 }
 
 bool AppShell::maybeAutoBackup() {
-    const AppSettings current = m_scope.appSettingsProvider.read();
+    const AppSettings current = m_scope.core().appSettingsProvider.read();
     if (!AutoBackupRule::isDue(current.autoBackupEnabled(), current.lastBackup(),
-                               m_scope.clock().now())) {
+                               m_scope.core().clock().now())) {
         return false;
     }
     try {
-        m_scope.backupServiceProvider.read()->backupNow(current.backupDirectory(),
+        m_scope.core().backupServiceProvider.read()->backupNow(current.backupDirectory(),
                                                         current.autoBackupKeep());
-        m_scope.appSettingsProvider.save(
-            current.copyWith({.lastBackupAt = Fmt::stamp(m_scope.clock())}));
+        m_scope.core().appSettingsProvider.save(
+            current.copyWith({.lastBackupAt = Fmt::stamp(m_scope.core().clock())}));
         return true;
     } catch (const BackupException&) {
         // The next start tries again; the dashboard's reminder shows a missing backup.

@@ -1,7 +1,8 @@
 #include "app/root_gate.h"
 
 #include "app/app_shell.h"
-#include "core/database/app_scope.h"
+#include "app/app_scope.h"
+#include "core/core_providers.h"
 #include "features/setup/presentation/setup_screen.h"
 
 #include <QVBoxLayout>
@@ -11,14 +12,14 @@ namespace nivora {
 RootGate::RootGate(AppScope& scope, ThemeModeNotifier& themeMode, QWidget* parent)
     : QWidget(parent), m_scope(scope), m_themeMode(themeMode), m_layout(new QVBoxLayout(this)) {
     m_layout->setContentsMargins(0, 0, 0, 0);
-    connect(&m_scope.appSettingsProvider, &ProviderBase::changed, this, &RootGate::follow,
+    connect(&m_scope.core().appSettingsProvider, &ProviderBase::changed, this, &RootGate::follow,
             Qt::QueuedConnection);
     follow();
 }
 
 void RootGate::follow() {
     // Only the flag matters here: other settings changing leave the page as it is.
-    const bool completed = m_scope.appSettingsProvider.read().setupCompleted();
+    const bool completed = m_scope.core().appSettingsProvider.read().setupCompleted();
     if (m_showingShell == completed) {
         return;
     }

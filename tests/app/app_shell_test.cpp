@@ -1,7 +1,8 @@
 #include "app/app_shell.h"
+#include "app/app_scope.h"
 #include "app/auto_backup_rule.h"
 #include "app/root_gate.h"
-#include "core/database/app_scope.h"
+#include "core/core_providers.h"
 #include "core/fmt.h"
 #include "core/state/notifier_provider.h"
 #include "core/theme/theme_mode_notifier.h"
@@ -24,9 +25,9 @@ const QDateTime kNow(QDate(2026, 12, 14), QTime(9, 30));
 class ShellTest : public ::testing::Test {
 protected:
     void saveSettings(const AppSettings::Changes& changes) {
-        SettingsRepository& repository = *scope.settingsRepositoryProvider.read();
+        SettingsRepository& repository = *scope.core().settingsRepositoryProvider.read();
         repository.save(repository.load().copyWith(changes));
-        scope.appSettingsProvider.invalidate();
+        scope.core().appSettingsProvider.invalidate();
     }
 
     int backupsMade() const {
@@ -58,7 +59,7 @@ TEST_F(ShellTest, GateFollowsSetupCompletedBothWays) {
     qobject_cast<SetupScreen*>(gate.page())->complete();
     QApplication::processEvents();
     ASSERT_NE(qobject_cast<AppShell*>(gate.page()), nullptr);
-    EXPECT_TRUE(scope.appSettingsProvider.read().setupCompleted());
+    EXPECT_TRUE(scope.core().appSettingsProvider.read().setupCompleted());
 
     // Another setting changing leaves the shell in place.
     AppShell* shell = qobject_cast<AppShell*>(gate.page());
@@ -93,7 +94,7 @@ TEST_F(ShellTest, AutomaticBackupFollowsTheTwentyHourRule) {
         QDir(db.folder() + QStringLiteral("/Backups")).removeRecursively();
         EXPECT_EQ(shellBackupRun(), c.made) << c.name;
         EXPECT_EQ(backupsMade(), c.made ? 1 : 0) << c.name;
-        const QString stored = scope.appSettingsProvider.read().lastBackupAt();
+        const QString stored = scope.core().appSettingsProvider.read().lastBackupAt();
         EXPECT_EQ(stored, c.made ? Fmt::stamp(kNow) : c.lastBackupAt) << c.name;
     }
     EXPECT_TRUE(AutoBackupRule::isDue(true, std::nullopt, kNow));
@@ -107,7 +108,7 @@ TEST_F(ShellTest, UnwritableBackupFolderIsIgnoredAndKeepsTheLastTime) {
     saveSettings(
         {.backupDirectory = blocker + QStringLiteral("/Backups"), .lastBackupAt = QString()});
     EXPECT_FALSE(shellBackupRun());
-    EXPECT_EQ(scope.appSettingsProvider.read().lastBackupAt(), QString());
+    EXPECT_EQ(scope.core().appSettingsProvider.read().lastBackupAt(), QString());
 }
 
 TEST_F(ShellTest, PaneHasItsItemsBadgesAndThemeAction) {

@@ -1,6 +1,7 @@
 #include "core/settings/settings_repository.h"
 
-#include "core/database/app_scope.h"
+#include "app/app_scope.h"
+#include "core/core_providers.h"
 #include "core/database/database_exception.h"
 #include "core/fmt.h"
 #include "core/settings/settings_exception.h"
@@ -238,24 +239,24 @@ protected:
 };
 
 TEST_F(AppSettingsNotifierTest, SavePublishesTheNewValueToEveryWatcher) {
-    EXPECT_EQ(scope.appSettingsProvider.read(), AppSettings());
+    EXPECT_EQ(scope.core().appSettingsProvider.read(), AppSettings());
     int changed = 0;
-    QObject::connect(&scope.appSettingsProvider, &ProviderBase::changed, [&] { ++changed; });
+    QObject::connect(&scope.core().appSettingsProvider, &ProviderBase::changed, [&] { ++changed; });
     const AppSettings next = AppSettings().copyWith({.challanCopies = 2});
-    scope.appSettingsProvider.save(next);
+    scope.core().appSettingsProvider.save(next);
     EXPECT_EQ(changed, 1);
-    EXPECT_EQ(scope.appSettingsProvider.read(), next);
-    EXPECT_EQ(scope.settingsRepositoryProvider.read()->load(), next);
+    EXPECT_EQ(scope.core().appSettingsProvider.read(), next);
+    EXPECT_EQ(scope.core().settingsRepositoryProvider.read()->load(), next);
 
     // The setup wizard writes through the repository and invalidates: the value reloads.
-    scope.settingsRepositoryProvider.read()->save(next.copyWith({.setupCompleted = true}));
-    EXPECT_FALSE(scope.appSettingsProvider.read().setupCompleted());
-    scope.appSettingsProvider.invalidate();
-    EXPECT_TRUE(scope.appSettingsProvider.read().setupCompleted());
+    scope.core().settingsRepositoryProvider.read()->save(next.copyWith({.setupCompleted = true}));
+    EXPECT_FALSE(scope.core().appSettingsProvider.read().setupCompleted());
+    scope.core().appSettingsProvider.invalidate();
+    EXPECT_TRUE(scope.core().appSettingsProvider.read().setupCompleted());
 }
 
 TEST_F(AppSettingsNotifierTest, AFailureAtTheTenthKeyRollsBackTheSaveAndKeepsTheValue) {
-    scope.appSettingsProvider.save(AppSettings());
+    scope.core().appSettingsProvider.save(AppSettings());
     const QStringList before =
         db.column(QStringLiteral("SELECT key || '=' || value FROM app_settings ORDER BY rowid;"));
     for (const char* event : {"INSERT", "UPDATE"}) {
@@ -265,15 +266,15 @@ TEST_F(AppSettingsNotifierTest, AFailureAtTheTenthKeyRollsBackTheSaveAndKeepsThe
                                   .arg(QString::fromLatin1(event)));
     }
     int changed = 0;
-    QObject::connect(&scope.appSettingsProvider, &ProviderBase::changed, [&] { ++changed; });
+    QObject::connect(&scope.core().appSettingsProvider, &ProviderBase::changed, [&] { ++changed; });
     const AppSettings next = AppSettings().copyWith(
         {.setupCompleted = true, .setupStep = 3, .challanDueDay = 7, .challanShowPayments = true});
-    EXPECT_THROW(scope.appSettingsProvider.save(next), DatabaseException);
+    EXPECT_THROW(scope.core().appSettingsProvider.save(next), DatabaseException);
 
     EXPECT_EQ(
         db.column(QStringLiteral("SELECT key || '=' || value FROM app_settings ORDER BY rowid;")),
         before);
-    EXPECT_EQ(scope.appSettingsProvider.read(), AppSettings());
+    EXPECT_EQ(scope.core().appSettingsProvider.read(), AppSettings());
     EXPECT_EQ(changed, 0);
     EXPECT_FALSE(db.database().inTransaction());
 }

@@ -1,20 +1,20 @@
 #include "features/fees/data/refresh_fees.h"
 
-#include "core/database/app_scope.h"
+#include "features/fees/data/fee_providers.h"
 
 namespace nivora {
 
-void refreshFees(AppScope& scope) {
-    scope.challanListProvider.invalidate();
-    scope.billedYearsProvider.invalidate();
-    scope.chargeNamesProvider.invalidate();
-    scope.studentChallansProvider.invalidate();
-    scope.studentPaymentsProvider.invalidate();
-    scope.studentReceiptsProvider.invalidate();
-    scope.studentPlansProvider.invalidate();
-    scope.studentLedgerProvider.invalidate();
-    scope.studentConcessionsProvider.invalidate();
-    scope.familyProvidersStaleAfterFees.invalidateAll();
+void refreshFees(FeeProviders& fees) {
+    fees.challanListProvider.invalidate();
+    fees.billedYearsProvider.invalidate();
+    fees.chargeNamesProvider.invalidate();
+    fees.studentChallansProvider.invalidate();
+    fees.studentPaymentsProvider.invalidate();
+    fees.studentReceiptsProvider.invalidate();
+    fees.studentPlansProvider.invalidate();
+    fees.studentLedgerProvider.invalidate();
+    fees.studentConcessionsProvider.invalidate();
+    fees.familyProvidersStaleAfterFees.invalidateAll();
 }
 
 }  // namespace nivora

@@ -1,6 +1,7 @@
 #include "features/setup/presentation/setup_screen.h"
 
-#include "core/database/app_scope.h"
+#include "app/app_scope.h"
+#include "core/core_providers.h"
 #include "core/theme/app_theme.h"
 
 #include <QLabel>
@@ -36,12 +37,12 @@ SetupScreen::SetupScreen(AppScope& scope, std::function<void()> onCompleted, QWi
 }
 
 void SetupScreen::complete() {
-    SettingsRepository& repository = *m_scope.settingsRepositoryProvider.read();
+    SettingsRepository& repository = *m_scope.core().settingsRepositoryProvider.read();
     repository.save(repository.load().copyWith({.setupCompleted = true}));
     if (m_onCompleted) {
         m_onCompleted();
     }
-    m_scope.appSettingsProvider.invalidate();
+    m_scope.core().appSettingsProvider.invalidate();
 }
 
 }  // namespace nivora

@@ -1,14 +1,13 @@
-#include "core/database/app_scope.h"
+#include "core/core_providers.h"
 
 #include "core/database/archive_service.h"
 #include "core/database/backup_service.h"
 #include "core/state/state_exception.h"
-#include "core/utils/app_exception.h"
+#include "core/utils/logo_picker.h"
 
 #include <QDir>
 
 #include <exception>
-
 #include <utility>
 
 namespace nivora {
@@ -25,12 +24,12 @@ QString folderWithoutTrailingSeparator(const QString& folder) {
 
 }  // namespace
 
-AppScope::AppScope(Database& database, const QString& storageDirectory, Clock clock)
-    : AppScope(storageDirectory, std::move(clock)) {
+CoreProviders::CoreProviders(Database& database, const QString& storageDirectory, Clock clock)
+    : CoreProviders(storageDirectory, std::move(clock)) {
     m_database = &database;
 }
 
-AppScope::AppScope(const QString& storageDirectory, Clock clock)
+CoreProviders::CoreProviders(const QString& storageDirectory, Clock clock)
     : databaseProvider([this]() -> Database* {
           if (m_database == nullptr) {
               throw StateException(QStringLiteral(
@@ -44,8 +43,8 @@ AppScope::AppScope(const QString& storageDirectory, Clock clock)
           [this] { return folderWithoutTrailingSeparator(m_storageDirectory); }),
       backupServiceProvider([this](ProviderContext& context) {
           Database* database = context.watch(databaseProvider);
-          return std::make_shared<BackupService>(
-              *database, context.watch(storageDirectoryProvider), m_clock);
+          return std::make_shared<BackupService>(*database, context.watch(storageDirectoryProvider),
+                                                 m_clock);
       }),
       archiveServiceProvider([this](ProviderContext& context) {
           return std::make_shared<ArchiveService>(*context.watch(databaseProvider), m_clock);
@@ -53,35 +52,14 @@ AppScope::AppScope(const QString& storageDirectory, Clock clock)
       m_storageDirectory(storageDirectory),
       m_clock(std::move(clock)) {}
 
-std::optional<Student> AppScope::selectedStudent(ProviderContext& context) {
-    const std::optional<qint64> id = context.watch(selectedStudentIdProvider);
-    if (!id) {
-        return std::nullopt;
-    }
-    try {
-        for (const Student& student : context.watch(studentListProvider)) {
-            if (student.id() == id) {
-                return student;
-            }
-        }
-    } catch (const AppException&) {
-        // A roster that cannot be read shows no student; the roster reports the error, and
-        // once it reads again the selection follows.
-    }
-    return std::nullopt;
+Letterhead CoreProviders::letterhead(ProviderContext& context) {
+    const QString storageDirectory = context.watch(storageDirectoryProvider);
+    SchoolProfile profile = context.watch(schoolProfileRepositoryProvider)->load();
+    std::optional<QByteArray> logo = LogoPicker::readBytes(profile.logoPath, storageDirectory);
+    return {std::move(profile), std::move(logo)};
 }
 
-QList<Birthday> AppScope::upcomingBirthdays(ProviderContext& context) {
-    // The roster list is watched only so that every change of students recomputes the
-    // birthdays.
-    context.watch(studentListProvider);
-    const QDateTime now = m_clock.now();
-    const qint64 week = 7 * 24 * 60 * 60;
-    return context.watch(studentRepositoryProvider)
-        ->birthdays(now.date(), now.addSecs(week).date());
-}
-
-QMap<qint64, SchoolClass> AppScope::classesById(ProviderContext& context) {
+QMap<qint64, SchoolClass> CoreProviders::classesById(ProviderContext& context) {
     QMap<qint64, SchoolClass> byId;
     try {
         for (const SchoolClass& schoolClass : context.watch(classListProvider)) {

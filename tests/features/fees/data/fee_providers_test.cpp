@@ -1,4 +1,6 @@
-#include "core/database/app_scope.h"
+#include "features/fees/data/fee_providers.h"
+#include "app/app_scope.h"
+#include "core/core_providers.h"
 
 #include "core/database/database.h"
 #include "core/database/database_exception.h"
@@ -18,8 +20,8 @@ TEST(AppScopeFeesTest, TheFeeStoresWorkOnTheScopeDatabaseAndClock) {
     const QDateTime later(QDate(2025, 8, 1), QTime(9, 30));
     AppScope scope(school.database(), school.folder(), Clock::fixedAt(later));
 
-    ConcessionRepository& repository = scope.concessionRepository();
-    EXPECT_EQ(&repository, &scope.concessionRepository());
+    ConcessionRepository& repository = scope.fees().concessionRepository();
+    EXPECT_EQ(&repository, &scope.fees().concessionRepository());
     EXPECT_EQ(repository.forStudent(school.sara).size(), 1);
 
     const qint64 id = repository.save(Concession{.studentId = school.ali,
@@ -32,8 +34,8 @@ TEST(AppScopeFeesTest, TheFeeStoresWorkOnTheScopeDatabaseAndClock) {
     EXPECT_EQ(repository.forStudent(school.ali).constFirst().approvedAt, later);
 
     // Challans are stamped with the scope's clock.
-    ChallanRepository& challans = scope.challanRepository();
-    EXPECT_EQ(&challans, &scope.challanRepository());
+    ChallanRepository& challans = scope.fees().challanRepository();
+    EXPECT_EQ(&challans, &scope.fees().challanRepository());
     EXPECT_EQ(school.challans().commit(school.preview(2025, 8, AppSettings(), {school.ali}),
                                        AppSettings()),
               1);
@@ -42,9 +44,9 @@ TEST(AppScopeFeesTest, TheFeeStoresWorkOnTheScopeDatabaseAndClock) {
               1);
     EXPECT_EQ(challans.forStudentPeriod(school.ali, 2025, 9)->createdAt, later);
 
-    scope.databaseProvider.invalidate();
-    EXPECT_FALSE(scope.concessionRepositoryProvider.hasValue());
-    EXPECT_FALSE(scope.challanRepositoryProvider.hasValue());
+    scope.core().databaseProvider.invalidate();
+    EXPECT_FALSE(scope.fees().concessionRepositoryProvider.hasValue());
+    EXPECT_FALSE(scope.fees().challanRepositoryProvider.hasValue());
 }
 
 // April billed for every student of the fixture school; the scope runs on its clock.
@@ -56,7 +58,7 @@ protected:
 
     QStringList listed() {
         QStringList names;
-        for (const ChallanRow& row : scope.challanListProvider.read()) {
+        for (const ChallanRow& row : scope.fees().challanListProvider.read()) {
             names << row.fullName;
         }
         return names;
@@ -67,11 +69,11 @@ protected:
 };
 
 TEST_F(AppScopeFeeProvidersTest, TheListFollowsItsFiltersAndEachSetterKeepsTheOthers) {
-    ChallanFiltersNotifier& filters = scope.challanFiltersProvider;
+    ChallanFiltersNotifier& filters = scope.fees().challanFiltersProvider;
     EXPECT_EQ(listed(), (QStringList{"Hina Ahmed", "Bilal Ahmed", "Ali Raza", "Sara Khan"}));
 
     filters.setClass(school.classOne);
-    EXPECT_FALSE(scope.challanListProvider.hasValue());
+    EXPECT_FALSE(scope.fees().challanListProvider.hasValue());
     EXPECT_EQ(listed(), (QStringList{"Ali Raza", "Sara Khan"}));
     filters.setMonth(4);
     filters.setStatus(ChallanStatus::overdue);
@@ -98,46 +100,47 @@ TEST_F(AppScopeFeeProvidersTest, TheListFollowsItsFiltersAndEachSetterKeepsTheOt
     EXPECT_FALSE(filters.read().isFiltered());
     EXPECT_EQ(listed().size(), 4);
 
-    EXPECT_EQ(scope.challanViewProvider.read(), ChallanView::list);
-    scope.challanViewProvider.set(ChallanView::byMonth);
-    EXPECT_EQ(scope.challanViewProvider.read(), ChallanView::byMonth);
+    EXPECT_EQ(scope.fees().challanViewProvider.read(), ChallanView::list);
+    scope.fees().challanViewProvider.set(ChallanView::byMonth);
+    EXPECT_EQ(scope.fees().challanViewProvider.read(), ChallanView::byMonth);
 }
 
 TEST_F(AppScopeFeeProvidersTest, EachStudentHasItsOwnFeeValues) {
     const Challan alisApril = school.challanOf(school.ali, 2025, 4);
     school.pay(alisApril.id, testing::rupees(1000), QDate(2025, 4, 8));
-    const qint64 plan = scope.installmentPlanRepository().create(
+    const qint64 plan = scope.fees().installmentPlanRepository().create(
         alisApril.balance() - testing::rupees(1000), alisApril.id, 2, QDate(2025, 6, 1),
         std::nullopt, school.ali);
 
-    EXPECT_EQ(scope.studentChallansProvider(school.ali).read().size(), 1);
-    EXPECT_EQ(scope.studentPaymentsProvider(school.ali).read().size(), 1);
-    EXPECT_TRUE(scope.studentPaymentsProvider(school.sara).read().isEmpty());
-    EXPECT_EQ(scope.studentPlansProvider(school.ali).read().value(alisApril.id).id, plan);
-    EXPECT_TRUE(scope.studentPlansProvider(school.sara).read().isEmpty());
-    EXPECT_EQ(scope.studentConcessionsProvider(school.sara).read().size(), 1);
-    EXPECT_EQ(scope.chargeNamesProvider.read(),
+    EXPECT_EQ(scope.fees().studentChallansProvider(school.ali).read().size(), 1);
+    EXPECT_EQ(scope.fees().studentPaymentsProvider(school.ali).read().size(), 1);
+    EXPECT_TRUE(scope.fees().studentPaymentsProvider(school.sara).read().isEmpty());
+    EXPECT_EQ(scope.fees().studentPlansProvider(school.ali).read().value(alisApril.id).id, plan);
+    EXPECT_TRUE(scope.fees().studentPlansProvider(school.sara).read().isEmpty());
+    EXPECT_EQ(scope.fees().studentConcessionsProvider(school.sara).read().size(), 1);
+    EXPECT_EQ(scope.fees().chargeNamesProvider.read(),
               (QStringList{"Admission Fee", "Computer Fee", "Sports Fee", "Tuition Fee"}));
-    EXPECT_EQ(scope.billedYearsProvider.read(), QList<int>{2025});
+    EXPECT_EQ(scope.fees().billedYearsProvider.read(), QList<int>{2025});
 
-    const std::optional<StudentLedger>& ledger = scope.studentLedgerProvider(school.ali).read();
+    const std::optional<StudentLedger>& ledger =
+        scope.fees().studentLedgerProvider(school.ali).read();
     ASSERT_TRUE(ledger.has_value());
     EXPECT_EQ(ledger->outstanding(), testing::rupees(6800));
     EXPECT_EQ(ledger->today, school.clock().now());
     EXPECT_TRUE(ledger->months.constFirst().plan.has_value());
     // A student who is gone has no ledger, which is not an error.
-    EXPECT_FALSE(scope.studentLedgerProvider(9999).read().has_value());
+    EXPECT_FALSE(scope.fees().studentLedgerProvider(9999).read().has_value());
 }
 
 TEST_F(AppScopeFeeProvidersTest, AFailedLoadIsTheProvidersErrorUntilTheNextInvalidation) {
     school.database().execute(QStringLiteral("ALTER TABLE payments RENAME TO payments_away;"));
-    EXPECT_THROW(scope.studentLedgerProvider(school.ali).read(), DatabaseException);
-    EXPECT_THROW(scope.studentLedgerProvider(school.ali).read(), DatabaseException);
+    EXPECT_THROW(scope.fees().studentLedgerProvider(school.ali).read(), DatabaseException);
+    EXPECT_THROW(scope.fees().studentLedgerProvider(school.ali).read(), DatabaseException);
 
     school.database().execute(QStringLiteral("ALTER TABLE payments_away RENAME TO payments;"));
-    EXPECT_THROW(scope.studentLedgerProvider(school.ali).read(), DatabaseException);
-    scope.studentLedgerProvider.invalidate();
-    EXPECT_TRUE(scope.studentLedgerProvider(school.ali).read().has_value());
+    EXPECT_THROW(scope.fees().studentLedgerProvider(school.ali).read(), DatabaseException);
+    scope.fees().studentLedgerProvider.invalidate();
+    EXPECT_TRUE(scope.fees().studentLedgerProvider(school.ali).read().has_value());
 }
 
 TEST_F(AppScopeFeeProvidersTest, PrintServicesKeepWhatTheyReadUntilTheSettingsAreSaved) {
@@ -148,36 +151,39 @@ TEST_F(AppScopeFeeProvidersTest, PrintServicesKeepWhatTheyReadUntilTheSettingsAr
     SchoolProfile profile;
     profile.name = QStringLiteral("Green Valley School");
     profile.logoPath = QStringLiteral("school_logo.png");
-    scope.schoolProfileRepositoryProvider.read()->save(profile);
+    scope.core().schoolProfileRepositoryProvider.read()->save(profile);
 
-    const std::shared_ptr<ChallanPrintService> challan = scope.challanPrintServiceProvider.read();
-    EXPECT_EQ(challan->challans(), scope.challanRepositoryProvider.read());
-    EXPECT_EQ(challan->plans(), scope.installmentPlanRepositoryProvider.read());
+    const std::shared_ptr<ChallanPrintService> challan =
+        scope.fees().challanPrintServiceProvider.read();
+    EXPECT_EQ(challan->challans(), scope.fees().challanRepositoryProvider.read());
+    EXPECT_EQ(challan->plans(), scope.fees().installmentPlanRepositoryProvider.read());
     EXPECT_EQ(challan->profile(), profile);
     EXPECT_EQ(challan->logo(), QByteArray("logo bytes"));
     EXPECT_EQ(challan->settings(), AppSettings());
-    const std::shared_ptr<LedgerPrintService> ledger = scope.ledgerPrintServiceProvider.read();
-    EXPECT_EQ(ledger->ledgers(), scope.ledgerRepositoryProvider.read());
-    const std::shared_ptr<ReceiptPrintService> receipt = scope.receiptPrintServiceProvider.read();
-    EXPECT_EQ(receipt->challans(), scope.challanRepositoryProvider.read());
+    const std::shared_ptr<LedgerPrintService> ledger =
+        scope.fees().ledgerPrintServiceProvider.read();
+    EXPECT_EQ(ledger->ledgers(), scope.fees().ledgerRepositoryProvider.read());
+    const std::shared_ptr<ReceiptPrintService> receipt =
+        scope.fees().receiptPrintServiceProvider.read();
+    EXPECT_EQ(receipt->challans(), scope.fees().challanRepositoryProvider.read());
     EXPECT_EQ(receipt->profile().name, QStringLiteral("Green Valley School"));
 
     // A changed profile alone reaches the services at their next build.
     profile.name = QStringLiteral("Crescent School");
     profile.logoPath.reset();
-    scope.schoolProfileRepositoryProvider.read()->save(profile);
-    EXPECT_EQ(scope.challanPrintServiceProvider.read(), challan);
+    scope.core().schoolProfileRepositoryProvider.read()->save(profile);
+    EXPECT_EQ(scope.fees().challanPrintServiceProvider.read(), challan);
 
     const AppSettings saved = AppSettings().copyWith({.challanShowPlan = false});
-    scope.appSettingsProvider.save(saved);
-    EXPECT_NE(scope.challanPrintServiceProvider.read(), challan);
-    EXPECT_NE(scope.ledgerPrintServiceProvider.read(), ledger);
-    EXPECT_NE(scope.receiptPrintServiceProvider.read(), receipt);
-    EXPECT_EQ(scope.challanPrintServiceProvider.read()->settings(), saved);
-    EXPECT_EQ(scope.ledgerPrintServiceProvider.read()->settings(), saved);
-    EXPECT_EQ(scope.receiptPrintServiceProvider.read()->profile().name,
+    scope.core().appSettingsProvider.save(saved);
+    EXPECT_NE(scope.fees().challanPrintServiceProvider.read(), challan);
+    EXPECT_NE(scope.fees().ledgerPrintServiceProvider.read(), ledger);
+    EXPECT_NE(scope.fees().receiptPrintServiceProvider.read(), receipt);
+    EXPECT_EQ(scope.fees().challanPrintServiceProvider.read()->settings(), saved);
+    EXPECT_EQ(scope.fees().ledgerPrintServiceProvider.read()->settings(), saved);
+    EXPECT_EQ(scope.fees().receiptPrintServiceProvider.read()->profile().name,
               QStringLiteral("Crescent School"));
-    EXPECT_FALSE(scope.challanPrintServiceProvider.read()->logo().has_value());
+    EXPECT_FALSE(scope.fees().challanPrintServiceProvider.read()->logo().has_value());
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#include "app/app_scope.h"
+
+#include "core/core_providers.h"
+#include "features/fees/data/fee_providers.h"
+#include "features/students/data/student_providers.h"
+
+#include <utility>
+
+namespace nivora {
+
+AppScope::AppScope(Database& database, const QString& storageDirectory, Clock clock)
+    : m_core(std::make_unique<CoreProviders>(database, storageDirectory, std::move(clock))) {
+    buildAreas();
+}
+
+AppScope::AppScope(const QString& storageDirectory, Clock clock)
+    : m_core(std::make_unique<CoreProviders>(storageDirectory, std::move(clock))) {
+    buildAreas();
+}
+
+AppScope::~AppScope() = default;
+
+void AppScope::buildAreas() {
+    m_students = std::make_unique<StudentProviders>(*m_core);
+    m_fees = std::make_unique<FeeProviders>(*m_core);
+}
+
+}  // namespace nivora

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/utils/clock.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace nivora {
+
+class CoreProviders;
+class Database;
+class FeeProviders;
+class StudentProviders;
+
+// The root of the program's state, built once in main after the database opens and handed
+// to every screen. It only builds each area's providers in order, each on the areas below it,
+// and hands them out: `scope.core()`, `scope.students()`, `scope.fees()`. A new provider goes
+// into its area's class; a new area adds its class here, built after the areas it uses.
+class AppScope {
+public:
+    AppScope(Database& database, const QString& storageDirectory, Clock clock = Clock());
+    // A scope with no database: reading databaseProvider, or anything built on it, fails with
+    // a StateException. Start-up never builds one; tests of the failure do.
+    explicit AppScope(const QString& storageDirectory, Clock clock = Clock());
+    ~AppScope();
+    AppScope(const AppScope&) = delete;
+    AppScope& operator=(const AppScope&) = delete;
+
+    CoreProviders& core() { return *m_core.get(); }
+    StudentProviders& students() { return *m_students.get(); }
+    FeeProviders& fees() { return *m_fees.get(); }
+
+private:
+    void buildAreas();
+
+    // Declared in building order, so each area is destroyed before those it is built on.
+    std::unique_ptr<CoreProviders> m_core;
+    std::unique_ptr<StudentProviders> m_students;
+    std::unique_ptr<FeeProviders> m_fees;
+};
+
+}  // namespace nivora
