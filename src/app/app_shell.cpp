@@ -1,7 +1,7 @@
 #include "app/app_shell.h"
 
-#include "app/auto_backup_rule.h"
 #include "app/app_scope.h"
+#include "app/auto_backup_rule.h"
 #include "core/core_providers.h"
 #include "core/database/backup_exception.h"
 #include "core/database/backup_service.h"
@@ -74,7 +74,8 @@ AppShell::AppShell(AppScope& scope, ThemeModeNotifier& themeMode, QWidget* paren
     });
     connect(&m_themeMode, &ProviderBase::changed, this, &AppShell::updateThemeAction,
             Qt::QueuedConnection);
-    connect(&m_scope.core().appSettingsProvider, &ProviderBase::changed, this, &AppShell::refreshHeader);
+    connect(&m_scope.core().appSettingsProvider, &ProviderBase::changed, this,
+            &AppShell::refreshHeader);
 
     refreshHeader();
     showPage(dashboard);
@@ -88,17 +89,19 @@ void AppShell::updateThemeAction() {
     // Icons are drawn in the text colour of the theme now showing.
     const bool dark = m_themeMode.brightness() == Brightness::dark;
     const QColor iconColor = AppTheme::forBrightness(m_themeMode.brightness()).colors().text;
-    m_pane->setItemText(m_themeAction, dark ? QStringLiteral("Light theme")
-                                            : QStringLiteral("Dark theme"));
-    m_pane->setItemIcon(m_themeAction, LineIcon::make(dark ? LineIcon::Glyph::sun
-                                                           : LineIcon::Glyph::moon,
-                                                      iconColor));
+    m_pane->setItemText(m_themeAction,
+                        dark ? QStringLiteral("Light theme") : QStringLiteral("Dark theme"));
+    m_pane->setItemIcon(
+        m_themeAction,
+        LineIcon::make(dark ? LineIcon::Glyph::sun : LineIcon::Glyph::moon, iconColor));
     for (int page = 0; page < pageCount; ++page) {
         m_pane->setItemIcon(page, LineIcon::make(kEntries[page].glyph, iconColor));
     }
 }
 
-int AppShell::currentPage() const { return m_pane->currentIndex(); }
+int AppShell::currentPage() const {
+    return m_pane->currentIndex();
+}
 
 QWidget* AppShell::pageWidget(int page) const {
     const auto found = m_pages.find(page);
@@ -179,7 +182,7 @@ bool AppShell::maybeAutoBackup() {
     }
     try {
         m_scope.core().backupServiceProvider.read()->backupNow(current.backupDirectory(),
-                                                        current.autoBackupKeep());
+                                                               current.autoBackupKeep());
         m_scope.core().appSettingsProvider.save(
             current.copyWith({.lastBackupAt = Fmt::stamp(m_scope.core().clock())}));
         return true;
@@ -187,9 +190,9 @@ bool AppShell::maybeAutoBackup() {
         // The next start tries again; the dashboard's reminder shows a missing backup.
         return false;
     } catch (const AppException& error) {
-        QMessageBox::warning(this, QStringLiteral("Automatic backup"),
-                             QStringLiteral("The automatic backup could not be completed. %1")
-                                 .arg(error.message()));
+        QMessageBox::warning(
+            this, QStringLiteral("Automatic backup"),
+            QStringLiteral("The automatic backup could not be completed. %1").arg(error.message()));
         return false;
     }
 }

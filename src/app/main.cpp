@@ -1,7 +1,7 @@
+#include "app/app_scope.h"
 #include "app/nivora_app.h"
 #include "app/nivora_application.h"
 #include "core/database/app_database.h"
-#include "app/app_scope.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/local_zone.h"
 

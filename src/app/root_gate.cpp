@@ -1,7 +1,7 @@
 #include "app/root_gate.h"
 
-#include "app/app_shell.h"
 #include "app/app_scope.h"
+#include "app/app_shell.h"
 #include "core/core_providers.h"
 #include "features/setup/presentation/setup_screen.h"
 
