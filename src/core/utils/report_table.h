@@ -19,25 +19,25 @@ namespace nivora {
 // headers: a missing cell is the empty text everywhere. Column indexes start at 0.
 struct ReportTable {
     // Also the PDF's document title and the root of the export file's name.
-    QString title;
+    QString title{};
     // Period, class and filters; may be empty.
-    QString subtitle;
+    QString subtitle{};
     // Their count is the table's column count.
-    QStringList headers;
-    QList<QStringList> rows;
+    QStringList headers{};
+    QList<QStringList> rows{};
     // Printed after every row; nothing when the report has no totals.
-    std::optional<QStringList> total;
+    std::optional<QStringList> total{};
     // "Current data", then the archived sessions read; empty for a report over live data only.
-    QStringList sources;
+    QStringList sources{};
     // Columns of amounts and counts, printed at the right.
-    QSet<int> numericColumns;
+    QSet<int> numericColumns{};
     // The column whose text gives each row its tone.
-    std::optional<int> toneColumn;
+    std::optional<int> toneColumn{};
     // The column whose runs of equal text form the bands.
-    std::optional<int> groupColumn;
+    std::optional<int> groupColumn{};
     // What the report could not include (an archive that could not be read), one sentence
     // each; shown above the rows and printed under the heading.
-    QStringList notes;
+    QStringList notes{};
 
     // No rows; the totals row does not count.
     bool isEmpty() const { return rows.isEmpty(); }
