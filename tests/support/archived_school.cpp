@@ -24,7 +24,8 @@ ArchivedSchool::ArchivedSchool() {
         " ORDER BY id;"));
     march.bind(1, olderSession);
     while (march.step()) {
-        owing.append({march.integer(QStringLiteral("id")), march.integer(QStringLiteral("balance"))});
+        owing.append(
+            {march.integer(QStringLiteral("id")), march.integer(QStringLiteral("balance"))});
     }
     for (const auto& [challanId, balance] : owing) {
         marchPayments.append(pay(challanId, Money(balance), QDate(2025, 3, 5),

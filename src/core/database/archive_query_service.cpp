@@ -192,8 +192,7 @@ QString ArchiveQueryService::idList(const QList<qint64>& ids) {
 
 Statement ArchiveQueryService::prepared(const QString& sql, const QString& schema,
                                         const QVariantList& args) const {
-    Statement statement =
-        m_database.prepare(QString(sql).replace(QStringLiteral("{db}"), schema));
+    Statement statement = m_database.prepare(QString(sql).replace(QStringLiteral("{db}"), schema));
     for (int index = 0; index < args.size(); ++index) {
         bindArgument(statement, index + 1, args.at(index));
     }
@@ -203,8 +202,8 @@ Statement ArchiveQueryService::prepared(const QString& sql, const QString& schem
 std::optional<UnreadArchive> ArchiveQueryService::problemWith(
     const ArchivedSession& archive) const {
     if (!StoragePaths::isInside(m_storageDirectory, archive.filePath)) {
-        return UnreadArchive{archive.name, archive.filePath, UnreadArchive::Reason::outsideStorage,
-                             {}};
+        return UnreadArchive{
+            archive.name, archive.filePath, UnreadArchive::Reason::outsideStorage, {}};
     }
     if (!archive.fileExists()) {
         return UnreadArchive{archive.name, archive.filePath, UnreadArchive::Reason::missing, {}};
@@ -216,9 +215,8 @@ std::optional<UnreadArchive> ArchiveQueryService::problemWith(
     return std::nullopt;
 }
 
-void ArchiveQueryService::read(const QString& sql, const QVariantList& args,
-                               const DateRange* range, QList<UnreadArchive>* unread,
-                               const SourceReader& reader) const {
+void ArchiveQueryService::read(const QString& sql, const QVariantList& args, const DateRange* range,
+                               QList<UnreadArchive>* unread, const SourceReader& reader) const {
     {
         Statement live = prepared(sql, liveSource(), args);
         reader(live, liveSource());
@@ -247,9 +245,8 @@ void ArchiveQueryService::readBatch(const QList<ArchivedSession>& archives, cons
     for (const ArchivedSession& archive : archives) {
         const char* alias = kAliases.at(static_cast<size_t>(attached.size()));
         try {
-            m_database.execute(
-                QStringLiteral("ATTACH DATABASE ? AS %1;").arg(QLatin1String(alias)),
-                readOnlyUri(archive.filePath));
+            m_database.execute(QStringLiteral("ATTACH DATABASE ? AS %1;").arg(QLatin1String(alias)),
+                               readOnlyUri(archive.filePath));
         } catch (const DatabaseException& error) {
             noteOnce(unread, unreadable(archive, error.message()));
             continue;

@@ -88,15 +88,15 @@ PdfBlockPtr rowsTable(const ReportTable& table, const QList<int>& weights,
 
 PdfBlockPtr totalsTable(const ReportTable& table, const QList<int>& weights) {
     PdfTable grid = emptyTable(table, weights);
-    grid.addRow(grid.textRow(cellsOf(*table.total, weights.size()), style(9, true))
-                    .fill(kHeaderFill));
+    grid.addRow(
+        grid.textRow(cellsOf(*table.total, weights.size()), style(9, true)).fill(kHeaderFill));
     return pdfShare(std::move(grid));
 }
 
 PdfBlockPtr band(const ReportGroup& group) {
     const auto count = group.rows.size();
-    const QString rows = QString::number(count) +
-                         (count == 1 ? QStringLiteral(" row") : QStringLiteral(" rows"));
+    const QString rows =
+        QString::number(count) + (count == 1 ? QStringLiteral(" row") : QStringLiteral(" rows"));
     PdfRow line;
     line.align(Qt::AlignVCenter)
         .add(PdfWidth::flex(1), PdfText(group.label, style(8.5, true)))
@@ -140,7 +140,8 @@ QByteArray PdfExportService::build(const ReportTable& table) const {
             contact.append(m_profile.phoneLine());
         }
         if (!contact.isEmpty()) {
-            heading.add(PdfText(contact.join(QStringLiteral("  \u00B7  ")), style(9, false, kMuted)));
+            heading.add(
+                PdfText(contact.join(QStringLiteral("  \u00B7  ")), style(9, false, kMuted)));
         }
         heading.add(PdfSpace::vertical(8));
     }

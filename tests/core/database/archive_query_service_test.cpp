@@ -103,7 +103,8 @@ TEST_F(ArchiveQueryServiceTest, ARangeOverTheArchiveAndTheLiveDataReadsEachPayme
 
     // The live rows first, then the archive's, each payment once.
     ASSERT_EQ(rows.size(), 1 + school.marchPayments.size());
-    EXPECT_EQ(rows.constFirst(), (PaymentRow{QStringLiteral("A-1"), 100000, QStringLiteral("main")}));
+    EXPECT_EQ(rows.constFirst(),
+              (PaymentRow{QStringLiteral("A-1"), 100000, QStringLiteral("main")}));
     QSet<QString> receipts;
     qint64 archivedSum = 0;
     for (qsizetype index = 1; index < rows.size(); ++index) {
@@ -202,9 +203,9 @@ TEST_F(ArchiveQueryServiceTest, OnlyFilesInsideTheStorageFolderAreOpened) {
     testing::TempFolder elsewhere;
     const QString outside = elsewhere.file(QStringLiteral("session_2023-24.db"));
     recordCopy(outside);
-    const QString climbing =
-        school.folder() + QStringLiteral("/../") + QFileInfo(elsewhere.path()).fileName() +
-        QStringLiteral("/session_2023-24.db");
+    const QString climbing = school.folder() + QStringLiteral("/../") +
+                             QFileInfo(elsewhere.path()).fileName() +
+                             QStringLiteral("/session_2023-24.db");
     testing::recordArchive(school.database(), climbing);
     const QByteArray before = bytesOf(outside);
 

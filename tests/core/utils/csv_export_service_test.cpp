@@ -54,13 +54,12 @@ TEST(CsvExportService, WritesTheHeadersRowsAndTotalsAsTheSpreadsheetReadsThem) {
     table.numericColumns = {1};
     table.groupColumn = 0;
     table.sources = {"Current data", "2024-25"};
-    EXPECT_EQ(CsvExportService().build(table),
-              bom() +
-                  "Student,Amount,Note\r\n"
-                  "Ali Raza,\"Rs. 2,500/-\",\r\n"
-                  "\"Sara \"\"Khan\"\"\",Rs. 900/-\r\n"
-                  "Bilal\r\n"
-                  "Total,\"Rs. 3,400/-\",");
+    EXPECT_EQ(CsvExportService().build(table), bom() +
+                                                   "Student,Amount,Note\r\n"
+                                                   "Ali Raza,\"Rs. 2,500/-\",\r\n"
+                                                   "\"Sara \"\"Khan\"\"\",Rs. 900/-\r\n"
+                                                   "Bilal\r\n"
+                                                   "Total,\"Rs. 3,400/-\",");
     EXPECT_EQ(CsvExportService().build(ReportTable()), bom());
 }
 
@@ -81,7 +80,8 @@ TEST(CsvExportService, SavesIntoTheFolderReplacingTheFileOfTheDay) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), bom() + "Month\r\nJan 2025\r\nFeb 2025");
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"Expenses-vs-Collection-2025-03-05.csv"});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+              QStringList{"Expenses-vs-Collection-2025-03-05.csv"});
 }
 
 TEST(CsvExportService, AFileThatCannotBeWrittenSaysWhereAndWhy) {
@@ -99,8 +99,8 @@ TEST(CsvExportService, AFileThatCannotBeWrittenSaysWhereAndWhy) {
         CsvExportService().save(table, blocked + QStringLiteral("/inside"), QDate(2025, 3, 5));
         FAIL() << "saved into a file";
     } catch (const ExportException& error) {
-        EXPECT_TRUE(error.message().startsWith(
-            QStringLiteral("Could not save the CSV file: the folder ")))
+        EXPECT_TRUE(
+            error.message().startsWith(QStringLiteral("Could not save the CSV file: the folder ")))
             << error.message().toStdString();
     }
 

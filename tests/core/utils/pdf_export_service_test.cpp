@@ -116,10 +116,11 @@ TEST_F(PdfExportServiceTest, LaterPagesCarryTheTitleAndTheHeadingsAgain) {
     ReportTable table = register3();
     table.groupColumn.reset();
     table.sources = {"Current data"};
-    table.notes = {QStringLiteral("2023-24 is not included: its archive file C:\\x.db is missing.")};
+    table.notes = {
+        QStringLiteral("2023-24 is not included: its archive file C:\\x.db is missing.")};
     for (int index = 0; index < 120; ++index) {
-        table.rows.append({QStringLiteral("CH-%1").arg(index), "Student", "One - A", "Rs. 10/-",
-                           "Unpaid"});
+        table.rows.append(
+            {QStringLiteral("CH-%1").arg(index), "Student", "One - A", "Rs. 10/-", "Unpaid"});
     }
     const QByteArray pdf = PdfExportService(greenValley(), std::nullopt).build(table);
 
@@ -134,8 +135,9 @@ TEST_F(PdfExportServiceTest, LaterPagesCarryTheTitleAndTheHeadingsAgain) {
     EXPECT_TRUE(first.endsWith(QStringLiteral("Page 1 of %1").arg(pages))) << first.toStdString();
 
     const QString second = PdfTools::text(pdf, 2);
-    EXPECT_TRUE(second.startsWith(QStringLiteral("Fee Register Challan Student Class Payable "
-                                                 "Status")))
+    EXPECT_TRUE(
+        second.startsWith(QStringLiteral("Fee Register Challan Student Class Payable "
+                                         "Status")))
         << second.toStdString();
     EXPECT_FALSE(second.contains(QStringLiteral("Green Valley School")));
     EXPECT_TRUE(second.endsWith(QStringLiteral("Page 2 of %1").arg(pages)));

@@ -75,7 +75,8 @@ TEST(ReportTable, TheExportFileIsNamedAfterTheTitleAndTheDay) {
         const char* stem;
     };
     const Case cases[] = {
-        {"Cancellations, Write-offs and Refunds", "Cancellations-Write-offs-and-Refunds-2025-03-05"},
+        {"Cancellations, Write-offs and Refunds",
+         "Cancellations-Write-offs-and-Refunds-2025-03-05"},
         {"Expenses vs Collection", "Expenses-vs-Collection-2025-03-05"},
         {"Fee Defaulter List", "Fee-Defaulter-List-2025-03-05"},
         {"Café / 2025", "Caf-2025-2025-03-05"},

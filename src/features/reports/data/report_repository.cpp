@@ -96,9 +96,9 @@ ReportGrouping::ClassKeys ReportRepository::classKeys() const {
         [](const Statement& row, const QString&) {
             const QString name = row.text(QStringLiteral("name"));
             const QString section = row.text(QStringLiteral("section"));
-            return std::pair(name + QStringLiteral(" - ") + section,
-                             ReportGrouping::classKey(name, section,
-                                                      row.integer(QStringLiteral("sort_order"))));
+            return std::pair(
+                name + QStringLiteral(" - ") + section,
+                ReportGrouping::classKey(name, section, row.integer(QStringLiteral("sort_order"))));
         },
         QStringLiteral("SELECT name, section, sort_order FROM {db}.classes;"));
     ReportGrouping::ClassKeys keys;

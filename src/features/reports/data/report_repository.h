@@ -104,8 +104,8 @@ private:
     ReportTable classWise(Run& run) const;
     ReportTable studentLedger(Run& run, std::optional<qint64> studentId, const QDateTime& today,
                               StatusFilter status, GroupBy groupBy) const;
-    ReportTable studentStatement(Run& run, std::optional<qint64> studentId,
-                                 const QDateTime& today, GroupBy groupBy) const;
+    ReportTable studentStatement(Run& run, std::optional<qint64> studentId, const QDateTime& today,
+                                 GroupBy groupBy) const;
     ReportTable feeRegister(Run& run, const QDate& from, const QDate& to, const QDateTime& today,
                             std::optional<qint64> classId, StatusFilter status,
                             GroupBy groupBy) const;

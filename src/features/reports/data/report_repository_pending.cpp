@@ -48,8 +48,8 @@ ReportTable ReportRepository::expensesVsCollection(Run&, const QDate&, const QDa
     return notBuiltYet(ReportKind::expensesVsCollection);
 }
 
-ReportTable ReportRepository::birthdayList(Run&, const QDate&, const QDate&,
-                                           std::optional<qint64>, GroupBy) const {
+ReportTable ReportRepository::birthdayList(Run&, const QDate&, const QDate&, std::optional<qint64>,
+                                           GroupBy) const {
     return notBuiltYet(ReportKind::birthdayList);
 }
 

@@ -15,8 +15,8 @@ class ReportRequestNotifier : public NotifierProvider<ReportRequest> {
 public:
     // `clock` gives the first request its dates and must outlive the notifier.
     explicit ReportRequestNotifier(const Clock& clock, QObject* parent = nullptr)
-        : NotifierProvider<ReportRequest>(
-              [&clock] { return ReportRequest::first(clock.today()); }, parent) {}
+        : NotifierProvider<ReportRequest>([&clock] { return ReportRequest::first(clock.today()); },
+                                          parent) {}
 
     ReportRequest setKind(ReportKind kind) { return change({.kind = kind}); }
     ReportRequest setFrom(const QDate& from) { return change({.from = from}); }
@@ -24,9 +24,7 @@ public:
     ReportRequest setCharge(const QString& charge) { return change({.charge = charge}); }
     ReportRequest setStatus(StatusFilter status) { return change({.status = status}); }
     ReportRequest setGroupBy(GroupBy groupBy) { return change({.groupBy = groupBy}); }
-    ReportRequest setIncludeUnbilled(bool include) {
-        return change({.includeUnbilled = include});
-    }
+    ReportRequest setIncludeUnbilled(bool include) { return change({.includeUnbilled = include}); }
     // Nothing means every class.
     ReportRequest setClass(std::optional<qint64> classId) {
         return change({.classId = classId, .clearClass = !classId.has_value()});

@@ -4,8 +4,8 @@ namespace nivora {
 
 QString GroupBy::label() const {
     static constexpr std::array<const char*, 9> kLabels = {
-        "No grouping", "Class",    "Month",            "Status", "Payment method",
-        "Aging band",  "Category", "Kind of discount", "Family"};
+        "No grouping",      "Class", "Month", "Status", "Payment method", "Aging band", "Category",
+        "Kind of discount", "Family"};
     return QString::fromLatin1(kLabels.at(m_value));
 }
 

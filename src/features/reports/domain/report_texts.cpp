@@ -15,8 +15,7 @@ const QStringList& ReportTexts::monthNames() {
 }
 
 QString ReportTexts::billingMonth(int year, int month) {
-    return monthNames().at(std::clamp(month, 1, 12) - 1) + QLatin1Char(' ') +
-           QString::number(year);
+    return monthNames().at(std::clamp(month, 1, 12) - 1) + QLatin1Char(' ') + QString::number(year);
 }
 
 QString ReportTexts::count(qint64 number, const QString& singular, const QString& plural) {

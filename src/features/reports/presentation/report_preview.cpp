@@ -106,8 +106,7 @@ void ReportPreview::setTable(const ReportTable& table) {
             delete m_empty;
         }
         m_empty = new EmptyState(
-            LineIcon::make(LineIcon::Glyph::reports, AppTheme::current().colors().textTertiary,
-                           32),
+            LineIcon::make(LineIcon::Glyph::reports, AppTheme::current().colors().textTertiary, 32),
             QStringLiteral("Nothing to report"), m_table.subtitle);
         m_stack->insertWidget(0, m_empty);
         m_stack->setCurrentWidget(m_empty);
@@ -115,9 +114,9 @@ void ReportPreview::setTable(const ReportTable& table) {
     }
 
     m_subtitle->setText(m_table.subtitle);
-    m_sources->setText(m_table.sources.size() >= 2
-                           ? QStringLiteral("Includes ") + m_table.sources.join(QStringLiteral(", "))
-                           : QString());
+    m_sources->setText(m_table.sources.size() >= 2 ? QStringLiteral("Includes ") +
+                                                         m_table.sources.join(QStringLiteral(", "))
+                                                   : QString());
     m_sources->setVisible(m_table.sources.size() >= 2);
     showNotes();
 
@@ -127,18 +126,16 @@ void ReportPreview::setTable(const ReportTable& table) {
             return GridCell::text(ReportTable::cell(row, index));
         };
         if (m_table.numericColumns.contains(index)) {
-            columns.append(GridColumn<QStringList>::fixed(m_table.headers.at(index),
-                                                          numericWidth, cell, true));
+            columns.append(GridColumn<QStringList>::fixed(m_table.headers.at(index), numericWidth,
+                                                          cell, true));
         } else {
-            columns.append(
-                GridColumn<QStringList>::flexible(m_table.headers.at(index), 2, cell));
+            columns.append(GridColumn<QStringList>::flexible(m_table.headers.at(index), 2, cell));
         }
     }
     m_grid->setColumns(columns);
     if (m_table.toneColumn) {
         const ReportTable tones = m_table;
-        m_grid->setRowColor(
-            [tones](const QStringList& row) { return tintOf(tones.toneOf(row)); });
+        m_grid->setRowColor([tones](const QStringList& row) { return tintOf(tones.toneOf(row)); });
     } else {
         m_grid->setRowColor({});
     }

@@ -45,8 +45,8 @@ void ReportTotalsLine::paintEvent(QPaintEvent*) {
     const QList<QPair<int, int>> spans = m_grid.columnSpans(m_grid.contentWidth());
     for (int column = 0; column < m_grid.columnCount() && column < m_totals.size(); ++column) {
         const auto [x, span] = spans.at(column);
-        const QRectF box(x + DataGridView::cellPadding, 1,
-                         span - 2 * DataGridView::cellPadding, height() - 1);
+        const QRectF box(x + DataGridView::cellPadding, 1, span - 2 * DataGridView::cellPadding,
+                         height() - 1);
         if (box.width() <= 0) {
             continue;
         }

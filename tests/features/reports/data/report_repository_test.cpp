@@ -39,10 +39,10 @@ TEST_F(ReportRepositoryTest, ClassBandsFollowTheLiveClassesAndArchiveOnlyClasses
     ASSERT_TRUE(byClass);
     const QList<QStringList> rows = {
         {"Two - A"}, {"Gone - A"}, {"One - A"}, {"Three - A"}, {"Two - A"}};
-    EXPECT_EQ(ReportGrouping::inGroups(rows, 0, [](const QStringList& row) { return row; },
-                                       byClass),
-              (QList<QStringList>{
-                  {"Three - A"}, {"One - A"}, {"Two - A"}, {"Two - A"}, {"Gone - A"}}));
+    EXPECT_EQ(
+        ReportGrouping::inGroups(
+            rows, 0, [](const QStringList& row) { return row; }, byClass),
+        (QList<QStringList>{{"Three - A"}, {"One - A"}, {"Two - A"}, {"Two - A"}, {"Gone - A"}}));
 
     EXPECT_TRUE(repository.orderFor(GroupBy::month));
     EXPECT_TRUE(repository.orderFor(GroupBy::aging));

@@ -18,32 +18,51 @@ TEST(ReportKind, TheCatalogueListsThirteenReportsWithTheirInputsAndGroupings) {
         QList<GroupBy> groupings;
     };
     const QList<Case> cases = {
-        {ReportKind::dailyCollection, "Daily Fee Collection Report",
-         {Control::dateRange, Control::klass}, {GroupBy::none, GroupBy::klass, GroupBy::method}},
-        {ReportKind::defaulterList, "Fee Defaulter List", {Control::klass},
+        {ReportKind::dailyCollection,
+         "Daily Fee Collection Report",
+         {Control::dateRange, Control::klass},
+         {GroupBy::none, GroupBy::klass, GroupBy::method}},
+        {ReportKind::defaulterList,
+         "Fee Defaulter List",
+         {Control::klass},
          {GroupBy::none, GroupBy::klass, GroupBy::aging, GroupBy::family}},
         {ReportKind::classWise, "Class Wise Fee Report", {}, {GroupBy::none}},
-        {ReportKind::studentLedger, "Student Fee Ledger", {Control::student, Control::status},
+        {ReportKind::studentLedger,
+         "Student Fee Ledger",
+         {Control::student, Control::status},
          {GroupBy::none, GroupBy::status}},
-        {ReportKind::studentStatement, "Student Fee Statement", {Control::student},
+        {ReportKind::studentStatement,
+         "Student Fee Statement",
+         {Control::student},
          {GroupBy::none, GroupBy::month}},
-        {ReportKind::feeRegister, "Fee Register",
+        {ReportKind::feeRegister,
+         "Fee Register",
          {Control::dateRange, Control::klass, Control::status},
          {GroupBy::none, GroupBy::klass, GroupBy::month, GroupBy::status}},
-        {ReportKind::chargeRecovery, "Charge Recovery Report",
+        {ReportKind::chargeRecovery,
+         "Charge Recovery Report",
          {Control::dateRange, Control::charge, Control::klass, Control::status, Control::unbilled},
          {GroupBy::none, GroupBy::klass, GroupBy::status}},
-        {ReportKind::expenseRegister, "Expense Register", {Control::dateRange},
+        {ReportKind::expenseRegister,
+         "Expense Register",
+         {Control::dateRange},
          {GroupBy::none, GroupBy::category}},
-        {ReportKind::expensesVsCollection, "Expenses vs Collection", {Control::dateRange},
+        {ReportKind::expensesVsCollection,
+         "Expenses vs Collection",
+         {Control::dateRange},
          {GroupBy::none}},
-        {ReportKind::birthdayList, "Birthday List", {Control::dateRange, Control::klass},
+        {ReportKind::birthdayList,
+         "Birthday List",
+         {Control::dateRange, Control::klass},
          {GroupBy::none, GroupBy::klass}},
         {ReportKind::voidedReceipts, "Voided Receipts", {Control::dateRange}, {GroupBy::none}},
-        {ReportKind::concessionRegister, "Discounts Register",
+        {ReportKind::concessionRegister,
+         "Discounts Register",
          {Control::dateRange, Control::klass},
          {GroupBy::none, GroupBy::kind, GroupBy::month, GroupBy::klass, GroupBy::family}},
-        {ReportKind::adjustments, "Cancellations, Write-offs and Refunds", {Control::dateRange},
+        {ReportKind::adjustments,
+         "Cancellations, Write-offs and Refunds",
+         {Control::dateRange},
          {GroupBy::none}},
     };
     ASSERT_EQ(static_cast<qsizetype>(ReportKind::all().size()), cases.size());
@@ -83,16 +102,15 @@ TEST(StatusFilter, KeepsTheRowsOfItsTone) {
         bool any, paid, partPaid, unpaid;
     };
     const Case cases[] = {
-        {"Paid", true, true, false, false},          {"Part paid", true, false, true, false},
-        {"Unpaid", true, false, false, true},        {"Overdue", true, false, false, true},
-        {"Not paid", true, false, false, true},      {"Not charged", true, false, false, false},
+        {"Paid", true, true, false, false},     {"Part paid", true, false, true, false},
+        {"Unpaid", true, false, false, true},   {"Overdue", true, false, false, true},
+        {"Not paid", true, false, false, true}, {"Not charged", true, false, false, false},
     };
     for (const Case& test : cases) {
         const QString status = QString::fromUtf8(test.status);
         EXPECT_EQ(StatusFilter(StatusFilter::any).keeps(status), test.any) << test.status;
         EXPECT_EQ(StatusFilter(StatusFilter::paid).keeps(status), test.paid) << test.status;
-        EXPECT_EQ(StatusFilter(StatusFilter::partPaid).keeps(status), test.partPaid)
-            << test.status;
+        EXPECT_EQ(StatusFilter(StatusFilter::partPaid).keeps(status), test.partPaid) << test.status;
         EXPECT_EQ(StatusFilter(StatusFilter::unpaid).keeps(status), test.unpaid) << test.status;
     }
 }
@@ -109,12 +127,11 @@ TEST(ReportRequest, StartsWithThisMonthsCollectionsAndChangesOneFieldAtATime) {
 
     const ReportRequest chosen =
         first.copyWith({.studentId = 7, .charge = QStringLiteral("Van Fee"), .classId = 3});
-    EXPECT_EQ(chosen.copyWith({.kind = ReportKind::feeRegister}),
-              [&] {
-                  ReportRequest expected = chosen;
-                  expected.kind = ReportKind::feeRegister;
-                  return expected;
-              }());
+    EXPECT_EQ(chosen.copyWith({.kind = ReportKind::feeRegister}), [&] {
+        ReportRequest expected = chosen;
+        expected.kind = ReportKind::feeRegister;
+        return expected;
+    }());
     const ReportRequest cleared = chosen.copyWith({.classId = 9, .clearClass = true});
     EXPECT_FALSE(cleared.classId);
     EXPECT_EQ(cleared.studentId, 7);

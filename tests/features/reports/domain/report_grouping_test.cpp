@@ -65,12 +65,12 @@ TEST(ReportGrouping, MonthAndAgingKeysOrderTheirBands) {
     };
     const qint64 last = qint64(1) << 30;
     const Case cases[] = {
-        {"Jan 2025", 2025 * 12 + 0, 5},  {"Dec 2024", 2024 * 12 + 11, 5},
-        {"Advance", last, 5},            {"Mar", last, 5},
-        {"Mar 2025 x", last, 5},         {"mar 2025", last, 5},
-        {"Not yet due", last, 0},        {"1-30 days", last, 1},
-        {"31-60 days", last, 2},         {"61-90 days", last, 3},
-        {"Over 90 days", last, 4},       {"", last, 5},
+        {"Jan 2025", 2025 * 12 + 0, 5}, {"Dec 2024", 2024 * 12 + 11, 5},
+        {"Advance", last, 5},           {"Mar", last, 5},
+        {"Mar 2025 x", last, 5},        {"mar 2025", last, 5},
+        {"Not yet due", last, 0},       {"1-30 days", last, 1},
+        {"31-60 days", last, 2},        {"61-90 days", last, 3},
+        {"Over 90 days", last, 4},      {"", last, 5},
     };
     for (const Case& test : cases) {
         const QString key = QString::fromUtf8(test.key);
@@ -142,9 +142,8 @@ TEST(ReportGrouping, ClassesFollowTheSchoolsOrderThenTheirNamesNaturally) {
     EXPECT_EQ(bands(rowsOf({"Matric - A", "Old Class 3 - A", "Class 10 - A", "Prep - A",
                             "Class 2 - B", "Old Class 12 - A", "Class 2 - A", "Nursery - A"}),
                     byClass),
-              (QStringList{"Nursery - A", "Prep - A", "Class 2 - A", "Class 2 - B",
-                           "Class 10 - A", "Matric - A", "Old Class 3 - A",
-                           "Old Class 12 - A"}));
+              (QStringList{"Nursery - A", "Prep - A", "Class 2 - A", "Class 2 - B", "Class 10 - A",
+                           "Matric - A", "Old Class 3 - A", "Old Class 12 - A"}));
 }
 
 }  // namespace

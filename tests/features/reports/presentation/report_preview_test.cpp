@@ -28,8 +28,7 @@ ReportTable feeRegister() {
         {"CH-2504-0007", "Hina Ahmed", "One - A", "Rs. 2,250/-", "Rs. 0/-", "Unpaid"},
         {"CH-2503-0003", "Bilal Ahmed", "Two - A", "Rs. 2,000/-", "Rs. 0/-", "Overdue"},
     };
-    table.total =
-        QStringList{"Total", "4 challans", "", "Rs. 8,050/-", "Rs. 2,900/-", ""};
+    table.total = QStringList{"Total", "4 challans", "", "Rs. 8,050/-", "Rs. 2,900/-", ""};
     table.numericColumns = {3, 4};
     table.toneColumn = 5;
     table.groupColumn = 2;
@@ -51,15 +50,16 @@ protected:
 
     // Light and dark pictures to look at, beside the test program.
     void photograph(const QString& name) {
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        const QString folder =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
         QDir().mkpath(folder);
         for (const AppTheme& theme : {AppTheme::light(), AppTheme::dark()}) {
             theme.apply(*qApp);
             QApplication::processEvents();
-            preview.grab().save(QStringLiteral("%1/%2_%3.png")
-                                    .arg(folder, name,
-                                         theme.isDark() ? QStringLiteral("dark")
-                                                        : QStringLiteral("light")));
+            preview.grab().save(
+                QStringLiteral("%1/%2_%3.png")
+                    .arg(folder, name,
+                         theme.isDark() ? QStringLiteral("dark") : QStringLiteral("light")));
         }
         AppTheme::light().apply(*qApp);
     }
