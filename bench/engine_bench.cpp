@@ -24,6 +24,7 @@
 #include "features/fees/domain/challan_filters.h"
 #include "features/fees/domain/receipt_request.h"
 #include "features/students/data/student_repository.h"
+#include "support/bench_figure.h"
 #include "support/synthetic_school.h"
 
 #include <QCoreApplication>
@@ -33,39 +34,12 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 namespace nivora {
 namespace {
-
-struct Figure {
-    QString name;
-    double program = 0;   // milliseconds
-    double baseline = 0;  // milliseconds
-};
-
-double milliseconds(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
 
 // A fresh copy of the generated school in a folder of its own, as "nivora.db".
 class Copy {
@@ -111,9 +85,8 @@ BillingInputs draftsOfOpenMonth(Database& database, const Clock& clock) {
             roster.append(student);
         }
     }
-    return {challans.preview(roster, session, year, month, AppSettings(),
-                             academics.feeHeads(true), academics.feeGrid(),
-                             academics.termChargesIn(year, month),
+    return {challans.preview(roster, session, year, month, AppSettings(), academics.feeHeads(true),
+                             academics.feeGrid(), academics.termChargesIn(year, month),
                              academics.seasonalHeadsIn(month),
                              concessions.activeOn(QDate(year, month, 1)))};
 }
@@ -141,8 +114,8 @@ void insertDraftsPlainly(Database& database, const QList<ChallanDraft>& drafts) 
         challan.bindAll(QStringLiteral("B-%1").arg(++number), draft.student.id().value_or(0),
                         draft.sessionId, draft.periodYear, draft.periodMonth,
                         Fmt::iso(draft.issueDate), Fmt::iso(draft.dueDate), draft.gross.paisa(),
-                        draft.concession.paisa(), draft.arrears.paisa(),
-                        draft.netPayable().paisa(), QStringLiteral("2026-03-01T09:00:00.000"));
+                        draft.concession.paisa(), draft.arrears.paisa(), draft.netPayable().paisa(),
+                        QStringLiteral("2026-03-01T09:00:00.000"));
         challan.run();
         const qint64 challanId = database.lastInsertRowId();
         for (const ChallanItem& item : draft.items) {
@@ -195,9 +168,8 @@ Figure challanList(const QString& source) {
     const Clock clock;
     ChallanRepository challans(database, clock);
     AcademicsRepository academics(database);
-    const qint64 classId = academics.classes(academics.sessions().constFirst().id)
-                               .constFirst()
-                               .id.value_or(0);
+    const qint64 classId =
+        academics.classes(academics.sessions().constFirst().id).constFirst().id.value_or(0);
     const int year = SyntheticSchool::openYear();
     const int month = 2;
     const ChallanFilters filters =
@@ -254,8 +226,8 @@ Figure backup(const QString& source) {
         QTemporaryDir target;
         program.push_back(milliseconds([&] { service.backupNow(target.path(), 10); }));
         const QString plain = target.filePath(QStringLiteral("plain.db"));
-        baseline.push_back(milliseconds(
-            [&] { database.execute(QStringLiteral("VACUUM INTO ?;"), plain); }));
+        baseline.push_back(
+            milliseconds([&] { database.execute(QStringLiteral("VACUUM INTO ?;"), plain); }));
     }
     figure.program = median(program);
     figure.baseline = median(baseline);
@@ -273,11 +245,11 @@ struct OpenLine {
 QList<QList<OpenLine>> billOpenMonth(Database& database, const Clock& clock, int receipts) {
     ChallanRepository challans(database, clock);
     challans.commit(draftsOfOpenMonth(database, clock).drafts, AppSettings());
-    Statement read = database.prepare(QStringLiteral(
-        "SELECT c.id AS challan_id, c.student_id, i.id AS item_id, i.balance"
-        " FROM challans c JOIN challan_item_balances i ON i.challan_id = c.id"
-        " WHERE c.period_year = ? AND c.period_month = ? AND i.balance > 0"
-        " ORDER BY c.id, i.id;"));
+    Statement read = database.prepare(
+        QStringLiteral("SELECT c.id AS challan_id, c.student_id, i.id AS item_id, i.balance"
+                       " FROM challans c JOIN challan_item_balances i ON i.challan_id = c.id"
+                       " WHERE c.period_year = ? AND c.period_month = ? AND i.balance > 0"
+                       " ORDER BY c.id, i.id;"));
     read.bindAll(SyntheticSchool::openYear(), SyntheticSchool::openMonth());
     QList<QList<OpenLine>> byChallan;
     while (read.step()) {
@@ -329,9 +301,9 @@ Figure receipts(const QString& source) {
         Statement payment = database.prepare(QStringLiteral(
             "INSERT INTO payments (challan_id, amount, paid_on, method, receipt_no, created_at)"
             " VALUES (?, ?, ?, 'cash', ?, ?);"));
-        Statement allocation = database.prepare(QStringLiteral(
-            "INSERT INTO payment_allocations (payment_id, challan_item_id, amount)"
-            " VALUES (?, ?, ?);"));
+        Statement allocation = database.prepare(
+            QStringLiteral("INSERT INTO payment_allocations (payment_id, challan_item_id, amount)"
+                           " VALUES (?, ?, ?);"));
         Statement advance = database.prepare(QStringLiteral(
             "INSERT INTO advance_credits (student_id, receipt_no, amount, received_on, method,"
             " created_at) VALUES (?, ?, ?, ?, 'cash', ?);"));
@@ -371,9 +343,9 @@ Figure receipts(const QString& source) {
 
 // The student with the most challans, so the ledger spans the whole three years.
 qint64 longestHistory(Database& database) {
-    return database.scalar(QStringLiteral(
-        "SELECT student_id FROM challans GROUP BY student_id"
-        " ORDER BY COUNT(*) DESC, student_id LIMIT 1;"));
+    return database.scalar(
+        QStringLiteral("SELECT student_id FROM challans GROUP BY student_id"
+                       " ORDER BY COUNT(*) DESC, student_id LIMIT 1;"));
 }
 
 Figure ledger(const QString& source) {
@@ -426,7 +398,8 @@ int generate(const QString& sizeName, const QString& path) {
     QElapsedTimer timer;
     timer.start();
     school.generate([&](const QString& line) {
-        std::printf("%s (%.0f s)\n", qPrintable(line), static_cast<double>(timer.elapsed()) / 1000.0);
+        std::printf("%s (%.0f s)\n", qPrintable(line),
+                    static_cast<double>(timer.elapsed()) / 1000.0);
         std::fflush(stdout);
     });
     database.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
@@ -477,8 +450,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "no figure %s\n", qPrintable(arguments.at(2)));
             return 2;
     }
-    std::printf("| %s | %.2f ms | %.2f ms | %.2f | %.0f MB |\n", qPrintable(figure.name),
-                figure.program, figure.baseline, figure.program / figure.baseline,
-                nivora::peakMegabytes());
+    figure.print();
     return 0;
 }

@@ -13,11 +13,21 @@ namespace nivora {
 
 namespace {
 
-const std::array<const char*, 12> monthNames{"January", "February", "March",     "April",
-                                             "May",     "June",     "July",      "August",
-                                             "September", "October", "November", "December"};
+const std::array<const char*, 12> monthNames{"January",   "February", "March",    "April",
+                                             "May",       "June",     "July",     "August",
+                                             "September", "October",  "November", "December"};
 
+QChar digit(int value) {
+    return QChar(static_cast<char16_t>(u'0' + value));
+}
+
+// Reports format thousands of dates and times at once, so the common numbers are spelt out
+// digit by digit rather than through a format string.
 QString twoDigits(int value) {
+    if (value >= 0 && value < 100) {
+        const QChar digits[2] = {digit(value / 10), digit(value % 10)};
+        return QString(digits, 2);
+    }
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
@@ -62,8 +72,8 @@ std::optional<QDate> writtenDate(const QString& text) {
 }
 
 std::optional<QDateTime> writtenStamp(const QString& text) {
-    if (text.size() != 23 || text.at(10) != u'T' || text.at(13) != u':' ||
-        text.at(16) != u':' || text.at(19) != u'.') {
+    if (text.size() != 23 || text.at(10) != u'T' || text.at(13) != u':' || text.at(16) != u':' ||
+        text.at(19) != u'.') {
         return std::nullopt;
     }
     const std::optional<QDate> day = writtenDate(text);
@@ -87,16 +97,25 @@ QString Fmt::date(const QDate& day) {
     if (!day.isValid()) {
         return {};
     }
-    return twoDigits(day.day()) + QLatin1Char('/') + twoDigits(day.month()) + QLatin1Char('/')
-           + fourDigitYear(day.year());
+    const int year = day.year();
+    if (year >= 1 && year <= 9999) {
+        const QChar text[10] = {digit(day.day() / 10),   digit(day.day() % 10),
+                                QLatin1Char('/'),        digit(day.month() / 10),
+                                digit(day.month() % 10), QLatin1Char('/'),
+                                digit(year / 1000),      digit(year / 100 % 10),
+                                digit(year / 10 % 10),   digit(year % 10)};
+        return QString(text, 10);
+    }
+    return twoDigits(day.day()) + QLatin1Char('/') + twoDigits(day.month()) + QLatin1Char('/') +
+           fourDigitYear(year);
 }
 
 QString Fmt::iso(const QDate& day) {
     if (!day.isValid()) {
         return {};
     }
-    return fourDigitYear(day.year()) + QLatin1Char('-') + twoDigits(day.month())
-           + QLatin1Char('-') + twoDigits(day.day());
+    return fourDigitYear(day.year()) + QLatin1Char('-') + twoDigits(day.month()) +
+           QLatin1Char('-') + twoDigits(day.day());
 }
 
 QString Fmt::monthYear(const QDate& day) {
@@ -118,8 +137,8 @@ QString Fmt::time(const QTime& time) {
         return {};
     }
     const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-    return QString::number(hour) + QLatin1Char(':') + twoDigits(time.minute())
-           + (time.hour() < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
+    return QString::number(hour) + QLatin1Char(':') + twoDigits(time.minute()) +
+           (time.hour() < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
 }
 
 QString Fmt::dateTime(const QDateTime& moment) {
@@ -136,9 +155,9 @@ QString Fmt::stamp(const QDateTime& moment) {
     }
     const QDateTime local = moment.toLocalTime();
     const QTime time = local.time();
-    return iso(local.date()) + QLatin1Char('T') + twoDigits(time.hour()) + QLatin1Char(':')
-           + twoDigits(time.minute()) + QLatin1Char(':') + twoDigits(time.second())
-           + QLatin1Char('.') + QStringLiteral("%1").arg(time.msec(), 3, 10, QLatin1Char('0'));
+    return iso(local.date()) + QLatin1Char('T') + twoDigits(time.hour()) + QLatin1Char(':') +
+           twoDigits(time.minute()) + QLatin1Char(':') + twoDigits(time.second()) +
+           QLatin1Char('.') + QStringLiteral("%1").arg(time.msec(), 3, 10, QLatin1Char('0'));
 }
 
 QString Fmt::stamp(const Clock& clock) {
@@ -158,8 +177,8 @@ QDateTime readStamp(const QString& text) {
     const auto number = [&](int group) { return match.captured(group).toInt(); };
     const QDate day = match.hasMatch() ? QDate(number(1), number(2), number(3)) : QDate();
     const QString fraction = match.captured(7).leftJustified(3, QLatin1Char('0'), true);
-    const QTime time = match.hasMatch() ? QTime(number(4), number(5), number(6), fraction.toInt())
-                                        : QTime();
+    const QTime time =
+        match.hasMatch() ? QTime(number(4), number(5), number(6), fraction.toInt()) : QTime();
     const auto unreadable = [&] {
         return FormatException(
             QStringLiteral("The stored moment \"%1\" is not a date and time that can be read.")
@@ -241,8 +260,7 @@ QString Fmt::cnic(const QString& text) {
     if (digits.size() != 13) {
         return text;
     }
-    return digits.left(5) + QLatin1Char('-') + digits.mid(5, 7) + QLatin1Char('-')
-           + digits.mid(12);
+    return digits.left(5) + QLatin1Char('-') + digits.mid(5, 7) + QLatin1Char('-') + digits.mid(12);
 }
 
 }  // namespace nivora

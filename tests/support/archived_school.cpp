@@ -9,12 +9,9 @@ namespace nivora::testing {
 
 ArchivedSchool::ArchivedSchool() {
     const Session current = session;
-    Session older;
-    older.name = QStringLiteral("2024-25");
-    older.startDate = QDate(2024, 4, 1);
-    older.endDate = QDate(2025, 3, 31);
-    olderSession = academics().upsertSession(older);
-    older.id = olderSession;
+    const Session older =
+        addSession(QStringLiteral("2024-25"), QDate(2024, 4, 1), QDate(2025, 3, 31));
+    olderSession = *older.id;
 
     session = older;
     bill(2025, 3);

@@ -155,6 +155,15 @@ qint64 FixtureSchool::addStudent(const QString& grNo, const QString& name, qint6
     return id;
 }
 
+Session FixtureSchool::addSession(const QString& name, const QDate& start, const QDate& end) {
+    Session added;
+    added.name = name;
+    added.startDate = start;
+    added.endDate = end;
+    added.id = m_academics.upsertSession(added);
+    return added;
+}
+
 VerifiedApproval FixtureSchool::approval() {
     return m_approvers.verify(owner, QStringLiteral("1111"));
 }

@@ -55,6 +55,8 @@ public:
 
     // The owner's approval, as a right PIN gives it.
     VerifiedApproval approval();
+    // Another session of the school, stored; `session` stays the one billed.
+    Session addSession(const QString& name, const QDate& start, const QDate& end);
 
     Student student(qint64 id) const;
     // Every student, in the order they were admitted to the fixture.

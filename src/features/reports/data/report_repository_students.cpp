@@ -39,6 +39,15 @@ QString billingMonthOf(const Statement& row) {
                                      static_cast<int>(row.integer(QStringLiteral("period_month"))));
 }
 
+// A totals row of what was due and what came in: "Total", the count at `at`, then the sums
+// due, paid and still owed in the three columns after it.
+QStringList dueTotals(qsizetype columns, int at, const QString& count, qint64 due, qint64 paid) {
+    return ReportTexts::totals(columns, {{at, count},
+                                         {at + 1, Money(due).format()},
+                                         {at + 2, Money(paid).format()},
+                                         {at + 3, Money(due - paid).format()}});
+}
+
 QList<ChallanLine> kept(const QList<ChallanLine>& lines, StatusFilter status, int statusColumn) {
     QList<ChallanLine> result;
     for (const ChallanLine& line : lines) {
@@ -255,12 +264,10 @@ ReportTable ReportRepository::feeRegister(Run& run, const QDate& from, const QDa
         payable += line.payable;
         paid += line.paid;
     }
-    table.total = ReportTexts::totals(
-        table.headers.size(), {{5, ReportTexts::count(table.rows.size(), QStringLiteral("challan"),
-                                                      QStringLiteral("challans"))},
-                               {6, Money(payable).format()},
-                               {7, Money(paid).format()},
-                               {8, Money(payable - paid).format()}});
+    table.total = dueTotals(table.headers.size(), 5,
+                            ReportTexts::count(table.rows.size(), QStringLiteral("challan"),
+                                               QStringLiteral("challans")),
+                            payable, paid);
     table.numericColumns = {6, 7, 8};
     table.toneColumn = 9;
     table.groupColumn = groupColumn;
@@ -390,12 +397,10 @@ ReportTable ReportRepository::chargeRecovery(Run& run, const std::optional<QStri
     }
     subtitle << QStringLiteral("%1 of %2 still to pay").arg(owing).arg(shown.size());
     table.subtitle = ReportTexts::subtitle(subtitle);
-    table.total = ReportTexts::totals(
-        headers.size(), {{3, ReportTexts::count(shown.size(), QStringLiteral("student"),
-                                                QStringLiteral("students"))},
-                         {4, Money(charged).format()},
-                         {5, Money(paid).format()},
-                         {6, Money(charged - paid).format()}});
+    table.total = dueTotals(
+        headers.size(), 3,
+        ReportTexts::count(shown.size(), QStringLiteral("student"), QStringLiteral("students")),
+        charged, paid);
     table.numericColumns = {4, 5, 6};
     table.toneColumn = 7;
     table.groupColumn = groupColumn;

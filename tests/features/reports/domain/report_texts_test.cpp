@@ -1,5 +1,7 @@
 #include "features/reports/domain/report_texts.h"
 
+#include "core/fmt.h"
+
 #include <gtest/gtest.h>
 
 namespace nivora {
@@ -33,7 +35,17 @@ TEST(ReportTexts, StoredDatesAndStampsThatDoNotReadAreShownAsStored) {
     EXPECT_EQ(ReportTexts::entered(QStringLiteral("2025-03-25")),
               QStringLiteral("25/03/2025 12:00 AM"));
     EXPECT_EQ(ReportTexts::entered(std::nullopt), QString());
+    EXPECT_EQ(ReportTexts::entered(QStringLiteral("2025-03-05T00:30:00")),
+              QStringLiteral("05/03/2025 12:30 AM"));
+    EXPECT_EQ(ReportTexts::entered(QStringLiteral("2025-03-05T12:05")),
+              QStringLiteral("05/03/2025 12:05 PM"));
     EXPECT_EQ(ReportTexts::entered(QStringLiteral("yesterday")), QStringLiteral("yesterday"));
+    EXPECT_EQ(ReportTexts::entered(QStringLiteral("2025-13-05T10:00:00")),
+              QStringLiteral("2025-13-05T10:00:00"));
+    EXPECT_EQ(ReportTexts::storedDate(QStringLiteral("x025-03-05")), QStringLiteral("x025-03-05"));
+    // A stamp with a zone is turned into local time, as everywhere else.
+    EXPECT_EQ(ReportTexts::entered(QStringLiteral("2025-03-05T14:07:09Z")),
+              Fmt::entered(QStringLiteral("2025-03-05T14:07:09Z")));
 }
 
 TEST(ReportTexts, ATotalsRowHasACellPerHeading) {
