@@ -139,8 +139,7 @@ PdfLayoutPtr PdfColumn::layout(const PdfLayoutContext& context, qreal maxWidth, 
         pieces.push_back({layout, QPointF(std::max<qreal>(0, x), 0)});
     }
     return ColumnLayout::stack(
-        width, pieces, std::vector<bool>(m_keepWithNext.begin(), m_keepWithNext.end()),
-        m_spacing);
+        width, pieces, std::vector<bool>(m_keepWithNext.begin(), m_keepWithNext.end()), m_spacing);
 }
 
 }  // namespace nivora

@@ -54,7 +54,6 @@ private:
     std::function<PdfTable(const QList<PdfWidth>&)> m_table;
 };
 
-
 }  // namespace
 
 const ChallanPrintService::Sizes& ChallanPrintService::Sizes::of(bool compact) {
@@ -203,7 +202,8 @@ PdfDocument ChallanPrintService::_buildFor(const ChallanRow& row, PrintPageSize 
         PdfRow beside;
         beside.spacing(sizes.columnSpace)
             .add(PdfWidth::flex(6), charges)
-            .add(PdfWidth::flex(5), _historyTable(inputs.history, inputs.trails, challan.id, sizes));
+            .add(PdfWidth::flex(5),
+                 _historyTable(inputs.history, inputs.trails, challan.id, sizes));
         body.append(pdfShare(std::move(beside)));
     } else {
         body.append(pdfShare(std::move(charges)));
@@ -299,8 +299,7 @@ PdfBlockPtr ChallanPrintService::_itemsTable(const QList<ChallanItem>& items,
                    : QStringList{QStringLiteral("Fee Description"), QStringLiteral("Amount")};
     const PdfTextStyle text{.size = sizes.chargesText};
     return _sharingTheRow(
-        withStatus ? sizes.statusWeights : sizes.plainWeights,
-        [=](const QList<PdfWidth>& widths) {
+        withStatus ? sizes.statusWeights : sizes.plainWeights, [=](const QList<PdfWidth>& widths) {
             QList<Qt::Alignment> alignments{Qt::AlignLeft | Qt::AlignVCenter};
             while (alignments.size() < widths.size()) {
                 alignments.append(Qt::AlignRight | Qt::AlignVCenter);
@@ -325,14 +324,19 @@ PdfBlockPtr ChallanPrintService::_totals(const Challan& challan, Money outstandi
     const PdfTextStyle text{.size = sizes.totalsText};
     const PdfSpace under = PdfSpace::vertical(sizes.totalsUnder);
     PdfColumn totals;
-    totals.add(PrintTotalLine::make(QStringLiteral("Gross Amount"), challan.grossTotal.format(), text))
+    totals
+        .add(
+            PrintTotalLine::make(QStringLiteral("Gross Amount"), challan.grossTotal.format(), text))
         .add(under)
-        .add(PrintTotalLine::make(QStringLiteral("Less Concessions"), challan.concessionTotal.format(), text))
+        .add(PrintTotalLine::make(QStringLiteral("Less Concessions"),
+                                  challan.concessionTotal.format(), text))
         .add(under)
         .add(PdfRule(PdfLineStyle::solid(1, PrintLook::lineGrey())).bandHeight(sizes.divider))
-        .add(PrintTotalLine::make(QStringLiteral("Total Fee Receipt"), challan.netPayable.format(), text.withBold()))
+        .add(PrintTotalLine::make(QStringLiteral("Total Fee Receipt"), challan.netPayable.format(),
+                                  text.withBold()))
         .add(under)
-        .add(PrintTotalLine::make(QStringLiteral("Total Outstanding"), outstanding.format(), text.withBold()))
+        .add(PrintTotalLine::make(QStringLiteral("Total Outstanding"), outstanding.format(),
+                                  text.withBold()))
         .add(under)
         .add(PdfSpace::vertical(sizes.wordsSpace))
         .add(PdfText(QStringLiteral("Amount in Words: ") + challan.netPayable.inWords(),

@@ -110,9 +110,8 @@ private:
     static PdfBlockPtr _infoGrid(const ChallanRow& row, const Sizes& sizes);
     PdfBlockPtr _itemsTable(const QList<ChallanItem>& items, const Sizes& sizes) const;
     static PdfBlockPtr _totals(const Challan& challan, Money outstanding, const Sizes& sizes);
-    static PdfBlockPtr _historyTable(const QList<Challan>& history,
-                                     const ChallanFeeTrails& trails, qint64 printedId,
-                                     const Sizes& sizes);
+    static PdfBlockPtr _historyTable(const QList<Challan>& history, const ChallanFeeTrails& trails,
+                                     qint64 printedId, const Sizes& sizes);
     static PdfBlockPtr _paymentsTable(const QList<Payment>& payments, const Sizes& sizes);
     PdfBlockPtr _planTable(const InstallmentPlan& plan, const Challan& challan,
                            const Sizes& sizes) const;

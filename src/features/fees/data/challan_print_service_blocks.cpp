@@ -44,9 +44,8 @@ QList<Challan> ChallanPrintService::sessionHistory(const Challan& printed,
             history.append(challan);
         }
     }
-    std::stable_sort(history.begin(), history.end(), [](const Challan& a, const Challan& b) {
-        return a.period() < b.period();
-    });
+    std::stable_sort(history.begin(), history.end(),
+                     [](const Challan& a, const Challan& b) { return a.period() < b.period(); });
     return history;
 }
 
@@ -80,17 +79,17 @@ QString ChallanPrintService::ordinal(int number) {
     QString suffix = QStringLiteral("th");
     if (number % 100 < 11 || number % 100 > 13) {
         switch (number % 10) {
-        case 1:
-            suffix = QStringLiteral("st");
-            break;
-        case 2:
-            suffix = QStringLiteral("nd");
-            break;
-        case 3:
-            suffix = QStringLiteral("rd");
-            break;
-        default:
-            break;
+            case 1:
+                suffix = QStringLiteral("st");
+                break;
+            case 2:
+                suffix = QStringLiteral("nd");
+                break;
+            case 3:
+                suffix = QStringLiteral("rd");
+                break;
+            default:
+                break;
         }
     }
     return QString::number(number) + suffix;
@@ -126,57 +125,56 @@ PdfBlockPtr ChallanPrintService::_historyTable(const QList<Challan>& history,
                      paidInLabel(trail.paidMonths)});
         bold.append(challan.id == printedId);
     }
-    return _sharingTheRow(
-        {1.8, 1.7, 1.6, 1.6, 1.6, 2.7}, [=](const QList<PdfWidth>& widths) {
-            const QList<Qt::Alignment> alignments{
-                Qt::AlignLeft | Qt::AlignVCenter,  Qt::AlignLeft | Qt::AlignVCenter,
-                Qt::AlignRight | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
-                Qt::AlignRight | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignVCenter};
-            const PdfTextStyle text{.size = sizes.historyText};
-            // Every cell keeps the row's fixed height: text too long for it is shrunk evenly
-            // rather than wrapped or widened.
-            auto fitted = [&](const QStringList& cells, const PdfTextStyle& style) {
-                PdfTableRow row;
-                for (const QString& cell : cells) {
-                    if (cell.isEmpty()) {
-                        row.add(PdfBlockPtr());
-                    } else {
-                        row.add(PdfFit(PdfText(cell, style)));
-                    }
+    return _sharingTheRow({1.8, 1.7, 1.6, 1.6, 1.6, 2.7}, [=](const QList<PdfWidth>& widths) {
+        const QList<Qt::Alignment> alignments{
+            Qt::AlignLeft | Qt::AlignVCenter,  Qt::AlignLeft | Qt::AlignVCenter,
+            Qt::AlignRight | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
+            Qt::AlignRight | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignVCenter};
+        const PdfTextStyle text{.size = sizes.historyText};
+        // Every cell keeps the row's fixed height: text too long for it is shrunk evenly
+        // rather than wrapped or widened.
+        auto fitted = [&](const QStringList& cells, const PdfTextStyle& style) {
+            PdfTableRow row;
+            for (const QString& cell : cells) {
+                if (cell.isEmpty()) {
+                    row.add(PdfBlockPtr());
+                } else {
+                    row.add(PdfFit(PdfText(cell, style)));
                 }
-                return row.fixedHeight(sizes.historyRow);
-            };
-            PdfTable table(widths);
-            table.borders(PrintLook::grid())
-                .spanFullWidth(false)
-                .repeatHeader(false)
-                .cellPadding(sizes.historyPadX, sizes.historyPadY)
-                .alignments(alignments);
-            table.addHeaderRow(fitted({QStringLiteral("Month"), QStringLiteral("Fee"),
-                                       QStringLiteral("Billed"), QStringLiteral("Paid"),
-                                       QStringLiteral("Due"), QStringLiteral("Paid in")},
-                                      text.withBold())
-                                   .fill(PrintLook::bandFill()));
-            for (int index = 0; index < rows.size(); ++index) {
-                table.addRow(fitted(rows[index], text.withBold(bold[index])));
             }
-            for (int index = static_cast<int>(rows.size()); index < rowsShown; ++index) {
-                table.addRow(PdfTableRow().fixedHeight(sizes.historyRow));
-            }
-            return table;
-        });
+            return row.fixedHeight(sizes.historyRow);
+        };
+        PdfTable table(widths);
+        table.borders(PrintLook::grid())
+            .spanFullWidth(false)
+            .repeatHeader(false)
+            .cellPadding(sizes.historyPadX, sizes.historyPadY)
+            .alignments(alignments);
+        table.addHeaderRow(
+            fitted({QStringLiteral("Month"), QStringLiteral("Fee"), QStringLiteral("Billed"),
+                    QStringLiteral("Paid"), QStringLiteral("Due"), QStringLiteral("Paid in")},
+                   text.withBold())
+                .fill(PrintLook::bandFill()));
+        for (int index = 0; index < rows.size(); ++index) {
+            table.addRow(fitted(rows[index], text.withBold(bold[index])));
+        }
+        for (int index = static_cast<int>(rows.size()); index < rowsShown; ++index) {
+            table.addRow(PdfTableRow().fixedHeight(sizes.historyRow));
+        }
+        return table;
+    });
 }
 
 PdfBlockPtr ChallanPrintService::_paymentsTable(const QList<Payment>& payments,
                                                 const Sizes& sizes) {
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    PdfTable table = listTable(
-        {PdfWidth::flex(2), PdfWidth::flex(2), PdfWidth::flex(2.5), PdfWidth::flex(2),
-         PdfWidth::flex(2)},
-        {left, left, left, left, Qt::AlignRight | Qt::AlignVCenter},
-        {QStringLiteral("Payment received"), QStringLiteral("Entered on"),
-         QStringLiteral("Receipt #"), QStringLiteral("Method"), QStringLiteral("Amount")},
-        sizes.listText, sizes.listMinRow, sizes.listPadX, sizes.listPadY);
+    PdfTable table =
+        listTable({PdfWidth::flex(2), PdfWidth::flex(2), PdfWidth::flex(2.5), PdfWidth::flex(2),
+                   PdfWidth::flex(2)},
+                  {left, left, left, left, Qt::AlignRight | Qt::AlignVCenter},
+                  {QStringLiteral("Payment received"), QStringLiteral("Entered on"),
+                   QStringLiteral("Receipt #"), QStringLiteral("Method"), QStringLiteral("Amount")},
+                  sizes.listText, sizes.listMinRow, sizes.listPadX, sizes.listPadY);
     for (const Payment& payment : payments) {
         const QString entered =
             payment.createdAt ? Fmt::date(*payment.createdAt) : QStringLiteral("-");
@@ -193,12 +191,12 @@ PdfBlockPtr ChallanPrintService::_paymentsTable(const QList<Payment>& payments,
 PdfBlockPtr ChallanPrintService::_planTable(const InstallmentPlan& plan, const Challan& challan,
                                             const Sizes& sizes) const {
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    PdfTable table = listTable(
-        {PdfWidth::flex(2), PdfWidth::flex(2), PdfWidth::flex(2), PdfWidth::flex(2)},
-        {left, left, Qt::AlignRight | Qt::AlignVCenter, left},
-        {QStringLiteral("Instalment"), QStringLiteral("Due by"), QStringLiteral("Amount"),
-         QStringLiteral("Status")},
-        sizes.listText, sizes.listMinRow, sizes.listPadX, sizes.listPadY);
+    PdfTable table =
+        listTable({PdfWidth::flex(2), PdfWidth::flex(2), PdfWidth::flex(2), PdfWidth::flex(2)},
+                  {left, left, Qt::AlignRight | Qt::AlignVCenter, left},
+                  {QStringLiteral("Instalment"), QStringLiteral("Due by"), QStringLiteral("Amount"),
+                   QStringLiteral("Status")},
+                  sizes.listText, sizes.listMinRow, sizes.listPadX, sizes.listPadY);
     const int count = static_cast<int>(plan.installments.size());
     for (const auto& [installment, status] : plan.statusOn(challan, m_challans->clock().today())) {
         table.addRow(table

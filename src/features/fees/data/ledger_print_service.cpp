@@ -118,8 +118,8 @@ PdfBlockPtr LedgerPrintService::_student(const StudentLedger& ledger) {
     PrintLabelledGrid grid({PdfWidth::flex(), PdfWidth::flex()});
     grid.addRow({{QStringLiteral("Student"), student.fullName},
                  {QStringLiteral("Father"), student.fatherName}})
-        .addRow({{QStringLiteral("GR No"), student.grNo},
-                 {QStringLiteral("Class"), student.className}})
+        .addRow(
+            {{QStringLiteral("GR No"), student.grNo}, {QStringLiteral("Class"), student.className}})
         .addRow({{QStringLiteral("Roll No"), student.rollNo.value_or(QStringLiteral("-"))},
                  {QStringLiteral("Printed on"), Fmt::date(ledger.today)}});
     return pdfShare(grid.table());
@@ -146,9 +146,9 @@ PdfBlockPtr LedgerPrintService::_summary(const StudentLedger& ledger) {
 }
 
 PdfBlockPtr LedgerPrintService::_tableHead() {
-    return pdfShare(strip({QStringLiteral("Date"), QStringLiteral("Particulars"),
-                           QStringLiteral("Charge"), QStringLiteral("Received"),
-                           QStringLiteral("Balance")}));
+    return pdfShare(
+        strip({QStringLiteral("Date"), QStringLiteral("Particulars"), QStringLiteral("Charge"),
+               QStringLiteral("Received"), QStringLiteral("Balance")}));
 }
 
 PdfBlockPtr LedgerPrintService::_monthBand(const LedgerMonth& month) {
@@ -161,8 +161,7 @@ PdfBlockPtr LedgerPrintService::_monthBand(const LedgerMonth& month) {
         .fill(PrintLook::bandFill())
         .padding(4, 3)
         .child(PrintTotalLine::make(
-            heading, QStringLiteral("Closing balance ") + month.closingBalance.format(),
-            headText));
+            heading, QStringLiteral("Closing balance ") + month.closingBalance.format(), headText));
     return pdfShare(std::move(band));
 }
 
@@ -183,9 +182,9 @@ PdfBlockPtr LedgerPrintService::_monthTable(const LedgerMonth& month) {
 }
 
 PdfBlockPtr LedgerPrintService::_grandTotal(const StudentLedger& ledger) {
-    return pdfShare(strip({QString(), QStringLiteral("Total for the whole period"),
-                           ledger.billed().format(), ledger.paid().format(),
-                           ledger.outstanding().format()}));
+    return pdfShare(
+        strip({QString(), QStringLiteral("Total for the whole period"), ledger.billed().format(),
+               ledger.paid().format(), ledger.outstanding().format()}));
 }
 
 PdfBlockPtr LedgerPrintService::_advances(const StudentLedger& ledger) {

@@ -9,8 +9,8 @@
 #include "core/printing/print_labelled_grid.h"
 #include "core/printing/print_letterhead.h"
 #include "core/printing/print_look.h"
-#include "core/printing/print_total_line.h"
 #include "core/printing/print_signature.h"
+#include "core/printing/print_total_line.h"
 #include "features/fees/data/challan_print_service.h"
 #include "features/fees/data/challan_repository.h"
 #include "features/fees/domain/challan_print_exception.h"
@@ -22,7 +22,6 @@ namespace {
 bool coversSeveral(const Receipt& receipt) {
     return receipt.studentNames.size() >= 2;
 }
-
 
 }  // namespace
 
@@ -64,9 +63,8 @@ PdfBlockPtr ReceiptPrintService::_header() const {
 
 PdfBlockPtr ReceiptPrintService::_details(const Receipt& receipt) {
     PrintLabelledGrid grid({PdfWidth::natural(), PdfWidth::natural()});
-    grid.textSize(8.5).padding(6, 3).addRow(
-        {{QStringLiteral("Receipt #"), receipt.receiptNo},
-         {QStringLiteral("Date"), Fmt::date(receipt.date)}});
+    grid.textSize(8.5).padding(6, 3).addRow({{QStringLiteral("Receipt #"), receipt.receiptNo},
+                                             {QStringLiteral("Date"), Fmt::date(receipt.date)}});
     if (coversSeveral(receipt)) {
         const int count = static_cast<int>(receipt.studentNames.size());
         grid.addRow({{QStringLiteral("Family"), receipt.familyName.value_or(receipt.fatherName)},
@@ -90,32 +88,31 @@ PdfBlockPtr ReceiptPrintService::_lines(const Receipt& receipt) {
         .cellPadding(5, 5)
         .alignments({Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignVCenter,
                      Qt::AlignRight | Qt::AlignVCenter});
-    table.addHeaderRow(
-        table
-            .textRow({QStringLiteral("Month"), QStringLiteral("Charge settled"),
-                      QStringLiteral("Amount")},
-                     PdfTextStyle{.size = 8, .bold = true})
-            .fill(PrintLook::bandFill())
-            .minHeight(15));
+    table.addHeaderRow(table
+                           .textRow({QStringLiteral("Month"), QStringLiteral("Charge settled"),
+                                     QStringLiteral("Amount")},
+                                    PdfTextStyle{.size = 8, .bold = true})
+                           .fill(PrintLook::bandFill())
+                           .minHeight(15));
     const PdfTextStyle text{.size = 8};
     const bool several = coversSeveral(receipt);
     for (const ReceiptLine& line : receipt.lines) {
-        const QString charge = several ? line.studentName + QStringLiteral(": ") + line.description
-                                       : line.description;
-        table.addRow(table
-                         .textRow({ChallanPrintService::shortMonth(line.periodYear,
-                                                                   line.periodMonth),
-                                   charge, line.amount.format()},
-                                  text)
-                         .minHeight(15));
+        const QString charge =
+            several ? line.studentName + QStringLiteral(": ") + line.description : line.description;
+        table.addRow(
+            table
+                .textRow({ChallanPrintService::shortMonth(line.periodYear, line.periodMonth),
+                          charge, line.amount.format()},
+                         text)
+                .minHeight(15));
     }
     if (receipt.advance > Money()) {
-        table.addRow(table
-                         .textRow({QStringLiteral("-"),
-                                   QStringLiteral("Held as advance for coming months"),
-                                   receipt.advance.format()},
-                                  text)
-                         .minHeight(15));
+        table.addRow(
+            table
+                .textRow({QStringLiteral("-"), QStringLiteral("Held as advance for coming months"),
+                          receipt.advance.format()},
+                         text)
+                .minHeight(15));
     }
     return pdfShare(std::move(table));
 }
@@ -123,9 +120,12 @@ PdfBlockPtr ReceiptPrintService::_lines(const Receipt& receipt) {
 PdfBlockPtr ReceiptPrintService::_totals(const Receipt& receipt) {
     const PdfTextStyle text{.size = 9};
     PdfColumn totals;
-    totals.add(PrintTotalLine::make(QStringLiteral("Total received"), receipt.total().format(), text.withBold()))
+    totals
+        .add(PrintTotalLine::make(QStringLiteral("Total received"), receipt.total().format(),
+                                  text.withBold()))
         .add(PdfSpace::vertical(3))
-        .add(PrintTotalLine::make(QStringLiteral("Still outstanding"), receipt.balanceAfter.format(), text))
+        .add(PrintTotalLine::make(QStringLiteral("Still outstanding"),
+                                  receipt.balanceAfter.format(), text))
         .add(PdfSpace::vertical(3))
         .add(PdfSpace::vertical(4))
         .add(PdfText(QStringLiteral("Amount in Words: ") + receipt.total().inWords(),
