@@ -16,7 +16,6 @@
 #include "core/database/transaction.h"
 #include "core/fmt.h"
 #include "core/settings/app_settings.h"
-#include "core/utils/local_zone.h"
 #include "features/fees/data/challan_repository.h"
 #include "features/fees/data/concession_repository.h"
 #include "features/fees/data/installment_plan_repository.h"
@@ -416,12 +415,7 @@ int generate(const QString& sizeName, const QString& path) {
 }  // namespace nivora
 
 int main(int argc, char** argv) {
-    // As the program itself starts.
-    nivora::LocalZone::readOnce();
-    // Nothing here draws; the offscreen platform lets it run without a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    nivora::BenchFigure::prepareProcess();
     QGuiApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 4 && arguments.at(1) == QLatin1String("generate")) {

@@ -15,7 +15,6 @@
 #include "core/settings/app_settings.h"
 #include "core/settings/school_profile.h"
 #include "core/utils/clock.h"
-#include "core/utils/local_zone.h"
 #include "features/fees/data/challan_print_service.h"
 #include "features/fees/data/challan_repository.h"
 #include "features/fees/data/installment_plan_repository.h"
@@ -191,10 +190,7 @@ BenchFigure challans(const QString& source, const QString& name, int classSize, 
 }  // namespace nivora
 
 int main(int argc, char** argv) {
-    nivora::LocalZone::readOnce();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    nivora::BenchFigure::prepareProcess();
     QGuiApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 4 || arguments.at(1) != QLatin1String("figure")) {

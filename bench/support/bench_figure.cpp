@@ -1,5 +1,7 @@
 #include "support/bench_figure.h"
 
+#include "core/utils/local_zone.h"
+
 #include <QElapsedTimer>
 
 #include <sys/resource.h>
@@ -12,6 +14,14 @@ namespace nivora {
 void BenchFigure::print() const {
     std::printf("| %s | %.2f ms | %.2f ms | %.2f | %.0f MB |\n", qPrintable(name), program,
                 baseline, program / baseline, peakMegabytes());
+}
+
+void BenchFigure::prepareProcess() {
+    LocalZone::readOnce();
+    // Nothing here draws on a screen; the offscreen platform runs without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
 }
 
 double BenchFigure::milliseconds(const std::function<void()>& work) {

@@ -17,6 +17,10 @@ struct BenchFigure {
     // "| name | program | baseline | ratio | peak memory |", with the process's peak memory.
     void print() const;
 
+    // What a benchmark program does first, before making its QGuiApplication: reads the local
+    // zone as the program itself starts, and picks the offscreen platform unless one is set.
+    static void prepareProcess();
+
     static double milliseconds(const std::function<void()>& work);
     static double median(std::vector<double> values);
     static double peakMegabytes();

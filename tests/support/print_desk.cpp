@@ -1,8 +1,6 @@
 #include "support/print_desk.h"
 
-#include <QBuffer>
-#include <QImage>
-#include <QPainter>
+#include "support/test_logo.h"
 
 namespace nivora::testing {
 
@@ -30,16 +28,7 @@ SchoolProfile PrintDesk::profile() {
 }
 
 QByteArray PrintDesk::logo() {
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(QColor(0x1E, 0x88, 0xE5));
-    QPainter painter(&image);
-    painter.fillRect(16, 12, 32, 24, Qt::white);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testLogoPng();
 }
 
 }  // namespace nivora::testing

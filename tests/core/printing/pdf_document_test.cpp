@@ -11,11 +11,9 @@
 #include "core/printing/pdf_text.h"
 #include "core/printing/print_page_size.h"
 #include "support/pdf_tools.h"
+#include "support/test_logo.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QMap>
-#include <QPainter>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -26,23 +24,11 @@ namespace nivora {
 namespace {
 
 using testing::PdfTools;
+using testing::testLogoPng;
 
 const QColor secondaryGrey(0x61, 0x61, 0x61);
 const QColor lineGrey(0xBD, 0xBD, 0xBD);
 const QColor headerGrey(0xEE, 0xEE, 0xEE);
-
-QByteArray pngLogo() {
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(QColor(0x1E, 0x88, 0xE5));
-    QPainter painter(&image);
-    painter.fillRect(16, 12, 32, 24, Qt::white);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 PdfBlockPtr letterhead(const QByteArray& logo) {
     PdfColumn middle;
@@ -70,7 +56,7 @@ QByteArray threePageLedger() {
         PrintPageSize(PrintPageSize::a4).pageFormat().withMargins(QMarginsF(24, 20, 24, 22));
     PdfSection section(format);
     section.footer(PdfSection::pageNumbers(PdfTextStyle{.size = 7, .color = secondaryGrey}, 6));
-    section.add(letterhead(pngLogo()));
+    section.add(letterhead(testLogoPng()));
     section.add(PdfSpace::vertical(8));
     section.add(PdfText({{"Receipt #: ", PdfTextStyle{.size = 8.5, .bold = true}},
                          {"R-2025-0042", PdfTextStyle{.size = 8.5}}}));
@@ -326,7 +312,7 @@ TEST_F(PdfDocumentTest, AnEmptyDocumentIsOneBlankPage) {
 
 TEST(PdfImageTest, BytesThatAreNoPictureStopTheDocument) {
     EXPECT_THROW(PdfImage{QByteArray("not a picture")}, PdfException);
-    EXPECT_NO_THROW(PdfImage{pngLogo()});
+    EXPECT_NO_THROW(PdfImage{testLogoPng()});
 }
 
 }  // namespace
