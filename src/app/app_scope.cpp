@@ -2,6 +2,7 @@
 
 #include "core/core_providers.h"
 #include "features/fees/data/fee_providers.h"
+#include "features/setup/data/setup_providers.h"
 #include "features/students/data/student_providers.h"
 
 #include <utility>
@@ -23,6 +24,7 @@ AppScope::~AppScope() = default;
 void AppScope::buildAreas() {
     m_students = std::make_unique<StudentProviders>(*m_core);
     m_fees = std::make_unique<FeeProviders>(*m_core);
+    m_setup = std::make_unique<SetupProviders>(*m_core);
 }
 
 }  // namespace nivora

@@ -11,6 +11,7 @@ namespace nivora {
 class CoreProviders;
 class Database;
 class FeeProviders;
+class SetupProviders;
 class StudentProviders;
 
 // The root of the program's state, built once in main after the database opens and handed
@@ -30,6 +31,7 @@ public:
     CoreProviders& core() { return *m_core.get(); }
     StudentProviders& students() { return *m_students.get(); }
     FeeProviders& fees() { return *m_fees.get(); }
+    SetupProviders& setup() { return *m_setup.get(); }
 
 private:
     void buildAreas();
@@ -38,6 +40,7 @@ private:
     std::unique_ptr<CoreProviders> m_core;
     std::unique_ptr<StudentProviders> m_students;
     std::unique_ptr<FeeProviders> m_fees;
+    std::unique_ptr<SetupProviders> m_setup;
 };
 
 }  // namespace nivora
