@@ -97,6 +97,7 @@ void SetupController::commitSessions() {
         transaction.commit();
     }
     change({.sessions = sessions});
+    m_core.sessionListProvider.invalidate();
 }
 
 void SetupController::commitClasses() {
@@ -187,6 +188,7 @@ void SetupController::commitClasses() {
         transaction.commit();
     }
     change({.classes = written});
+    m_core.classListProvider.invalidate();
 }
 
 void SetupController::commitFeeHeads() {

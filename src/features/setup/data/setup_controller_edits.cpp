@@ -129,9 +129,8 @@ void SetupController::renameClass(const QString& key, const QString& name) {
 }
 
 void SetupController::toggleClass(const QString& key, bool selected) {
-    mapClass(key, [selected](const ClassForm& form) {
-        return form.copyWith({.selected = selected});
-    });
+    mapClass(key,
+             [selected](const ClassForm& form) { return form.copyWith({.selected = selected}); });
 }
 
 void SetupController::addClassSection(const QString& key, const QString& section) {
@@ -182,9 +181,8 @@ void SetupController::addFeeHead(const QString& name, FeeHeadKind kind) {
 }
 
 void SetupController::setFeeHeadCode(const QString& headName, const QString& code) {
-    mapHead(headName, [&code](const FeeHeadForm& form) {
-        return form.copyWith({.shortCode = code});
-    });
+    mapHead(headName,
+            [&code](const FeeHeadForm& form) { return form.copyWith({.shortCode = code}); });
 }
 
 void SetupController::setFeeHeadKind(const QString& headName, FeeHeadKind kind) {
@@ -192,9 +190,8 @@ void SetupController::setFeeHeadKind(const QString& headName, FeeHeadKind kind) 
 }
 
 void SetupController::toggleFeeHead(const QString& headName, bool selected) {
-    mapHead(headName, [selected](const FeeHeadForm& form) {
-        return form.copyWith({.selected = selected});
-    });
+    mapHead(headName,
+            [selected](const FeeHeadForm& form) { return form.copyWith({.selected = selected}); });
 }
 
 void SetupController::toggleFeeHeadMonth(const QString& headName, int month) {
@@ -208,9 +205,8 @@ void SetupController::toggleFeeHeadMonth(const QString& headName, int month) {
 }
 
 void SetupController::clearFeeHeadMonths(const QString& headName) {
-    mapHead(headName, [](const FeeHeadForm& form) {
-        return form.copyWith({.activeMonths = MonthSet()});
-    });
+    mapHead(headName,
+            [](const FeeHeadForm& form) { return form.copyWith({.activeMonths = MonthSet()}); });
 }
 
 void SetupController::setGridAmount(const QString& className, const QString& headName,

@@ -69,10 +69,11 @@ protected:
                                         " sort_order) VALUES ('Class 1', 'A', ?, 7),"
                                         " ('Old Class', 'A', ?, 0);"),
                          session, session);
-        const qint64 oldClass = scalar(QStringLiteral(
-            "SELECT id FROM classes WHERE name = 'Old Class';"));
-        database.execute(QStringLiteral("INSERT INTO fee_heads (name, kind) VALUES"
-                                        " ('Old Fee', 'tuition');"));
+        const qint64 oldClass =
+            scalar(QStringLiteral("SELECT id FROM classes WHERE name = 'Old Class';"));
+        database.execute(
+            QStringLiteral("INSERT INTO fee_heads (name, kind) VALUES"
+                           " ('Old Fee', 'tuition');"));
         database.execute(QStringLiteral("INSERT INTO class_fees (class_id, fee_head_id, amount)"
                                         " SELECT c.id, h.id, 99900 FROM classes c, fee_heads h"
                                         " WHERE c.session_id = ? AND h.name = 'Old Fee';"),
@@ -195,9 +196,9 @@ TEST_F(SetupCommitTest, ClassesKeepTheirRowsThroughRenamesAndRemovals) {
     ASSERT_TRUE(controller().next());
     EXPECT_EQ(idOf("Grade One"), classOne);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM classes WHERE name LIKE 'Grade%';")), 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM classes WHERE session_id <> %1;")
-                         .arg(session)),
-              0);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM classes WHERE session_id <> %1;").arg(session)),
+        0);
 
     // Reopened, the list shows the presets first and the school's own classes after them.
     reopen();
@@ -271,12 +272,13 @@ TEST(SetupCurrentSessionsTest, EachWingGivesTheSessionRunningToday) {
     };
     const QDate today(2026, 3, 15);
     const QList<Case> cases = {
-        {"next year already added", {session(2, "", 2026, 4, true), session(1, "", 2025, 4, true)},
+        {"next year already added",
+         {session(2, "", 2026, 4, true), session(1, "", 2025, 4, true)},
          {1}},
         {"none running today", {session(2, "", 2023, 4, true), session(1, "", 2022, 4, true)}, {2}},
-        {"the newest closed", {session(2, "", 2025, 4, false), session(1, "", 2024, 4, true)},
-         {1}},
-        {"every session closed", {session(2, "", 2024, 4, false), session(1, "", 2023, 4, false)},
+        {"the newest closed", {session(2, "", 2025, 4, false), session(1, "", 2024, 4, true)}, {1}},
+        {"every session closed",
+         {session(2, "", 2024, 4, false), session(1, "", 2023, 4, false)},
          {2}},
         {"two wings",
          {session(4, "Cambridge", 2025, 8, true), session(3, "Matric", 2025, 4, true),
@@ -341,8 +343,9 @@ TEST_F(SetupCommitTest, AFailedStepWritesNothingAndItsRetryNoRowTwice) {
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM fee_heads;")), 9);
 
     // A failure while the progress is stored keeps the step; the retry writes it again.
-    database.execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.app_settings"
-                                    " BEGIN SELECT RAISE(ABORT, 'disk said no'); END;"));
+    database.execute(
+        QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.app_settings"
+                       " BEGIN SELECT RAISE(ABORT, 'disk said no'); END;"));
     controller().setGridAmount(QStringLiteral("Class 1"), QStringLiteral("Tuition Fee"),
                                Money(150000));
     EXPECT_FALSE(controller().next());
@@ -395,11 +398,11 @@ TEST_F(SetupCommitTest, SettingsWritesKeepWhatWasChangedElsewhere) {
     nextUntil(2);
     // While the wizard is open (from Settings, say) a backup runs and the printing changes.
     SettingsRepository& repository = *scope.core().settingsRepositoryProvider.read();
-    repository.save(repository.load().copyWith(
-        {.challanShowLogo = false,
-         .challanCopies = 3,
-         .backupDirectory = QStringLiteral("/mnt/usb"),
-         .lastBackupAt = QStringLiteral("2026-03-15T09:59:00.000")}));
+    repository.save(
+        repository.load().copyWith({.challanShowLogo = false,
+                                    .challanCopies = 3,
+                                    .backupDirectory = QStringLiteral("/mnt/usb"),
+                                    .lastBackupAt = QStringLiteral("2026-03-15T09:59:00.000")}));
 
     ASSERT_TRUE(controller().next());
     controller().setSettings(state().settings.copyWith(
@@ -424,20 +427,21 @@ TEST_F(SetupCommitTest, SettingsWritesKeepWhatWasChangedElsewhere) {
 
 TEST_F(SetupCommitTest, ARefusedWriteShowsItsSentence) {
     nextUntil(2);
-    db.database().execute(QStringLiteral("INSERT INTO sessions (name, wing, start_date, end_date,"
-                                         " is_active) VALUES ('2024-25', 'Boys', '2024-04-01',"
-                                         " '2025-03-31', 0);"));
+    db.database().execute(
+        QStringLiteral("INSERT INTO sessions (name, wing, start_date, end_date,"
+                       " is_active) VALUES ('2024-25', 'Boys', '2024-04-01',"
+                       " '2025-03-31', 0);"));
     controller().setMultipleWings(true);
-    controller().updateSession(0, state().sessions.at(0).copyWith(
-                                      {.name = QStringLiteral("2024-25"),
-                                       .wing = QStringLiteral("Boys")}));
+    controller().updateSession(
+        0, state().sessions.at(0).copyWith(
+               {.name = QStringLiteral("2024-25"), .wing = QStringLiteral("Boys")}));
     EXPECT_FALSE(controller().next());
     EXPECT_EQ(state().error, QStringLiteral("A session named \"2024-25\" already exists for the "
                                             "Boys wing. Use a different name or year."));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sessions;")), 1);
 
-    controller().updateSession(0, state().sessions.at(0).copyWith(
-                                      {.name = QStringLiteral("2025-26")}));
+    controller().updateSession(
+        0, state().sessions.at(0).copyWith({.name = QStringLiteral("2025-26")}));
     nextUntil(7);
     controller().setSettings(state().settings.copyWith({.challanNoFormat = QStringLiteral("CH")}));
     EXPECT_FALSE(controller().next());

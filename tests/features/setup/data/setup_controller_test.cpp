@@ -63,8 +63,8 @@ TEST_F(SetupControllerTest, StartsFromThePresetsAtTheStoredStep) {
         selectedHeads << head.name;
     }
     EXPECT_EQ(state().feeHeads.size(), 9);
-    EXPECT_EQ(selectedHeads, QStringList({"Tuition Fee", "Admission Fee", "Annual Charges",
-                                          "Examination Fee"}));
+    EXPECT_EQ(selectedHeads,
+              QStringList({"Tuition Fee", "Admission Fee", "Annual Charges", "Examination Fee"}));
 
     // 15 March still belongs to the year that started in April 2025.
     ASSERT_EQ(state().sessions.size(), 1);
@@ -234,8 +234,7 @@ TEST_F(SetupControllerTest, RenamingAClassCarriesItsAmountsUnderTheTrimmedName) 
     wizard.setGridAmount(QStringLiteral("Class 1"), QStringLiteral("Tuition Fee"), tuition);
     wizard.renameClass(keyOf(QStringLiteral("Class 1")), QStringLiteral("Grade 1 "));
     EXPECT_EQ(classNamed(QStringLiteral("Grade 1")).key, QStringLiteral("preset:Class 1"));
-    EXPECT_EQ(state().amountFor(QStringLiteral("Grade 1"), QStringLiteral("Tuition Fee")),
-              tuition);
+    EXPECT_EQ(state().amountFor(QStringLiteral("Grade 1"), QStringLiteral("Tuition Fee")), tuition);
     EXPECT_FALSE(state().grid.contains(QStringLiteral("Class 1")));
 
     // A name that already has amounts keeps them; the renamed class's stay where they were.
@@ -243,8 +242,7 @@ TEST_F(SetupControllerTest, RenamingAClassCarriesItsAmountsUnderTheTrimmedName) 
     wizard.renameClass(keyOf(QStringLiteral("Grade 1")), QStringLiteral("Class 2"));
     EXPECT_EQ(state().amountFor(QStringLiteral("Class 2"), QStringLiteral("Tuition Fee")),
               Money(100));
-    EXPECT_EQ(state().amountFor(QStringLiteral("Grade 1"), QStringLiteral("Tuition Fee")),
-              tuition);
+    EXPECT_EQ(state().amountFor(QStringLiteral("Grade 1"), QStringLiteral("Tuition Fee")), tuition);
 }
 
 TEST_F(SetupControllerTest, FeeHeadsAndTheGridFollowTheirEdits) {
@@ -277,8 +275,8 @@ TEST_F(SetupControllerTest, FeeHeadsAndTheGridFollowTheirEdits) {
     wizard.toggleClass(keyOf(QStringLiteral("Class 3")), false);
     wizard.setGridAmount(QStringLiteral("Class 3"), QStringLiteral("Van Fee"), Money(5));
     wizard.applyAmountsToAllClasses(QStringLiteral("Class 12"));
-    EXPECT_EQ(state().amountFor(QStringLiteral("Class 2"), QStringLiteral("Tuition Fee")),
-              Money()) << "a class without amounts copies nothing";
+    EXPECT_EQ(state().amountFor(QStringLiteral("Class 2"), QStringLiteral("Tuition Fee")), Money())
+        << "a class without amounts copies nothing";
     wizard.applyAmountsToAllClasses(one);
     EXPECT_EQ(state().amountFor(QStringLiteral("Nursery"), QStringLiteral("Tuition Fee")),
               Money::fromRupees(2000));
