@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <exception>
+#include <functional>
 
 namespace nivora {
 
@@ -45,25 +46,22 @@ bool SetupController::next() {
         change({.error = *problem});
         return false;
     }
-    change({.busy = true, .clearError = true});
-    try {
+    return write([this, step] {
         commit(step);
         const int nextStep = qBound(0, read().step + 1, SetupState::lastStep);
         persistProgress(nextStep);
-        change({.step = nextStep, .busy = false});
-        return true;
-    } catch (const AppException& error) {
-        fail(error.message());
-    } catch (const std::exception& error) {
-        fail(QString::fromUtf8(error.what()));
-    }
-    return false;
+        change({.step = nextStep});
+    });
 }
 
 bool SetupController::finish() {
+    return write([this] { commit(SetupState::lastStep); });
+}
+
+bool SetupController::write(const std::function<void()>& body) {
     change({.busy = true, .clearError = true});
     try {
-        commit(SetupState::lastStep);
+        body();
         change({.busy = false});
         return true;
     } catch (const AppException& error) {

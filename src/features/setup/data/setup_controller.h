@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace nivora {
@@ -101,6 +102,8 @@ private:
     void mapHead(const QString& name, Transform transform);
     QString uniqueClassKey();
     void fail(const QString& message);
+    // Runs one write while busy; a failure shows its sentence and keeps the step.
+    bool write(const std::function<void()>& body);
 
     // The writes of commit(), one per step.
     void commitSessions();

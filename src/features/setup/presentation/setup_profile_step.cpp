@@ -7,6 +7,7 @@
 #include "core/widgets/themed_label.h"
 #include "features/setup/data/setup_controller.h"
 #include "features/setup/domain/setup_state.h"
+#include "features/setup/presentation/setup_field.h"
 #include "features/setup/presentation/setup_logo_preview.h"
 #include "features/setup/presentation/setup_phone_list.h"
 #include "features/setup/presentation/setup_text_controllers.h"
@@ -21,21 +22,6 @@
 #include <exception>
 
 namespace nivora {
-
-namespace {
-
-// A field's label over its box.
-QWidget* labelled(const QString& label, QWidget* box) {
-    auto* field = new QWidget;
-    auto* column = new QVBoxLayout(field);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addWidget(new ThemedLabel(label, TextStyle::body, ThemeColor::text));
-    column->addWidget(box);
-    return field;
-}
-
-}  // namespace
 
 SetupProfileStep::SetupProfileStep(SetupController& controller, SetupTextControllers& texts,
                                    const QString& storageDir, QWidget* parent)
@@ -86,10 +72,10 @@ SetupProfileStep::SetupProfileStep(SetupController& controller, SetupTextControl
     column->setSpacing(12);
     column->addLayout(logoRow);
     column->addSpacing(4);
-    column->addWidget(labelled(QStringLiteral("School name"), m_name));
-    column->addWidget(labelled(QStringLiteral("Address"), m_address));
-    column->addWidget(labelled(QStringLiteral("Principal"), m_principal));
-    column->addWidget(labelled(QStringLiteral("Phone numbers"), m_phones));
+    column->addWidget(SetupField::labelled(QStringLiteral("School name"), m_name));
+    column->addWidget(SetupField::labelled(QStringLiteral("Address"), m_address));
+    column->addWidget(SetupField::labelled(QStringLiteral("Principal"), m_principal));
+    column->addWidget(SetupField::labelled(QStringLiteral("Phone numbers"), m_phones));
 
     auto* card =
         new SectionCard(QStringLiteral("School details"),

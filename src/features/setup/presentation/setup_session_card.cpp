@@ -6,26 +6,16 @@
 #include "core/widgets/themed_label.h"
 #include "features/setup/data/setup_controller.h"
 #include "features/setup/domain/setup_state.h"
+#include "features/setup/presentation/setup_field.h"
 #include "features/setup/presentation/setup_text_controllers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace nivora {
 
 namespace {
-
-QWidget* field(const QString& label, QWidget* box) {
-    auto* widget = new QWidget;
-    auto* column = new QVBoxLayout(widget);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addWidget(new ThemedLabel(label));
-    column->addWidget(box);
-    return widget;
-}
 
 // Years a session can start in: wide enough for any school, narrow enough that every date of
 // the session can be stored and read back.
@@ -70,11 +60,11 @@ SetupSessionCard::SetupSessionCard(int index, SetupController& controller,
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(12);
-    m_wingField = field(QStringLiteral("Wing"), m_wing);
-    grid->addWidget(field(QStringLiteral("Session name"), m_name), 0, 0, 1, 2);
+    m_wingField = SetupField::labelled(QStringLiteral("Wing"), m_wing);
+    grid->addWidget(SetupField::labelled(QStringLiteral("Session name"), m_name), 0, 0, 1, 2);
     grid->addWidget(m_wingField, 0, 2);
-    grid->addWidget(field(QStringLiteral("Starts in"), m_month), 1, 0, 1, 2);
-    grid->addWidget(field(QStringLiteral("Starting year"), m_year), 1, 2);
+    grid->addWidget(SetupField::labelled(QStringLiteral("Starts in"), m_month), 1, 0, 1, 2);
+    grid->addWidget(SetupField::labelled(QStringLiteral("Starting year"), m_year), 1, 2);
     grid->addWidget(m_note, 2, 0, 1, 3);
     for (int column = 0; column < 3; ++column) {
         grid->setColumnStretch(column, 1);
