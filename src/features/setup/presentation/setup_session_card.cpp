@@ -36,6 +36,8 @@ SetupSessionCard::SetupSessionCard(int index, SetupController& controller,
       m_controller(controller),
       m_texts(texts),
       m_name(new QLineEdit),
+      m_grid(nullptr),
+      m_nameField(nullptr),
       m_wingField(nullptr),
       m_wing(new QComboBox),
       m_month(new QComboBox),
@@ -57,12 +59,15 @@ SetupSessionCard::SetupSessionCard(int index, SetupController& controller,
 
     auto* body = new QWidget;
     auto* grid = new QGridLayout(body);
+    m_grid = grid;
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(12);
+    m_nameField = SetupField::labelled(QStringLiteral("Session name"), m_name);
     m_wingField = SetupField::labelled(QStringLiteral("Wing"), m_wing);
-    grid->addWidget(SetupField::labelled(QStringLiteral("Session name"), m_name), 0, 0, 1, 2);
+    grid->addWidget(m_nameField, 0, 0, 1, 3);
     grid->addWidget(m_wingField, 0, 2);
+    m_wingField->hide();
     grid->addWidget(SetupField::labelled(QStringLiteral("Starts in"), m_month), 1, 0, 1, 2);
     grid->addWidget(SetupField::labelled(QStringLiteral("Starting year"), m_year), 1, 2);
     grid->addWidget(m_note, 2, 0, 1, 3);
@@ -99,7 +104,12 @@ void SetupSessionCard::follow(const SessionForm& form, bool multipleWings) {
     setSubtitle(QStringLiteral("Runs ") + Fmt::date(form.startDate()) + QStringLiteral(" to ") +
                 Fmt::date(form.endDate()) + QStringLiteral("."));
     m_texts.follow(m_name, QStringLiteral("session") + QString::number(m_index), form.name);
-    m_wingField->setVisible(multipleWings);
+    if (m_wingField->isHidden() == multipleWings) {
+        // The name takes the whole row, or two thirds of it beside the wing.
+        m_grid->removeWidget(m_nameField);
+        m_grid->addWidget(m_nameField, 0, 0, 1, multipleWings ? 2 : 3);
+        m_wingField->setVisible(multipleWings);
+    }
     m_wing->setCurrentIndex(static_cast<int>(wings().indexOf(form.wing)));
     m_month->setCurrentIndex(qBound(1, form.startMonth, 12) - 1);
     // A year being typed is left alone until it is a whole year.

@@ -4,6 +4,7 @@
 #include "features/setup/domain/session_form.h"
 
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
 
 namespace nivora {
@@ -40,6 +41,8 @@ private:
     SetupController& m_controller;
     SetupTextControllers& m_texts;
     QLineEdit* m_name;
+    QGridLayout* m_grid;
+    QWidget* m_nameField;
     QWidget* m_wingField;
     QComboBox* m_wing;
     QComboBox* m_month;

@@ -157,6 +157,7 @@ TEST_F(SetupScreenTest, TheFirstStepsAreDrivenWithTheKeyboard) {
     EXPECT_EQ(sessions->card(0)->subtitle(), QStringLiteral("Runs 01/04/2025 to 31/03/2026."));
     EXPECT_EQ(sessions->card(0)->note(),
               QStringLiteral("2025 intake will be billed for 12 months."));
+    photograph(*screen, QStringLiteral("step2_session"));
     ASSERT_TRUE(tabTo(sessions->wingsSwitch()));
     press(Qt::Key_Space);
     ASSERT_EQ(sessions->cardCount(), 2);
@@ -165,7 +166,7 @@ TEST_F(SetupScreenTest, TheFirstStepsAreDrivenWithTheKeyboard) {
     EXPECT_EQ(sessions->card(1)->subtitle(), QStringLiteral("Runs 01/08/2025 to 31/07/2026."));
     EXPECT_EQ(sessions->wingsSwitch()->text(),
               QStringLiteral("Two sessions. Assign each class to one on the next step."));
-    photograph(*screen, QStringLiteral("step2_sessions"));
+    photograph(*screen, QStringLiteral("step2_two_wings"));
     press(Qt::Key_Return);
     ASSERT_EQ(state().step, 3);
 
@@ -205,6 +206,8 @@ TEST_F(SetupScreenTest, TheFirstStepsAreDrivenWithTheKeyboard) {
     EXPECT_TRUE(classes->classesCard()->subtitle().startsWith(
         QStringLiteral("13 classes selected, 14 sections in total.")));
     photograph(*screen, QStringLiteral("step3_classes"));
+    classes->grab().save(QCoreApplication::applicationDirPath() +
+                         QStringLiteral("/setup_screens/step3_classes_whole_body.png"));
     press(Qt::Key_Return);
     ASSERT_EQ(state().step, 4) << bar(*screen).toStdString();
 
