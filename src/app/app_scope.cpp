@@ -3,6 +3,7 @@
 #include "core/core_providers.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/reports/data/report_providers.h"
+#include "features/setup/data/setup_providers.h"
 #include "features/students/data/student_providers.h"
 
 #include <utility>
@@ -25,6 +26,7 @@ void AppScope::buildAreas() {
     m_students = std::make_unique<StudentProviders>(*m_core);
     m_fees = std::make_unique<FeeProviders>(*m_core);
     m_reports = std::make_unique<ReportProviders>(*m_core, *m_students, *m_fees);
+    m_setup = std::make_unique<SetupProviders>(*m_core);
 }
 
 }  // namespace nivora
