@@ -1,6 +1,7 @@
 #include "app/app_scope.h"
 
 #include "core/core_providers.h"
+#include "features/families/data/family_providers.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/students/data/student_providers.h"
 
@@ -23,6 +24,7 @@ AppScope::~AppScope() = default;
 void AppScope::buildAreas() {
     m_students = std::make_unique<StudentProviders>(*m_core);
     m_fees = std::make_unique<FeeProviders>(*m_core);
+    m_families = std::make_unique<FamilyProviders>(*m_core, *m_students, *m_fees);
 }
 
 }  // namespace nivora
