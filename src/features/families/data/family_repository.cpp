@@ -11,8 +11,8 @@ namespace nivora {
 
 namespace {
 
-const QString familyColumns = QStringLiteral(
-    "f.id, f.name, f.guardian_name, f.guardian_cnic, f.phone, f.address, f.notes");
+const QString familyColumns =
+    QStringLiteral("f.id, f.name, f.guardian_name, f.guardian_cnic, f.phone, f.address, f.notes");
 
 const QString familyOrder =
     QStringLiteral(" ORDER BY sibling_order IS NULL, sibling_order, admission_date, id");
@@ -91,8 +91,9 @@ QList<FamilySummary> FamilyRepository::list(const QString& search) const {
 }
 
 QList<Student> FamilyRepository::members(qint64 familyId) const {
-    Statement rows = m_database.prepare(QStringLiteral("SELECT * FROM students WHERE family_id = ?") +
-                                        familyOrder + QLatin1Char(';'));
+    Statement rows =
+        m_database.prepare(QStringLiteral("SELECT * FROM students WHERE family_id = ?") +
+                           familyOrder + QLatin1Char(';'));
     rows.bindAll(familyId);
     QList<Student> students;
     while (rows.step()) {
@@ -162,11 +163,11 @@ void FamilyRepository::link(qint64 studentId, qint64 familyId) {
 }
 
 void FamilyRepository::linkAll(qint64 familyId, const QList<qint64>& studentIds) {
-    writeInTransaction<FamilyWriteException>(
-        m_database, QStringLiteral("Could not link the students: "), [&] {
-            _requireFamily(familyId);
-            _joinAll(familyId, studentIds);
-        });
+    writeInTransaction<FamilyWriteException>(m_database,
+                                             QStringLiteral("Could not link the students: "), [&] {
+                                                 _requireFamily(familyId);
+                                                 _joinAll(familyId, studentIds);
+                                             });
 }
 
 void FamilyRepository::unlink(qint64 studentId) {
@@ -219,11 +220,10 @@ std::optional<qint64> FamilyRepository::_familyOf(qint64 studentId) const {
 }
 
 void FamilyRepository::_join(qint64 studentId, qint64 familyId) {
-    m_database.execute(
-        QStringLiteral("UPDATE students SET family_id = ?, sibling_order ="
-                       " (SELECT COALESCE(MAX(sibling_order), 0) + 1 FROM students"
-                       "  WHERE family_id = ?) WHERE id = ?;"),
-        familyId, familyId, studentId);
+    m_database.execute(QStringLiteral("UPDATE students SET family_id = ?, sibling_order ="
+                                      " (SELECT COALESCE(MAX(sibling_order), 0) + 1 FROM students"
+                                      "  WHERE family_id = ?) WHERE id = ?;"),
+                       familyId, familyId, studentId);
 }
 
 void FamilyRepository::_joinAll(qint64 familyId, const QList<qint64>& studentIds) {
@@ -244,8 +244,9 @@ void FamilyRepository::_joinAll(qint64 familyId, const QList<qint64>& studentIds
 }
 
 void FamilyRepository::_renumber(qint64 familyId) {
-    Statement ids = m_database.prepare(QStringLiteral("SELECT id FROM students WHERE family_id = ?") +
-                                       familyOrder + QLatin1Char(';'));
+    Statement ids =
+        m_database.prepare(QStringLiteral("SELECT id FROM students WHERE family_id = ?") +
+                           familyOrder + QLatin1Char(';'));
     ids.bindAll(familyId);
     QList<qint64> order;
     while (ids.step()) {
@@ -276,9 +277,9 @@ std::optional<FamilyDues> FamilyRepository::dues(qint64 familyId, const QDateTim
         " COALESCE(SUM(CASE WHEN period_year * 12 + period_month > ? THEN balance END), 0)"
         "  AS ahead"
         " FROM challan_balances WHERE student_id = ? AND balance > 0;"));
-    Statement advances = m_database.prepare(
-        QStringLiteral("SELECT COALESCE(SUM(remaining), 0) FROM advance_balances"
-                       " WHERE student_id = ? AND remaining > 0;"));
+    Statement advances =
+        m_database.prepare(QStringLiteral("SELECT COALESCE(SUM(remaining), 0) FROM advance_balances"
+                                          " WHERE student_id = ? AND remaining > 0;"));
     FamilyDues dues{.family = *family, .children = {}, .asOf = asOf};
     for (const Student& member : members(familyId)) {
         balances.bindAll(asOfMonth, asOfMonth, asOfMonth, *member.id());

@@ -62,8 +62,8 @@ void SiblingRepository::saveRule(const SiblingRule& rule) {
         m_database, QStringLiteral("Could not save the rule: "), [&] {
             m_database.execute(QStringLiteral("DELETE FROM sibling_tiers;"));
             m_database.execute(QStringLiteral("DELETE FROM sibling_tier_heads;"));
-            Statement tier = m_database.prepare(
-                QStringLiteral("INSERT INTO sibling_tiers (position, kind, value) VALUES (?, ?, ?);"));
+            Statement tier = m_database.prepare(QStringLiteral(
+                "INSERT INTO sibling_tiers (position, kind, value) VALUES (?, ?, ?);"));
             for (const SiblingTier& each : rule.tiers) {
                 tier.bindAll(each.position, each.kind.dbValue(), each.value);
                 tier.run();
@@ -80,7 +80,7 @@ void SiblingRepository::saveRule(const SiblingRule& rule) {
 }
 
 std::optional<SiblingReview> SiblingRepository::review(qint64 familyId,
-                                                        const QDateTime& asOf) const {
+                                                       const QDateTime& asOf) const {
     const std::optional<Family> family = FamilyRepository(m_database, m_clock).byId(familyId);
     if (!family) {
         return std::nullopt;
@@ -162,12 +162,12 @@ SiblingReviews SiblingRepository::reviewsNeeded(const QDateTime& asOf) const {
             reviews.families.append(*family);
         }
     }
-    Statement orphans = m_database.prepare(QStringLiteral(
-        "SELECT * FROM students s WHERE s.family_id IS NULL AND s.status = 'active'"
-        " AND EXISTS (SELECT 1 FROM concessions c WHERE c.student_id = s.id"
-        "  AND c.source = 'sibling'"
-        "  AND (c.active_to IS NULL OR c.active_to = '' OR c.active_to >= ?))"
-        " ORDER BY s.full_name;"));
+    Statement orphans = m_database.prepare(
+        QStringLiteral("SELECT * FROM students s WHERE s.family_id IS NULL AND s.status = 'active'"
+                       " AND EXISTS (SELECT 1 FROM concessions c WHERE c.student_id = s.id"
+                       "  AND c.source = 'sibling'"
+                       "  AND (c.active_to IS NULL OR c.active_to = '' OR c.active_to >= ?))"
+                       " ORDER BY s.full_name;"));
     orphans.bindAll(Fmt::iso(asOfMonth(asOf)));
     while (orphans.step()) {
         reviews.orphans.append(StudentRepository::fromRow(orphans));
@@ -175,9 +175,8 @@ SiblingReviews SiblingRepository::reviewsNeeded(const QDateTime& asOf) const {
     return reviews;
 }
 
-void SiblingRepository::apply(const VerifiedApproval& approval, qint64 familyId,
-                              const QDate& from, const QList<SiblingPlan>& plans,
-                              const QString& note) {
+void SiblingRepository::apply(const VerifiedApproval& approval, qint64 familyId, const QDate& from,
+                              const QList<SiblingPlan>& plans, const QString& note) {
     for (const SiblingPlan& plan : plans) {
         if (plan.value < 0 || (plan.kind == ConcessionKind::percent && plan.value > 10000)) {
             throw FamilyWriteException(
@@ -204,11 +203,10 @@ void SiblingRepository::apply(const VerifiedApproval& approval, qint64 familyId,
                 if (plan.value == 0) {
                     continue;
                 }
-                const QString reason =
-                    trimmedNote.isEmpty()
-                        ? QStringLiteral("Sibling discount, ") + ordinal(plan.order) +
-                              QStringLiteral(" child")
-                        : trimmedNote;
+                const QString reason = trimmedNote.isEmpty()
+                                           ? QStringLiteral("Sibling discount, ") +
+                                                 ordinal(plan.order) + QStringLiteral(" child")
+                                           : trimmedNote;
                 concessions.writeWithin(Concession{.studentId = plan.studentId,
                                                    .kind = plan.kind,
                                                    .value = plan.value,
@@ -222,7 +220,8 @@ void SiblingRepository::apply(const VerifiedApproval& approval, qint64 familyId,
                                                    .approvedAt = approvedAt});
             }
             m_database.execute(
-                QStringLiteral("UPDATE families SET sibling_basis = ?, updated_at = ? WHERE id = ?;"),
+                QStringLiteral(
+                    "UPDATE families SET sibling_basis = ?, updated_at = ? WHERE id = ?;"),
                 basis, Fmt::stamp(approvedAt), familyId);
         });
 }

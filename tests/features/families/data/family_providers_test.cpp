@@ -72,8 +72,8 @@ TEST_F(FamilyProvidersTest, RefreshFamiliesDropsTheFamilyValuesAndTheRosterInOrd
             {&families().siblingReviewsProvider, "reviews"},
             {&scope.students().studentListProvider, "roster"}});
     refreshFamilies(families());
-    EXPECT_EQ(changes, (QStringList{"list", "dues", "family", "members", "review", "reviews",
-                                    "roster"}));
+    EXPECT_EQ(changes,
+              (QStringList{"list", "dues", "family", "members", "review", "reviews", "roster"}));
     EXPECT_FALSE(families().familyDuesProvider(school.ahmedFamily).hasValue());
     EXPECT_FALSE(families().familyMembersProvider(school.ahmedFamily).hasValue());
     EXPECT_EQ(families().familySearchProvider.read(), QStringLiteral("Ahm"));
@@ -124,9 +124,8 @@ TEST_F(FamilyProvidersTest, WatchedReviewsFollowAWriteAndAGoneFamilyYieldsNothin
     EXPECT_EQ(families().siblingReviewsProvider.read().families.at(0).id, school.ahmedFamily);
 
     // A rule her discount matches: nothing to review.
-    families().siblingRepository().saveRule(
-        SiblingRule{.tiers = {SiblingTier{.position = 2, .value = 1000}},
-                    .headIds = {school.tuition}});
+    families().siblingRepository().saveRule(SiblingRule{
+        .tiers = {SiblingTier{.position = 2, .value = 1000}}, .headIds = {school.tuition}});
     families().siblingRuleProvider.invalidate();
     EXPECT_EQ(loads, 2);
     EXPECT_EQ(families().siblingReviewsProvider.read().count(), 0);

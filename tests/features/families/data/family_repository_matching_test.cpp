@@ -45,9 +45,7 @@ protected:
         return id;
     }
 
-    qint64 family(const QString& name) {
-        return families.save(Family{.name = name});
-    }
+    qint64 family(const QString& name) { return families.save(Family{.name = name}); }
 
     // "Name (reason, family)" of each match.
     static QStringList described(const QList<SiblingMatch>& matches) {
@@ -101,20 +99,34 @@ TEST_F(SiblingMatchingTest, SuggestionsMatchTheFathersCnicFirstThenTheGuardianPh
         QStringList matches;
     };
     const Case cases[] = {
-        {"both keys, Ali left out", cnicOne, phoneOne, school.ali,
+        {"both keys, Ali left out",
+         cnicOne,
+         phoneOne,
+         school.ali,
          {"Bilal (cnic, Ahmed)", "Sara (cnic, none)", "Omar (phone, none)"}},
-        {"both keys, nobody left out", cnicOne, phoneOne, std::nullopt,
+        {"both keys, nobody left out",
+         cnicOne,
+         phoneOne,
+         std::nullopt,
          {"Bilal (cnic, Ahmed)", "Ali (cnic, none)", "Sara (cnic, none)", "Omar (phone, none)"}},
-        {"the phone alone", std::nullopt, QStringLiteral("0300 1111111"), std::nullopt,
+        {"the phone alone",
+         std::nullopt,
+         QStringLiteral("0300 1111111"),
+         std::nullopt,
          {"Bilal (phone, Ahmed)", "Ali (phone, none)", "Omar (phone, none)"}},
         // A CNIC's digits are never compared with phones, nor a phone's with CNICs.
-        {"CNIC digits as a phone", std::nullopt, QStringLiteral("3520112345671"), std::nullopt,
-         {}},
+        {"CNIC digits as a phone", std::nullopt, QStringLiteral("3520112345671"), std::nullopt, {}},
         {"phone digits as a CNIC", phoneOne, std::nullopt, std::nullopt, {}},
-        {"a country code is another number", std::nullopt, QStringLiteral("923001111111"),
-         std::nullopt, {"Zara (phone, none)"}},
-        {"six digits are no key", QStringLiteral("123456"), QStringLiteral("12345"),
-         std::nullopt, {}},
+        {"a country code is another number",
+         std::nullopt,
+         QStringLiteral("923001111111"),
+         std::nullopt,
+         {"Zara (phone, none)"}},
+        {"six digits are no key",
+         QStringLiteral("123456"),
+         QStringLiteral("12345"),
+         std::nullopt,
+         {}},
         {"another CNIC", cnicTwo, std::nullopt, std::nullopt, {"Hina (cnic, Ahmed)"}},
     };
     for (const Case& c : cases) {
@@ -164,7 +176,8 @@ TEST_F(SiblingMatchingTest, CandidatesAreHouseholdsJoinedByEitherKeyAndNotYetOne
 
     const QList<FamilyCandidate> candidates = families.candidates();
     EXPECT_EQ(described(candidates),
-              (QStringList{"Bilal, Hina, Omar: cnic, Ahmed", "Ali, Zara, Sara: phone, Father of Ali Raza family",
+              (QStringList{"Bilal, Hina, Omar: cnic, Ahmed",
+                           "Ali, Zara, Sara: phone, Father of Ali Raza family",
                            "Huma, Jamil: phone, Father of Huma family"}));
     ASSERT_EQ(candidates.size(), 3);
     EXPECT_EQ(candidates.at(0).family->id, school.ahmedFamily);

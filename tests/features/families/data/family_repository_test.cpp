@@ -63,8 +63,8 @@ protected:
 
     testing::FeeSnapshot tables() {
         return testing::FeeSnapshot::ofTables(
-            school.database(),
-            {QStringLiteral("families"), QStringLiteral("students"), QStringLiteral("concessions")});
+            school.database(), {QStringLiteral("families"), QStringLiteral("students"),
+                                QStringLiteral("concessions")});
     }
 
     testing::FixtureSchool school;
@@ -151,8 +151,8 @@ TEST_F(FamilyRepositoryTest, ChildrenMoveBetweenFamiliesAndEachFamilyLeftIsNumbe
 }
 
 TEST_F(FamilyRepositoryTest, SaveStoresANewFamilyOrTheFieldsOfAStoredOne) {
-    const qint64 id = families.save(Family{.name = QStringLiteral(" Malik "),
-                                           .phone = QStringLiteral("0300-1234567")});
+    const qint64 id = families.save(
+        Family{.name = QStringLiteral(" Malik "), .phone = QStringLiteral("0300-1234567")});
     EXPECT_EQ(families.byId(id)->name, QStringLiteral("Malik"));
     EXPECT_EQ(families.members(id).size(), 0);
 
@@ -198,10 +198,14 @@ TEST_F(FamilyRepositoryTest, EveryRefusalLeavesTheTablesAsTheyWere) {
         {"create, blank name", [&] { families.create(Family{.name = QString()}, {school.ali}); },
          "Give the family a name."},
         {"create, a student gone",
-         [&] { families.create(Family{.name = QStringLiteral("New")}, {school.ali, missing}); },
+         [&] {
+             families.create(Family{.name = QStringLiteral("New")}, {school.ali, missing});
+         },
          "That student no longer exists."},
         {"create, database error",
-         [&] { families.create(Family{.name = QStringLiteral("New")}, {school.ali, school.sara}); },
+         [&] {
+             families.create(Family{.name = QStringLiteral("New")}, {school.ali, school.sara});
+         },
          "Could not create the family: place 2 refused"},
         {"link, a student gone", [&] { families.link(missing, malik); },
          "That student no longer exists."},
@@ -213,14 +217,19 @@ TEST_F(FamilyRepositoryTest, EveryRefusalLeavesTheTablesAsTheyWere) {
          "That student no longer exists."},
         {"link all, a family gone", [&] { families.linkAll(gone, {school.ali}); },
          "That family no longer exists."},
-        {"link all, database error", [&] { families.linkAll(malik, {school.ali, school.sara}); },
+        {"link all, database error",
+         [&] {
+             families.linkAll(malik, {school.ali, school.sara});
+         },
          "Could not link the students: place 2 refused"},
         {"unlink, a student gone", [&] { families.unlink(missing); },
          "That student no longer exists."},
         {"unlink, database error", [&] { families.unlink(school.bilal); },
          "Could not unlink the student: place 2 refused"},
         {"reorder, database error",
-         [&] { families.reorder(school.ahmedFamily, {school.hina, school.bilal}); },
+         [&] {
+             families.reorder(school.ahmedFamily, {school.hina, school.bilal});
+         },
          "Could not reorder the children: place 2 refused"},
     };
     for (const Case& c : cases) {
@@ -263,12 +272,12 @@ TEST_F(FamilyRepositoryTest, ListCountsChildrenAndWhatTheyOweAndSearches) {
         QList<qint64> found;
     };
     const Case cases[] = {
-        {"RAZA", {raza}},           // the name, any case; also the guardian's name
-        {"0321", {raza}},           // the phone
-        {"hina", {school.ahmedFamily}},  // a child's name
+        {"RAZA", {raza}},                   // the name, any case; also the guardian's name
+        {"0321", {raza}},                   // the phone
+        {"hina", {school.ahmedFamily}},     // a child's name
         {"0", {school.ahmedFamily, raza}},  // part of GR numbers 103 and 101, and the phone
-        {"35201", {}},              // the guardian's CNIC is not searched
-        {"a_i", {raza}},            // "_" typed is a wildcard: Ali
+        {"35201", {}},                      // the guardian's CNIC is not searched
+        {"a_i", {raza}},                    // "_" typed is a wildcard: Ali
         {"nobody", {}},
     };
     for (const Case& c : cases) {

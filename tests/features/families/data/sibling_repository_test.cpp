@@ -27,13 +27,10 @@ class SiblingRepositoryTest : public ::testing::Test {
 protected:
     // 10% off tuition for the 2nd child, Rs. 500 off it from the 3rd on.
     SiblingRule schoolRule() const {
-        return SiblingRule{.tiers = {SiblingTier{.position = 2,
-                                                 .kind = ConcessionKind::percent,
-                                                 .value = 1000},
-                                     SiblingTier{.position = 3,
-                                                 .kind = ConcessionKind::fixed,
-                                                 .value = 50000}},
-                           .headIds = {school.tuition}};
+        return SiblingRule{
+            .tiers = {SiblingTier{.position = 2, .kind = ConcessionKind::percent, .value = 1000},
+                      SiblingTier{.position = 3, .kind = ConcessionKind::fixed, .value = 50000}},
+            .headIds = {school.tuition}};
     }
 
     std::optional<SiblingReview> review() {
@@ -63,15 +60,15 @@ protected:
 
     qint64 siblingDiscount(qint64 studentId, const QDate& from, const std::optional<QDate>& to) {
         school.database().execute(QStringLiteral("BEGIN;"));
-        const qint64 id = school.concessions().writeWithin(
-            Concession{.studentId = studentId,
-                       .kind = ConcessionKind::percent,
-                       .value = 500,
-                       .headIds = {school.tuition},
-                       .source = ConcessionSource::sibling,
-                       .reason = QStringLiteral("Earlier"),
-                       .activeFrom = from,
-                       .activeTo = to});
+        const qint64 id =
+            school.concessions().writeWithin(Concession{.studentId = studentId,
+                                                        .kind = ConcessionKind::percent,
+                                                        .value = 500,
+                                                        .headIds = {school.tuition},
+                                                        .source = ConcessionSource::sibling,
+                                                        .reason = QStringLiteral("Earlier"),
+                                                        .activeFrom = from,
+                                                        .activeTo = to});
         school.database().execute(QStringLiteral("COMMIT;"));
         return id;
     }
@@ -84,10 +81,9 @@ protected:
 
     testing::FeeSnapshot tables() {
         return testing::FeeSnapshot::ofTables(
-            school.database(),
-            {QStringLiteral("families"), QStringLiteral("concessions"),
-             QStringLiteral("concession_heads"), QStringLiteral("sibling_tiers"),
-             QStringLiteral("sibling_tier_heads")});
+            school.database(), {QStringLiteral("families"), QStringLiteral("concessions"),
+                                QStringLiteral("concession_heads"), QStringLiteral("sibling_tiers"),
+                                QStringLiteral("sibling_tier_heads")});
     }
 
     testing::FixtureSchool school;
@@ -236,13 +232,13 @@ TEST_F(SiblingRepositoryTest, ApplyEndsTheOldSiblingDiscountsAndStartsTheNewOnes
     EXPECT_EQ(written.approvedAt, school.clock().now());
     // Discounts given by hand are never touched.
     EXPECT_EQ(school.concessions().forStudent(school.bilal).size(), 1);
-    EXPECT_EQ(storedBasis(school.ahmedFamily),
-              QStringLiteral("%1,%2|").arg(school.bilal).arg(school.hina) +
-                  schoolRule().signature());
-    EXPECT_EQ(school.database().scalarText(
-                  QStringLiteral("SELECT updated_at FROM families WHERE id = ?;"),
-                  school.ahmedFamily),
-              Fmt::stamp(school.clock()));
+    EXPECT_EQ(
+        storedBasis(school.ahmedFamily),
+        QStringLiteral("%1,%2|").arg(school.bilal).arg(school.hina) + schoolRule().signature());
+    EXPECT_EQ(
+        school.database().scalarText(
+            QStringLiteral("SELECT updated_at FROM families WHERE id = ?;"), school.ahmedFamily),
+        Fmt::stamp(school.clock()));
     EXPECT_FALSE(review()->needsReview);
 
     // Again from the same month, with a note: the June one is replaced, the note is the
@@ -296,22 +292,30 @@ TEST_F(SiblingRepositoryTest, ARefusedApplyWritesNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {"below 0", school.ahmedFamily, {plan(ConcessionKind::fixed, -1, tuition)},
+        {"below 0",
+         school.ahmedFamily,
+         {plan(ConcessionKind::fixed, -1, tuition)},
          "A sibling discount is between nothing and 100%."},
-        {"above 100%", school.ahmedFamily,
-         {plan(ConcessionKind::percent, 10000, tuition), plan(ConcessionKind::percent, 10001, tuition)},
+        {"above 100%",
+         school.ahmedFamily,
+         {plan(ConcessionKind::percent, 10000, tuition),
+          plan(ConcessionKind::percent, 10001, tuition)},
          "A sibling discount is between nothing and 100%."},
-        {"no heads", school.ahmedFamily, {plan(ConcessionKind::fixed, 1, {})},
+        {"no heads",
+         school.ahmedFamily,
+         {plan(ConcessionKind::fixed, 1, {})},
          "Pick the charges the sibling discount comes off."},
-        {"the family is gone", gone, {plan(ConcessionKind::percent, 1000, tuition)},
+        {"the family is gone",
+         gone,
+         {plan(ConcessionKind::percent, 1000, tuition)},
          "That family no longer exists."},
-        {"a database error", school.ahmedFamily,
-         {plan(ConcessionKind::percent, 1000, tuition),
-          SiblingPlan{.studentId = school.bilal,
-                      .kind = ConcessionKind::fixed,
-                      .value = 66600,
-                      .headIds = tuition,
-                      .order = 1}},
+        {"a database error",
+         school.ahmedFamily,
+         {plan(ConcessionKind::percent, 1000, tuition), SiblingPlan{.studentId = school.bilal,
+                                                                    .kind = ConcessionKind::fixed,
+                                                                    .value = 66600,
+                                                                    .headIds = tuition,
+                                                                    .order = 1}},
          "Could not set the sibling discounts: that amount is refused"},
     };
     school.database().execute(QStringLiteral(
@@ -334,8 +338,8 @@ TEST_F(SiblingRepositoryTest, ReviewsListFamiliesByNameAndStudentsOutsideAFamily
     // Ahmed: Ali joins as 3rd child without a discount. "bashir" (lower case) has Sara 2nd
     // without one. "Zaidi" matches the rule.
     families.link(school.ali, school.ahmedFamily);
-    const qint64 bashir = families.create(Family{.name = QStringLiteral("bashir")},
-                                          {school.zara, school.sara});
+    const qint64 bashir =
+        families.create(Family{.name = QStringLiteral("bashir")}, {school.zara, school.sara});
     families.create(Family{.name = QStringLiteral("Aaa")}, {});
     // A student out of a family with a sibling discount running this month is an orphan;
     // one whose discount ended last month, or who is not active, is not.

@@ -38,7 +38,8 @@ TEST(MatchKeyTest, KeepsTheAsciiDigitsOfSevenOrMore) {
         {QString::fromUtf8("0300١٢٣"), std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(matchKey(c.text), c.key) << c.text.value_or(QStringLiteral("(nothing)")).toStdString();
+        EXPECT_EQ(matchKey(c.text), c.key)
+            << c.text.value_or(QStringLiteral("(nothing)")).toStdString();
     }
 }
 
@@ -49,8 +50,7 @@ TEST(FamilyRecordsTest, DuesAddUpTheChildrenAndLeaveTheAdvanceOut) {
         EXPECT_EQ(figure, Money());
     }
 
-    const ChildDues advanceOnly{.student = student(1, QStringLiteral("A")),
-                                .advance = Money(5000)};
+    const ChildDues advanceOnly{.student = student(1, QStringLiteral("A")), .advance = Money(5000)};
     EXPECT_EQ(advanceOnly.total(), Money());
     const ChildDues owing{.student = student(2, QStringLiteral("A")),
                           .thisMonth = Money(100),

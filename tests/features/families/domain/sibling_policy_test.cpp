@@ -1,6 +1,6 @@
+#include "features/families/domain/sibling_policy.h"
 #include "features/families/domain/ordinal.h"
 #include "features/families/domain/sibling_amount.h"
-#include "features/families/domain/sibling_policy.h"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +52,11 @@ TEST(SiblingPolicyTest, SignatureAndBasisChangeWithTheRuleAndTheActiveChildren) 
 TEST(SiblingPolicyTest, EachActiveChildTakesThePlaceAndTheTierCoveringIt) {
     // Tiers only from the 3rd place: the first two get none, the 3rd and later the same.
     const SiblingRule fromThird{.tiers = {percent(3, 2500)}, .headIds = {1}};
-    const QList<Student> members = {child(1), child(2, StudentStatus::inactive), child(3),
-                                    child(4, StudentStatus::struckOff), child(5), child(6)};
-    const QList<SiblingSuggestion> suggestions =
-        SiblingPolicy::suggest(members, fromThird, {{6, sibling(6, ConcessionKind::percent, 2500, {1})}});
+    const QList<Student> members = {child(1), child(2, StudentStatus::inactive),
+                                    child(3), child(4, StudentStatus::struckOff),
+                                    child(5), child(6)};
+    const QList<SiblingSuggestion> suggestions = SiblingPolicy::suggest(
+        members, fromThird, {{6, sibling(6, ConcessionKind::percent, 2500, {1})}});
     ASSERT_EQ(suggestions.size(), 4);
     const QList<qint64> ids = {1, 3, 5, 6};
     for (int index = 0; index < 4; ++index) {
@@ -72,8 +73,8 @@ TEST(SiblingPolicyTest, EachActiveChildTakesThePlaceAndTheTierCoveringIt) {
 
     // A later tier takes over from its place on.
     const SiblingRule twoTiers{.tiers = {percent(2, 1000), fixed(4, 50000)}, .headIds = {1}};
-    const QList<SiblingSuggestion> family = SiblingPolicy::suggest(
-        {child(1), child(2), child(3), child(4), child(5)}, twoTiers, {});
+    const QList<SiblingSuggestion> family =
+        SiblingPolicy::suggest({child(1), child(2), child(3), child(4), child(5)}, twoTiers, {});
     EXPECT_EQ(family.at(1).tier, percent(2, 1000));
     EXPECT_EQ(family.at(2).tier, percent(2, 1000));
     EXPECT_EQ(family.at(3).tier, fixed(4, 50000));
@@ -135,9 +136,9 @@ TEST(SiblingPolicyTest, AFamilyNeedsReviewOnlyWhenItsBasisMovedAndADiscountDiffe
 
 TEST(SiblingPolicyTest, OrdinalsTakeTheirEnglishSuffixes) {
     const std::pair<qint64, const char*> cases[] = {
-        {1, "1st"},    {2, "2nd"},    {3, "3rd"},    {4, "4th"},     {11, "11th"},
-        {12, "12th"},  {13, "13th"},  {21, "21st"},  {22, "22nd"},   {101, "101st"},
-        {111, "111th"}, {112, "112th"}, {0, "0th"},  {-1, "-1th"},   {-21, "-21th"},
+        {1, "1st"},     {2, "2nd"},     {3, "3rd"},   {4, "4th"},   {11, "11th"},
+        {12, "12th"},   {13, "13th"},   {21, "21st"}, {22, "22nd"}, {101, "101st"},
+        {111, "111th"}, {112, "112th"}, {0, "0th"},   {-1, "-1th"}, {-21, "-21th"},
     };
     for (const auto& [number, text] : cases) {
         EXPECT_EQ(ordinal(number), QString::fromLatin1(text)) << number;
