@@ -14,9 +14,6 @@ namespace {
 const QString familyColumns =
     QStringLiteral("f.id, f.name, f.guardian_name, f.guardian_cnic, f.phone, f.address, f.notes");
 
-const QString familyOrder =
-    QStringLiteral(" ORDER BY sibling_order IS NULL, sibling_order, admission_date, id");
-
 // The statuses that take a student off the roll.
 const QString onRoll = QStringLiteral("status NOT IN ('struck_off', 'passed_out', 'left')");
 
@@ -30,7 +27,7 @@ std::optional<QString> blankToNull(const std::optional<QString>& text) {
 
 }  // namespace
 
-Family FamilyRepository::_family(const Statement& row) {
+Family FamilyRepository::fromRow(const Statement& row) {
     return Family{
         .id = row.integer(QStringLiteral("id")),
         .name = row.text(QStringLiteral("name")),
@@ -49,7 +46,7 @@ std::optional<Family> FamilyRepository::byId(qint64 familyId) const {
     if (!row.step()) {
         return std::nullopt;
     }
-    return _family(row);
+    return fromRow(row);
 }
 
 QList<FamilySummary> FamilyRepository::list(const QString& search) const {
@@ -81,7 +78,7 @@ QList<FamilySummary> FamilyRepository::list(const QString& search) const {
     QList<FamilySummary> summaries;
     while (rows.step()) {
         summaries.append(FamilySummary{
-            .family = _family(rows),
+            .family = fromRow(rows),
             .children = static_cast<int>(rows.integer(QStringLiteral("children"))),
             .onRoll = static_cast<int>(rows.integer(QStringLiteral("on_roll"))),
             .outstanding = Money(rows.integer(QStringLiteral("outstanding"))),
@@ -91,9 +88,9 @@ QList<FamilySummary> FamilyRepository::list(const QString& search) const {
 }
 
 QList<Student> FamilyRepository::members(qint64 familyId) const {
-    Statement rows =
-        m_database.prepare(QStringLiteral("SELECT * FROM students WHERE family_id = ?") +
-                           familyOrder + QLatin1Char(';'));
+    Statement rows = m_database.prepare(
+        QStringLiteral("SELECT * FROM students WHERE family_id = ?"
+                       " ORDER BY sibling_order IS NULL, sibling_order, admission_date, id;"));
     rows.bindAll(familyId);
     QList<Student> students;
     while (rows.step()) {
@@ -244,18 +241,11 @@ void FamilyRepository::_joinAll(qint64 familyId, const QList<qint64>& studentIds
 }
 
 void FamilyRepository::_renumber(qint64 familyId) {
-    Statement ids =
-        m_database.prepare(QStringLiteral("SELECT id FROM students WHERE family_id = ?") +
-                           familyOrder + QLatin1Char(';'));
-    ids.bindAll(familyId);
-    QList<qint64> order;
-    while (ids.step()) {
-        order.append(ids.integer(QStringLiteral("id")));
-    }
+    const QList<Student> order = members(familyId);
     Statement update =
         m_database.prepare(QStringLiteral("UPDATE students SET sibling_order = ? WHERE id = ?;"));
     for (qsizetype index = 0; index < order.size(); ++index) {
-        update.bindAll(index + 1, order.at(index));
+        update.bindAll(index + 1, *order.at(index).id());
         update.run();
         update.reset();
     }

@@ -30,6 +30,9 @@ public:
     FamilyRepository(Database& database, const Clock& clock)
         : m_database(database), m_clock(clock) {}
 
+    // A Family from the current row of a query that selects the family's columns by name.
+    static Family fromRow(const Statement& row);
+
     std::optional<Family> byId(qint64 familyId) const;
     // Every family, by name without regard to case, with its counts and what its children
     // owe. A search text (trimmed) keeps the families whose name, guardian's name or phone, or
@@ -81,7 +84,6 @@ public:
     }
 
 private:
-    static Family _family(const Statement& row);
     void _checkName(const Family& family) const;
     qint64 _insert(const Family& family, const QString& stamp);
     void _requireFamily(qint64 familyId) const;
@@ -89,8 +91,10 @@ private:
     void _join(qint64 studentId, qint64 familyId);
     void _joinAll(qint64 familyId, const QList<qint64>& studentIds);
     void _renumber(qint64 familyId);
-    QList<Student> _studentsOnRoll(const QString& condition,
-                                   std::optional<qint64> excludeStudentId) const;
+    // The students on the roll, but for one, in admission order: the columns and the further
+    // condition (" AND ...") are fixed texts of this class.
+    Statement _onRoll(const QString& columns, const QString& condition,
+                      std::optional<qint64> excludeStudentId) const;
 
     Database& m_database;
     const Clock& m_clock;

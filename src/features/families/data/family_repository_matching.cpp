@@ -62,18 +62,15 @@ void joinByKey(Households& households, QHash<QString, qsizetype>& firstWithKey,
 
 }  // namespace
 
-QList<Student> FamilyRepository::_studentsOnRoll(const QString& condition,
-                                                 std::optional<qint64> excludeStudentId) const {
+Statement FamilyRepository::_onRoll(const QString& columns, const QString& condition,
+                                    std::optional<qint64> excludeStudentId) const {
     Statement rows = m_database.prepare(
-        QStringLiteral("SELECT * FROM students WHERE status NOT IN ('struck_off', 'passed_out',"
-                       " 'left') AND (? IS NULL OR id <> ?)") +
+        QStringLiteral("SELECT ") + columns +
+        QStringLiteral(" FROM students WHERE status NOT IN ('struck_off', 'passed_out', 'left')"
+                       " AND (? IS NULL OR id <> ?)") +
         condition + QStringLiteral(" ORDER BY admission_date, id;"));
     rows.bindAll(excludeStudentId, excludeStudentId);
-    QList<Student> students;
-    while (rows.step()) {
-        students.append(StudentRepository::fromRow(rows));
-    }
-    return students;
+    return rows;
 }
 
 QList<SiblingMatch> FamilyRepository::suggestMatches(const std::optional<QString>& cnic,
@@ -84,37 +81,53 @@ QList<SiblingMatch> FamilyRepository::suggestMatches(const std::optional<QString
     if (!cnicKey && !phoneKey) {
         return {};
     }
-    QList<SiblingMatch> byCnic;
-    QList<SiblingMatch> byPhone;
+    // The form asks as the numbers are typed: only the two numbers of every student are read,
+    // and the whole row only of those who match.
+    QList<qint64> byCnic;
+    QList<qint64> byPhone;
+    Statement keys =
+        _onRoll(QStringLiteral("id, father_cnic, guardian_phone"),
+                QStringLiteral(" AND (father_cnic IS NOT NULL OR guardian_phone IS NOT NULL)"),
+                excludeStudentId);
+    while (keys.step()) {
+        const qint64 id = keys.integer(QStringLiteral("id"));
+        if (cnicKey && matchKey(keys.optionalText(QStringLiteral("father_cnic"))) == cnicKey) {
+            byCnic.append(id);
+        } else if (phoneKey &&
+                   matchKey(keys.optionalText(QStringLiteral("guardian_phone"))) == phoneKey) {
+            byPhone.append(id);
+        }
+    }
+    const StudentRepository students(m_database);
     QMap<qint64, std::optional<Family>> families;
-    for (const Student& student : _studentsOnRoll(
-             QStringLiteral(" AND (father_cnic IS NOT NULL OR guardian_phone IS NOT NULL)"),
-             excludeStudentId)) {
-        QList<SiblingMatch>* matches = nullptr;
-        MatchReason reason = MatchReason::cnic;
-        if (cnicKey && matchKey(student.fatherCnic()) == cnicKey) {
-            matches = &byCnic;
-        } else if (phoneKey && matchKey(student.guardianPhone()) == phoneKey) {
-            matches = &byPhone;
-            reason = MatchReason::phone;
-        } else {
+    QList<SiblingMatch> matches;
+    for (const qint64 id : byCnic + byPhone) {
+        const std::optional<Student> student = students.byId(id);
+        if (!student) {
             continue;
         }
         std::optional<Family> family;
-        if (student.familyId()) {
-            auto known = families.find(*student.familyId());
+        if (student->familyId()) {
+            auto known = families.find(*student->familyId());
             if (known == families.end()) {
-                known = families.insert(*student.familyId(), byId(*student.familyId()));
+                known = families.insert(*student->familyId(), byId(*student->familyId()));
             }
             family = *known;
         }
-        matches->append(SiblingMatch{.student = student, .reason = reason, .family = family});
+        matches.append(
+            SiblingMatch{.student = *student,
+                         .reason = byCnic.contains(id) ? MatchReason::cnic : MatchReason::phone,
+                         .family = family});
     }
-    return byCnic + byPhone;
+    return matches;
 }
 
 QList<FamilyCandidate> FamilyRepository::candidates() const {
-    const QList<Student> students = _studentsOnRoll(QString(), std::nullopt);
+    QList<Student> students;
+    Statement rows = _onRoll(QStringLiteral("*"), QString(), std::nullopt);
+    while (rows.step()) {
+        students.append(StudentRepository::fromRow(rows));
+    }
     QList<std::optional<QString>> cnicKeys;
     Households households(students.size());
     QHash<QString, qsizetype> firstWithCnic;

@@ -81,48 +81,41 @@ void SiblingRepository::saveRule(const SiblingRule& rule) {
 
 std::optional<SiblingReview> SiblingRepository::review(qint64 familyId,
                                                        const QDateTime& asOf) const {
-    const std::optional<Family> family = FamilyRepository(m_database, m_clock).byId(familyId);
+    const FamilyRepository families(m_database, m_clock);
+    const std::optional<Family> family = families.byId(familyId);
     if (!family) {
         return std::nullopt;
     }
-    return _review(*family, rule(), asOf);
-}
-
-SiblingReview SiblingRepository::_review(const Family& family, const SiblingRule& rule,
-                                         const QDateTime& asOf) const {
-    const QList<Student> members = FamilyRepository(m_database, m_clock).members(*family.id);
-    const ConcessionRepository concessions(m_database, m_clock);
-    const QDate month = asOfMonth(asOf);
-    QHash<qint64, Concession> current;
-    for (const Student& member : members) {
-        if (member.status() != StudentStatus::active) {
-            continue;
-        }
-        // Newest first, so the first sibling discount still running is the one that counts.
-        for (const Concession& concession : concessions.forStudent(*member.id())) {
-            if (concession.source == ConcessionSource::sibling && !concession.endedBefore(month)) {
-                current.insert(*member.id(), concession);
-                break;
-            }
-        }
-    }
-    SiblingReview review{.family = family,
-                         .suggestions = SiblingPolicy::suggest(members, rule, current),
-                         .firstUnbilled = {},
-                         .needsReview = false};
     Statement stored =
         m_database.prepare(QStringLiteral("SELECT sibling_basis FROM families WHERE id = ?;"));
-    stored.bindAll(*family.id);
+    stored.bindAll(familyId);
     const std::optional<QString> storedBasis =
         stored.step() ? stored.optionalText(QStringLiteral("sibling_basis")) : std::nullopt;
+    const QDate month = asOfMonth(asOf);
+    SiblingReview review =
+        _review(*family, families.members(familyId), storedBasis, rule(),
+                ConcessionRepository(m_database, m_clock).currentSiblingDiscounts(month), month);
     QList<qint64> activeIds;
     for (const SiblingSuggestion& suggestion : review.suggestions) {
         activeIds.append(*suggestion.student.id());
     }
     review.firstUnbilled = _firstUnbilled(activeIds, asOf);
-    review.needsReview = SiblingPolicy::needsReview(SiblingPolicy::basis(members, rule),
-                                                    storedBasis, review.suggestions);
     return review;
+}
+
+SiblingReview SiblingRepository::_review(const Family& family, const QList<Student>& members,
+                                         const std::optional<QString>& storedBasis,
+                                         const SiblingRule& rule,
+                                         const QHash<qint64, Concession>& current,
+                                         const QDate& month) {
+    const QList<SiblingSuggestion> suggestions = SiblingPolicy::suggest(members, rule, current);
+    return SiblingReview{
+        .family = family,
+        .suggestions = suggestions,
+        .firstUnbilled = month,
+        .needsReview = SiblingPolicy::needsReview(SiblingPolicy::basis(members, rule), storedBasis,
+                                                  suggestions),
+    };
 }
 
 QDate SiblingRepository::_firstUnbilled(const QList<qint64>& studentIds,
@@ -152,14 +145,29 @@ QDate SiblingRepository::_firstUnbilled(const QList<qint64>& studentIds,
 
 SiblingReviews SiblingRepository::reviewsNeeded(const QDateTime& asOf) const {
     const SiblingRule current = rule();
-    const FamilyRepository families(m_database, m_clock);
+    const QDate month = asOfMonth(asOf);
+    // Every family's members in one read rather than one per family: the badge asks for
+    // this after every fee and family write.
+    QHash<qint64, QList<Student>> members;
+    Statement students = m_database.prepare(QStringLiteral(
+        "SELECT * FROM students WHERE family_id IS NOT NULL"
+        " ORDER BY family_id, sibling_order IS NULL, sibling_order, admission_date, id;"));
+    while (students.step()) {
+        const Student student = StudentRepository::fromRow(students);
+        members[*student.familyId()].append(student);
+    }
+    const QHash<qint64, Concession> discounts =
+        ConcessionRepository(m_database, m_clock).currentSiblingDiscounts(month);
     SiblingReviews reviews;
-    Statement ids =
-        m_database.prepare(QStringLiteral("SELECT id FROM families ORDER BY name COLLATE NOCASE;"));
-    while (ids.step()) {
-        const std::optional<Family> family = families.byId(ids.integer(QStringLiteral("id")));
-        if (family && _review(*family, current, asOf).needsReview) {
-            reviews.families.append(*family);
+    Statement families = m_database.prepare(
+        QStringLiteral("SELECT * FROM families ORDER BY name COLLATE NOCASE, id;"));
+    while (families.step()) {
+        const Family family = FamilyRepository::fromRow(families);
+        if (_review(family, members.value(*family.id),
+                    families.optionalText(QStringLiteral("sibling_basis")), current, discounts,
+                    month)
+                .needsReview) {
+            reviews.families.append(family);
         }
     }
     Statement orphans = m_database.prepare(
@@ -168,7 +176,7 @@ SiblingReviews SiblingRepository::reviewsNeeded(const QDateTime& asOf) const {
                        "  AND c.source = 'sibling'"
                        "  AND (c.active_to IS NULL OR c.active_to = '' OR c.active_to >= ?))"
                        " ORDER BY s.full_name;"));
-    orphans.bindAll(Fmt::iso(asOfMonth(asOf)));
+    orphans.bindAll(Fmt::iso(month));
     while (orphans.step()) {
         reviews.orphans.append(StudentRepository::fromRow(orphans));
     }

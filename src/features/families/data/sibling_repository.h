@@ -5,9 +5,12 @@
 #include "features/families/domain/sibling_review.h"
 #include "features/families/domain/sibling_reviews.h"
 #include "features/families/domain/sibling_rule.h"
+#include "features/fees/domain/concession.h"
+#include "features/students/domain/student.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -49,8 +52,11 @@ public:
                const QList<SiblingPlan>& plans, const QString& note);
 
 private:
-    SiblingReview _review(const Family& family, const SiblingRule& rule,
-                          const QDateTime& asOf) const;
+    // The review of a family without its first unbilled month, from its members in family
+    // order, the basis stored for it and the students' current sibling discounts.
+    static SiblingReview _review(const Family& family, const QList<Student>& members,
+                                 const std::optional<QString>& storedBasis, const SiblingRule& rule,
+                                 const QHash<qint64, Concession>& current, const QDate& month);
     QDate _firstUnbilled(const QList<qint64>& studentIds, const QDateTime& asOf) const;
     void _endSiblingFrom(qint64 studentId, const QDate& from);
 
