@@ -10,6 +10,7 @@ namespace nivora {
 
 class CoreProviders;
 class Database;
+class FamilyProviders;
 class FeeProviders;
 class ReportProviders;
 class SetupProviders;
@@ -32,6 +33,7 @@ public:
     CoreProviders& core() { return *m_core.get(); }
     StudentProviders& students() { return *m_students.get(); }
     FeeProviders& fees() { return *m_fees.get(); }
+    FamilyProviders& families() { return *m_families.get(); }
     ReportProviders& reports() { return *m_reports.get(); }
     SetupProviders& setup() { return *m_setup.get(); }
 
@@ -42,6 +44,7 @@ private:
     std::unique_ptr<CoreProviders> m_core;
     std::unique_ptr<StudentProviders> m_students;
     std::unique_ptr<FeeProviders> m_fees;
+    std::unique_ptr<FamilyProviders> m_families;
     std::unique_ptr<ReportProviders> m_reports;
     std::unique_ptr<SetupProviders> m_setup;
 };

@@ -3,8 +3,7 @@
 #include "core/academics/academics_repository.h"
 #include "core/core_providers.h"
 #include "core/database/database.h"
-#include "core/database/database_exception.h"
-#include "core/database/transaction.h"
+#include "core/database/write_in_transaction.h"
 #include "features/setup/domain/setup_exception.h"
 
 #include <QHash>
@@ -33,48 +32,36 @@ QString failurePrefix(int step) {
     }
 }
 
-QString duplicateSession(const SessionForm& form) {
-    QString sentence = QStringLiteral("A session named \"%1\" already exists").arg(form.name);
-    if (!form.wing.isEmpty()) {
-        sentence += QStringLiteral(" for the %1 wing").arg(form.wing);
-    }
-    return sentence + QStringLiteral(". Use a different name or year.");
-}
-
 }  // namespace
 
 void SetupController::commit(int step) {
-    try {
-        switch (step) {
-            case 1:
-                m_core.schoolProfileRepositoryProvider.read()->save(read().profile);
-                break;
-            case 2:
-                commitSessions();
-                break;
-            case 3:
-                commitClasses();
-                break;
-            case 4:
-                commitFeeHeads();
-                break;
-            case 5:
-                commitGrid();
-                break;
-            case 7:
-            case 8:
-                commitSettings(false);
-                break;
-            case 9:
-                commitSettings(true);
-                break;
-            default:
-                // The welcome and the terms steps write nothing here; the terms editor writes
-                // as it is edited.
-                break;
-        }
-    } catch (const DatabaseException& error) {
-        throw SetupException(failurePrefix(step) + error.message());
+    switch (step) {
+        case 1:
+            m_core.schoolProfileRepositoryProvider.read()->save(read().profile);
+            break;
+        case 2:
+            commitSessions();
+            break;
+        case 3:
+            commitClasses();
+            break;
+        case 4:
+            commitFeeHeads();
+            break;
+        case 5:
+            commitGrid();
+            break;
+        case 7:
+        case 8:
+            commitSettings(false);
+            break;
+        case 9:
+            commitSettings(true);
+            break;
+        default:
+            // The welcome and the terms steps write nothing here; the terms editor writes
+            // as it is edited.
+            break;
     }
 }
 
@@ -82,20 +69,11 @@ void SetupController::commitSessions() {
     QList<SessionForm> sessions = read().sessions;
     Database& database = m_core.database();
     AcademicsRepository& repository = academics();
-    {
-        Transaction transaction(database);
+    writeInTransaction<SetupException>(database, failurePrefix(2), [&] {
         for (SessionForm& form : sessions) {
-            try {
-                form.id = repository.upsertSession(form.session());
-            } catch (const DatabaseException& error) {
-                if (error.message().contains(QStringLiteral("sessions.name"))) {
-                    throw SetupException(duplicateSession(form));
-                }
-                throw;
-            }
+            form.id = repository.upsertSession(form.session());
         }
-        transaction.commit();
-    }
+    });
     change({.sessions = sessions});
     m_core.sessionListProvider.invalidate();
 }
@@ -163,20 +141,12 @@ void SetupController::commitClasses() {
         written[position] = form.writtenAs(name);
     }
 
-    {
-        Transaction transaction(m_core.database());
-        // Rows that leave go first, so a name they free can be taken by another class.
+    writeInTransaction<SetupException>(m_core.database(), failurePrefix(3), [&] {
+        // Rows that leave go first, so a name they free can be taken by another class. A class
+        // that students or challans still refer to stays as it is.
         for (const SchoolClass& row : rows) {
-            if (kept.contains(*row.id)) {
-                continue;
-            }
-            try {
+            if (!kept.contains(*row.id) && !repository.classInUse(*row.id)) {
                 repository.deleteClass(*row.id);
-            } catch (const DatabaseException& error) {
-                // A class that students or challans still refer to stays as it is.
-                if (!error.isForeignKeyRefusal()) {
-                    throw;
-                }
             }
         }
         for (const SchoolClass& row : updates) {
@@ -185,8 +155,7 @@ void SetupController::commitClasses() {
         for (const SchoolClass& row : inserts) {
             repository.upsertClass(row);
         }
-        transaction.commit();
-    }
+    });
     change({.classes = written});
     m_core.classListProvider.invalidate();
 }
@@ -194,14 +163,12 @@ void SetupController::commitClasses() {
 void SetupController::commitFeeHeads() {
     QList<FeeHeadForm> heads = read().feeHeads;
     AcademicsRepository& repository = academics();
-    {
-        Transaction transaction(m_core.database());
+    writeInTransaction<SetupException>(m_core.database(), failurePrefix(4), [&] {
         for (qsizetype position = 0; position < heads.size(); ++position) {
             FeeHeadForm& head = heads[position];
             head.id = repository.upsertFeeHead(head.feeHead(static_cast<int>(position)));
         }
-        transaction.commit();
-    }
+    });
     change({.feeHeads = heads});
     m_core.feeHeadListProvider.invalidate();
 }
@@ -266,11 +233,7 @@ void SetupController::commitSettings(bool completed) {
 
 void SetupController::persistProgress(int step) {
     const AppSettings settings = settingsToWrite({.setupStep = step});
-    try {
-        m_core.settingsRepositoryProvider.read()->save(settings);
-    } catch (const DatabaseException& error) {
-        throw SetupException(failurePrefix(SetupState::lastStep) + error.message());
-    }
+    m_core.settingsRepositoryProvider.read()->save(settings);
     change({.settings = settings});
 }
 

@@ -181,7 +181,7 @@ TEST_F(SetupCommitTest, ClassesKeepTheirRowsThroughRenamesAndRemovals) {
     controller().addClassSection(keyOf(QStringLiteral("Grade 1")), QStringLiteral("B"));
     controller().toggleClass(keyOf(QStringLiteral("Class 9")), false);
     controller().toggleClass(keyOf(QStringLiteral("Class 10")), false);
-    ASSERT_TRUE(controller().next());
+    ASSERT_TRUE(controller().next()) << state().error.value_or(QString()).toStdString();
     EXPECT_EQ(idOf("Grade 1"), classOne);
     EXPECT_NE(idOf("Grade 1", "B"), 0);
     EXPECT_EQ(idOf("Class 9"), 0) << "an unticked class nobody refers to is deleted";
@@ -311,7 +311,7 @@ TEST_F(SetupCommitTest, AFailedStepWritesNothingAndItsRetryNoRowTwice) {
     EXPECT_FALSE(controller().next());
     EXPECT_EQ(state().step, 2);
     EXPECT_FALSE(state().busy);
-    EXPECT_EQ(state().error, QStringLiteral("Could not save the sessions: disk said no"));
+    EXPECT_EQ(state().error, QStringLiteral("Could not save this session: disk said no"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sessions;")), 0);
     EXPECT_FALSE(state().sessions.front().id.has_value());
     allow();
@@ -323,7 +323,7 @@ TEST_F(SetupCommitTest, AFailedStepWritesNothingAndItsRetryNoRowTwice) {
     controller().setClassSession(keyOf(QStringLiteral("Class 10")), 1);
     refuse(QStringLiteral("classes"), QStringLiteral("NEW.name = 'Class 5'"));
     EXPECT_FALSE(controller().next());
-    EXPECT_EQ(state().error, QStringLiteral("Could not save the classes: disk said no"));
+    EXPECT_EQ(state().error, QStringLiteral("Could not save this class: disk said no"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM classes;")), 0);
     allow();
     ASSERT_TRUE(controller().next());
