@@ -31,16 +31,16 @@ protected:
     // Each edit is followed by a check of every rule of the fee tables.
     void add(const NewCharge& charge) {
         repository().addCharge(charge);
-        FeeInvariants::expectHeld(desk.database());
+        FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
     }
     void edit(qint64 lineId, Money amount) {
         repository().editCharge(lineId, amount);
-        FeeInvariants::expectHeld(desk.database());
+        FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
     }
     void remove(qint64 lineId, const std::optional<QString>& by,
                 const std::optional<QString>& reason) {
         repository().removeCharge(lineId, by, reason);
-        FeeInvariants::expectHeld(desk.database());
+        FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
     }
 
     // "gross|concession|net|balance|updated_at" of the student's May challan.

@@ -43,7 +43,7 @@ protected:
 
     void leave(const LeavingPlan& plan) {
         repository().leaveSchool(plan, desk.approval());
-        FeeInvariants::expectHeld(desk.database());
+        FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
     }
 
     // Paid without a late fee, so a challan asks for its lines alone.
@@ -253,7 +253,7 @@ TEST_F(PassOutTest, LaterMonthsAreCancelledUnlessPaidAtTheCounter) {
                                         desk.approval()),
               expected);
 
-    FeeInvariants::expectHeld(desk.database());
+    FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
     EXPECT_EQ(repository().forStudent(desk.ali), kept);
     EXPECT_EQ(repository().forStudent(desk.sara).size(), 4);
     EXPECT_EQ(desk.rows("SELECT student_name, period_month, reason, done_by FROM"
