@@ -223,6 +223,40 @@ TEST_F(ChargeEditTest, ARemovedLineTakesItsDiscountsWithIt) {
               QStringLiteral("That charge no longer exists."));
 }
 
+TEST_F(ChargeEditTest, ALineHoldingAllThatIsLeftOfAReceiptStays) {
+    // One receipt discounts two lines; two more discount only the Exam Fee.
+    ReceiptRequest both = FeeDesk::request(desk.ali, QDate(2025, 5, 5));
+    both.waivers = {{line(desk.ali, "Computer Fee"), rupees(50)},
+                    {line(desk.ali, "Exam Fee"), rupees(100)}};
+    const QString first = desk.record(both);
+    for (const int amount : {20, 30}) {
+        ReceiptRequest exam = FeeDesk::request(desk.ali, QDate(2025, 5, 6));
+        exam.waivers = {{line(desk.ali, "Exam Fee"), rupees(amount)}};
+        desk.record(exam);
+    }
+
+    // The first receipt keeps its Exam Fee discount, so its Computer Fee one may go.
+    remove(line(desk.ali, "Computer Fee"), std::nullopt, std::nullopt);
+    EXPECT_EQ(desk.refusal([&] {
+        repository().removeCharge(line(desk.ali, "Exam Fee"), std::nullopt, std::nullopt);
+    }),
+              QStringLiteral("Rs. 150/- given off this charge at the counter is all that receipts "
+                             "R-2505-0001, R-2505-0002 and R-2505-0003 hold, so removing the "
+                             "charge would lose them. Void those receipts first if they were a "
+                             "mistake, or keep the charge."));
+
+    for (const QString& number : {first, QStringLiteral("R-2505-0002")}) {
+        repository().voidReceipt(desk.ali, ReceiptRef::numbered(number), QStringLiteral("Wrong"),
+                                 desk.approval());
+    }
+    EXPECT_EQ(desk.refusal([&] {
+        repository().removeCharge(line(desk.ali, "Exam Fee"), std::nullopt, std::nullopt);
+    }),
+              QStringLiteral("Rs. 30/- given off this charge at the counter is all that receipt "
+                             "R-2505-0003 holds, so removing the charge would lose the receipt. "
+                             "Void that receipt first if it was a mistake, or keep the charge."));
+}
+
 TEST_F(ChargeEditTest, TheLateFeeLineIsThePaymentScreensAlone) {
     ReceiptRequest late = FeeDesk::request(desk.ali);
     late.allocations = {{line(desk.ali, "Exam Fee"), rupees(100)}};

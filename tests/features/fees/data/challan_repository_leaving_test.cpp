@@ -270,6 +270,33 @@ TEST_F(PassOutTest, LaterMonthsAreCancelledUnlessPaidAtTheCounter) {
     EXPECT_EQ(desk.rows("SELECT * FROM students ORDER BY id;"), before);
 }
 
+TEST_F(PassOutTest, AChallanDiscountedAtTheCounterIsKeptLikeOnePaidThere) {
+    billThroughAugust();
+    const Challan august = desk.challanOf(desk.ali, 2025, 8);
+    ReceiptRequest discount = FeeDesk::request(desk.ali);
+    discount.waivers = {{desk.line(desk.ali, QStringLiteral("Computer Fee"), 8), rupees(100)}};
+    const QString number = desk.record(discount);
+
+    LeavingPlan leaving = plan(desk.ali, QDate(2025, 6, 15));
+    leaving.cancelIds = {august.id};
+    EXPECT_EQ(desk.refusal([&] { repository().leaveSchool(leaving, desk.approval()); }),
+              august.challanNo +
+                  QStringLiteral(" has Rs. 100/- given off it at the counter on "
+                                 "receipt ") +
+                  number +
+                  QStringLiteral(". Void that receipt first if it was a mistake, or "
+                                 "keep the challan."));
+
+    // Ali's July and Sara's July and August go; Ali's August stays with its discount.
+    const PassOutResult expected{.passed = 2, .cancelled = 3, .kept = 1};
+    ASSERT_EQ(repository().passOutPreview(desk.classOne, QDate(2025, 6, 20)), expected);
+    EXPECT_EQ(repository().passOutClass(desk.classOne, QDate(2025, 6, 20),
+                                        QStringLiteral("Finished"), desk.approval()),
+              expected);
+    FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
+    EXPECT_EQ(desk.challanOf(desk.ali, 2025, 8).concessionTotal, rupees(100));
+}
+
 TEST_F(PassOutTest, InactiveStudentsStayAndCancellingNeedsAnApproval) {
     desk.bill(2025, 6);
     EXPECT_EQ(desk.refusal([&] {
