@@ -34,7 +34,8 @@ ReceiptRequest FeeDesk::request(qint64 studentId, const QDate& paidOn) {
 
 QString FeeDesk::record(const ReceiptRequest& receipt) {
     const QString number = challans().recordReceipt(receipt);
-    FeeInvariants::expectHeld(database());
+    m_issued << number;
+    FeeInvariants::expectHeld(database(), m_issued);
     return number;
 }
 
@@ -68,7 +69,8 @@ FamilyReceiptRequest FeeDesk::ahmedReceipt(const QDate& paidOn) {
 
 QString FeeDesk::record(const FamilyReceiptRequest& receipt) {
     const QString number = challans().recordFamilyReceipt(receipt);
-    FeeInvariants::expectHeld(database());
+    m_issued << number;
+    FeeInvariants::expectHeld(database(), m_issued);
     return number;
 }
 
