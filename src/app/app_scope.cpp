@@ -1,6 +1,7 @@
 #include "app/app_scope.h"
 
 #include "core/core_providers.h"
+#include "features/expenses/data/expense_providers.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/students/data/student_providers.h"
 
@@ -23,6 +24,7 @@ AppScope::~AppScope() = default;
 void AppScope::buildAreas() {
     m_students = std::make_unique<StudentProviders>(*m_core);
     m_fees = std::make_unique<FeeProviders>(*m_core);
+    m_expenses = std::make_unique<ExpenseProviders>(*m_core);
 }
 
 }  // namespace nivora

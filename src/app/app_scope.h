@@ -10,6 +10,7 @@ namespace nivora {
 
 class CoreProviders;
 class Database;
+class ExpenseProviders;
 class FeeProviders;
 class StudentProviders;
 
@@ -30,6 +31,7 @@ public:
     CoreProviders& core() { return *m_core.get(); }
     StudentProviders& students() { return *m_students.get(); }
     FeeProviders& fees() { return *m_fees.get(); }
+    ExpenseProviders& expenses() { return *m_expenses.get(); }
 
 private:
     void buildAreas();
@@ -38,6 +40,7 @@ private:
     std::unique_ptr<CoreProviders> m_core;
     std::unique_ptr<StudentProviders> m_students;
     std::unique_ptr<FeeProviders> m_fees;
+    std::unique_ptr<ExpenseProviders> m_expenses;
 };
 
 }  // namespace nivora
