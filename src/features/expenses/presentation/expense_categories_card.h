@@ -1,0 +1,31 @@
+#pragma once
+
+#include "features/expenses/domain/expense_category.h"
+#include "features/expenses/presentation/expense_list_card.h"
+
+#include <optional>
+
+namespace nivora {
+
+class AppScope;
+class ExpenseProviders;
+class ToggleSwitch;
+
+// The settings card of the expense categories: add, rename, and switch a category active or
+// inactive (its past expenses stay on record). Follows expenseCategoriesProvider.
+class ExpenseCategoriesCard : public ExpenseListCard {
+    Q_OBJECT
+
+public:
+    explicit ExpenseCategoriesCard(AppScope& scope, QWidget* parent = nullptr);
+
+private:
+    void reload();
+    QWidget* line(const ExpenseCategory& category);
+    void openDialog(std::optional<ExpenseCategory> existing);
+    void switchActive(const ExpenseCategory& category, ToggleSwitch* toggle);
+
+    ExpenseProviders& m_expenses;
+};
+
+}  // namespace nivora

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/widgets/section_card.h"
+
+#include <QList>
+
+class QPushButton;
+
+namespace nivora {
+
+class InfoBar;
+class LineList;
+
+// The frame of the two settings cards that keep the lists behind the expenses: the title and
+// its line, the accent button for a new record at the top right, a bar at the top of the body
+// for a write that failed (shown until it is closed), and one line per record, or a line
+// saying there are none.
+class ExpenseListCard : public SectionCard {
+    Q_OBJECT
+
+public:
+    InfoBar* failureBar() const { return m_failure; }
+    QPushButton* newButton() const { return m_new; }
+
+protected:
+    ExpenseListCard(const QString& title, const QString& subtitle, const QString& newLabel,
+                    const QString& emptyText, QWidget* parent);
+
+    // Replaces the lines; the card takes ownership.
+    void setLines(const QList<QWidget*>& lines);
+    void showFailure(const QString& title, const QString& message);
+    void clearFailure();
+
+private:
+    QPushButton* m_new;
+    InfoBar* m_failure;
+    LineList* m_lines;
+    QString m_emptyText;
+};
+
+}  // namespace nivora
