@@ -28,8 +28,8 @@ const QString notSaved = QStringLiteral("Not saved");
 QHBoxLayout* sideBySide(QWidget* left, QWidget* right) {
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    row->addWidget(left, 1);
-    row->addWidget(right, 1);
+    row->addWidget(left, 1, Qt::AlignTop);
+    row->addWidget(right, 1, Qt::AlignTop);
     return row;
 }
 

@@ -16,7 +16,6 @@ LabelledField::LabelledField(const QString& label, QWidget* field, QWidget* pare
     column->addWidget(new ThemedLabel(label, TextStyle::body, ThemeColor::text));
     column->addWidget(field);
     column->addWidget(m_message);
-    m_message->setWordWrap(true);
     m_message->hide();
 }
 

@@ -21,6 +21,8 @@ public:
     // Zooms about a point of the view, keeping the image under it in place.
     void zoomAt(qreal zoom, const QPointF& at);
 
+    QSize sizeHint() const override { return {680, 520}; }
+
     static constexpr qreal maximumZoom = 4;
     static QString unreadableMessage() {
         return QStringLiteral("This receipt file could not be opened.");
