@@ -54,15 +54,14 @@ ExpensesScreen::ExpensesScreen(AppScope& scope, QWidget* parent)
     m_top = new KpiTile(QStringLiteral("Top category"), {});
     m_due = new KpiTile(QStringLiteral("Recurring due"), {});
     for (KpiTile* tile : {m_total, m_top, m_due}) {
-        tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         tiles->addWidget(tile, 1);
     }
     page->addLayout(tiles);
 
-    m_dueCard = new DueRecurringCard(
-        [this](const DueRecurringExpense& due) {
-            showExpenseFormDialog(this, m_expenses, std::nullopt, due);
-        });
+    m_dueCard = new DueRecurringCard([this](const DueRecurringExpense& due) {
+        showExpenseFormDialog(this, m_expenses, std::nullopt, due);
+    });
     page->addWidget(m_dueCard);
     page->addWidget(buildFilterRow());
 
@@ -72,6 +71,8 @@ ExpensesScreen::ExpensesScreen(AppScope& scope, QWidget* parent)
     page->addWidget(m_loadError);
     buildGrid();
     page->addWidget(m_grid, 1);
+    // Takes the height an empty grid leaves, so the page stays at the top.
+    page->addStretch(0);
 
     connect(&m_expenses.expenseListProvider, &ProviderBase::changed, this,
             &ExpensesScreen::reloadList);
@@ -120,9 +121,8 @@ QWidget* ExpensesScreen::buildFilterRow() {
     m_category = new CategoryBox(QStringLiteral("All categories"));
     m_category->setObjectName(QStringLiteral("categoryFilter"));
     m_category->setFixedWidth(filterWidth);
-    connect(m_category, &CategoryBox::chosen, this, [this] {
-        m_expenses.expenseFiltersProvider.setCategory(m_category->categoryId());
-    });
+    connect(m_category, &CategoryBox::chosen, this,
+            [this] { m_expenses.expenseFiltersProvider.setCategory(m_category->categoryId()); });
     row->addWidget(m_category);
     row->addStretch(1);
 
@@ -154,10 +154,9 @@ void ExpensesScreen::buildGrid() {
                              return GridCell::text(
                                  row.expense.paidTo.value_or(QStringLiteral("—")));
                          }),
-        Column::fixed(QStringLiteral("Method"), 110,
-                      [](const ExpenseRow& row) {
-                          return GridCell::text(row.expense.method.label());
-                      }),
+        Column::fixed(
+            QStringLiteral("Method"), 110,
+            [](const ExpenseRow& row) { return GridCell::text(row.expense.method.label()); }),
         Column::fixed(QStringLiteral("Entered on"), 170,
                       [](const ExpenseRow& row) {
                           return GridCell(CellRun::enteredOn(row.expense.createdAt,
@@ -267,8 +266,8 @@ QWidget* ExpensesScreen::buildEmptyStates() {
 }
 
 void ExpensesScreen::tintSearchIcon() {
-    m_searchIcon->setIcon(GlyphPainter::tinted(GlyphPainter::icon(GlyphPainter::Glyph::search),
-                                               16, AppTheme::current().colors().textSecondary,
+    m_searchIcon->setIcon(GlyphPainter::tinted(GlyphPainter::icon(GlyphPainter::Glyph::search), 16,
+                                               AppTheme::current().colors().textSecondary,
                                                devicePixelRatioF()));
 }
 

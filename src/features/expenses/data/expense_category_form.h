@@ -33,8 +33,7 @@ public:
 
     // Switches the category active or inactive and refreshes the lists. Throws
     // ExpenseWriteException "Could not change this category: " with the failure's words.
-    static void setActive(ExpenseProviders& expenses, const ExpenseCategory& category,
-                          bool active);
+    static void setActive(ExpenseProviders& expenses, const ExpenseCategory& category, bool active);
 
 private:
     ExpenseProviders& m_expenses;

@@ -71,7 +71,7 @@ Expense ExpenseForm::_request() const {
     return Expense{
         .id = m_existing ? m_existing->id : std::nullopt,
         .categoryId = categoryId,
-        .recurringExpenseId = m_existing ? m_existing->recurringExpenseId
+        .recurringExpenseId = m_existing      ? m_existing->recurringExpenseId
                               : m_prefillFrom ? m_prefillFrom->recurring.id
                                               : std::nullopt,
         // Checked by amountError() first, so the text reads.
@@ -120,8 +120,8 @@ QString ExpenseForm::rupeesText(Money amount) {
     const qint64 paisa = amount.paisa();
     const QString sign = paisa < 0 ? QStringLiteral("-") : QString();
     // Through the unsigned magnitude, so the most negative amount has one too.
-    const quint64 magnitude = paisa < 0 ? 0 - static_cast<quint64>(paisa)
-                                        : static_cast<quint64>(paisa);
+    const quint64 magnitude =
+        paisa < 0 ? 0 - static_cast<quint64>(paisa) : static_cast<quint64>(paisa);
     QString text = sign + QString::number(magnitude / 100);
     if (magnitude % 100 != 0) {
         text += QStringLiteral(".%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));

@@ -70,8 +70,8 @@ qint64 ExpenseRepository::add(const Expense& expense) {
                        " expense_date, paid_to, method, reference, receipt_path, notes,"
                        " created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"),
         expense.categoryId, expense.recurringExpenseId, expense.amount.paisa(),
-        Fmt::iso(expense.expenseDate), expense.paidTo, expense.method.dbValue(),
-        expense.reference, expense.receiptPath, expense.notes, Fmt::stamp(m_clock));
+        Fmt::iso(expense.expenseDate), expense.paidTo, expense.method.dbValue(), expense.reference,
+        expense.receiptPath, expense.notes, Fmt::stamp(m_clock));
     return m_database.lastInsertRowId();
 }
 
@@ -80,9 +80,9 @@ void ExpenseRepository::update(const Expense& expense) {
         QStringLiteral("UPDATE expenses SET category_id = ?, amount = ?, expense_date = ?,"
                        " paid_to = ?, method = ?, reference = ?, receipt_path = ?, notes = ?,"
                        " updated_at = ? WHERE id = ?;"),
-        expense.categoryId, expense.amount.paisa(), Fmt::iso(expense.expenseDate),
-        expense.paidTo, expense.method.dbValue(), expense.reference, expense.receiptPath,
-        expense.notes, Fmt::stamp(m_clock), expense.id);
+        expense.categoryId, expense.amount.paisa(), Fmt::iso(expense.expenseDate), expense.paidTo,
+        expense.method.dbValue(), expense.reference, expense.receiptPath, expense.notes,
+        Fmt::stamp(m_clock), expense.id);
     if (changed == 0) {
         throw ExpenseWriteException(QStringLiteral("That expense no longer exists."));
     }
@@ -158,8 +158,8 @@ qint64 ExpenseRepository::upsertRecurring(const RecurringExpense& recurring) {
     const int changed = m_database.execute(
         QStringLiteral("UPDATE recurring_expenses SET category_id = ?, description = ?,"
                        " amount = ?, day_of_month = ?, is_active = ?, notes = ? WHERE id = ?;"),
-        recurring.categoryId, recurring.description, recurring.amount.paisa(),
-        recurring.dayOfMonth, recurring.isActive, recurring.notes, *recurring.id);
+        recurring.categoryId, recurring.description, recurring.amount.paisa(), recurring.dayOfMonth,
+        recurring.isActive, recurring.notes, *recurring.id);
     if (changed == 0) {
         throw ExpenseWriteException(QStringLiteral("That schedule no longer exists."));
     }
@@ -167,14 +167,13 @@ qint64 ExpenseRepository::upsertRecurring(const RecurringExpense& recurring) {
 }
 
 void ExpenseRepository::deleteRecurring(qint64 recurringId) {
-    m_database.execute(QStringLiteral("DELETE FROM recurring_expenses WHERE id = ?;"),
-                       recurringId);
+    m_database.execute(QStringLiteral("DELETE FROM recurring_expenses WHERE id = ?;"), recurringId);
 }
 
 QList<DueRecurringExpense> ExpenseRepository::dueRecurring() const {
     const QDate today = m_clock.today();
-    const QString monthKey = QStringLiteral("%1-%2").arg(today.year()).arg(
-        today.month(), 2, 10, QLatin1Char('0'));
+    const QString monthKey =
+        QStringLiteral("%1-%2").arg(today.year()).arg(today.month(), 2, 10, QLatin1Char('0'));
     Statement rows = m_database.prepare(QStringLiteral(
         "SELECT r.*, c.name AS category_name FROM recurring_expenses r"
         " LEFT JOIN expense_categories c ON c.id = r.category_id"

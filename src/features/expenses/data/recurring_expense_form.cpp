@@ -58,8 +58,8 @@ void RecurringExpenseForm::save() {
     refreshExpenses(m_expenses);
 }
 
-void RecurringExpenseForm::setActive(ExpenseProviders& expenses,
-                                     const RecurringExpense& recurring, bool active) {
+void RecurringExpenseForm::setActive(ExpenseProviders& expenses, const RecurringExpense& recurring,
+                                     bool active) {
     runExpenseWrite(QStringLiteral("Could not change this schedule: "), [&] {
         expenses.expenseRepository().upsertRecurring(recurring.copyWith(active));
     });

@@ -37,12 +37,11 @@ QWidget* DueRecurringCard::line(const DueRecurringExpense& due) {
     row->setSpacing(12);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(
-        new ThemedLabel(due.recurring.description, TextStyle::body, ThemeColor::text));
+    texts->addWidget(new ThemedLabel(due.recurring.description, TextStyle::body, ThemeColor::text));
     texts->addWidget(new ThemedLabel(
-        due.categoryName.value_or(QStringLiteral("Uncategorized")) +
-            QStringLiteral(" · usually ") + due.recurring.amount.format() +
-            QStringLiteral(" · due day ") + QString::number(due.recurring.dayOfMonth),
+        due.categoryName.value_or(QStringLiteral("Uncategorized")) + QStringLiteral(" · usually ") +
+            due.recurring.amount.format() + QStringLiteral(" · due day ") +
+            QString::number(due.recurring.dayOfMonth),
         TextStyle::caption, ThemeColor::textSecondary));
     row->addLayout(texts, 1);
     if (due.overdue) {

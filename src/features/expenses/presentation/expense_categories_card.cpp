@@ -1,7 +1,6 @@
 #include "features/expenses/presentation/expense_categories_card.h"
 
 #include "app/app_scope.h"
-#include "core/utils/app_exception.h"
 #include "core/widgets/link_button.h"
 #include "core/widgets/status_pill.h"
 #include "core/widgets/themed_label.h"
@@ -23,8 +22,7 @@ ExpenseCategoriesCard::ExpenseCategoriesCard(AppScope& scope, QWidget* parent)
                       QStringLiteral("What the school spends on: salaries, utilities, rent and "
                                      "the rest. Deactivating one keeps its past expenses on "
                                      "record."),
-                      QStringLiteral("New category"), QStringLiteral("No categories yet."),
-                      parent),
+                      QStringLiteral("New category"), QStringLiteral("No categories yet."), parent),
       m_expenses(scope.expenses()) {
     connect(newButton(), &QPushButton::clicked, this, [this] { openDialog(std::nullopt); });
     connect(&m_expenses.expenseCategoriesProvider, &ProviderBase::changed, this,
@@ -79,8 +77,8 @@ void ExpenseCategoriesCard::switchActive(const ExpenseCategory& category, Toggle
     try {
         ExpenseCategoryForm::setActive(m_expenses, category, !category.isActive);
         clearFailure();
-    } catch (const AppException& error) {
-        showFailure(QStringLiteral("Not changed"), error.message());
+    } catch (const std::exception& error) {
+        showFailure(QStringLiteral("Not changed"), error);
         // The switch goes back to what is stored.
         const QSignalBlocker blocker(toggle);
         toggle->setChecked(category.isActive);

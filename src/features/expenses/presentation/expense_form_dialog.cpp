@@ -89,8 +89,7 @@ QWidget* ExpenseFormDialog::buildBody() {
     m_date->setDateRange(std::min(QDate(2000, 1, 1), m_form.date),
                          std::max(today.addYears(1), m_form.date));
     connect(m_date, &QDateEdit::dateChanged, this, [this](QDate date) { m_form.date = date; });
-    column->addLayout(
-        sideBySide(m_amountField, new LabelledField(QStringLiteral("Date"), m_date)));
+    column->addLayout(sideBySide(m_amountField, new LabelledField(QStringLiteral("Date"), m_date)));
 
     m_method = new QComboBox;
     m_method->setObjectName(QStringLiteral("method"));

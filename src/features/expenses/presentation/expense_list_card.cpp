@@ -1,5 +1,6 @@
 #include "features/expenses/presentation/expense_list_card.h"
 
+#include "core/utils/app_exception.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/themed_label.h"
 #include "features/expenses/presentation/line_list.h"
@@ -10,8 +11,7 @@
 namespace nivora {
 
 ExpenseListCard::ExpenseListCard(const QString& title, const QString& subtitle,
-                                 const QString& newLabel, const QString& emptyText,
-                                 QWidget* parent)
+                                 const QString& newLabel, const QString& emptyText, QWidget* parent)
     : SectionCard(title, subtitle, parent),
       m_new(new QPushButton(newLabel)),
       m_failure(new InfoBar(InfoBarSeverity::error, {}, {})),
@@ -41,8 +41,10 @@ void ExpenseListCard::setLines(const QList<QWidget*>& lines) {
     }
 }
 
-void ExpenseListCard::showFailure(const QString& title, const QString& message) {
-    m_failure->show(InfoBarSeverity::error, title, message);
+void ExpenseListCard::showFailure(const QString& title, const std::exception& error) {
+    const auto* sentence = dynamic_cast<const AppException*>(&error);
+    m_failure->show(InfoBarSeverity::error, title,
+                    sentence ? sentence->message() : QString::fromUtf8(error.what()));
 }
 
 void ExpenseListCard::clearFailure() {

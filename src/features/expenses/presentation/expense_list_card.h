@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <exception>
+
 class QPushButton;
 
 namespace nivora {
@@ -28,7 +30,8 @@ protected:
 
     // Replaces the lines; the card takes ownership.
     void setLines(const QList<QWidget*>& lines);
-    void showFailure(const QString& title, const QString& message);
+    // The failure's own sentence under `title`.
+    void showFailure(const QString& title, const std::exception& error);
     void clearFailure();
 
 private:

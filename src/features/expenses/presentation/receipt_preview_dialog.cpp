@@ -23,8 +23,9 @@ QImage readReceipt(const QString& path, const QString& storageDir) {
 }  // namespace
 
 QString receiptNotOpenedMessage() {
-    return QStringLiteral("No viewer on this computer opened the receipt. Its file is still kept "
-                          "with the expense.");
+    return QStringLiteral(
+        "No viewer on this computer opened the receipt. Its file is still kept "
+        "with the expense.");
 }
 
 ReceiptPreviewDialog::ReceiptPreviewDialog(const QString& path, const QString& storageDir,

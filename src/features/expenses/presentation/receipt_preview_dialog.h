@@ -13,8 +13,7 @@ class ReceiptPreviewDialog : public ContentDialog {
 
 public:
     // `path` as stored, relative to `storageDir`.
-    ReceiptPreviewDialog(const QString& path, const QString& storageDir,
-                         QWidget* parent = nullptr);
+    ReceiptPreviewDialog(const QString& path, const QString& storageDir, QWidget* parent = nullptr);
 
     ReceiptImageView* view() const { return m_view; }
 

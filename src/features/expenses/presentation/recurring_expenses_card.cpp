@@ -1,7 +1,6 @@
 #include "features/expenses/presentation/recurring_expenses_card.h"
 
 #include "app/app_scope.h"
-#include "core/utils/app_exception.h"
 #include "core/widgets/link_button.h"
 #include "core/widgets/status_pill.h"
 #include "core/widgets/themed_label.h"
@@ -74,10 +73,10 @@ QWidget* RecurringExpensesCard::line(const RecurringExpense& recurring,
     }
     title->addStretch(1);
     texts->addLayout(title);
-    const QString category = recurring.categoryId
-                                 ? categories.value(*recurring.categoryId,
-                                                    QStringLiteral("Uncategorized"))
-                                 : QStringLiteral("Uncategorized");
+    const QString category =
+        recurring.categoryId
+            ? categories.value(*recurring.categoryId, QStringLiteral("Uncategorized"))
+            : QStringLiteral("Uncategorized");
     texts->addWidget(new ThemedLabel(category + QStringLiteral(" · ") + recurring.amount.format() +
                                          QStringLiteral(" · due day ") +
                                          QString::number(recurring.dayOfMonth),
@@ -86,8 +85,7 @@ QWidget* RecurringExpensesCard::line(const RecurringExpense& recurring,
 
     auto* toggle = new ToggleSwitch;
     toggle->setChecked(recurring.isActive);
-    toggle->setToolTip(recurring.isActive ? QStringLiteral("Active")
-                                          : QStringLiteral("Inactive"));
+    toggle->setToolTip(recurring.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive"));
     connect(toggle, &QAbstractButton::clicked, this,
             [this, recurring, toggle] { switchActive(recurring, toggle); });
     row->addWidget(toggle);
@@ -112,8 +110,8 @@ void RecurringExpensesCard::switchActive(const RecurringExpense& recurring, Togg
     try {
         RecurringExpenseForm::setActive(m_expenses, recurring, !recurring.isActive);
         clearFailure();
-    } catch (const AppException& error) {
-        showFailure(QStringLiteral("Not changed"), error.message());
+    } catch (const std::exception& error) {
+        showFailure(QStringLiteral("Not changed"), error);
         // The switch goes back to what is stored.
         const QSignalBlocker blocker(toggle);
         toggle->setChecked(recurring.isActive);
@@ -124,8 +122,8 @@ void RecurringExpensesCard::deleteRecurring(const RecurringExpense& recurring) {
     try {
         RecurringExpenseForm::deleteRecurring(m_expenses, recurring);
         clearFailure();
-    } catch (const AppException& error) {
-        showFailure(QStringLiteral("Not deleted"), error.message());
+    } catch (const std::exception& error) {
+        showFailure(QStringLiteral("Not deleted"), error);
     }
 }
 

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace nivora {
 namespace {
 
@@ -124,9 +123,8 @@ TEST_F(ExpenseFormTest, AStoredPathOutsideTheReceiptsFolderIsNeitherOpenedNorDel
     for (const QString& hostile :
          {QStringLiteral("notes.pdf"), QStringLiteral("receipts/../notes.pdf"),
           QStringLiteral("receipts/../nivora.db"), outside}) {
-        repository().add(Expense{.amount = rupees(500),
-                                 .expenseDate = QDate(2025, 5, 1),
-                                 .receiptPath = hostile});
+        repository().add(Expense{
+            .amount = rupees(500), .expenseDate = QDate(2025, 5, 1), .receiptPath = hostile});
         ExpenseForm edit(fixture.expenses(), stored());
         EXPECT_FALSE(edit.hasReceiptFile()) << hostile.toStdString();
         EXPECT_FALSE(ReceiptPicker::openExternally(hostile, fixture.storage()));
@@ -208,12 +206,12 @@ TEST_F(ExpenseFormTest, AFailedWriteLeavesTheRowAndTheOldReceiptAsTheyWere) {
     repository().add(
         Expense{.amount = rupees(500), .expenseDate = QDate(2025, 5, 1), .receiptPath = first});
     const Expense before = stored();
-    fixture.database().execute(QStringLiteral(
-        "CREATE TRIGGER refuse BEFORE UPDATE ON expenses"
-        " BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END;"));
-    fixture.database().execute(QStringLiteral(
-        "CREATE TRIGGER refuse_delete BEFORE DELETE ON expenses"
-        " BEGIN SELECT RAISE(ABORT, 'database is locked'); END;"));
+    fixture.database().execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON expenses"
+                       " BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END;"));
+    fixture.database().execute(
+        QStringLiteral("CREATE TRIGGER refuse_delete BEFORE DELETE ON expenses"
+                       " BEGIN SELECT RAISE(ABORT, 'database is locked'); END;"));
 
     ExpenseForm edit(fixture.expenses(), before);
     edit.receiptPicked(fixture.pickReceipt(QStringLiteral("other.png")));

@@ -45,8 +45,8 @@ protected:
     QStringList dueNames() {
         QStringList names;
         for (const DueRecurringExpense& due : repository().dueRecurring()) {
-            names.append(due.recurring.description + (due.overdue ? QStringLiteral(" overdue")
-                                                                  : QString()));
+            names.append(due.recurring.description +
+                         (due.overdue ? QStringLiteral(" overdue") : QString()));
         }
         return names;
     }
@@ -176,8 +176,7 @@ TEST_F(ExpenseRepositoryTest, AScheduleIsDueThisMonthUntilAnExpenseFromItIsDated
     const qint64 salary = schedule(QStringLiteral("Guard salary"), 9);
     schedule(QStringLiteral("Old van lease"), 1, false);
     const qint64 bill = schedule(QStringLiteral("Water bill"), 28);
-    EXPECT_EQ(dueNames(),
-              (QStringList{"Guard salary overdue", "Shop rent", "Water bill"}));
+    EXPECT_EQ(dueNames(), (QStringList{"Guard salary overdue", "Shop rent", "Water bill"}));
 
     // Recorded from it in April, or this month without the link: still due.
     add(QStringLiteral("Malik Estates"), rupees(30000), QDate(2025, 4, 30), std::nullopt, rent);
@@ -202,9 +201,9 @@ TEST_F(ExpenseRepositoryTest, AScheduleIsDueThisMonthUntilAnExpenseFromItIsDated
     EXPECT_NO_THROW(repository().upsertRecurring(
         {.description = QStringLiteral("Tips"), .amount = Money(), .dayOfMonth = 3}));
     EXPECT_THROW(add(QStringLiteral("Nobody"), Money(), QDate(2025, 5, 1)), DatabaseException);
-    EXPECT_THROW(repository().upsertRecurring(
-                     {.description = QStringLiteral("Late"), .dayOfMonth = 29}),
-                 DatabaseException);
+    EXPECT_THROW(
+        repository().upsertRecurring({.description = QStringLiteral("Late"), .dayOfMonth = 29}),
+        DatabaseException);
 }
 
 }  // namespace

@@ -87,8 +87,10 @@ TEST_F(ExpenseSettingsFormsTest, AScheduleKeepsItsNotesAndRefusesAmountsThatDoNo
         QString message;
     };
     const QList<Case> refused = {
-        {"", "Amount is required"},         {"inf", "Enter a valid amount"},
-        {"NaN", "Enter a valid amount"},    {"2e4", "Enter a valid amount"},
+        {"", "Amount is required"},
+        {"inf", "Enter a valid amount"},
+        {"NaN", "Enter a valid amount"},
+        {"2e4", "Enter a valid amount"},
         {"-500", "Amount cannot be negative"},
     };
     for (const Case& test : refused) {
@@ -112,8 +114,8 @@ TEST_F(ExpenseSettingsFormsTest, AScheduleKeepsItsNotesAndRefusesAmountsThatDoNo
     EXPECT_TRUE(stored.isActive);
 
     // Notes written elsewhere survive an edit through the dialog, as does the active flag.
-    fixture.database().execute(QStringLiteral(
-        "UPDATE recurring_expenses SET notes = 'Stamped receipt', is_active = 0;"));
+    fixture.database().execute(
+        QStringLiteral("UPDATE recurring_expenses SET notes = 'Stamped receipt', is_active = 0;"));
     RecurringExpenseForm edit(fixture.expenses(), repository().recurring().value(0));
     EXPECT_EQ(edit.title(), QStringLiteral("Edit recurring expense"));
     EXPECT_EQ(edit.amountText, QStringLiteral("30000"));
@@ -148,9 +150,8 @@ TEST_F(ExpenseSettingsFormsTest, AFailedSwitchOrDeleteSaysSoAndChangesNothing) {
     QObject context;
     QObject::connect(&fixture.expenses().recurringExpensesProvider, &ProviderBase::changed,
                      &context, [&] { ++refreshed; });
-    EXPECT_EQ(refusalOf<ExpenseWriteException>([&] {
-                  RecurringExpenseForm::setActive(fixture.expenses(), schedule, false);
-              }),
+    EXPECT_EQ(refusalOf<ExpenseWriteException>(
+                  [&] { RecurringExpenseForm::setActive(fixture.expenses(), schedule, false); }),
               QStringLiteral("Could not change this schedule: disk I/O error"));
     EXPECT_EQ(refusalOf<ExpenseWriteException>(
                   [&] { RecurringExpenseForm::deleteRecurring(fixture.expenses(), schedule); }),

@@ -199,33 +199,33 @@ TEST_F(ExpenseCardsTest, SchedulesAreAddedEditedSwitchedAndDeletedFromTheCard) {
         QTest::keyClicks(amount, QStringLiteral("32000"));
         QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
     });
-    QTest::mouseClick(link(lineOf(card, "schedule", QStringLiteral("Shop rent")),
-                           QStringLiteral("Edit")),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        link(lineOf(card, "schedule", QStringLiteral("Shop rent")), QStringLiteral("Edit")),
+        Qt::LeftButton);
     stored = repository().recurring()[0];
     EXPECT_EQ(stored.amount, rupees(32000));
     EXPECT_EQ(stored.notes, QStringLiteral("Stamped receipt"));
 
     // Switched off and on again.
-    QTest::mouseClick(lineOf(card, "schedule", QStringLiteral("Shop rent"))
-                          ->findChild<ToggleSwitch*>(),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        lineOf(card, "schedule", QStringLiteral("Shop rent"))->findChild<ToggleSwitch*>(),
+        Qt::LeftButton);
     EXPECT_FALSE(repository().recurring()[0].isActive);
     EXPECT_TRUE(marked(lineOf(card, "schedule", QStringLiteral("Shop rent"))));
     EXPECT_TRUE(fixture.expenses().dueRecurringExpensesProvider.read().isEmpty());
-    card.resize(640, card.heightForWidth(640) > 0 ? card.heightForWidth(640)
-                                                  : card.sizeHint().height());
+    card.resize(640,
+                card.heightForWidth(640) > 0 ? card.heightForWidth(640) : card.sizeHint().height());
     testing::saveScreenshots(&card, QStringLiteral("recurring_expenses_card"));
-    QTest::mouseClick(lineOf(card, "schedule", QStringLiteral("Shop rent"))
-                          ->findChild<ToggleSwitch*>(),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        lineOf(card, "schedule", QStringLiteral("Shop rent"))->findChild<ToggleSwitch*>(),
+        Qt::LeftButton);
     EXPECT_EQ(fixture.expenses().dueRecurringExpensesProvider.read().size(), 1);
 
     // A delete that cannot be done says so and keeps the line; one that can removes it.
     failWritesTo(QStringLiteral("recurring_expenses"));
-    QTest::mouseClick(link(lineOf(card, "schedule", QStringLiteral("Shop rent")),
-                           QStringLiteral("Delete")),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        link(lineOf(card, "schedule", QStringLiteral("Shop rent")), QStringLiteral("Delete")),
+        Qt::LeftButton);
     EXPECT_EQ(card.failureBar()->title(), QStringLiteral("Not deleted"));
     EXPECT_EQ(card.failureBar()->text(),
               QStringLiteral("Could not delete this schedule: disk I/O error"));

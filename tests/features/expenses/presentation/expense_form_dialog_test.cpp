@@ -260,8 +260,8 @@ TEST_F(ExpenseFormDialogTest, AnImageReceiptIsPreviewedAndAPdfGoesToTheSystemVie
     }
     EXPECT_TRUE(showReceiptPreview(nullptr, pdf, fixture.storage()));
     // A stored path that leads out of the receipts folder is never handed on.
-    EXPECT_FALSE(showReceiptPreview(nullptr, QStringLiteral("receipts/../nivora.pdf"),
-                                    fixture.storage()));
+    EXPECT_FALSE(
+        showReceiptPreview(nullptr, QStringLiteral("receipts/../nivora.pdf"), fixture.storage()));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     ASSERT_EQ(opener.urls.size(), 2);
     EXPECT_EQ(opener.urls[0].toLocalFile(), fixture.storage() + QStringLiteral("/") + photo);
