@@ -3,6 +3,7 @@
 #include "core/core_providers.h"
 #include "features/expenses/data/expense_providers.h"
 #include "features/fees/data/fee_providers.h"
+#include "features/reports/data/report_providers.h"
 #include "features/students/data/student_providers.h"
 
 #include <utility>
@@ -25,6 +26,8 @@ void AppScope::buildAreas() {
     m_students = std::make_unique<StudentProviders>(*m_core);
     m_fees = std::make_unique<FeeProviders>(*m_core);
     m_expenses = std::make_unique<ExpenseProviders>(*m_core);
+    m_reports = std::make_unique<ReportProviders>(*m_core, *m_students, *m_fees);
+    m_reports->runAgainAfter(m_expenses->expenseListProvider);
 }
 
 }  // namespace nivora

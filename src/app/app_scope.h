@@ -12,6 +12,7 @@ class CoreProviders;
 class Database;
 class ExpenseProviders;
 class FeeProviders;
+class ReportProviders;
 class StudentProviders;
 
 // The root of the program's state, built once in main after the database opens and handed
@@ -32,6 +33,7 @@ public:
     StudentProviders& students() { return *m_students.get(); }
     FeeProviders& fees() { return *m_fees.get(); }
     ExpenseProviders& expenses() { return *m_expenses.get(); }
+    ReportProviders& reports() { return *m_reports.get(); }
 
 private:
     void buildAreas();
@@ -41,6 +43,7 @@ private:
     std::unique_ptr<StudentProviders> m_students;
     std::unique_ptr<FeeProviders> m_fees;
     std::unique_ptr<ExpenseProviders> m_expenses;
+    std::unique_ptr<ReportProviders> m_reports;
 };
 
 }  // namespace nivora

@@ -1,5 +1,6 @@
 #include "core/core_providers.h"
 
+#include "core/database/archive_query_service.h"
 #include "core/database/archive_service.h"
 #include "core/database/backup_service.h"
 #include "core/state/state_exception.h"
@@ -48,6 +49,12 @@ CoreProviders::CoreProviders(const QString& storageDirectory, Clock clock)
       }),
       archiveServiceProvider([this](ProviderContext& context) {
           return std::make_shared<ArchiveService>(*context.watch(databaseProvider), m_clock);
+      }),
+      archiveQueryProvider([this](ProviderContext& context) {
+          Database* database = context.watch(databaseProvider);
+          std::shared_ptr<const ArchiveService> archives = context.watch(archiveServiceProvider);
+          return std::make_shared<ArchiveQueryService>(*database, std::move(archives),
+                                                       context.watch(storageDirectoryProvider));
       }),
       m_storageDirectory(storageDirectory),
       m_clock(std::move(clock)) {}

@@ -22,6 +22,7 @@
 
 namespace nivora {
 
+class ArchiveQueryService;
 class ArchiveService;
 class BackupService;
 class Database;
@@ -53,6 +54,9 @@ public:
     Provider<std::shared_ptr<BackupService>> backupServiceProvider;
     // Session archives, over the connection.
     Provider<std::shared_ptr<ArchiveService>> archiveServiceProvider;
+    // Report statements over the live data and the archive files a date range needs, over the
+    // connection, the archives and the storage folder.
+    Provider<std::shared_ptr<ArchiveQueryService>> archiveQueryProvider;
 
     // The people who may approve, over the open database and the clock.
     Provider<std::shared_ptr<Approvers>> approversProvider{[this](ProviderContext& context) {

@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QTimeZone>
 
+#include <ctime>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -75,12 +77,40 @@ TEST(FmtTest, StampWritesLocalTimeWithMillisecondsAndReadsBack) {
     }
 }
 
+// Sets the process's local time zone for one test, so a moment stored with another zone is
+// seen converted whatever zone the machine running the test is in.
+class LocalZone {
+public:
+    explicit LocalZone(const char* zone)
+        : m_previous(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone() {
+        if (m_had) {
+            qputenv("TZ", m_previous);
+        } else {
+            qunsetenv("TZ");
+        }
+        tzset();
+    }
+    LocalZone(const LocalZone&) = delete;
+    LocalZone& operator=(const LocalZone&) = delete;
+
+private:
+    QByteArray m_previous;
+    bool m_had;
+};
+
 TEST(FmtTest, ParseStampReadsTheIsoFormsAndRefusesOthers) {
     struct Case {
         const char* text;
         QDateTime moment;
     };
+    // Five hours east of UTC, with no summer time: 09:07:09 UTC is 14:07:09 here.
+    const LocalZone zone("PKT-5");
     const QDateTime utc(QDate(2025, 3, 5), QTime(9, 7, 9), QTimeZone::utc());
+    ASSERT_EQ(utc.toLocalTime().time(), QTime(14, 7, 9));
     const std::vector<Case> cases{
         {"2025-03-05T14:07:09.123", at(2025, 3, 5, 14, 7, 9, 123)},
         {"2025-03-05T14:07:09.123456", at(2025, 3, 5, 14, 7, 9, 123)},
@@ -88,9 +118,10 @@ TEST(FmtTest, ParseStampReadsTheIsoFormsAndRefusesOthers) {
         {"2025-03-05T14:07:09", at(2025, 3, 5, 14, 7, 9)},
         {"2025-03-05 14:07", at(2025, 3, 5, 14, 7)},
         {"2025-03-05", at(2025, 3, 5)},
-        {"2025-03-05T09:07:09Z", utc.toLocalTime()},
-        {"2025-03-05T14:07:09+05:00", utc.toLocalTime()},
-        {"2025-03-05T04:07:09-0500", utc.toLocalTime()},
+        {"2025-03-05T09:07:09Z", at(2025, 3, 5, 14, 7, 9)},
+        {"2025-03-05T14:07:09+05:00", at(2025, 3, 5, 14, 7, 9)},
+        {"2025-03-05T04:07:09-0500", at(2025, 3, 5, 14, 7, 9)},
+        {"2025-03-05T10:07:09+01:00", at(2025, 3, 5, 14, 7, 9)},
     };
     for (const Case& each : cases) {
         const std::optional<QDateTime> moment = Fmt::parseStamp(QString::fromUtf8(each.text));
@@ -127,16 +158,22 @@ TEST(FmtTest, PhoneAndCnicGroupDigitsOrLeaveTheTextAlone) {
         const char* expected;
     };
     const std::vector<Case> phones{
-        {"0300-1234567", "0300-1234567"}, {"03001234567", "0300-1234567"},
-        {"0300 123 4567", "0300-1234567"}, {" 0300-12-34-567 ", "0300-1234567"},
-        {"+92 300 1234567", "+92 300 1234567"}, {"0300-123456", "0300-123456"}, {"", ""},
+        {"0300-1234567", "0300-1234567"},
+        {"03001234567", "0300-1234567"},
+        {"0300 123 4567", "0300-1234567"},
+        {" 0300-12-34-567 ", "0300-1234567"},
+        {"+92 300 1234567", "+92 300 1234567"},
+        {"0300-123456", "0300-123456"},
+        {"", ""},
     };
     for (const Case& each : phones) {
         EXPECT_EQ(Fmt::phone(QString::fromUtf8(each.text)), QString::fromUtf8(each.expected));
     }
     const std::vector<Case> cnics{
-        {"3520112345671", "35201-1234567-1"}, {"35201-1234567-1", "35201-1234567-1"},
-        {"3-5-2-0-1-1234567 1", "35201-1234567-1"}, {"35201-123456-1", "35201-123456-1"},
+        {"3520112345671", "35201-1234567-1"},
+        {"35201-1234567-1", "35201-1234567-1"},
+        {"3-5-2-0-1-1234567 1", "35201-1234567-1"},
+        {"35201-123456-1", "35201-123456-1"},
         {"unknown", "unknown"},
     };
     for (const Case& each : cnics) {

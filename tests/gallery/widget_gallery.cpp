@@ -39,6 +39,8 @@
 
 #include <functional>
 
+#include <cstdio>
+
 namespace nivora {
 namespace {
 
@@ -350,8 +352,14 @@ ContentDialog* sampleDialog(QWidget* parent, ApprovalSample& approval) {
     return dialog;
 }
 
-void save(QWidget* widget, const QString& path) {
-    widget->grab().save(path);
+// A screenshot that cannot be written fails the run, so a gallery with no pictures never
+// passes for one that was looked at.
+bool save(QWidget* widget, const QString& path) {
+    if (widget->grab().save(path)) {
+        return true;
+    }
+    std::fprintf(stderr, "Could not save the screenshot %s\n", qPrintable(path));
+    return false;
 }
 
 }  // namespace
@@ -379,7 +387,10 @@ int main(int argc, char** argv) {
         return QApplication::exec();
     }
     const QDir out(arguments.at(outAt + 1));
-    QDir().mkpath(out.path());
+    if (!QDir().mkpath(out.path())) {
+        std::fprintf(stderr, "Could not make the folder %s\n", qPrintable(out.path()));
+        return 1;
+    }
     window.show();
     nivora::ContentDialog* dialog = nivora::sampleDialog(&window, approval);
     dialog->show();
@@ -388,8 +399,10 @@ int main(int argc, char** argv) {
           std::pair{QStringLiteral("dark"), nivora::AppTheme::dark()}}) {
         theme.apply(application);
         QApplication::processEvents();
-        nivora::save(&window, out.filePath("gallery_" + name + ".png"));
-        nivora::save(dialog, out.filePath("dialog_" + name + ".png"));
+        if (!nivora::save(&window, out.filePath("gallery_" + name + ".png")) ||
+            !nivora::save(dialog, out.filePath("dialog_" + name + ".png"))) {
+            return 1;
+        }
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "core/academics/academics_exception.h"
 #include "core/database/database.h"
+#include "core/database/write_in_transaction.h"
 #include "core/fmt.h"
 #include "core/utils/stored_text.h"
 
@@ -22,6 +23,16 @@ void requireUpdated(int changedRows, const QString& what) {
             QStringLiteral("This %1 is no longer in the database. Reload the list and try again.")
                 .arg(what));
     }
+}
+
+// A delete the database refused: a row that other records still refer to is named as such.
+auto explainRefusedDelete(const QString& what, const QString& stillUsed) {
+    return [what, stillUsed](const DatabaseException& error) {
+        if (error.isForeignKeyRefusal()) {
+            return stillUsed;
+        }
+        return QStringLiteral("Could not delete this %1: ").arg(what) + error.message();
+    };
 }
 
 }  // namespace
@@ -65,95 +76,119 @@ QList<FeeHead> AcademicsRepository::feeHeads(bool activeOnly) const {
 }
 
 qint64 AcademicsRepository::upsertSession(const Session& session) {
-    const QString name = storedText(session.name);
-    const QString wing = storedText(session.wing);
-    const QString start = Fmt::iso(session.startDate);
-    const QString end = Fmt::iso(session.endDate);
-    if (!session.id) {
-        m_database.execute(QStringLiteral("INSERT INTO sessions (name, wing, start_date, end_date,"
-                                          " is_active) VALUES (?, ?, ?, ?, ?);"),
-                           name, wing, start, end, session.isActive);
-        return m_database.lastInsertRowId();
-    }
-    requireUpdated(m_database.execute(QStringLiteral("UPDATE sessions SET name = ?, wing = ?,"
-                                                     " start_date = ?, end_date = ?,"
-                                                     " is_active = ? WHERE id = ?;"),
-                                      name, wing, start, end, session.isActive, *session.id),
-                   QStringLiteral("session"));
-    return *session.id;
+    return writeInTransaction<AcademicsException>(
+        m_database, QStringLiteral("Could not save this session: "), [&] {
+            const QString name = storedText(session.name);
+            const QString wing = storedText(session.wing);
+            const QString start = Fmt::iso(session.startDate);
+            const QString end = Fmt::iso(session.endDate);
+            if (!session.id) {
+                m_database.execute(
+                    QStringLiteral("INSERT INTO sessions (name, wing, start_date, end_date,"
+                                   " is_active) VALUES (?, ?, ?, ?, ?);"),
+                    name, wing, start, end, session.isActive);
+                return m_database.lastInsertRowId();
+            }
+            requireUpdated(
+                m_database.execute(QStringLiteral("UPDATE sessions SET name = ?, wing = ?,"
+                                                  " start_date = ?, end_date = ?,"
+                                                  " is_active = ? WHERE id = ?;"),
+                                   name, wing, start, end, session.isActive, *session.id),
+                QStringLiteral("session"));
+            return *session.id;
+        });
 }
 
 qint64 AcademicsRepository::upsertClass(const SchoolClass& schoolClass) {
-    const QString name = storedText(schoolClass.name);
-    const QString section = storedText(schoolClass.section);
-    if (!schoolClass.id) {
-        m_database.execute(QStringLiteral("INSERT INTO classes (name, section, session_id,"
-                                          " sort_order) VALUES (?, ?, ?, ?);"),
-                           name, section, schoolClass.sessionId, schoolClass.sortOrder);
-        return m_database.lastInsertRowId();
-    }
-    requireUpdated(m_database.execute(QStringLiteral("UPDATE classes SET name = ?, section = ?,"
-                                                     " session_id = ?, sort_order = ?"
-                                                     " WHERE id = ?;"),
-                                      name, section, schoolClass.sessionId, schoolClass.sortOrder,
-                                      *schoolClass.id),
-                   QStringLiteral("class"));
-    return *schoolClass.id;
+    return writeInTransaction<AcademicsException>(
+        m_database, QStringLiteral("Could not save this class: "), [&] {
+            const QString name = storedText(schoolClass.name);
+            const QString section = storedText(schoolClass.section);
+            if (!schoolClass.id) {
+                m_database.execute(QStringLiteral("INSERT INTO classes (name, section, session_id,"
+                                                  " sort_order) VALUES (?, ?, ?, ?);"),
+                                   name, section, schoolClass.sessionId, schoolClass.sortOrder);
+                return m_database.lastInsertRowId();
+            }
+            requireUpdated(
+                m_database.execute(QStringLiteral("UPDATE classes SET name = ?, section = ?,"
+                                                  " session_id = ?, sort_order = ?"
+                                                  " WHERE id = ?;"),
+                                   name, section, schoolClass.sessionId, schoolClass.sortOrder,
+                                   *schoolClass.id),
+                QStringLiteral("class"));
+            return *schoolClass.id;
+        });
 }
 
 qint64 AcademicsRepository::upsertFeeHead(const FeeHead& feeHead) {
-    const QString name = storedText(feeHead.name);
-    const QString kind = FeeHeadKinds::dbValue(feeHead.kind);
-    const qint64 amount = feeHead.defaultAmount.paisa();
-    const int months = Months::mask(feeHead.activeMonths);
-    const std::optional<QString> shortCode = _shortCodeOrNull(feeHead.shortCode);
-    if (!feeHead.id) {
-        m_database.execute(QStringLiteral("INSERT INTO fee_heads (name, kind, default_amount,"
-                                          " is_active, sort_order, active_months, short_code)"
-                                          " VALUES (?, ?, ?, ?, ?, ?, ?);"),
-                           name, kind, amount, feeHead.isActive, feeHead.sortOrder, months,
-                           shortCode);
-        return m_database.lastInsertRowId();
-    }
-    requireUpdated(
-        m_database.execute(QStringLiteral("UPDATE fee_heads SET name = ?, kind = ?,"
-                                          " default_amount = ?, is_active = ?, sort_order = ?,"
-                                          " active_months = ?, short_code = ? WHERE id = ?;"),
-                           name, kind, amount, feeHead.isActive, feeHead.sortOrder, months,
-                           shortCode, *feeHead.id),
-        QStringLiteral("fee head"));
-    return *feeHead.id;
+    return writeInTransaction<AcademicsException>(
+        m_database, QStringLiteral("Could not save this fee head: "), [&] {
+            const QString name = storedText(feeHead.name);
+            const QString kind = FeeHeadKinds::dbValue(feeHead.kind);
+            const qint64 amount = feeHead.defaultAmount.paisa();
+            const int months = Months::mask(feeHead.activeMonths);
+            const std::optional<QString> shortCode = _shortCodeOrNull(feeHead.shortCode);
+            if (!feeHead.id) {
+                m_database.execute(
+                    QStringLiteral("INSERT INTO fee_heads (name, kind, default_amount,"
+                                   " is_active, sort_order, active_months, short_code)"
+                                   " VALUES (?, ?, ?, ?, ?, ?, ?);"),
+                    name, kind, amount, feeHead.isActive, feeHead.sortOrder, months, shortCode);
+                return m_database.lastInsertRowId();
+            }
+            requireUpdated(m_database.execute(
+                               QStringLiteral("UPDATE fee_heads SET name = ?, kind = ?,"
+                                              " default_amount = ?, is_active = ?, sort_order = ?,"
+                                              " active_months = ?, short_code = ? WHERE id = ?;"),
+                               name, kind, amount, feeHead.isActive, feeHead.sortOrder, months,
+                               shortCode, *feeHead.id),
+                           QStringLiteral("fee head"));
+            return *feeHead.id;
+        });
 }
 
 qint64 AcademicsRepository::upsertTerm(const Term& term) {
-    const QString name = storedText(term.name);
-    const TermPeriod& p = term.period;
-    if (!term.id) {
-        m_database.execute(
-            QStringLiteral("INSERT INTO terms (session_id, name, start_year, start_month,"
-                           " end_year, end_month, billing_year, billing_month, sort_order)"
-                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?);"),
-            term.sessionId, name, p.startYear, p.startMonth, p.endYear, p.endMonth, p.billingYear,
-            p.billingMonth, term.sortOrder);
-        return m_database.lastInsertRowId();
-    }
-    requireUpdated(
-        m_database.execute(QStringLiteral("UPDATE terms SET name = ?, start_year = ?,"
-                                          " start_month = ?, end_year = ?, end_month = ?,"
-                                          " billing_year = ?, billing_month = ?, sort_order = ?"
-                                          " WHERE id = ?;"),
-                           name, p.startYear, p.startMonth, p.endYear, p.endMonth, p.billingYear,
-                           p.billingMonth, term.sortOrder, *term.id),
-        QStringLiteral("term"));
-    return *term.id;
+    return writeInTransaction<AcademicsException>(
+        m_database, QStringLiteral("Could not save this term: "), [&] {
+            const QString name = storedText(term.name);
+            const TermPeriod& p = term.period;
+            if (!term.id) {
+                m_database.execute(
+                    QStringLiteral("INSERT INTO terms (session_id, name, start_year, start_month,"
+                                   " end_year, end_month, billing_year, billing_month, sort_order)"
+                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?);"),
+                    term.sessionId, name, p.startYear, p.startMonth, p.endYear, p.endMonth,
+                    p.billingYear, p.billingMonth, term.sortOrder);
+                return m_database.lastInsertRowId();
+            }
+            requireUpdated(m_database.execute(
+                               QStringLiteral("UPDATE terms SET name = ?, start_year = ?,"
+                                              " start_month = ?, end_year = ?, end_month = ?,"
+                                              " billing_year = ?, billing_month = ?, sort_order = ?"
+                                              " WHERE id = ?;"),
+                               name, p.startYear, p.startMonth, p.endYear, p.endMonth,
+                               p.billingYear, p.billingMonth, term.sortOrder, *term.id),
+                           QStringLiteral("term"));
+            return *term.id;
+        });
 }
 
 void AcademicsRepository::deleteClass(qint64 classId) {
-    m_database.execute(QStringLiteral("DELETE FROM classes WHERE id = ?;"), classId);
+    writeInTransaction<AcademicsException>(
+        m_database,
+        explainRefusedDelete(
+            QStringLiteral("class"),
+            QStringLiteral("This class still has students or challans, so it cannot be deleted.")),
+        [&] { m_database.execute(QStringLiteral("DELETE FROM classes WHERE id = ?;"), classId); });
 }
 
 void AcademicsRepository::deleteTerm(qint64 termId) {
-    m_database.execute(QStringLiteral("DELETE FROM terms WHERE id = ?;"), termId);
+    writeInTransaction<AcademicsException>(
+        m_database,
+        explainRefusedDelete(QStringLiteral("term"),
+                             QStringLiteral("This term is still in use, so it cannot be deleted.")),
+        [&] { m_database.execute(QStringLiteral("DELETE FROM terms WHERE id = ?;"), termId); });
 }
 
 Session AcademicsRepository::_session(const Statement& row) {

@@ -2,7 +2,7 @@
 
 #include "core/academics/academics_exception.h"
 #include "core/database/database.h"
-#include "core/database/transaction.h"
+#include "core/database/write_in_transaction.h"
 
 #include <QtNumeric>
 
@@ -26,19 +26,19 @@ FeeGrid AcademicsRepository::feeGrid() const {
 }
 
 void AcademicsRepository::saveFeeGrid(const FeeGrid& grid) {
-    // Prepared before the transaction: a statement that cannot be prepared writes nothing.
-    Statement upsert = m_database.prepare(QStringLiteral(
-        "INSERT INTO class_fees (class_id, fee_head_id, amount) VALUES (?, ?, ?)"
-        " ON CONFLICT(class_id, fee_head_id) DO UPDATE SET amount = excluded.amount;"));
-    Transaction transaction(m_database);
-    for (auto row = grid.cbegin(); row != grid.cend(); ++row) {
-        for (auto cell = row->cbegin(); cell != row->cend(); ++cell) {
-            upsert.bindAll(row.key(), cell.key(), cell->paisa());
-            upsert.run();
-            upsert.reset();
-        }
-    }
-    transaction.commit();
+    writeInTransaction<AcademicsException>(
+        m_database, QStringLiteral("Could not save the fee amounts: "), [&] {
+            Statement upsert = m_database.prepare(QStringLiteral(
+                "INSERT INTO class_fees (class_id, fee_head_id, amount) VALUES (?, ?, ?)"
+                " ON CONFLICT(class_id, fee_head_id) DO UPDATE SET amount = excluded.amount;"));
+            for (auto row = grid.cbegin(); row != grid.cend(); ++row) {
+                for (auto cell = row->cbegin(); cell != row->cend(); ++cell) {
+                    upsert.bindAll(row.key(), cell.key(), cell->paisa());
+                    upsert.run();
+                    upsert.reset();
+                }
+            }
+        });
 }
 
 SeasonalMap AcademicsRepository::seasonalHeadsIn(int month) const {
@@ -70,21 +70,29 @@ MonthMap AcademicsRepository::feeHeadClassMonths(qint64 feeHeadId) const {
 
 void AcademicsRepository::setFeeHeadClassMonths(qint64 classId, qint64 feeHeadId,
                                                 const MonthSet& months) {
-    const int mask = Months::mask(months);
-    if (mask == 0) {
-        clearFeeHeadClassMonths(classId, feeHeadId);
-        return;
-    }
-    m_database.execute(QStringLiteral("INSERT INTO fee_head_class_months (fee_head_id, class_id,"
-                                      " months) VALUES (?, ?, ?) ON CONFLICT(fee_head_id,"
-                                      " class_id) DO UPDATE SET months = excluded.months;"),
-                       feeHeadId, classId, mask);
+    return writeInTransaction<AcademicsException>(
+        m_database, QStringLiteral("Could not save the months of this fee: "), [&] {
+            const int mask = Months::mask(months);
+            if (mask == 0) {
+                clearFeeHeadClassMonths(classId, feeHeadId);
+                return;
+            }
+            m_database.execute(
+                QStringLiteral("INSERT INTO fee_head_class_months (fee_head_id, class_id,"
+                               " months) VALUES (?, ?, ?) ON CONFLICT(fee_head_id,"
+                               " class_id) DO UPDATE SET months = excluded.months;"),
+                feeHeadId, classId, mask);
+        });
 }
 
 void AcademicsRepository::clearFeeHeadClassMonths(qint64 classId, qint64 feeHeadId) {
-    m_database.execute(
-        QStringLiteral("DELETE FROM fee_head_class_months WHERE fee_head_id = ? AND class_id = ?;"),
-        feeHeadId, classId);
+    writeInTransaction<AcademicsException>(
+        m_database, QStringLiteral("Could not save the months of this fee: "), [&] {
+            m_database.execute(
+                QStringLiteral(
+                    "DELETE FROM fee_head_class_months WHERE fee_head_id = ? AND class_id = ?;"),
+                feeHeadId, classId);
+        });
 }
 
 QList<Term> AcademicsRepository::terms() const {
@@ -111,11 +119,15 @@ FeeGrid AcademicsRepository::termChargesIn(int year, int month) const {
 
 void AcademicsRepository::setTermCharge(Money amount, qint64 classId, qint64 feeHeadId,
                                         qint64 termId) {
-    m_database.execute(QStringLiteral("INSERT INTO term_charges (term_id, class_id, fee_head_id,"
-                                      " amount) VALUES (?, ?, ?, ?) ON CONFLICT(term_id,"
-                                      " class_id, fee_head_id) DO UPDATE SET"
-                                      " amount = excluded.amount;"),
-                       termId, classId, feeHeadId, amount.paisa());
+    writeInTransaction<AcademicsException>(
+        m_database, QStringLiteral("Could not save this term charge: "), [&] {
+            m_database.execute(
+                QStringLiteral("INSERT INTO term_charges (term_id, class_id, fee_head_id,"
+                               " amount) VALUES (?, ?, ?, ?) ON CONFLICT(term_id,"
+                               " class_id, fee_head_id) DO UPDATE SET"
+                               " amount = excluded.amount;"),
+                termId, classId, feeHeadId, amount.paisa());
+        });
 }
 
 FeeGrid AcademicsRepository::termChargeGrid(qint64 termId) const {
@@ -127,22 +139,30 @@ FeeGrid AcademicsRepository::termChargeGrid(qint64 termId) const {
 
 void AcademicsRepository::setTermClassPeriod(qint64 termId, qint64 classId,
                                              const TermPeriod& period) {
-    m_database.execute(
-        QStringLiteral("INSERT INTO term_class_periods (term_id, class_id, start_year,"
-                       " start_month, end_year, end_month, billing_year, billing_month)"
-                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(term_id, class_id) DO UPDATE"
-                       " SET start_year = excluded.start_year,"
-                       " start_month = excluded.start_month, end_year = excluded.end_year,"
-                       " end_month = excluded.end_month, billing_year = excluded.billing_year,"
-                       " billing_month = excluded.billing_month;"),
-        termId, classId, period.startYear, period.startMonth, period.endYear, period.endMonth,
-        period.billingYear, period.billingMonth);
+    writeInTransaction<AcademicsException>(
+        m_database, QStringLiteral("Could not save the term dates of this class: "), [&] {
+            m_database.execute(
+                QStringLiteral(
+                    "INSERT INTO term_class_periods (term_id, class_id, start_year,"
+                    " start_month, end_year, end_month, billing_year, billing_month)"
+                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(term_id, class_id) DO UPDATE"
+                    " SET start_year = excluded.start_year,"
+                    " start_month = excluded.start_month, end_year = excluded.end_year,"
+                    " end_month = excluded.end_month, billing_year = excluded.billing_year,"
+                    " billing_month = excluded.billing_month;"),
+                termId, classId, period.startYear, period.startMonth, period.endYear,
+                period.endMonth, period.billingYear, period.billingMonth);
+        });
 }
 
 void AcademicsRepository::clearTermClassPeriod(qint64 termId, qint64 classId) {
-    m_database.execute(
-        QStringLiteral("DELETE FROM term_class_periods WHERE term_id = ? AND class_id = ?;"),
-        termId, classId);
+    writeInTransaction<AcademicsException>(
+        m_database, QStringLiteral("Could not save the term dates of this class: "), [&] {
+            m_database.execute(
+                QStringLiteral(
+                    "DELETE FROM term_class_periods WHERE term_id = ? AND class_id = ?;"),
+                termId, classId);
+        });
 }
 
 PeriodMap AcademicsRepository::termClassPeriods(qint64 termId) const {
@@ -215,20 +235,21 @@ int AcademicsRepository::cloneStructureInto(double percentage, qint64 sourceSess
         amounts.append(fees);
     }
 
-    Transaction transaction(m_database);
-    for (qsizetype index = 0; index < sources.size(); ++index) {
-        const SchoolClass& source = sources.at(index);
-        m_database.execute(QStringLiteral("INSERT INTO classes (name, section, session_id,"
-                                          " sort_order) VALUES (?, ?, ?, ?);"),
-                           source.name, source.section, targetSessionId, source.sortOrder);
-        const qint64 classId = m_database.lastInsertRowId();
-        for (const auto& [feeHeadId, amount] : amounts.at(index)) {
-            m_database.execute(QStringLiteral("INSERT INTO class_fees (class_id, fee_head_id,"
-                                              " amount) VALUES (?, ?, ?);"),
-                               classId, feeHeadId, amount.paisa());
-        }
-    }
-    transaction.commit();
+    writeInTransaction<AcademicsException>(
+        m_database, QStringLiteral("Could not copy the classes and fees: "), [&] {
+            for (qsizetype index = 0; index < sources.size(); ++index) {
+                const SchoolClass& source = sources.at(index);
+                m_database.execute(QStringLiteral("INSERT INTO classes (name, section, session_id,"
+                                                  " sort_order) VALUES (?, ?, ?, ?);"),
+                                   source.name, source.section, targetSessionId, source.sortOrder);
+                const qint64 classId = m_database.lastInsertRowId();
+                for (const auto& [feeHeadId, amount] : amounts.at(index)) {
+                    m_database.execute(QStringLiteral("INSERT INTO class_fees (class_id,"
+                                                      " fee_head_id, amount) VALUES (?, ?, ?);"),
+                                       classId, feeHeadId, amount.paisa());
+                }
+            }
+        });
     return static_cast<int>(sources.size());
 }
 

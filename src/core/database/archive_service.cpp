@@ -5,7 +5,7 @@
 #include "core/database/database.h"
 #include "core/database/database_exception.h"
 #include "core/database/migrations.h"
-#include "core/database/transaction.h"
+#include "core/database/write_in_transaction.h"
 #include "core/fmt.h"
 #include "core/utils/clock.h"
 
@@ -26,10 +26,10 @@ namespace {
 // session. The preview, the copy and the removal all use this one rule, so an advance is
 // never copied and kept, or removed while a live payment still draws on it. Both "?" take the
 // session id. A literal, so the copy steps below can be spelled with it at compile time.
-#define NIVORA_ADVANCES_LEAVING_WITH_SESSION                                                  \
+#define NIVORA_ADVANCES_LEAVING_WITH_SESSION                                               \
     "SELECT a.id FROM main.advance_balances a WHERE a.session_id = ? AND a.remaining <= 0" \
-    " AND a.id NOT IN (SELECT p.credit_id FROM main.payments p"                          \
-    "  JOIN main.challans c ON c.id = p.challan_id"                                      \
+    " AND a.id NOT IN (SELECT p.credit_id FROM main.payments p"                            \
+    "  JOIN main.challans c ON c.id = p.challan_id"                                        \
     "  WHERE c.session_id <> ? AND p.credit_id IS NOT NULL)"
 
 // One copy step: every column of a live table into the same table of the archive, for the
@@ -396,10 +396,10 @@ QMap<QString, qint64> ArchiveService::copyInto(const QString& path, qint64 sessi
 
     QMap<QString, qint64> counts;
     try {
+        // Attached outside the write: SQLite attaches no file inside a transaction.
         Attachment attached(m_database, path, "ATTACH DATABASE ? AS archive;",
                             "DETACH DATABASE archive;");
-        {
-            Transaction transaction(m_database);
+        writeInTransaction<ArchiveException>(m_database, prefix, [&] {
             for (const CopyStep& step : kCopySteps) {
                 Statement copy = m_database.prepare(sql(step.sql));
                 for (int index = 1; index <= step.sessionParameters; ++index) {
@@ -407,12 +407,11 @@ QMap<QString, qint64> ArchiveService::copyInto(const QString& path, qint64 sessi
                 }
                 copy.run();
             }
-            transaction.commit();
-        }
+        });
         for (const auto& [table, statement] : kCounts) {
             counts.insert(QString::fromLatin1(table), m_database.scalar(sql(statement)));
         }
-    } catch (const AppException& error) {
+    } catch (const DatabaseException& error) {
         throw ArchiveException(prefix + error.message());
     }
     return counts;
@@ -460,7 +459,15 @@ void ArchiveService::verify(const QString& path, qint64 sessionId,
 void ArchiveService::removeLiveAndRecord(qint64 sessionId, const SessionRow& session,
                                          const ArchivedSession& record, const QString& archivedAt,
                                          const QString& rowCounts) {
-    try {
+    const auto explain = [](const DatabaseException& error) {
+        return QStringLiteral(
+                   "The archive file was written and verified, but the live rows "
+                   "could not be removed: %1. Nothing is lost. Run the archive again.")
+            .arg(error.message());
+    };
+    // The record is written with the deletion, so no archived data is ever left without its
+    // row in archived_sessions.
+    writeInTransaction<ArchiveException>(m_database, explain, [&] {
         // A payment that stays live keeps the advance it was drawn from, or its receipt would
         // count the drawn money as money received.
         QList<qint64> usedUp;
@@ -470,10 +477,6 @@ void ArchiveService::removeLiveAndRecord(qint64 sessionId, const SessionRow& ses
         while (read.step()) {
             usedUp.append(read.integer(0));
         }
-
-        // The record is written with the deletion, so no archived data is ever left without
-        // its row in archived_sessions.
-        Transaction transaction(m_database);
         m_database.execute(QStringLiteral("DELETE FROM challans WHERE session_id = ?;"), sessionId);
         for (qint64 id : std::as_const(usedUp)) {
             m_database.execute(QStringLiteral("DELETE FROM advance_credits WHERE id = ?;"), id);
@@ -485,13 +488,7 @@ void ArchiveService::removeLiveAndRecord(qint64 sessionId, const SessionRow& ses
                            " end_date, archived_at, row_counts) VALUES (?, ?, ?, ?, ?, ?);"),
             record.name, record.filePath, session.startDate, session.endDate, archivedAt,
             rowCounts);
-        transaction.commit();
-    } catch (const AppException& error) {
-        throw ArchiveException(QStringLiteral("The archive file was written and verified, but the "
-                                              "live rows could not be removed: %1. Nothing is "
-                                              "lost. Run the archive again.")
-                                   .arg(error.message()));
-    }
+    });
 }
 
 QList<ArchivedSession> ArchiveService::archives() const {

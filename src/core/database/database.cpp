@@ -19,8 +19,10 @@ Database Database::open(const QString& path, OpenMode mode) {
         flags = SQLITE_OPEN_READONLY;
     }
     sqlite3* connection = nullptr;
+    // URI names are taken so a report can attach an archive read-only ("file:...?mode=ro");
+    // the program's own paths are absolute, so none of them is read as a URI.
     const int result = sqlite3_open_v2(path.toUtf8().constData(), &connection,
-                                       flags | SQLITE_OPEN_NOMUTEX, nullptr);
+                                       flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
     if (result != SQLITE_OK) {
         const QString message = connection != nullptr
                                     ? QString::fromUtf8(sqlite3_errmsg(connection))

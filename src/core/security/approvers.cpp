@@ -2,6 +2,7 @@
 
 #include "core/database/database.h"
 #include "core/database/statement.h"
+#include "core/database/write_in_transaction.h"
 #include "core/fmt.h"
 #include "core/security/approver_exception.h"
 #include "core/security/pin_hash.h"
@@ -74,15 +75,22 @@ VerifiedApproval Approvers::verify(qint64 approverId, const QString& pin) {
     }
 
     if (PinHash::matches(pin, storedPin)) {
-        m_database.execute(QStringLiteral("UPDATE approvers SET failed_attempts = 0,"
-                                          " locked_until = NULL WHERE id = ?;"),
-                           approverId);
+        writeInTransaction<ApproverException>(
+            m_database, QStringLiteral("Could not check this PIN: "), [&] {
+                m_database.execute(QStringLiteral("UPDATE approvers SET failed_attempts = 0,"
+                                                  " locked_until = NULL WHERE id = ?;"),
+                                   approverId);
+            });
         return VerifiedApproval(Approver(person.id(), person.name(), person.role()));
     }
 
     if (wrongTries + 1 < maximumTries) {
-        m_database.execute(QStringLiteral("UPDATE approvers SET failed_attempts = ? WHERE id = ?;"),
-                           wrongTries + 1, approverId);
+        writeInTransaction<ApproverException>(
+            m_database, QStringLiteral("Could not check this PIN: "), [&] {
+                m_database.execute(
+                    QStringLiteral("UPDATE approvers SET failed_attempts = ? WHERE id = ?;"),
+                    wrongTries + 1, approverId);
+            });
         const qint64 left = maximumTries - 1 - wrongTries;
         throw ApproverException(
             QStringLiteral("That PIN is not right. %1 %2 left before %3 is locked for 5 minutes.")
@@ -90,9 +98,13 @@ VerifiedApproval Approvers::verify(qint64 approverId, const QString& pin) {
                 .arg(left == 1 ? QStringLiteral("try") : QStringLiteral("tries"))
                 .arg(person.name()));
     }
-    m_database.execute(QStringLiteral("UPDATE approvers SET failed_attempts = 0, locked_until = ?"
-                                      " WHERE id = ?;"),
-                       Fmt::stamp(now.addSecs(lockSeconds)), approverId);
+    writeInTransaction<ApproverException>(
+        m_database, QStringLiteral("Could not check this PIN: "), [&] {
+            m_database.execute(
+                QStringLiteral("UPDATE approvers SET failed_attempts = 0, locked_until = ?"
+                               " WHERE id = ?;"),
+                Fmt::stamp(now.addSecs(lockSeconds)), approverId);
+        });
     throw ApproverException(
         QStringLiteral("That PIN is not right. %1 is locked for 5 minutes after 5 wrong tries.")
             .arg(person.name()));
@@ -145,15 +157,23 @@ VerifiedApproval Approvers::authorizeOwner(qint64 ownerId, const QString& ownerP
 }
 
 void Approvers::insert(const QString& name, const QString& pin, ApproverRole role) {
-    m_database.execute(QStringLiteral("INSERT INTO approvers (name, role, pin_hash, created_at)"
-                                      " VALUES (?, ?, ?, ?);"),
-                       name, role.dbValue(), PinHash::make(pin), Fmt::stamp(m_clock));
+    writeInTransaction<ApproverException>(
+        m_database, QStringLiteral("Could not save this approver: "), [&] {
+            m_database.execute(
+                QStringLiteral("INSERT INTO approvers (name, role, pin_hash, created_at)"
+                               " VALUES (?, ?, ?, ?);"),
+                name, role.dbValue(), PinHash::make(pin), Fmt::stamp(m_clock));
+        });
 }
 
 void Approvers::setPin(qint64 approverId, const QString& pin) {
-    m_database.execute(QStringLiteral("UPDATE approvers SET pin_hash = ?, failed_attempts = 0,"
-                                      " locked_until = NULL WHERE id = ?;"),
-                       PinHash::make(pin), approverId);
+    writeInTransaction<ApproverException>(
+        m_database, QStringLiteral("Could not save this PIN: "), [&] {
+            m_database.execute(
+                QStringLiteral("UPDATE approvers SET pin_hash = ?, failed_attempts = 0,"
+                               " locked_until = NULL WHERE id = ?;"),
+                PinHash::make(pin), approverId);
+        });
 }
 
 void Approvers::setUpFirstOwner(const QString& name, const QString& pin) {
@@ -178,8 +198,11 @@ void Approvers::rename(qint64 approverId, const QString& name, qint64 ownerId,
                        const QString& ownerPin) {
     const QString trimmed = validName(name, approverId);
     authorizeOwner(ownerId, ownerPin);
-    m_database.execute(QStringLiteral("UPDATE approvers SET name = ? WHERE id = ?;"), trimmed,
-                       approverId);
+    writeInTransaction<ApproverException>(
+        m_database, QStringLiteral("Could not rename this approver: "), [&] {
+            m_database.execute(QStringLiteral("UPDATE approvers SET name = ? WHERE id = ?;"),
+                               trimmed, approverId);
+        });
 }
 
 void Approvers::resetPin(qint64 approverId, const QString& pin, qint64 ownerId,
@@ -203,8 +226,11 @@ void Approvers::remove(qint64 approverId, qint64 ownerId, const QString& ownerPi
         }
     }
     authorizeOwner(ownerId, ownerPin);
-    m_database.execute(QStringLiteral("UPDATE approvers SET is_active = 0 WHERE id = ?;"),
-                       approverId);
+    writeInTransaction<ApproverException>(
+        m_database, QStringLiteral("Could not remove this approver: "), [&] {
+            m_database.execute(QStringLiteral("UPDATE approvers SET is_active = 0 WHERE id = ?;"),
+                               approverId);
+        });
 }
 
 void Approvers::changeOwnPin(qint64 approverId, const QString& currentPin, const QString& pin) {

@@ -2,6 +2,7 @@
 
 #include "core/fmt.h"
 #include "core/format_exception.h"
+#include "core/settings/setting_key.h"
 
 #include <algorithm>
 #include <utility>
@@ -16,18 +17,11 @@ AppSettings::AppSettings(Fields fields) : m_fields(std::move(fields)) {
 }
 
 QStringList AppSettings::keys() {
-    return {QStringLiteral("setup_completed"),       QStringLiteral("setup_step"),
-            QStringLiteral("challan_due_day"),       QStringLiteral("challan_no_format"),
-            QStringLiteral("receipt_no_format"),     QStringLiteral("challan_page_format"),
-            QStringLiteral("challan_show_logo"),     QStringLiteral("challan_show_charge_status"),
-            QStringLiteral("challan_show_history"),  QStringLiteral("challan_show_payments"),
-            QStringLiteral("challan_show_plan"),     QStringLiteral("challan_show_signatures"),
-            QStringLiteral("challan_footer_note"),   QStringLiteral("challan_copies"),
-            QStringLiteral("fine_enabled"),          QStringLiteral("fine_amount"),
-            QStringLiteral("arrears_carry_forward"), QStringLiteral("alert_warning_days"),
-            QStringLiteral("alert_critical_days"),   QStringLiteral("daily_toast_enabled"),
-            QStringLiteral("backup_directory"),      QStringLiteral("auto_backup_enabled"),
-            QStringLiteral("auto_backup_keep"),      QStringLiteral("last_backup_at")};
+    QStringList names;
+    for (const SettingKey& key : SettingKey::all()) {
+        names.append(key.name);
+    }
+    return names;
 }
 
 std::optional<QDateTime> AppSettings::lastBackup() const {
@@ -42,33 +36,37 @@ std::optional<QDateTime> AppSettings::lastBackup() const {
 }
 
 AppSettings AppSettings::copyWith(const Changes& c) const {
-    const Fields& f = m_fields;
-    return AppSettings(Fields{
-        c.setupCompleted.value_or(f.setupCompleted),
-        c.setupStep.value_or(f.setupStep),
-        c.challanDueDay.value_or(f.challanDueDay),
-        c.challanNoFormat.value_or(f.challanNoFormat),
-        f.receiptNoFormat,
-        c.challanPageFormat.value_or(f.challanPageFormat),
-        c.challanShowLogo.value_or(f.challanShowLogo),
-        c.challanShowChargeStatus.value_or(f.challanShowChargeStatus),
-        c.challanShowHistory.value_or(f.challanShowHistory),
-        c.challanShowPayments.value_or(f.challanShowPayments),
-        c.challanShowPlan.value_or(f.challanShowPlan),
-        c.challanShowSignatures.value_or(f.challanShowSignatures),
-        c.challanFooterNote.value_or(f.challanFooterNote),
-        c.challanCopies.value_or(f.challanCopies),
-        c.fineEnabled.value_or(f.fineEnabled),
-        c.fineAmount.value_or(f.fineAmount),
-        c.arrearsCarryForward.value_or(f.arrearsCarryForward),
-        c.alertWarningDays.value_or(f.alertWarningDays),
-        c.alertCriticalDays.value_or(f.alertCriticalDays),
-        c.dailyToastEnabled.value_or(f.dailyToastEnabled),
-        c.backupDirectory.value_or(f.backupDirectory),
-        c.autoBackupEnabled.value_or(f.autoBackupEnabled),
-        c.autoBackupKeep.value_or(f.autoBackupKeep),
-        c.lastBackupAt.value_or(f.lastBackupAt),
-    });
+    // Field by field by name, so the order of the fields can never send a change elsewhere.
+    Fields f = m_fields;
+    const auto apply = [](auto& field, const auto& change) {
+        if (change) {
+            field = *change;
+        }
+    };
+    apply(f.setupCompleted, c.setupCompleted);
+    apply(f.setupStep, c.setupStep);
+    apply(f.challanDueDay, c.challanDueDay);
+    apply(f.challanNoFormat, c.challanNoFormat);
+    apply(f.challanPageFormat, c.challanPageFormat);
+    apply(f.challanShowLogo, c.challanShowLogo);
+    apply(f.challanShowChargeStatus, c.challanShowChargeStatus);
+    apply(f.challanShowHistory, c.challanShowHistory);
+    apply(f.challanShowPayments, c.challanShowPayments);
+    apply(f.challanShowPlan, c.challanShowPlan);
+    apply(f.challanShowSignatures, c.challanShowSignatures);
+    apply(f.challanFooterNote, c.challanFooterNote);
+    apply(f.challanCopies, c.challanCopies);
+    apply(f.fineEnabled, c.fineEnabled);
+    apply(f.fineAmount, c.fineAmount);
+    apply(f.arrearsCarryForward, c.arrearsCarryForward);
+    apply(f.alertWarningDays, c.alertWarningDays);
+    apply(f.alertCriticalDays, c.alertCriticalDays);
+    apply(f.dailyToastEnabled, c.dailyToastEnabled);
+    apply(f.backupDirectory, c.backupDirectory);
+    apply(f.autoBackupEnabled, c.autoBackupEnabled);
+    apply(f.autoBackupKeep, c.autoBackupKeep);
+    apply(f.lastBackupAt, c.lastBackupAt);
+    return AppSettings(std::move(f));
 }
 
 }  // namespace nivora

@@ -1,7 +1,8 @@
 #include "core/settings/school_profile_repository.h"
 
 #include "core/database/database.h"
-#include "core/database/transaction.h"
+#include "core/database/write_in_transaction.h"
+#include "core/settings/settings_exception.h"
 #include "core/utils/stored_text.h"
 
 namespace nivora {
@@ -26,26 +27,29 @@ SchoolProfile SchoolProfileRepository::load() const {
 }
 
 void SchoolProfileRepository::save(const SchoolProfile& profile) {
-    Transaction transaction(m_database);
-    m_database.execute(
-        QStringLiteral("INSERT INTO school_profile (id, name, address, principal_name, logo_path)"
-                       " VALUES (1, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET"
-                       " name = excluded.name, address = excluded.address,"
-                       " principal_name = excluded.principal_name,"
-                       " logo_path = excluded.logo_path;"),
-        storedText(profile.name), profile.address, profile.principalName, profile.logoPath);
-    m_database.execute(QStringLiteral("DELETE FROM school_phones;"));
-    int sortOrder = 0;
-    for (const SchoolPhone& phone : profile.phones) {
-        const QString number = phone.number.trimmed();
-        if (number.isEmpty()) {
-            continue;
-        }
-        m_database.execute(QStringLiteral("INSERT INTO school_phones (label, phone, sort_order)"
-                                          " VALUES (?, ?, ?);"),
-                           storedText(phone.label.trimmed()), number, sortOrder++);
-    }
-    transaction.commit();
+    writeInTransaction<SettingsException>(
+        m_database, QStringLiteral("Could not save the school profile: "), [&] {
+            m_database.execute(
+                QStringLiteral(
+                    "INSERT INTO school_profile (id, name, address, principal_name, logo_path)"
+                    " VALUES (1, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET"
+                    " name = excluded.name, address = excluded.address,"
+                    " principal_name = excluded.principal_name,"
+                    " logo_path = excluded.logo_path;"),
+                storedText(profile.name), profile.address, profile.principalName, profile.logoPath);
+            m_database.execute(QStringLiteral("DELETE FROM school_phones;"));
+            int sortOrder = 0;
+            for (const SchoolPhone& phone : profile.phones) {
+                const QString number = phone.number.trimmed();
+                if (number.isEmpty()) {
+                    continue;
+                }
+                m_database.execute(
+                    QStringLiteral("INSERT INTO school_phones (label, phone, sort_order)"
+                                   " VALUES (?, ?, ?);"),
+                    storedText(phone.label.trimmed()), number, sortOrder++);
+            }
+        });
 }
 
 }  // namespace nivora

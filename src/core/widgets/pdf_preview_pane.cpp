@@ -1,6 +1,7 @@
 #include "core/widgets/pdf_preview_pane.h"
 
 #include "core/utils/app_exception.h"
+#include "core/widgets/pdf_preview_pages.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -11,9 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -28,37 +27,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <list>
-#include <map>
-#include <numeric>
 
 namespace nivora {
 
 namespace {
 
-constexpr int pageMargin = 16;
-constexpr int shadowOffset = 3;
-constexpr int shadowBlur = 5;
 constexpr int zoomLabelWidth = 52;
-constexpr int cachedPages = 6;
 // The printer gets pages at its own resolution up to this, which is plenty for text and
 // keeps a page's image to a sensible size.
 constexpr int maximumPrintDotsPerInch = 300;
-
-// A page rendered onto white: the renderer leaves the paper transparent.
-QImage renderOnWhite(QPdfDocument& document, int page, const QSize& size) {
-    QImage paper(size, QImage::Format_RGB32);
-    paper.fill(Qt::white);
-    const QImage rendered = document.render(page, size);
-    QPainter painter(&paper);
-    painter.drawImage(0, 0, rendered);
-    return paper;
-}
-
-QSize renderSize(const QSizeF& points, int dotsPerInch) {
-    return QSize(std::max(1, qRound(points.width() * dotsPerInch / 72.0)),
-                 std::max(1, qRound(points.height() * dotsPerInch / 72.0)));
-}
 
 enum class IconShape { back, zoomIn, zoomOut, fit, save, print };
 
@@ -73,39 +50,39 @@ QIcon drawnIcon(IconShape shape, const QColor& color) {
     QPen pen(color, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);
     switch (shape) {
-    case IconShape::back:
-        painter.drawLine(QPointF(4, 10), QPointF(16, 10));
-        painter.drawPolyline(QPolygonF({QPointF(9, 5), QPointF(4, 10), QPointF(9, 15)}));
-        break;
-    case IconShape::zoomIn:
-    case IconShape::zoomOut:
-        painter.drawEllipse(QPointF(8.5, 8.5), 5.5, 5.5);
-        painter.drawLine(QPointF(12.5, 12.5), QPointF(17, 17));
-        painter.drawLine(QPointF(6, 8.5), QPointF(11, 8.5));
-        if (shape == IconShape::zoomIn) {
-            painter.drawLine(QPointF(8.5, 6), QPointF(8.5, 11));
-        }
-        break;
-    case IconShape::fit:
-        for (const QPointF& corner :
-             {QPointF(3, 3), QPointF(17, 3), QPointF(3, 17), QPointF(17, 17)}) {
-            const qreal dx = corner.x() < 10 ? 4 : -4;
-            const qreal dy = corner.y() < 10 ? 4 : -4;
+        case IconShape::back:
+            painter.drawLine(QPointF(4, 10), QPointF(16, 10));
+            painter.drawPolyline(QPolygonF({QPointF(9, 5), QPointF(4, 10), QPointF(9, 15)}));
+            break;
+        case IconShape::zoomIn:
+        case IconShape::zoomOut:
+            painter.drawEllipse(QPointF(8.5, 8.5), 5.5, 5.5);
+            painter.drawLine(QPointF(12.5, 12.5), QPointF(17, 17));
+            painter.drawLine(QPointF(6, 8.5), QPointF(11, 8.5));
+            if (shape == IconShape::zoomIn) {
+                painter.drawLine(QPointF(8.5, 6), QPointF(8.5, 11));
+            }
+            break;
+        case IconShape::fit:
+            for (const QPointF& corner :
+                 {QPointF(3, 3), QPointF(17, 3), QPointF(3, 17), QPointF(17, 17)}) {
+                const qreal dx = corner.x() < 10 ? 4 : -4;
+                const qreal dy = corner.y() < 10 ? 4 : -4;
+                painter.drawPolyline(
+                    QPolygonF({corner + QPointF(dx, 0), corner, corner + QPointF(0, dy)}));
+            }
+            break;
+        case IconShape::save:
+            painter.drawLine(QPointF(10, 3), QPointF(10, 13));
+            painter.drawPolyline(QPolygonF({QPointF(6, 9), QPointF(10, 13), QPointF(14, 9)}));
             painter.drawPolyline(
-                QPolygonF({corner + QPointF(dx, 0), corner, corner + QPointF(0, dy)}));
-        }
-        break;
-    case IconShape::save:
-        painter.drawLine(QPointF(10, 3), QPointF(10, 13));
-        painter.drawPolyline(QPolygonF({QPointF(6, 9), QPointF(10, 13), QPointF(14, 9)}));
-        painter.drawPolyline(
-            QPolygonF({QPointF(4, 13), QPointF(4, 17), QPointF(16, 17), QPointF(16, 13)}));
-        break;
-    case IconShape::print:
-        painter.drawRect(QRectF(6, 3, 8, 4));
-        painter.drawRoundedRect(QRectF(3, 7, 14, 7), 1.5, 1.5);
-        painter.drawRect(QRectF(6, 12, 8, 5));
-        break;
+                QPolygonF({QPointF(4, 13), QPointF(4, 17), QPointF(16, 17), QPointF(16, 13)}));
+            break;
+        case IconShape::print:
+            painter.drawRect(QRectF(6, 3, 8, 4));
+            painter.drawRoundedRect(QRectF(3, 7, 14, 7), 1.5, 1.5);
+            painter.drawRect(QRectF(6, 12, 8, 5));
+            break;
     }
     painter.end();
     return QIcon(pixmap);
@@ -132,139 +109,6 @@ protected:
 
 private:
     QString m_title;
-};
-
-// The pages in one centred column, each drawn at the fitted width times the zoom on white
-// with a margin and a soft shadow. Pages are rendered when they come into view and only the
-// last few are kept, so a long document does not hold every page's image.
-class PdfPreviewPages : public QWidget {
-public:
-    explicit PdfPreviewPages(QWidget* parent) : QWidget(parent) {}
-
-    void setDocument(QPdfDocument* document) {
-        m_document = document;
-        m_rendered.clear();
-        m_order.clear();
-        m_aspect = 1.0;
-        if (m_document && m_document->pageCount() > 0) {
-            const QSizeF first = m_document->pagePointSize(0);
-            if (first.width() > 0 && first.height() > 0) {
-                m_aspect = first.width() / first.height();
-            }
-        }
-        relayout();
-    }
-
-    int pageCount() const { return m_document ? m_document->pageCount() : 0; }
-
-    void setArea(const QSize& area) {
-        m_area = area;
-        relayout();
-    }
-
-    void setZoom(qreal zoom) {
-        m_zoom = zoom;
-        relayout();
-    }
-
-    QSizeF pageSize() const {
-        const qreal fitted =
-            std::max(1.0, std::min(m_area.width() - 2.0 * pageMargin,
-                                   (m_area.height() - 2.0 * pageMargin) * m_aspect));
-        const qreal width = fitted * m_zoom;
-        return QSizeF(width, width / m_aspect);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        for (int page = 0; page < pageCount(); ++page) {
-            const QRectF rect = pageRect(page);
-            const QRectF reach =
-                rect.adjusted(-shadowBlur, -shadowBlur, shadowBlur, shadowBlur + shadowOffset);
-            if (!reach.intersects(event->rect())) {
-                continue;
-            }
-            paintShadow(painter, rect);
-            painter.fillRect(rect, Qt::white);
-            painter.drawPixmap(rect.topLeft(), scaledPage(page, rect.size()));
-        }
-    }
-
-private:
-    struct Rendered {
-        QImage image;
-        QPixmap scaled;
-    };
-
-    QRectF pageRect(int page) const {
-        const QSizeF size = pageSize();
-        const qreal slot = size.height() + 2 * pageMargin;
-        const qreal column = slot * pageCount();
-        const qreal top = std::max(0.0, (height() - column) / 2);
-        return QRectF(QPointF((width() - size.width()) / 2, top + page * slot + pageMargin), size);
-    }
-
-    void relayout() {
-        const QSizeF size = pageSize();
-        const int columnWidth =
-            std::max(m_area.width(), static_cast<int>(std::ceil(size.width())) + 2 * pageMargin);
-        const int columnHeight =
-            std::max(m_area.height(),
-                     static_cast<int>(std::ceil((size.height() + 2 * pageMargin) * pageCount())));
-        resize(columnWidth, columnHeight);
-        update();
-    }
-
-    void paintShadow(QPainter& painter, const QRectF& rect) const {
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        for (int spread = shadowBlur; spread >= 1; --spread) {
-            painter.setBrush(QColor(0, 0, 0, 9));
-            painter.drawRoundedRect(
-                rect.translated(0, shadowOffset).adjusted(-spread, -spread, spread, spread), spread,
-                spread);
-        }
-        painter.restore();
-    }
-
-    const QPixmap& scaledPage(int page, const QSizeF& size) {
-        auto found = m_rendered.find(page);
-        if (found == m_rendered.end()) {
-            const QSize imageSize =
-                renderSize(m_document->pagePointSize(page), PdfPreviewPane::renderDotsPerInch);
-            found =
-                m_rendered.emplace(page, Rendered{renderOnWhite(*m_document, page, imageSize), {}})
-                    .first;
-            m_order.push_back(page);
-            while (m_order.size() > cachedPages) {
-                m_rendered.erase(m_order.front());
-                m_order.pop_front();
-            }
-        } else {
-            m_order.remove(page);
-            m_order.push_back(page);
-        }
-        Rendered& rendered = found->second;
-        const qreal ratio = devicePixelRatioF();
-        const QSize target(std::max(1, qRound(size.width() * ratio)),
-                           std::max(1, qRound(size.height() * ratio)));
-        if (rendered.scaled.size() != target) {
-            rendered.scaled = QPixmap::fromImage(
-                rendered.image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-            rendered.scaled.setDevicePixelRatio(ratio);
-        }
-        return rendered.scaled;
-    }
-
-    QPdfDocument* m_document = nullptr;
-    QSize m_area;
-    qreal m_zoom = 1.0;
-    qreal m_aspect = 1.0;
-    std::map<int, Rendered> m_rendered;
-    std::list<int> m_order;
 };
 
 namespace {
@@ -634,7 +478,8 @@ void PdfPreviewPane::printTo(QPrinter& printer) {
             printer.newPage();
         }
         const QSizeF points = document.pagePointSize(page - 1);
-        const QImage image = renderOnWhite(document, page - 1, renderSize(points, dotsPerInch));
+        const QImage image = PdfPreviewPages::renderOnWhite(
+            document, page - 1, PdfPreviewPages::renderSize(points, dotsPerInch));
         painter.drawImage(QRectF(QPointF(0, 0), points * resolution / 72.0), image);
     }
     painter.end();

@@ -66,7 +66,7 @@ TEST_F(AcademicsStructureTest, SavingTheGridTouchesOnlyTheCellsItNames) {
 
     // A cell that cannot be written rolls back the cells before it.
     EXPECT_THROW(repository.saveFeeGrid({{nursery, {{tuition, Money(1)}, {999, Money(2)}}}}),
-                 DatabaseException);
+                 AcademicsException);
     EXPECT_EQ(repository.feeGrid(), expected);
     EXPECT_FALSE(db.database().inTransaction());
 }
@@ -150,7 +150,7 @@ TEST_F(AcademicsStructureTest, TermsAreListedByStartAndNeverChangeSession) {
     EXPECT_EQ(repository.terms().at(1).name, QStringLiteral("Autumn"));
 
     EXPECT_THROW(term(session, QStringLiteral("Term 1"), {2026, 1, 2026, 3, 2026, 1}),
-                 DatabaseException);
+                 AcademicsException);
 
     repository.deleteTerm(second);
     EXPECT_EQ(repository.terms().size(), 1);
@@ -234,7 +234,7 @@ TEST_F(AcademicsStructureTest, CloningThatCannotFinishLeavesNothingBehind) {
     repository.upsertClass(
         SchoolClass{std::nullopt, QStringLiteral("Class 1"), QStringLiteral("A"), nextSession, 5});
     const QStringList withTarget = counts();
-    EXPECT_THROW(repository.cloneStructureInto(10, session, nextSession), DatabaseException);
+    EXPECT_THROW(repository.cloneStructureInto(10, session, nextSession), AcademicsException);
     EXPECT_EQ(counts(), withTarget);
     EXPECT_FALSE(db.database().inTransaction());
 

@@ -64,7 +64,7 @@ TEST_F(AcademicsRepositoryTest, SessionsAreStoredAndListedLatestFirstThenByWing)
 
     // The same name and wing twice is refused by the table.
     EXPECT_THROW(addSession(QStringLiteral("2025-26"), QStringLiteral("Boys"), QDate(2026, 4, 1)),
-                 DatabaseException);
+                 AcademicsException);
 
     // A stored date that is no date makes the list fail rather than show a wrong year.
     db.database().execute(
@@ -215,8 +215,10 @@ TEST_F(AcademicsRepositoryTest, AClassWithStudentsCannotBeDeletedAndAnEmptyOneTa
     try {
         repository.deleteClass(taught);
         FAIL() << "a class with a student was deleted";
-    } catch (const DatabaseException& error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("FOREIGN KEY"))) << error.what();
+    } catch (const AcademicsException& error) {
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("This class still has students or challans, so it cannot be "
+                                 "deleted."));
     }
     repository.deleteClass(empty);
 

@@ -16,6 +16,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QMap>
 
 #include <functional>
@@ -211,35 +212,28 @@ TEST(DamagedFilesTest, ArchivesThatCannotBeUpgradedSafelyAreLeftAsTheyAre) {
     EXPECT_EQ(Migrations::userVersion(upgraded), Migrations::latestVersion);
 }
 
-TEST(DamagedFilesTest, AnUnreadableArchiveIsLeftAsItIs) {
+TEST(DamagedFilesTest, AnArchiveThatCannotBeOpenedIsLeftAsItIs) {
+    // A socket stands where the archive was recorded: no process, root included, can open it
+    // as a file, so start-up meets an archive it cannot read on any machine.
     testing::TempFolder folder;
     const QString archive = folder.file(QStringLiteral("session_2023_24.db"));
-    const QByteArray bytes = databaseBytes(QString(), 9);
-    writeFile(archive, bytes);
+    QLocalServer socket;
+    socket.setSocketOptions(QLocalServer::UserAccessOption);
+    ASSERT_TRUE(socket.listen(archive)) << qPrintable(socket.errorString());
+    ASSERT_FALSE(QFile(archive).open(QIODevice::ReadOnly));
     {
         Database live = Database::open(folder.file(QStringLiteral("nivora.db")));
         Migrations::apply(live);
         recordArchive(live, archive);
     }
-    ASSERT_TRUE(QFile::setPermissions(archive, QFileDevice::Permissions()));
-    struct RestorePermissions {
-        QString path;
-        ~RestorePermissions() {
-            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        }
-    } restorePermissions{archive};
-    if (QFile file(archive); file.open(QIODevice::ReadOnly)) {
-        GTEST_SKIP() << "running as root, whom permissions do not stop from reading, so the "
-                        "archive cannot be made unreadable";
-    }
 
     AppDatabase app(folder.path());
     ASSERT_NO_THROW(app.open());
-    ASSERT_TRUE(QFile::setPermissions(archive, QFileDevice::ReadOwner));
-    QFile file(archive);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), bytes);
+    const QFileInfo after(archive);
+    EXPECT_TRUE(after.exists());
+    EXPECT_FALSE(after.isFile());
     EXPECT_FALSE(QFileInfo::exists(archive + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFileInfo::exists(archive + QStringLiteral("-journal")));
 }
 
 }  // namespace

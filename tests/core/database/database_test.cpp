@@ -71,6 +71,44 @@ TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted) {
     EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM t;")), 1);
 }
 
+TEST_F(DatabaseTest, ATransactionInsideAnotherRollsBackOnlyItsOwnRows) {
+    {
+        Transaction outer(database);
+        database.execute(QStringLiteral("INSERT INTO t (name) VALUES ('kept');"));
+        try {
+            Transaction inner(database);
+            database.execute(QStringLiteral("INSERT INTO t (name) VALUES ('dropped');"));
+            database.execute(QStringLiteral("INSERT INTO t (id) VALUES (1);"));  // id taken
+            inner.commit();
+        } catch (const DatabaseException&) {
+        }
+        EXPECT_TRUE(database.inTransaction());
+        {
+            Transaction inner(database);
+            database.execute(QStringLiteral("INSERT INTO t (name) VALUES ('joined');"));
+            inner.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_FALSE(database.inTransaction());
+    EXPECT_EQ(database.scalarText(QStringLiteral("SELECT group_concat(name, ',') FROM t;")),
+              QStringLiteral("kept,joined"));
+
+    // An outer write that fails takes its committed inner writes with it.
+    try {
+        Transaction outer(database);
+        {
+            Transaction inner(database);
+            database.execute(QStringLiteral("INSERT INTO t (name) VALUES ('inner');"));
+            inner.commit();
+        }
+        database.execute(QStringLiteral("INSERT INTO t (id) VALUES (1);"));
+        outer.commit();
+    } catch (const DatabaseException&) {
+    }
+    EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM t;")), 2);
+}
+
 TEST_F(DatabaseTest, CachedStatementComesBackReset) {
     Statement& insert = database.cached(QStringLiteral("INSERT INTO t (amount) VALUES (?);"));
     insert.bind(1, 7);

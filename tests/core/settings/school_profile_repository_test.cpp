@@ -1,4 +1,5 @@
 #include "core/settings/school_profile_repository.h"
+#include "core/settings/settings_exception.h"
 
 #include "core/database/database_exception.h"
 #include "support/open_database.h"
@@ -78,7 +79,7 @@ TEST_F(SchoolProfileRepositoryTest, AFailedPhoneLeavesTheOldProfileAndPhones) {
         old.copyWith({.name = QStringLiteral("New Name"),
                       .phones = QList<SchoolPhone>{SchoolPhone{QString(), QStringLiteral("333")},
                                                    SchoolPhone{QString(), QStringLiteral("222")}}});
-    EXPECT_THROW(repository.save(next), DatabaseException);
+    EXPECT_THROW(repository.save(next), SettingsException);
     EXPECT_EQ(repository.load(), old);
     EXPECT_FALSE(db.database().inTransaction());
 }

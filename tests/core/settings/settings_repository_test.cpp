@@ -269,7 +269,7 @@ TEST_F(AppSettingsNotifierTest, AFailureAtTheTenthKeyRollsBackTheSaveAndKeepsThe
     QObject::connect(&scope.core().appSettingsProvider, &ProviderBase::changed, [&] { ++changed; });
     const AppSettings next = AppSettings().copyWith(
         {.setupCompleted = true, .setupStep = 3, .challanDueDay = 7, .challanShowPayments = true});
-    EXPECT_THROW(scope.core().appSettingsProvider.save(next), DatabaseException);
+    EXPECT_THROW(scope.core().appSettingsProvider.save(next), SettingsException);
 
     EXPECT_EQ(
         db.column(QStringLiteral("SELECT key || '=' || value FROM app_settings ORDER BY rowid;")),

@@ -106,6 +106,18 @@ TEST(ProviderTest, ADependentProviderIsRebuiltWhenWhatItWatchedChanges) {
     // read() in a build takes no dependency.
     EXPECT_EQ(peek.read(), 1'000);
     EXPECT_EQ(peekBuilds, 1);
+
+    // listen() takes one without reading, so a list nobody has loaded is not loaded for it.
+    int listBuilds = 0;
+    Provider<int> list([&] { return ++listBuilds; });
+    Provider<int> report([&](ProviderContext& context) {
+        context.listen(list);
+        return 7;
+    });
+    EXPECT_EQ(report.read(), 7);
+    EXPECT_EQ(listBuilds, 0);
+    list.invalidate();
+    EXPECT_FALSE(report.hasValue());
 }
 
 TEST(ProviderTest, AProviderBuiltFromItselfFailsWithAStateError) {

@@ -6,7 +6,7 @@
 #include "core/settings/app_settings.h"
 #include "core/utils/clock.h"
 #include "features/fees/data/fee_store.h"
-#include "features/fees/data/write_in_transaction.h"
+#include "core/database/write_in_transaction.h"
 #include "features/fees/domain/challan_builder.h"
 #include "features/fees/domain/challan_status.h"
 #include "features/fees/domain/fee_write_exception.h"

@@ -3,10 +3,10 @@
 #include "core/database/database.h"
 #include "core/database/database_exception.h"
 #include "core/database/statement.h"
+#include "core/database/write_in_transaction.h"
 #include "core/fmt.h"
 #include "core/security/verified_approval.h"
 #include "core/utils/clock.h"
-#include "features/fees/data/write_in_transaction.h"
 #include "features/fees/domain/concession_write_exception.h"
 
 #include <QStringList>
@@ -198,27 +198,26 @@ qint64 ConcessionRepository::replace(const Concession& current, const Concession
 
 void ConcessionRepository::end(qint64 concessionId, const QDate& lastMonth,
                                [[maybe_unused]] const VerifiedApproval& approval) {
-    try {
-        Statement start =
-            m_database.prepare(QStringLiteral("SELECT active_from FROM concessions WHERE id = ?;"));
-        start.bindAll(concessionId);
-        if (!start.step()) {
-            throw ConcessionWriteException(missingMessage());
-        }
-        const QDate startDate = *Fmt::parseIso(start.text(QStringLiteral("active_from")));
-        const QDate endDate = lastDayOf(lastMonth);
-        // One statement either way; the heads of a deleted discount go with it.
-        if (Concession::monthIndex(endDate) < Concession::monthIndex(startDate)) {
-            m_database.execute(QStringLiteral("DELETE FROM concessions WHERE id = ?;"),
-                               concessionId);
-        } else {
-            m_database.execute(QStringLiteral("UPDATE concessions SET active_to = ? WHERE id = ?;"),
-                               Fmt::iso(endDate), concessionId);
-        }
-    } catch (const DatabaseException& error) {
-        throw ConcessionWriteException(QStringLiteral("Could not end the discount: ") +
-                                       error.message());
-    }
+    writeInTransaction<ConcessionWriteException>(
+        m_database, QStringLiteral("Could not end the discount: "), [&] {
+            Statement start = m_database.prepare(
+                QStringLiteral("SELECT active_from FROM concessions WHERE id = ?;"));
+            start.bindAll(concessionId);
+            if (!start.step()) {
+                throw ConcessionWriteException(missingMessage());
+            }
+            const QDate startDate = *Fmt::parseIso(start.text(QStringLiteral("active_from")));
+            const QDate endDate = lastDayOf(lastMonth);
+            // One statement either way; the heads of a deleted discount go with it.
+            if (Concession::monthIndex(endDate) < Concession::monthIndex(startDate)) {
+                m_database.execute(QStringLiteral("DELETE FROM concessions WHERE id = ?;"),
+                                   concessionId);
+            } else {
+                m_database.execute(
+                    QStringLiteral("UPDATE concessions SET active_to = ? WHERE id = ?;"),
+                    Fmt::iso(endDate), concessionId);
+            }
+        });
 }
 
 qint64 ConcessionRepository::writeWithin(const Concession& concession) {

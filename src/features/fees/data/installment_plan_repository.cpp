@@ -3,9 +3,9 @@
 #include "core/database/database.h"
 #include "core/database/database_exception.h"
 #include "core/database/statement.h"
+#include "core/database/write_in_transaction.h"
 #include "core/fmt.h"
 #include "core/utils/clock.h"
-#include "features/fees/data/write_in_transaction.h"
 #include "features/fees/domain/fee_write_exception.h"
 
 #include <QHash>
@@ -132,14 +132,12 @@ qint64 InstallmentPlanRepository::create(Money total, qint64 challanId, int coun
 }
 
 void InstallmentPlanRepository::remove(qint64 planId) {
-    int removed = 0;
-    try {
-        // One statement: the instalments go with the plan.
-        removed = m_database.execute(QStringLiteral("DELETE FROM installment_plans WHERE id = ?;"),
-                                     planId);
-    } catch (const DatabaseException& error) {
-        throw FeeWriteException(QStringLiteral("Could not cancel this plan: ") + error.message());
-    }
+    // One statement: the instalments go with the plan.
+    const int removed = writeInTransaction<FeeWriteException>(
+        m_database, QStringLiteral("Could not cancel this plan: "), [&] {
+            return m_database.execute(QStringLiteral("DELETE FROM installment_plans WHERE id = ?;"),
+                                      planId);
+        });
     if (removed == 0) {
         throw FeeWriteException(
             QStringLiteral("That plan no longer exists. It may have been cancelled already."));

@@ -3,7 +3,7 @@
 #include "core/database/database.h"
 #include "core/database/database_exception.h"
 #include "core/database/statement.h"
-#include "core/database/transaction.h"
+#include "core/database/write_in_transaction.h"
 #include "core/fmt.h"
 #include "features/students/domain/student_write_exception.h"
 
@@ -176,34 +176,38 @@ qint64 StudentRepository::save(const Student& student) {
                           fields.status.dbValue(), fields.notes);
     };
 
-    try {
-        if (!fields.id) {
-            Statement insert = m_database.prepare(QStringLiteral(
-                "INSERT INTO students (gr_no, roll_no, full_name, father_name, father_cnic,"
-                " b_form_no, guardian_phone, gender, dob, address, class_id, admission_date,"
-                " status, notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"));
-            bindColumns(insert);
-            insert.run();
-            return m_database.lastInsertRowId();
-        }
-        // A student brought back onto the roll loses the leaving date and note in the same
-        // statement, so the row is never left half changed.
-        const QString leavingColumns = fields.status.isOnRoll()
-                                           ? QStringLiteral(", left_on = NULL, leaving_note = NULL")
-                                           : QString();
-        Statement update = m_database.prepare(
-            QStringLiteral("UPDATE students SET gr_no = ?, roll_no = ?, full_name = ?,"
-                           " father_name = ?, father_cnic = ?, b_form_no = ?, guardian_phone = ?,"
-                           " gender = ?, dob = ?, address = ?, class_id = ?, admission_date = ?,"
-                           " status = ?, notes = ?") +
-            leavingColumns + QStringLiteral(" WHERE id = ?;"));
-        bindColumns(update);
-        update.bind(15, *fields.id);
-        update.run();
-        return *fields.id;
-    } catch (const DatabaseException& error) {
-        throw StudentWriteException(explainRefusedSave(student, error.message()));
-    }
+    return writeInTransaction<StudentWriteException>(
+        m_database,
+        [&](const DatabaseException& error) {
+            return explainRefusedSave(student, error.message());
+        },
+        [&]() -> qint64 {
+            if (!fields.id) {
+                Statement insert = m_database.prepare(QStringLiteral(
+                    "INSERT INTO students (gr_no, roll_no, full_name, father_name, father_cnic,"
+                    " b_form_no, guardian_phone, gender, dob, address, class_id, admission_date,"
+                    " status, notes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"));
+                bindColumns(insert);
+                insert.run();
+                return m_database.lastInsertRowId();
+            }
+            // A student brought back onto the roll loses the leaving date and note in the same
+            // statement, so the row is never left half changed.
+            const QString leavingColumns =
+                fields.status.isOnRoll() ? QStringLiteral(", left_on = NULL, leaving_note = NULL")
+                                         : QString();
+            Statement update = m_database.prepare(
+                QStringLiteral(
+                    "UPDATE students SET gr_no = ?, roll_no = ?, full_name = ?,"
+                    " father_name = ?, father_cnic = ?, b_form_no = ?, guardian_phone = ?,"
+                    " gender = ?, dob = ?, address = ?, class_id = ?, admission_date = ?,"
+                    " status = ?, notes = ?") +
+                leavingColumns + QStringLiteral(" WHERE id = ?;"));
+            bindColumns(update);
+            update.bind(15, *fields.id);
+            update.run();
+            return *fields.id;
+        });
 }
 
 QString StudentRepository::explainRefusedSave(const Student& student,
@@ -223,38 +227,33 @@ QString StudentRepository::explainRefusedSave(const Student& student,
 }
 
 void StudentRepository::remove(qint64 id) {
-    try {
-        m_database.execute(QStringLiteral("DELETE FROM students WHERE id = ?;"), id);
-    } catch (const DatabaseException& error) {
+    const auto explain = [](const DatabaseException& error) {
         // Only the challans' reference refuses the delete of a student; anything else (a
         // locked or read-only file, a trigger) is a different failure and is named as such.
         if (error.isForeignKeyRefusal()) {
-            throw StudentWriteException(QStringLiteral(
+            return QStringLiteral(
                 "This student already has fee challans, so deleting them would leave gaps in "
                 "your collection records. Use Leave school instead, which keeps their history "
-                "and deals with what they leave behind."));
+                "and deals with what they leave behind.");
         }
-        throw StudentWriteException(QStringLiteral("Could not delete this student: ") +
-                                    error.message());
-    }
+        return QStringLiteral("Could not delete this student: ") + error.message();
+    };
+    writeInTransaction<StudentWriteException>(m_database, explain, [&] {
+        m_database.execute(QStringLiteral("DELETE FROM students WHERE id = ?;"), id);
+    });
 }
 
 int StudentRepository::promote(qint64 fromClassId, qint64 toClassId) {
     if (fromClassId == toClassId) {
         return 0;
     }
-    try {
-        Transaction transaction(m_database);
-        const int moved =
-            m_database.execute(QStringLiteral("UPDATE students SET class_id = ?, roll_no = NULL"
-                                              " WHERE class_id = ? AND status = ?;"),
-                               toClassId, fromClassId, activeText);
-        transaction.commit();
-        return moved;
-    } catch (const DatabaseException& error) {
-        throw StudentWriteException(QStringLiteral("Could not promote this class: ") +
-                                    error.message());
-    }
+    return writeInTransaction<StudentWriteException>(
+        m_database, QStringLiteral("Could not promote this class: "), [&] {
+            return m_database.execute(
+                QStringLiteral("UPDATE students SET class_id = ?, roll_no = NULL"
+                               " WHERE class_id = ? AND status = ?;"),
+                toClassId, fromClassId, activeText);
+        });
 }
 
 int StudentRepository::countIn(qint64 classId) const {

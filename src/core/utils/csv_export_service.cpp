@@ -1,0 +1,42 @@
+#include "core/utils/csv_export_service.h"
+
+#include "core/utils/csv_encoder.h"
+#include "core/utils/export_exception.h"
+#include "core/utils/report_table.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace nivora {
+
+QByteArray CsvExportService::build(const ReportTable& table) const {
+    QList<QStringList> records;
+    records.reserve(table.rows.size() + 2);
+    records.append(table.headers);
+    records.append(table.rows);
+    if (table.total) {
+        records.append(*table.total);
+    }
+    return CsvEncoder::encode(records);
+}
+
+QString CsvExportService::save(const ReportTable& table, const QString& folder,
+                               const QDate& day) const {
+    const QByteArray bytes = build(table);
+    if (!QDir().mkpath(folder)) {
+        throw ExportException(QStringLiteral("Could not save the CSV file: the folder %1 could "
+                                             "not be created.")
+                                  .arg(QDir::toNativeSeparators(folder)));
+    }
+    const QString path = QDir(folder).filePath(table.fileStem(day) + QStringLiteral(".csv"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw ExportException(QStringLiteral("Could not save the CSV file %1: %2.")
+                                  .arg(QDir::toNativeSeparators(path), reason));
+    }
+    return QDir::toNativeSeparators(path);
+}
+
+}  // namespace nivora

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/utils/report_table.h"
+#include "core/widgets/data_grid.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace nivora {
+
+class EmptyState;
+class InfoBar;
+class ReportTotalsLine;
+class ThemedLabel;
+
+// A report's table as the reports page shows it. A table without rows is an empty state,
+// "Nothing to report" with the table's subtitle (so a report that needs an input says what to
+// choose). Otherwise: the subtitle, with the sources read at the right when an archive was
+// among them; a warning for each archive that could not be read; the grid, one column per
+// heading (amounts 140 wide at the right, the rest sharing the width), in bands with their
+// row counts when the report is grouped and tinted by each row's tone; and the totals under
+// their columns. The rows do not respond to clicks.
+class ReportPreview : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int rowHeight = 34;
+    static constexpr int numericWidth = 140;
+
+    explicit ReportPreview(QWidget* parent = nullptr);
+
+    void setTable(const ReportTable& table);
+    const ReportTable& table() const { return m_table; }
+
+    bool isShowingEmpty() const;
+    EmptyState* emptyState() const { return m_empty; }
+    DataGrid<QStringList>* grid() const { return m_grid; }
+    ThemedLabel* subtitleLabel() const { return m_subtitle; }
+    ThemedLabel* sourcesLabel() const { return m_sources; }
+    ReportTotalsLine* totalsLine() const { return m_totals; }
+    QList<InfoBar*> noteBars() const;
+
+    // The tint of a row of this tone in the theme in use; nothing for a plain row.
+    static std::optional<QColor> tintOf(RowTone tone);
+
+private:
+    void showNotes();
+
+    ReportTable m_table;
+    QStackedWidget* m_stack;
+    EmptyState* m_empty;
+    QWidget* m_content;
+    ThemedLabel* m_subtitle;
+    ThemedLabel* m_sources;
+    QVBoxLayout* m_notes;
+    DataGrid<QStringList>* m_grid;
+    ReportTotalsLine* m_totals;
+};
+
+}  // namespace nivora

@@ -1,0 +1,123 @@
+#include "core/utils/csv_export_service.h"
+
+#include "core/utils/csv_encoder.h"
+#include "core/utils/export_exception.h"
+#include "core/utils/report_table.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace nivora {
+namespace {
+
+QByteArray bom() {
+    return QByteArray("\xEF\xBB\xBF");
+}
+
+TEST(CsvEncoder, QuotesOnlyTheFieldsThatNeedIt) {
+    struct Case {
+        const char* field;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"Ali Raza", "Ali Raza"},
+        {"Rs. 2,500/-", "\"Rs. 2,500/-\""},
+        {"He said \"paid\"", "\"He said \"\"paid\"\"\""},
+        {" leading", "\" leading\""},
+        {"trailing ", "\"trailing \""},
+        {"two\nlines", "\"two\nlines\""},
+        {"carriage\rreturn", "\"carriage\rreturn\""},
+        {"", ""},
+        {"=SUM(A1)", "=SUM(A1)"},
+        {"-Rs. 500/-", "-Rs. 500/-"},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(CsvEncoder::field(QString::fromUtf8(test.field)), QString::fromUtf8(test.written))
+            << test.field;
+    }
+}
+
+TEST(CsvExportService, WritesTheHeadersRowsAndTotalsAsTheSpreadsheetReadsThem) {
+    ReportTable table;
+    table.headers = {"A", "B"};
+    table.rows = {{"1", "2"}};
+    EXPECT_EQ(CsvExportService().build(table), bom() + "A,B\r\n1,2");
+
+    table.title = "Fee Register";
+    table.headers = {"Student", "Amount", "Note"};
+    table.rows = {{"Ali Raza", "Rs. 2,500/-", ""}, {"Sara \"Khan\"", "Rs. 900/-"}, {"Bilal"}};
+    table.total = QStringList{"Total", "Rs. 3,400/-", ""};
+    table.numericColumns = {1};
+    table.groupColumn = 0;
+    table.sources = {"Current data", "2024-25"};
+    EXPECT_EQ(CsvExportService().build(table), bom() +
+                                                   "Student,Amount,Note\r\n"
+                                                   "Ali Raza,\"Rs. 2,500/-\",\r\n"
+                                                   "\"Sara \"\"Khan\"\"\",Rs. 900/-\r\n"
+                                                   "Bilal\r\n"
+                                                   "Total,\"Rs. 3,400/-\",");
+    EXPECT_EQ(CsvExportService().build(ReportTable()), bom());
+}
+
+TEST(CsvExportService, SavesIntoTheFolderReplacingTheFileOfTheDay) {
+    testing::TempFolder storage;
+    const QString folder = storage.file(QStringLiteral("made/here"));
+    ReportTable table;
+    table.title = QStringLiteral("Expenses vs Collection");
+    table.headers = {"Month"};
+    table.rows = {{"Jan 2025"}};
+
+    const QString path = CsvExportService().save(table, folder, QDate(2025, 3, 5));
+    EXPECT_EQ(path, QDir::toNativeSeparators(
+                        folder + QStringLiteral("/Expenses-vs-Collection-2025-03-05.csv")));
+    table.rows.append({"Feb 2025"});
+    EXPECT_EQ(CsvExportService().save(table, folder, QDate(2025, 3, 5)), path);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bom() + "Month\r\nJan 2025\r\nFeb 2025");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+              QStringList{"Expenses-vs-Collection-2025-03-05.csv"});
+}
+
+TEST(CsvExportService, AFileThatCannotBeWrittenSaysWhereAndWhy) {
+    testing::TempFolder storage;
+    ReportTable table;
+    table.title = QStringLiteral("Fee Register");
+    table.headers = {"Challan"};
+    // A file where the folder should be.
+    const QString blocked = storage.file(QStringLiteral("blocked"));
+    {
+        QFile file(blocked);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    try {
+        CsvExportService().save(table, blocked + QStringLiteral("/inside"), QDate(2025, 3, 5));
+        FAIL() << "saved into a file";
+    } catch (const ExportException& error) {
+        EXPECT_TRUE(
+            error.message().startsWith(QStringLiteral("Could not save the CSV file: the folder ")))
+            << error.message().toStdString();
+    }
+
+    // A folder where the file should be.
+    const QString folder = storage.file(QStringLiteral("taken"));
+    const QString path = folder + QStringLiteral("/Fee-Register-2025-03-05.csv");
+    ASSERT_TRUE(QDir().mkpath(path));
+    try {
+        CsvExportService().save(table, folder, QDate(2025, 3, 5));
+        FAIL() << "saved over a folder";
+    } catch (const ExportException& error) {
+        EXPECT_TRUE(error.message().startsWith(
+            QStringLiteral("Could not save the CSV file %1: ").arg(QDir::toNativeSeparators(path))))
+            << error.message().toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+}  // namespace
+}  // namespace nivora

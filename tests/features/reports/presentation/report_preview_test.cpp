@@ -1,0 +1,151 @@
+#include "features/reports/presentation/report_preview.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/empty_state.h"
+#include "core/widgets/grid_list_view.h"
+#include "core/widgets/info_bar.h"
+#include "core/widgets/themed_label.h"
+#include "features/reports/presentation/report_totals_line.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+namespace nivora {
+namespace {
+
+// A Fee Register over an archive, grouped by class, as the reports page would get it.
+ReportTable feeRegister() {
+    ReportTable table;
+    table.title = QStringLiteral("Fee Register");
+    table.subtitle = QStringLiteral("01/03/2025 to 30/04/2025");
+    table.headers = {"Challan", "Student", "Class", "Payable", "Paid", "Status"};
+    table.rows = {
+        {"CH-2503-0001", "Ali Raza", "One - A", "Rs. 2,000/-", "Rs. 2,000/-", "Paid"},
+        {"CH-2503-0002", "Sara Khan", "One - A", "Rs. 1,800/-", "Rs. 900/-", "Part paid"},
+        {"CH-2504-0007", "Hina Ahmed", "One - A", "Rs. 2,250/-", "Rs. 0/-", "Unpaid"},
+        {"CH-2503-0003", "Bilal Ahmed", "Two - A", "Rs. 2,000/-", "Rs. 0/-", "Overdue"},
+    };
+    table.total = QStringList{"Total", "4 challans", "", "Rs. 8,050/-", "Rs. 2,900/-", ""};
+    table.numericColumns = {3, 4};
+    table.toneColumn = 5;
+    table.groupColumn = 2;
+    table.sources = {"Current data", "2024-25"};
+    table.notes = {QStringLiteral(
+        "2023-24 is not included: its archive file C:\\Nivora\\session_2023-24.db is missing.")};
+    return table;
+}
+
+class ReportPreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppTheme::light().apply(*qApp);
+        preview.resize(900, 520);
+        preview.show();
+        QApplication::processEvents();
+    }
+    void TearDown() override { AppTheme::light().apply(*qApp); }
+
+    // Light and dark pictures to look at, beside the test program.
+    void photograph(const QString& name) {
+        const QString folder =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        for (const AppTheme& theme : {AppTheme::light(), AppTheme::dark()}) {
+            theme.apply(*qApp);
+            QApplication::processEvents();
+            preview.grab().save(
+                QStringLiteral("%1/%2_%3.png")
+                    .arg(folder, name,
+                         theme.isDark() ? QStringLiteral("dark") : QStringLiteral("light")));
+        }
+        AppTheme::light().apply(*qApp);
+    }
+
+    ReportPreview preview;
+};
+
+TEST_F(ReportPreviewTest, ATableWithoutRowsSaysWhatToChoose) {
+    preview.setTable(ReportTable{.title = QStringLiteral("Student Fee Ledger"),
+                                 .subtitle = QStringLiteral("Choose a student to run this report."),
+                                 .headers = {"Month", "Challan"}});
+    EXPECT_TRUE(preview.isShowingEmpty());
+    EXPECT_EQ(preview.emptyState()->title(), QStringLiteral("Nothing to report"));
+    EXPECT_EQ(preview.emptyState()->message(),
+              QStringLiteral("Choose a student to run this report."));
+    photograph(QStringLiteral("report_preview_empty"));
+
+    preview.setTable(feeRegister());
+    EXPECT_FALSE(preview.isShowingEmpty());
+    preview.setTable(ReportTable{.subtitle = QStringLiteral("This report is not available yet.")});
+    EXPECT_TRUE(preview.isShowingEmpty());
+    EXPECT_EQ(preview.emptyState()->message(), QStringLiteral("This report is not available yet."));
+}
+
+TEST_F(ReportPreviewTest, ShowsBandsTintsSourcesNotesAndTotals) {
+    preview.setTable(feeRegister());
+    QApplication::processEvents();
+
+    EXPECT_EQ(preview.subtitleLabel()->text(), QStringLiteral("01/03/2025 to 30/04/2025"));
+    EXPECT_EQ(preview.sourcesLabel()->text(), QStringLiteral("Includes Current data, 2024-25"));
+    EXPECT_TRUE(preview.sourcesLabel()->isVisible());
+    ASSERT_EQ(preview.noteBars().size(), 1);
+    EXPECT_EQ(preview.noteBars().constFirst()->severity(), InfoBarSeverity::warning);
+    EXPECT_TRUE(preview.noteBars().constFirst()->text().startsWith(QStringLiteral("2023-24 is")));
+
+    DataGrid<QStringList>& grid = *preview.grid();
+    ASSERT_EQ(grid.columnCount(), 6);
+    EXPECT_EQ(grid.column(3).width, ReportPreview::numericWidth);
+    EXPECT_TRUE(grid.column(3).numeric);
+    EXPECT_FALSE(grid.column(1).width);
+    EXPECT_EQ(grid.column(1).flex, 2);
+    EXPECT_EQ(grid.rowHeight(), 34);
+
+    // Two bands, each headed by its class and its number of rows.
+    ASSERT_EQ(grid.lineCount(), 6);
+    EXPECT_EQ(grid.headingLabelAt(0), QStringLiteral("One - A"));
+    EXPECT_EQ(grid.headingTrailingAt(0).lines.value(0).value(0).content, QStringLiteral("3 rows"));
+    EXPECT_EQ(grid.headingLabelAt(4), QStringLiteral("Two - A"));
+    EXPECT_EQ(grid.headingTrailingAt(4).lines.value(0).value(0).content, QStringLiteral("1 row"));
+    EXPECT_EQ(grid.cellAt(5, 1).lines.value(0).value(0).content, QStringLiteral("Bilal Ahmed"));
+
+    EXPECT_EQ(grid.tintAt(1), QColor(0x16, 0xA3, 0x4A, 34));
+    EXPECT_EQ(grid.tintAt(2), QColor(0xD9, 0x77, 0x06, 34));
+    EXPECT_EQ(grid.tintAt(3), QColor(0xDC, 0x26, 0x26, 34));
+    EXPECT_EQ(grid.tintAt(5), QColor(0xDC, 0x26, 0x26, 34));
+    AppTheme::dark().apply(*qApp);
+    EXPECT_EQ(grid.tintAt(1), QColor(0x22, 0xC5, 0x5E, 38));
+    AppTheme::light().apply(*qApp);
+
+    EXPECT_TRUE(preview.totalsLine()->isVisible());
+    EXPECT_EQ(preview.totalsLine()->totals().value(3), QStringLiteral("Rs. 8,050/-"));
+
+    // The rows do not answer a click.
+    EXPECT_FALSE(grid.isTappable());
+    QTest::mouseClick(grid.listView()->viewport(), Qt::LeftButton, {}, QPoint(200, 50));
+    EXPECT_EQ(preview.table(), feeRegister());
+    photograph(QStringLiteral("report_preview_grouped"));
+}
+
+TEST_F(ReportPreviewTest, ALiveOnlyTableHasNoIncludesLineNoBandsAndNoTotals) {
+    ReportTable table = feeRegister();
+    table.sources = {"Current data"};
+    table.notes.clear();
+    table.groupColumn.reset();
+    table.toneColumn.reset();
+    table.total.reset();
+    preview.setTable(table);
+    QApplication::processEvents();
+
+    EXPECT_FALSE(preview.sourcesLabel()->isVisible());
+    EXPECT_TRUE(preview.noteBars().isEmpty());
+    EXPECT_EQ(preview.grid()->lineCount(), 4);
+    EXPECT_FALSE(preview.grid()->tintAt(0));
+    EXPECT_FALSE(preview.totalsLine()->isVisible());
+    photograph(QStringLiteral("report_preview_plain"));
+}
+
+}  // namespace
+}  // namespace nivora

@@ -1,0 +1,47 @@
+#include "support/archived_school.h"
+
+#include "core/database/archive_service.h"
+#include "core/database/statement.h"
+
+#include <stdexcept>
+
+namespace nivora::testing {
+
+ArchivedSchool::ArchivedSchool() {
+    const Session current = session;
+    Session older;
+    older.name = QStringLiteral("2024-25");
+    older.startDate = QDate(2024, 4, 1);
+    older.endDate = QDate(2025, 3, 31);
+    olderSession = academics().upsertSession(older);
+    older.id = olderSession;
+
+    session = older;
+    bill(2025, 3);
+    QList<std::pair<qint64, qint64>> owing;
+    Statement march = database().prepare(QStringLiteral(
+        "SELECT id, balance FROM challan_balances WHERE session_id = ? AND balance > 0"
+        " ORDER BY id;"));
+    march.bind(1, olderSession);
+    while (march.step()) {
+        owing.append(
+            {march.integer(QStringLiteral("id")), march.integer(QStringLiteral("balance"))});
+    }
+    for (const auto& [challanId, balance] : owing) {
+        marchPayments.append(pay(challanId, Money(balance), QDate(2025, 3, 5),
+                                 QStringLiteral("M-%1").arg(marchPayments.size() + 1)));
+    }
+    ArchiveService(database(), clock()).archive(olderSession);
+    const QList<ArchivedSession> archives = ArchiveService(database(), clock()).archives();
+    if (archives.size() != 1) {
+        throw std::logic_error("the older session was not archived");
+    }
+    archived = archives.constFirst();
+
+    session = current;
+    bill(2025, 4);
+    aprilPayment =
+        pay(challanOf(ali, 2025, 4).id, rupees(1000), QDate(2025, 4, 6), QStringLiteral("A-1"));
+}
+
+}  // namespace nivora::testing
