@@ -2,6 +2,7 @@
 
 #include "features/expenses/data/expense_form.h"
 #include "features/expenses/data/refresh_expenses.h"
+#include "features/reports/data/report_providers.h"
 #include "support/expense_fixture.h"
 
 #include <gtest/gtest.h>
@@ -44,12 +45,15 @@ TEST(ExpenseProvidersTest, TheListFollowsTheFilterAndARefreshDropsEveryListInOrd
     EXPECT_TRUE(expenses.expenseFiltersProvider.read().isFiltered());
     EXPECT_EQ(expenses.expenseListProvider.read().size(), 1);
 
-    // A write through the form refreshes; the filter survives it.
+    // A write through the form refreshes, the report table included; the filter survives it.
+    Provider<ReportTable>& report = fixture.scope.reports().reportTableProvider;
+    report.read();
     changes.clear();
     ExpenseForm form(expenses);
     form.amountText = QStringLiteral("100");
     form.save();
     EXPECT_EQ(changes, (QStringList{"list", "categories", "recurring", "due"}));
+    EXPECT_FALSE(report.hasValue());
     EXPECT_EQ(expenses.expenseListProvider.read().size(), 2);
     EXPECT_EQ(expenses.expenseFiltersProvider.read().search(), QStringLiteral(" "));
 
