@@ -47,6 +47,16 @@ public:
             QStringLiteral("SELECT id FROM expense_categories WHERE name = ?;"), name);
     }
 
+    // From now on every insert, update and delete on `table` fails as a full disk would:
+    // triggers named "refuse_" + the statement's word + "_" + the table.
+    void failWritesTo(const QString& table) {
+        for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
+            database().execute(QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %1 ON %2"
+                                              " BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END;")
+                                   .arg(QString::fromLatin1(event), table));
+        }
+    }
+
     FixtureSchool school;
     AppScope scope;
     TempFolder outside;

@@ -11,7 +11,6 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 #include <exception>
 
@@ -54,12 +53,9 @@ QWidget* ExpenseCategoriesCard::line(const ExpenseCategory& category) {
     if (!category.isActive) {
         row->addWidget(new StatusPill(QStringLiteral("Inactive"), PillTone::neutral));
     }
-    auto* toggle = new ToggleSwitch;
-    toggle->setChecked(category.isActive);
-    toggle->setToolTip(category.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive"));
-    connect(toggle, &QAbstractButton::clicked, this,
-            [this, category, toggle] { switchActive(category, toggle); });
-    row->addWidget(toggle);
+    row->addWidget(writingSwitch(category.isActive, [this, category] {
+        ExpenseCategoryForm::setActive(m_expenses, category, !category.isActive);
+    }));
     auto* edit = new LinkButton(QStringLiteral("Edit"));
     connect(edit, &QAbstractButton::clicked, this, [this, category] { openDialog(category); });
     row->addWidget(edit);
@@ -70,18 +66,6 @@ void ExpenseCategoriesCard::openDialog(std::optional<ExpenseCategory> existing) 
     ExpenseCategoryDialog dialog(m_expenses, std::move(existing), this);
     if (dialog.exec() == QDialog::Accepted) {
         clearFailure();
-    }
-}
-
-void ExpenseCategoriesCard::switchActive(const ExpenseCategory& category, ToggleSwitch* toggle) {
-    try {
-        ExpenseCategoryForm::setActive(m_expenses, category, !category.isActive);
-        clearFailure();
-    } catch (const std::exception& error) {
-        showFailure(QStringLiteral("Not changed"), error);
-        // The switch goes back to what is stored.
-        const QSignalBlocker blocker(toggle);
-        toggle->setChecked(category.isActive);
     }
 }
 

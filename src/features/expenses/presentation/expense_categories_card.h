@@ -9,7 +9,6 @@ namespace nivora {
 
 class AppScope;
 class ExpenseProviders;
-class ToggleSwitch;
 
 // The settings card of the expense categories: add, rename, and switch a category active or
 // inactive (its past expenses stay on record). Follows expenseCategoriesProvider.
@@ -23,7 +22,6 @@ private:
     void reload();
     QWidget* line(const ExpenseCategory& category);
     void openDialog(std::optional<ExpenseCategory> existing);
-    void switchActive(const ExpenseCategory& category, ToggleSwitch* toggle);
 
     ExpenseProviders& m_expenses;
 };

@@ -3,9 +3,11 @@
 #include "core/utils/app_exception.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/themed_label.h"
+#include "core/widgets/toggle_switch.h"
 #include "features/expenses/presentation/line_list.h"
 
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace nivora {
@@ -41,10 +43,30 @@ void ExpenseListCard::setLines(const QList<QWidget*>& lines) {
     }
 }
 
-void ExpenseListCard::showFailure(const QString& title, const std::exception& error) {
-    const auto* sentence = dynamic_cast<const AppException*>(&error);
-    m_failure->show(InfoBarSeverity::error, title,
-                    sentence ? sentence->message() : QString::fromUtf8(error.what()));
+bool ExpenseListCard::runWrite(const QString& failTitle, const std::function<void()>& write) {
+    try {
+        write();
+        clearFailure();
+        return true;
+    } catch (const AppException& error) {
+        m_failure->show(InfoBarSeverity::error, failTitle, error.message());
+    } catch (const std::exception& error) {
+        m_failure->show(InfoBarSeverity::error, failTitle, QString::fromUtf8(error.what()));
+    }
+    return false;
+}
+
+ToggleSwitch* ExpenseListCard::writingSwitch(bool stored, std::function<void()> write) {
+    auto* toggle = new ToggleSwitch;
+    toggle->setChecked(stored);
+    toggle->setToolTip(stored ? QStringLiteral("Active") : QStringLiteral("Inactive"));
+    connect(toggle, &QAbstractButton::clicked, this, [this, toggle, stored, write] {
+        if (!runWrite(QStringLiteral("Not changed"), write)) {
+            const QSignalBlocker blocker(toggle);
+            toggle->setChecked(stored);
+        }
+    });
+    return toggle;
 }
 
 void ExpenseListCard::clearFailure() {

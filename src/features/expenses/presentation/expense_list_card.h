@@ -4,7 +4,7 @@
 
 #include <QList>
 
-#include <exception>
+#include <functional>
 
 class QPushButton;
 
@@ -12,6 +12,7 @@ namespace nivora {
 
 class InfoBar;
 class LineList;
+class ToggleSwitch;
 
 // The frame of the two settings cards that keep the lists behind the expenses: the title and
 // its line, the accent button for a new record at the top right, a bar at the top of the body
@@ -30,8 +31,12 @@ protected:
 
     // Replaces the lines; the card takes ownership.
     void setLines(const QList<QWidget*>& lines);
-    // The failure's own sentence under `title`.
-    void showFailure(const QString& title, const std::exception& error);
+    // Runs a write the card makes at once: a success clears the bar, a failure shows its own
+    // sentence there under `failTitle`. True when it succeeded.
+    bool runWrite(const QString& failTitle, const std::function<void()>& write);
+    // A switch showing `stored` whose flip runs `write` at once; when the write fails, the bar
+    // says so and the switch shows the stored state again.
+    ToggleSwitch* writingSwitch(bool stored, std::function<void()> write);
     void clearFailure();
 
 private:

@@ -11,7 +11,6 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -83,18 +82,17 @@ QWidget* RecurringExpensesCard::line(const RecurringExpense& recurring,
                                      TextStyle::caption, ThemeColor::textSecondary));
     row->addLayout(texts, 1);
 
-    auto* toggle = new ToggleSwitch;
-    toggle->setChecked(recurring.isActive);
-    toggle->setToolTip(recurring.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive"));
-    connect(toggle, &QAbstractButton::clicked, this,
-            [this, recurring, toggle] { switchActive(recurring, toggle); });
-    row->addWidget(toggle);
+    row->addWidget(writingSwitch(recurring.isActive, [this, recurring] {
+        RecurringExpenseForm::setActive(m_expenses, recurring, !recurring.isActive);
+    }));
     auto* edit = new LinkButton(QStringLiteral("Edit"));
     connect(edit, &QAbstractButton::clicked, this, [this, recurring] { openDialog(recurring); });
     row->addWidget(edit);
     auto* remove = new LinkButton(QStringLiteral("Delete"));
-    connect(remove, &QAbstractButton::clicked, this,
-            [this, recurring] { deleteRecurring(recurring); });
+    connect(remove, &QAbstractButton::clicked, this, [this, recurring] {
+        runWrite(QStringLiteral("Not deleted"),
+                 [&] { RecurringExpenseForm::deleteRecurring(m_expenses, recurring); });
+    });
     row->addWidget(remove);
     return line;
 }
@@ -103,27 +101,6 @@ void RecurringExpensesCard::openDialog(std::optional<RecurringExpense> existing)
     RecurringExpenseDialog dialog(m_expenses, std::move(existing), this);
     if (dialog.exec() == QDialog::Accepted) {
         clearFailure();
-    }
-}
-
-void RecurringExpensesCard::switchActive(const RecurringExpense& recurring, ToggleSwitch* toggle) {
-    try {
-        RecurringExpenseForm::setActive(m_expenses, recurring, !recurring.isActive);
-        clearFailure();
-    } catch (const std::exception& error) {
-        showFailure(QStringLiteral("Not changed"), error);
-        // The switch goes back to what is stored.
-        const QSignalBlocker blocker(toggle);
-        toggle->setChecked(recurring.isActive);
-    }
-}
-
-void RecurringExpensesCard::deleteRecurring(const RecurringExpense& recurring) {
-    try {
-        RecurringExpenseForm::deleteRecurring(m_expenses, recurring);
-        clearFailure();
-    } catch (const std::exception& error) {
-        showFailure(QStringLiteral("Not deleted"), error);
     }
 }
 

@@ -12,7 +12,6 @@ namespace nivora {
 
 class AppScope;
 class ExpenseProviders;
-class ToggleSwitch;
 
 // The settings card of the monthly schedules: add, edit, switch active or inactive, and
 // delete (expenses recorded from a schedule stay). Follows recurringExpensesProvider, and
@@ -27,8 +26,6 @@ private:
     void reload();
     QWidget* line(const RecurringExpense& recurring, const QHash<qint64, QString>& categories);
     void openDialog(std::optional<RecurringExpense> existing);
-    void switchActive(const RecurringExpense& recurring, ToggleSwitch* toggle);
-    void deleteRecurring(const RecurringExpense& recurring);
 
     ExpenseProviders& m_expenses;
 };

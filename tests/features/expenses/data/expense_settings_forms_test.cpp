@@ -26,16 +26,6 @@ protected:
         ADD_FAILURE() << "no category " << name.toStdString();
         return {};
     }
-    // Every write below fails the way a full disk would.
-    void failWritesTo(const QString& table) {
-        for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
-            fixture.database().execute(
-                QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %1 ON %2"
-                               " BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END;")
-                    .arg(QString::fromLatin1(event), table));
-        }
-    }
-
     testing::ExpenseFixture fixture;
 };
 
@@ -143,8 +133,8 @@ TEST_F(ExpenseSettingsFormsTest, AFailedSwitchOrDeleteSaysSoAndChangesNothing) {
     form.save();
     const RecurringExpense schedule = fixture.expenses().recurringExpensesProvider.read().value(0);
     const ExpenseCategory rent = categoryNamed(QStringLiteral("Rent"));
-    failWritesTo(QStringLiteral("recurring_expenses"));
-    failWritesTo(QStringLiteral("expense_categories"));
+    fixture.failWritesTo(QStringLiteral("recurring_expenses"));
+    fixture.failWritesTo(QStringLiteral("expense_categories"));
 
     int refreshed = 0;
     QObject context;

@@ -66,15 +66,6 @@ protected:
         const QList<StatusPill*> pills = line->findChildren<StatusPill*>();
         return !pills.isEmpty() && pills[0]->label() == QStringLiteral("Inactive");
     }
-    void failWritesTo(const QString& table) {
-        for (const char* event : {"UPDATE", "DELETE"}) {
-            fixture.database().execute(
-                QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON %2"
-                               " BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END;")
-                    .arg(QString::fromLatin1(event), table));
-        }
-    }
-
     testing::ExpenseFixture fixture;
 };
 
@@ -125,7 +116,7 @@ TEST_F(ExpenseCardsTest, CategoriesAreAddedRenamedAndSwitchedFromTheCard) {
     testing::saveScreenshots(&frame, QStringLiteral("expense_categories_card"));
 
     // A switch that cannot be stored says so and shows the stored state again.
-    failWritesTo(QStringLiteral("expense_categories"));
+    fixture.failWritesTo(QStringLiteral("expense_categories"));
     QWidget* rent = lineOf(card, "category", QStringLiteral("Rent"));
     auto* toggle = rent->findChild<ToggleSwitch*>();
     QTest::mouseClick(toggle, Qt::LeftButton);
@@ -222,7 +213,7 @@ TEST_F(ExpenseCardsTest, SchedulesAreAddedEditedSwitchedAndDeletedFromTheCard) {
     EXPECT_EQ(fixture.expenses().dueRecurringExpensesProvider.read().size(), 1);
 
     // A delete that cannot be done says so and keeps the line; one that can removes it.
-    failWritesTo(QStringLiteral("recurring_expenses"));
+    fixture.failWritesTo(QStringLiteral("recurring_expenses"));
     QTest::mouseClick(
         link(lineOf(card, "schedule", QStringLiteral("Shop rent")), QStringLiteral("Delete")),
         Qt::LeftButton);
@@ -234,7 +225,7 @@ TEST_F(ExpenseCardsTest, SchedulesAreAddedEditedSwitchedAndDeletedFromTheCard) {
     EXPECT_TRUE(line->findChild<ToggleSwitch*>()->isChecked());
     EXPECT_EQ(card.failureBar()->title(), QStringLiteral("Not changed"));
 
-    fixture.database().execute(QStringLiteral("DROP TRIGGER refuse_DELETE;"));
+    fixture.database().execute(QStringLiteral("DROP TRIGGER refuse_DELETE_recurring_expenses;"));
     QTest::mouseClick(link(line, QStringLiteral("Delete")), Qt::LeftButton);
     EXPECT_FALSE(card.failureBar()->isVisible());
     EXPECT_TRUE(repository().recurring().isEmpty());
