@@ -16,7 +16,6 @@
 #include "core/database/transaction.h"
 #include "core/fmt.h"
 #include "core/settings/app_settings.h"
-#include "core/utils/local_zone.h"
 #include "features/fees/data/challan_repository.h"
 #include "features/fees/data/concession_repository.h"
 #include "features/fees/data/installment_plan_repository.h"
@@ -24,6 +23,7 @@
 #include "features/fees/domain/challan_filters.h"
 #include "features/fees/domain/receipt_request.h"
 #include "features/students/data/student_repository.h"
+#include "support/bench_figure.h"
 #include "support/synthetic_school.h"
 
 #include <QCoreApplication>
@@ -33,8 +33,6 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -43,29 +41,9 @@
 namespace nivora {
 namespace {
 
-struct Figure {
-    QString name;
-    double program = 0;   // milliseconds
-    double baseline = 0;  // milliseconds
-};
-
-double milliseconds(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
+using Figure = BenchFigure;
+constexpr auto milliseconds = &BenchFigure::milliseconds;
+constexpr auto median = &BenchFigure::median;
 
 // A fresh copy of the generated school in a folder of its own, as "nivora.db".
 class Copy {
@@ -437,12 +415,7 @@ int generate(const QString& sizeName, const QString& path) {
 }  // namespace nivora
 
 int main(int argc, char** argv) {
-    // As the program itself starts.
-    nivora::LocalZone::readOnce();
-    // Nothing here draws; the offscreen platform lets it run without a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    nivora::BenchFigure::prepareProcess();
     QGuiApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 4 && arguments.at(1) == QLatin1String("generate")) {
@@ -477,8 +450,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "no figure %s\n", qPrintable(arguments.at(2)));
             return 2;
     }
-    std::printf("| %s | %.2f ms | %.2f ms | %.2f | %.0f MB |\n", qPrintable(figure.name),
-                figure.program, figure.baseline, figure.program / figure.baseline,
-                nivora::peakMegabytes());
+    figure.print();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "features/expenses/data/expense_providers.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/reports/data/report_providers.h"
+#include "features/setup/data/setup_providers.h"
 #include "features/students/data/student_providers.h"
 
 #include <utility>
@@ -28,6 +29,7 @@ void AppScope::buildAreas() {
     m_expenses = std::make_unique<ExpenseProviders>(*m_core);
     m_reports = std::make_unique<ReportProviders>(*m_core, *m_students, *m_fees);
     m_reports->runAgainAfter(m_expenses->expenseListProvider);
+    m_setup = std::make_unique<SetupProviders>(*m_core);
 }
 
 }  // namespace nivora

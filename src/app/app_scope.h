@@ -13,6 +13,7 @@ class Database;
 class ExpenseProviders;
 class FeeProviders;
 class ReportProviders;
+class SetupProviders;
 class StudentProviders;
 
 // The root of the program's state, built once in main after the database opens and handed
@@ -34,6 +35,7 @@ public:
     FeeProviders& fees() { return *m_fees.get(); }
     ExpenseProviders& expenses() { return *m_expenses.get(); }
     ReportProviders& reports() { return *m_reports.get(); }
+    SetupProviders& setup() { return *m_setup.get(); }
 
 private:
     void buildAreas();
@@ -44,6 +46,7 @@ private:
     std::unique_ptr<FeeProviders> m_fees;
     std::unique_ptr<ExpenseProviders> m_expenses;
     std::unique_ptr<ReportProviders> m_reports;
+    std::unique_ptr<SetupProviders> m_setup;
 };
 
 }  // namespace nivora

@@ -7,6 +7,7 @@
 #include "core/state/notifier_provider.h"
 #include "core/theme/theme_mode_notifier.h"
 #include "core/widgets/navigation_pane.h"
+#include "features/setup/data/setup_controller.h"
 #include "features/setup/presentation/setup_screen.h"
 #include "support/open_database.h"
 
@@ -56,7 +57,8 @@ TEST_F(ShellTest, GateFollowsSetupCompletedBothWays) {
     RootGate gate(scope, themeMode);
     ASSERT_NE(qobject_cast<SetupScreen*>(gate.page()), nullptr);
 
-    qobject_cast<SetupScreen*>(gate.page())->complete();
+    // The wizard's last step written, as "Finish setup" writes it.
+    ASSERT_TRUE(qobject_cast<SetupScreen*>(gate.page())->controller().finish());
     QApplication::processEvents();
     ASSERT_NE(qobject_cast<AppShell*>(gate.page()), nullptr);
     EXPECT_TRUE(scope.core().appSettingsProvider.read().setupCompleted());

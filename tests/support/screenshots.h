@@ -18,20 +18,20 @@ inline void useLightTheme() {
 }
 
 // Saves `widget` in the light and the dark theme as "screenshots/<name>_light.png" and
-// "..._dark.png" under the folder the test runs in (build/test/tests under CTest), to be
-// looked at; the light theme is in use again afterwards.
+// "..._dark.png" beside the test program (build/test/tests), to be looked at; the light
+// theme is in use again afterwards.
 inline void saveScreenshots(QWidget* widget, const QString& name) {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (application == nullptr) {
         return;
     }
-    QDir().mkpath(QStringLiteral("screenshots"));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/");
+    QDir().mkpath(folder);
     for (const auto& [suffix, theme] : {std::pair{QStringLiteral("light"), AppTheme::light()},
                                         std::pair{QStringLiteral("dark"), AppTheme::dark()}}) {
         theme.apply(*application);
         QApplication::processEvents();
-        widget->grab().save(QStringLiteral("screenshots/") + name + QStringLiteral("_") + suffix +
-                            QStringLiteral(".png"));
+        widget->grab().save(folder + name + QStringLiteral("_") + suffix + QStringLiteral(".png"));
     }
     AppTheme::light().apply(*application);
     QApplication::processEvents();
