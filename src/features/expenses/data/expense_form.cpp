@@ -64,7 +64,15 @@ void ExpenseForm::removeReceipt() {
 }
 
 std::optional<QString> ExpenseForm::amountError() const {
-    return Validate::amount(amountText);
+    if (const std::optional<QString> message = Validate::amount(amountText)) {
+        return message;
+    }
+    // The expense register keeps only money that was spent; an amount of nothing would
+    // otherwise reach the person as the database's own refusal.
+    if (Money::parse(amountText).value_or(Money()).paisa() == 0) {
+        return QStringLiteral("Amount must be more than zero");
+    }
+    return std::nullopt;
 }
 
 Expense ExpenseForm::_request() const {

@@ -158,8 +158,8 @@ TEST_F(ExpenseFormTest, AnAmountThatDoesNotReadIsRefusedWithItsSentence) {
         {"Rs 500", "Enter a valid amount"},
         {"-5", "Amount cannot be negative"},
         {"-0.001", "Amount cannot be negative"},
-        // Zero reads, and the database refuses it.
-        {"0", "Could not save this expense: CHECK constraint failed: amount > 0"},
+        {"0", "Amount must be more than zero"},
+        {"0.001", "Amount must be more than zero"},
     };
     for (const Case& test : cases) {
         ExpenseForm form(fixture.expenses());

@@ -182,7 +182,8 @@ TEST_F(ExpenseFormDialogTest, ABadAmountIsShownUnderTheBoxAndAFailedSaveKeepsThe
     ASSERT_NE(field, nullptr);
     for (const auto& [typed, message] :
          {std::pair{"", "Amount is required"}, std::pair{"1e5", "Enter a valid amount"},
-          std::pair{"inf", "Enter a valid amount"}, std::pair{"-5", "Amount cannot be negative"}}) {
+          std::pair{"inf", "Enter a valid amount"}, std::pair{"-5", "Amount cannot be negative"},
+          std::pair{"0", "Amount must be more than zero"}}) {
         amount->clear();
         QTest::keyClicks(amount, QString::fromLatin1(typed));
         // Enter runs the save the button would.
@@ -190,19 +191,19 @@ TEST_F(ExpenseFormDialogTest, ABadAmountIsShownUnderTheBoxAndAFailedSaveKeepsThe
         EXPECT_EQ(field->message(), QString::fromLatin1(message)) << typed;
         EXPECT_TRUE(dialog.isVisible());
     }
-    QTest::keyClicks(amount, QStringLiteral("0"));
+    amount->clear();
+    QTest::keyClicks(amount, QStringLiteral("250"));
     EXPECT_EQ(field->message(), QString());
 
-    // Zero is refused by the database: the dialog says so and keeps what was typed.
-    amount->clear();
-    QTest::keyClicks(amount, QStringLiteral("0"));
+    // A write the database refuses: the dialog says so and keeps what was typed.
+    fixture.failWritesTo(QStringLiteral("expenses"));
     QTest::keyClicks(child<QLineEdit>(dialog, "paidTo"), QStringLiteral("Nobody"));
     QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(dialog.errorBar()->isVisible());
     EXPECT_EQ(dialog.errorBar()->title(), QStringLiteral("Not saved"));
     EXPECT_EQ(dialog.errorBar()->text(),
-              QStringLiteral("Could not save this expense: CHECK constraint failed: amount > 0"));
+              QStringLiteral("Could not save this expense: disk I/O error"));
     EXPECT_EQ(child<QLineEdit>(dialog, "paidTo")->text(), QStringLiteral("Nobody"));
     EXPECT_TRUE(dialog.primaryButton()->isEnabled());
     EXPECT_TRUE(dialog.closeButton()->isEnabled());
