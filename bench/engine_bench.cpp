@@ -16,7 +16,6 @@
 #include "core/database/transaction.h"
 #include "core/fmt.h"
 #include "core/settings/app_settings.h"
-#include "core/utils/local_zone.h"
 #include "features/fees/data/challan_repository.h"
 #include "features/fees/data/concession_repository.h"
 #include "features/fees/data/installment_plan_repository.h"
@@ -34,12 +33,17 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 namespace nivora {
 namespace {
+
+using Figure = BenchFigure;
+constexpr auto milliseconds = &BenchFigure::milliseconds;
+constexpr auto median = &BenchFigure::median;
 
 // A fresh copy of the generated school in a folder of its own, as "nivora.db".
 class Copy {
@@ -85,8 +89,9 @@ BillingInputs draftsOfOpenMonth(Database& database, const Clock& clock) {
             roster.append(student);
         }
     }
-    return {challans.preview(roster, session, year, month, AppSettings(), academics.feeHeads(true),
-                             academics.feeGrid(), academics.termChargesIn(year, month),
+    return {challans.preview(roster, session, year, month, AppSettings(),
+                             academics.feeHeads(true), academics.feeGrid(),
+                             academics.termChargesIn(year, month),
                              academics.seasonalHeadsIn(month),
                              concessions.activeOn(QDate(year, month, 1)))};
 }
@@ -114,8 +119,8 @@ void insertDraftsPlainly(Database& database, const QList<ChallanDraft>& drafts) 
         challan.bindAll(QStringLiteral("B-%1").arg(++number), draft.student.id().value_or(0),
                         draft.sessionId, draft.periodYear, draft.periodMonth,
                         Fmt::iso(draft.issueDate), Fmt::iso(draft.dueDate), draft.gross.paisa(),
-                        draft.concession.paisa(), draft.arrears.paisa(), draft.netPayable().paisa(),
-                        QStringLiteral("2026-03-01T09:00:00.000"));
+                        draft.concession.paisa(), draft.arrears.paisa(),
+                        draft.netPayable().paisa(), QStringLiteral("2026-03-01T09:00:00.000"));
         challan.run();
         const qint64 challanId = database.lastInsertRowId();
         for (const ChallanItem& item : draft.items) {
@@ -168,8 +173,9 @@ Figure challanList(const QString& source) {
     const Clock clock;
     ChallanRepository challans(database, clock);
     AcademicsRepository academics(database);
-    const qint64 classId =
-        academics.classes(academics.sessions().constFirst().id).constFirst().id.value_or(0);
+    const qint64 classId = academics.classes(academics.sessions().constFirst().id)
+                               .constFirst()
+                               .id.value_or(0);
     const int year = SyntheticSchool::openYear();
     const int month = 2;
     const ChallanFilters filters =
@@ -226,8 +232,8 @@ Figure backup(const QString& source) {
         QTemporaryDir target;
         program.push_back(milliseconds([&] { service.backupNow(target.path(), 10); }));
         const QString plain = target.filePath(QStringLiteral("plain.db"));
-        baseline.push_back(
-            milliseconds([&] { database.execute(QStringLiteral("VACUUM INTO ?;"), plain); }));
+        baseline.push_back(milliseconds(
+            [&] { database.execute(QStringLiteral("VACUUM INTO ?;"), plain); }));
     }
     figure.program = median(program);
     figure.baseline = median(baseline);
@@ -245,11 +251,11 @@ struct OpenLine {
 QList<QList<OpenLine>> billOpenMonth(Database& database, const Clock& clock, int receipts) {
     ChallanRepository challans(database, clock);
     challans.commit(draftsOfOpenMonth(database, clock).drafts, AppSettings());
-    Statement read = database.prepare(
-        QStringLiteral("SELECT c.id AS challan_id, c.student_id, i.id AS item_id, i.balance"
-                       " FROM challans c JOIN challan_item_balances i ON i.challan_id = c.id"
-                       " WHERE c.period_year = ? AND c.period_month = ? AND i.balance > 0"
-                       " ORDER BY c.id, i.id;"));
+    Statement read = database.prepare(QStringLiteral(
+        "SELECT c.id AS challan_id, c.student_id, i.id AS item_id, i.balance"
+        " FROM challans c JOIN challan_item_balances i ON i.challan_id = c.id"
+        " WHERE c.period_year = ? AND c.period_month = ? AND i.balance > 0"
+        " ORDER BY c.id, i.id;"));
     read.bindAll(SyntheticSchool::openYear(), SyntheticSchool::openMonth());
     QList<QList<OpenLine>> byChallan;
     while (read.step()) {
@@ -301,9 +307,9 @@ Figure receipts(const QString& source) {
         Statement payment = database.prepare(QStringLiteral(
             "INSERT INTO payments (challan_id, amount, paid_on, method, receipt_no, created_at)"
             " VALUES (?, ?, ?, 'cash', ?, ?);"));
-        Statement allocation = database.prepare(
-            QStringLiteral("INSERT INTO payment_allocations (payment_id, challan_item_id, amount)"
-                           " VALUES (?, ?, ?);"));
+        Statement allocation = database.prepare(QStringLiteral(
+            "INSERT INTO payment_allocations (payment_id, challan_item_id, amount)"
+            " VALUES (?, ?, ?);"));
         Statement advance = database.prepare(QStringLiteral(
             "INSERT INTO advance_credits (student_id, receipt_no, amount, received_on, method,"
             " created_at) VALUES (?, ?, ?, ?, 'cash', ?);"));
@@ -343,9 +349,9 @@ Figure receipts(const QString& source) {
 
 // The student with the most challans, so the ledger spans the whole three years.
 qint64 longestHistory(Database& database) {
-    return database.scalar(
-        QStringLiteral("SELECT student_id FROM challans GROUP BY student_id"
-                       " ORDER BY COUNT(*) DESC, student_id LIMIT 1;"));
+    return database.scalar(QStringLiteral(
+        "SELECT student_id FROM challans GROUP BY student_id"
+        " ORDER BY COUNT(*) DESC, student_id LIMIT 1;"));
 }
 
 Figure ledger(const QString& source) {
@@ -398,8 +404,7 @@ int generate(const QString& sizeName, const QString& path) {
     QElapsedTimer timer;
     timer.start();
     school.generate([&](const QString& line) {
-        std::printf("%s (%.0f s)\n", qPrintable(line),
-                    static_cast<double>(timer.elapsed()) / 1000.0);
+        std::printf("%s (%.0f s)\n", qPrintable(line), static_cast<double>(timer.elapsed()) / 1000.0);
         std::fflush(stdout);
     });
     database.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
@@ -410,12 +415,7 @@ int generate(const QString& sizeName, const QString& path) {
 }  // namespace nivora
 
 int main(int argc, char** argv) {
-    // As the program itself starts.
-    nivora::LocalZone::readOnce();
-    // Nothing here draws; the offscreen platform lets it run without a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    nivora::BenchFigure::prepareProcess();
     QGuiApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 4 && arguments.at(1) == QLatin1String("generate")) {

@@ -5,7 +5,7 @@
 //   report_bench prepare <school.db> <folder>   copies the school into the folder as
 //                                                "nivora.db", settles its first session and
 //                                                archives it beside the copy
-//   report_bench figure <7|8> <folder>           measures one figure on that folder
+//   report_bench figure <9|10> <folder>           measures one figure on that folder
 //
 // scripts/bench.sh prepares the folder once per generated school and runs each figure in a
 // process of its own.
@@ -16,7 +16,6 @@
 #include "core/database/archived_session.h"
 #include "core/database/database.h"
 #include "core/database/transaction.h"
-#include "core/utils/local_zone.h"
 #include "features/reports/data/report_repository.h"
 #include "support/bench_figure.h"
 #include "support/synthetic_school.h"
@@ -141,8 +140,8 @@ ReportRequest requestFor(ReportKind kind) {
     return request;
 }
 
-Figure defaulters(const QString& folder) {
-    Figure figure{QStringLiteral("7. defaulter list, three sessions, one archived")};
+BenchFigure defaulters(const QString& folder) {
+    BenchFigure figure{QStringLiteral("9. defaulter list, three sessions, one archived")};
     Database database = openLive(folder);
     const Clock clock = Clock::fixedAt(kToday);
     const ReportRepository reports(
@@ -155,8 +154,9 @@ Figure defaulters(const QString& folder) {
     qsizetype reported = 0;
     qsizetype queried = 0;
     for (int round = 0; round < 7; ++round) {
-        program.push_back(milliseconds([&] { reported = reports.build(request).rows.size(); }));
-        baseline.push_back(milliseconds([&] {
+        program.push_back(
+            BenchFigure::milliseconds([&] { reported = reports.build(request).rows.size(); }));
+        baseline.push_back(BenchFigure::milliseconds([&] {
             Statement rows = database.prepare(QStringLiteral(
                 "SELECT s.gr_no, s.roll_no, s.full_name, s.father_name, s.guardian_phone,"
                 " s.status, cl.name, cl.section, f.name, COUNT(*), MIN(c.due_date),"
@@ -177,8 +177,8 @@ Figure defaulters(const QString& folder) {
         qFatal("The defaulter list has %lld rows, the query %lld", static_cast<long long>(reported),
                static_cast<long long>(queried));
     }
-    figure.program = median(program);
-    figure.baseline = median(baseline);
+    figure.program = BenchFigure::median(program);
+    figure.baseline = BenchFigure::median(baseline);
     return figure;
 }
 
@@ -201,8 +201,8 @@ QString collectionArms(const QString& schema) {
         .arg(schema);
 }
 
-Figure dailyCollection(const QString& folder) {
-    Figure figure{QStringLiteral("8. daily collection, three sessions, one archived")};
+BenchFigure dailyCollection(const QString& folder) {
+    BenchFigure figure{QStringLiteral("10. daily collection, three sessions, one archived")};
     Database database = openLive(folder);
     const Clock clock = Clock::fixedAt(kToday);
     auto archives = std::make_shared<ArchiveService>(database, clock);
@@ -215,8 +215,9 @@ Figure dailyCollection(const QString& folder) {
     qsizetype reported = 0;
     qsizetype queried = 0;
     for (int round = 0; round < 5; ++round) {
-        program.push_back(milliseconds([&] { reported = reports.build(request).rows.size(); }));
-        baseline.push_back(milliseconds([&] {
+        program.push_back(
+            BenchFigure::milliseconds([&] { reported = reports.build(request).rows.size(); }));
+        baseline.push_back(BenchFigure::milliseconds([&] {
             database.execute(QStringLiteral("ATTACH DATABASE ? AS arc0;"), archive);
             {
                 Statement rows = database.prepare(
@@ -232,8 +233,8 @@ Figure dailyCollection(const QString& folder) {
         qFatal("The collection has %lld rows, the query %lld", static_cast<long long>(reported),
                static_cast<long long>(queried));
     }
-    figure.program = median(program);
-    figure.baseline = median(baseline);
+    figure.program = BenchFigure::median(program);
+    figure.baseline = BenchFigure::median(baseline);
     return figure;
 }
 
@@ -241,10 +242,7 @@ Figure dailyCollection(const QString& folder) {
 }  // namespace nivora
 
 int main(int argc, char** argv) {
-    nivora::LocalZone::readOnce();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    nivora::BenchFigure::prepareProcess();
     QGuiApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 4 && arguments.at(1) == QLatin1String("prepare")) {
@@ -252,15 +250,15 @@ int main(int argc, char** argv) {
     }
     if (arguments.size() != 4 || arguments.at(1) != QLatin1String("figure")) {
         std::fprintf(stderr,
-                     "usage: report_bench prepare <school.db> <folder> | figure <7|8> <folder>\n");
+                     "usage: report_bench prepare <school.db> <folder> | figure <9|10> <folder>\n");
         return 2;
     }
-    nivora::Figure figure;
+    nivora::BenchFigure figure;
     switch (arguments.at(2).toInt()) {
-        case 7:
+        case 9:
             figure = nivora::defaulters(arguments.at(3));
             break;
-        case 8:
+        case 10:
             figure = nivora::dailyCollection(arguments.at(3));
             break;
         default:

@@ -7,21 +7,23 @@
 
 namespace nivora {
 
-// One measured figure of a benchmark: the program's time beside a baseline measured in the
-// same process, both in milliseconds.
-struct Figure {
+// One line of the README's benchmark table: the program's time and a baseline measured in the
+// same process, because absolute times on shared machines are noisy.
+struct BenchFigure {
     QString name;
-    double program = 0;
-    double baseline = 0;
+    double program = 0;   // milliseconds
+    double baseline = 0;  // milliseconds
 
-    // The README table's row: name, both times, their ratio and the process's peak memory.
+    // "| name | program | baseline | ratio | peak memory |", with the process's peak memory.
     void print() const;
-};
 
-// How long `work` takes, in milliseconds.
-double milliseconds(const std::function<void()>& work);
-double median(std::vector<double> values);
-// The most memory the process has held so far.
-double peakMegabytes();
+    // What a benchmark program does first, before making its QGuiApplication: reads the local
+    // zone as the program itself starts, and picks the offscreen platform unless one is set.
+    static void prepareProcess();
+
+    static double milliseconds(const std::function<void()>& work);
+    static double median(std::vector<double> values);
+    static double peakMegabytes();
+};
 
 }  // namespace nivora

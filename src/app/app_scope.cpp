@@ -1,8 +1,11 @@
 #include "app/app_scope.h"
 
 #include "core/core_providers.h"
+#include "features/expenses/data/expense_providers.h"
+#include "features/families/data/family_providers.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/reports/data/report_providers.h"
+#include "features/setup/data/setup_providers.h"
 #include "features/students/data/student_providers.h"
 
 #include <utility>
@@ -24,7 +27,11 @@ AppScope::~AppScope() = default;
 void AppScope::buildAreas() {
     m_students = std::make_unique<StudentProviders>(*m_core);
     m_fees = std::make_unique<FeeProviders>(*m_core);
+    m_families = std::make_unique<FamilyProviders>(*m_core, *m_students, *m_fees);
+    m_expenses = std::make_unique<ExpenseProviders>(*m_core);
     m_reports = std::make_unique<ReportProviders>(*m_core, *m_students, *m_fees);
+    m_reports->runAgainAfter(m_expenses->expenseListProvider);
+    m_setup = std::make_unique<SetupProviders>(*m_core);
 }
 
 }  // namespace nivora

@@ -10,8 +10,11 @@ namespace nivora {
 
 class CoreProviders;
 class Database;
+class ExpenseProviders;
+class FamilyProviders;
 class FeeProviders;
 class ReportProviders;
+class SetupProviders;
 class StudentProviders;
 
 // The root of the program's state, built once in main after the database opens and handed
@@ -31,7 +34,10 @@ public:
     CoreProviders& core() { return *m_core.get(); }
     StudentProviders& students() { return *m_students.get(); }
     FeeProviders& fees() { return *m_fees.get(); }
+    FamilyProviders& families() { return *m_families.get(); }
+    ExpenseProviders& expenses() { return *m_expenses.get(); }
     ReportProviders& reports() { return *m_reports.get(); }
+    SetupProviders& setup() { return *m_setup.get(); }
 
 private:
     void buildAreas();
@@ -40,7 +46,10 @@ private:
     std::unique_ptr<CoreProviders> m_core;
     std::unique_ptr<StudentProviders> m_students;
     std::unique_ptr<FeeProviders> m_fees;
+    std::unique_ptr<FamilyProviders> m_families;
+    std::unique_ptr<ExpenseProviders> m_expenses;
     std::unique_ptr<ReportProviders> m_reports;
+    std::unique_ptr<SetupProviders> m_setup;
 };
 
 }  // namespace nivora

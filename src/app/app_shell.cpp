@@ -14,6 +14,7 @@
 #include "features/alerts/alerts_screen.h"
 #include "features/dashboard/dashboard_screen.h"
 #include "features/expenses/expenses_screen.h"
+#include "features/families/data/family_providers.h"
 #include "features/families/families_screen.h"
 #include "features/fees/fees_screen.h"
 #include "features/reports/reports_screen.h"
@@ -77,6 +78,8 @@ AppShell::AppShell(AppScope& scope, ThemeModeNotifier& themeMode, QWidget* paren
     connect(&m_scope.core().appSettingsProvider, &ProviderBase::changed, this,
             &AppShell::refreshHeader);
 
+    auto& reviews = m_scope.families().siblingReviewsProvider;
+    followBadge(families, reviews, [&reviews] { return reviews.read().count(); });
     refreshHeader();
     showPage(dashboard);
 

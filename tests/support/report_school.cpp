@@ -2,7 +2,9 @@
 
 #include "core/database/archive_service.h"
 #include "core/database/statement.h"
-#include "core/fmt.h"
+#include "features/expenses/data/expense_repository.h"
+#include "features/expenses/domain/expense.h"
+#include "features/expenses/domain/expense_category.h"
 #include "features/fees/domain/concession.h"
 #include "features/fees/domain/leaving_plan.h"
 #include "features/fees/domain/receipt_request.h"
@@ -62,7 +64,7 @@ ReportSchool::ReportSchool() {
                                        .reason = QStringLiteral("Family moved to another city")},
                            approval());
     expense(QDate(2025, 3, 28), QStringLiteral("Generator Fuel"), rupees(4000),
-            QStringLiteral("Shell"), QStringLiteral("cash"), std::nullopt);
+            QStringLiteral("Shell"), PaymentMethod::cash, std::nullopt);
 
     const QDate april(2025, 4, 1);
     at(april, 8);
@@ -77,7 +79,7 @@ ReportSchool::ReportSchool() {
     at(april, 9);
     bill(2025, 4);
     expense(QDate(2025, 4, 2), QStringLiteral("Electricity Bill"), rupees(12000),
-            QStringLiteral("LESCO"), QStringLiteral("cash"), QStringLiteral("Bill 0425"));
+            QStringLiteral("LESCO"), PaymentMethod::cash, QStringLiteral("Bill 0425"));
     at(QDate(2025, 4, 8), 10);
     receive(ali, april,
             {{QStringLiteral("Tuition Fee"), rupees(2000)},
@@ -89,7 +91,7 @@ ReportSchool::ReportSchool() {
     receive(bilal, april, {{QStringLiteral("Admission Fee"), rupees(3000)}}, PaymentMethod::cash,
             std::nullopt, QStringLiteral("Asma"));
     expense(QDate(2025, 4, 15), QStringLiteral("Staff Salaries - Teaching"), rupees(50000),
-            QStringLiteral("Teachers"), QStringLiteral("bank_transfer"), QStringLiteral("SAL-04"));
+            QStringLiteral("Teachers"), PaymentMethod::bankTransfer, QStringLiteral("SAL-04"));
     at(QDate(2025, 4, 20), 9, 30);
     voidedReceipt = receive(bilal, april, {{QStringLiteral("Tuition Fee"), rupees(500)}},
                             PaymentMethod::cash, std::nullopt, QStringLiteral("Asma"));
@@ -104,7 +106,7 @@ ReportSchool::ReportSchool() {
     challans().cancelChallan(challanOf(ali, 2025, 5).id,
                              QStringLiteral("Billed before the fee was agreed"), approval());
     expense(QDate(2025, 5, 3), std::nullopt, rupees(1500), QStringLiteral("Tea and sugar"),
-            QStringLiteral("cash"), std::nullopt);
+            PaymentMethod::cash, std::nullopt);
     at(QDate(2025, 5, 14), 12);
     receive(hina, april, {{QStringLiteral("Admission Fee"), rupees(1500)}}, PaymentMethod::cash,
             std::nullopt, QStringLiteral("Imran"));
@@ -159,14 +161,25 @@ QString ReportSchool::receive(qint64 studentId, const QDate& month,
 }
 
 void ReportSchool::expense(const QDate& day, const std::optional<QString>& category, Money amount,
-                           const QString& paidTo, const QString& method,
+                           const QString& paidTo, PaymentMethod method,
                            const std::optional<QString>& reference) {
-    const QString stamp = Fmt::stamp(QDateTime(day, QTime(17, 0)));
-    database().execute(
-        QStringLiteral("INSERT INTO expenses (category_id, amount, expense_date, paid_to, method,"
-                       " reference, created_at, updated_at) VALUES ((SELECT id FROM"
-                       " expense_categories WHERE name = ?), ?, ?, ?, ?, ?, ?, ?);"),
-        category, amount.paisa(), Fmt::iso(day), paidTo, method, reference, stamp, stamp);
+    // Entered at five in the afternoon of its day, through the expenses area's own store.
+    const QDateTime before = clock().now();
+    at(day, 17);
+    ExpenseRepository expenses(database(), clock());
+    std::optional<qint64> categoryId;
+    for (const ExpenseCategory& known : expenses.categories()) {
+        if (category && known.name == *category) {
+            categoryId = known.id;
+        }
+    }
+    expenses.add(Expense{.categoryId = categoryId,
+                         .amount = amount,
+                         .expenseDate = day,
+                         .paidTo = paidTo,
+                         .method = method,
+                         .reference = reference});
+    clock().setNow(before);
 }
 
 }  // namespace nivora::testing

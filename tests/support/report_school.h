@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/archived_session.h"
+#include "features/fees/domain/payment_method.h"
 #include "support/fixture_school.h"
 
 #include <QDate>
@@ -77,7 +78,7 @@ private:
     qint64 lineOf(qint64 challanId, const QString& description);
     void at(const QDate& day, int hour, int minute = 0);
     void expense(const QDate& day, const std::optional<QString>& category, Money amount,
-                 const QString& paidTo, const QString& method,
+                 const QString& paidTo, PaymentMethod method,
                  const std::optional<QString>& reference);
 };
 

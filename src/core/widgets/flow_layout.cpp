@@ -6,7 +6,7 @@
 
 namespace nivora {
 
-FlowLayout::FlowLayout(int horizontalSpacing, int verticalSpacing, QWidget* parent)
+FlowLayout::FlowLayout(QWidget* parent, int horizontalSpacing, int verticalSpacing)
     : QLayout(parent), m_horizontalSpacing(horizontalSpacing), m_verticalSpacing(verticalSpacing) {
     setContentsMargins(0, 0, 0, 0);
 }
@@ -21,12 +21,19 @@ void FlowLayout::addItem(QLayoutItem* item) {
     m_items.append(item);
 }
 
+int FlowLayout::count() const {
+    return static_cast<int>(m_items.size());
+}
+
 QLayoutItem* FlowLayout::itemAt(int index) const {
-    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
+    return m_items.value(index);
 }
 
 QLayoutItem* FlowLayout::takeAt(int index) {
-    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    if (index < 0 || index >= m_items.size()) {
+        return nullptr;
+    }
+    return m_items.takeAt(index);
 }
 
 int FlowLayout::heightForWidth(int width) const {
@@ -36,16 +43,14 @@ int FlowLayout::heightForWidth(int width) const {
 QSize FlowLayout::minimumSize() const {
     QSize size;
     for (const QLayoutItem* item : m_items) {
-        if (!item->isEmpty()) {
-            size = size.expandedTo(item->minimumSize());
-        }
+        size = size.expandedTo(item->minimumSize());
     }
     const QMargins margins = contentsMargins();
     return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
 }
 
 QSize FlowLayout::sizeHint() const {
-    // One row of everything, the width the layout would like.
+    // One line of every item: the width it would like; the height follows the width given.
     int width = 0;
     int height = 0;
     for (const QLayoutItem* item : m_items) {
@@ -64,49 +69,44 @@ void FlowLayout::setGeometry(const QRect& rect) {
     arrange(rect, true);
 }
 
-int FlowLayout::arrange(const QRect& rect, bool apply) const {
+int FlowLayout::arrange(const QRect& rect, bool place) const {
     const QRect area = rect.marginsRemoved(contentsMargins());
-    QList<QList<QLayoutItem*>> rows(1);
-    int x = 0;
+    // Lines first, so the items of a line can be placed on its height.
+    struct Line {
+        QList<QLayoutItem*> items;
+        int height = 0;
+    };
+    QList<Line> lines(1);
+    int x = area.x();
     for (QLayoutItem* item : m_items) {
         if (item->isEmpty()) {
             continue;
         }
-        const int width = item->sizeHint().width();
-        if (x > 0 && x + m_horizontalSpacing + width > area.width()) {
-            rows.append(QList<QLayoutItem*>());
-            x = 0;
+        const QSize size = item->sizeHint();
+        if (x > area.x() && x + size.width() > area.right() + 1) {
+            lines.append(Line());
+            x = area.x();
         }
-        x += (x > 0 ? m_horizontalSpacing : 0) + width;
-        rows.last().append(item);
+        lines.back().items.append(item);
+        lines.back().height = std::max(lines.back().height, size.height());
+        x += size.width() + m_horizontalSpacing;
     }
     int y = area.y();
-    bool first = true;
-    for (const QList<QLayoutItem*>& row : rows) {
-        if (row.isEmpty()) {
-            continue;
-        }
-        int height = 0;
-        for (const QLayoutItem* item : row) {
-            height = std::max(height, item->sizeHint().height());
-        }
-        if (!first) {
-            y += m_verticalSpacing;
-        }
-        first = false;
-        if (apply) {
+    for (const Line& line : lines) {
+        if (place) {
             int left = area.x();
-            for (QLayoutItem* item : row) {
+            for (QLayoutItem* item : line.items) {
                 const QSize size = item->sizeHint();
-                const int width = std::min(size.width(), area.width());
-                item->setGeometry(QRect(left, y + height - size.height(), width, size.height()));
-                left += width + m_horizontalSpacing;
+                const int room = line.height - size.height();
+                const int top = y + (m_lineAlignment.testFlag(Qt::AlignBottom) ? room : room / 2);
+                item->setGeometry(QRect(QPoint(left, top), size));
+                left += size.width() + m_horizontalSpacing;
             }
         }
-        y += height;
+        y += line.height + m_verticalSpacing;
     }
     const QMargins margins = contentsMargins();
-    return y - area.y() + margins.top() + margins.bottom();
+    return y - m_verticalSpacing - rect.y() + margins.bottom();
 }
 
 }  // namespace nivora

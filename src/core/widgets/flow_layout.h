@@ -5,20 +5,22 @@
 
 namespace nivora {
 
-// A row of widgets that wraps onto further rows when the width runs out, the items of each
-// row standing on a common bottom line (so labelled inputs of different heights line up by
-// their boxes). Hidden widgets take no room. Horizontal and vertical spacing are given apart.
+// Lays its items out left to right and starts a new line where the next item would not fit:
+// a line of chips, pills or fields that wraps with the width it is given.
 class FlowLayout : public QLayout {
 public:
-    FlowLayout(int horizontalSpacing, int verticalSpacing, QWidget* parent = nullptr);
+    explicit FlowLayout(QWidget* parent = nullptr, int horizontalSpacing = 6,
+                        int verticalSpacing = 6);
     ~FlowLayout() override;
-    FlowLayout(const FlowLayout&) = delete;
-    FlowLayout& operator=(const FlowLayout&) = delete;
 
     void addItem(QLayoutItem* item) override;
-    int count() const override { return static_cast<int>(m_items.size()); }
+    int count() const override;
     QLayoutItem* itemAt(int index) const override;
     QLayoutItem* takeAt(int index) override;
+
+    // Where an item shorter than its line stands: centred on the line (the default), or on its
+    // foot with Qt::AlignBottom, so labelled fields of different heights line up by their boxes.
+    void setLineAlignment(Qt::Alignment alignment) { m_lineAlignment = alignment; }
 
     Qt::Orientations expandingDirections() const override { return {}; }
     bool hasHeightForWidth() const override { return true; }
@@ -28,13 +30,13 @@ public:
     void setGeometry(const QRect& rect) override;
 
 private:
-    // Lays the items out in `rect` (only measures when `apply` is false) and returns the
-    // height used.
-    int arrange(const QRect& rect, bool apply) const;
+    // Places the items in `rect` (only measures when `place` is false); returns the height.
+    int arrange(const QRect& rect, bool place) const;
 
     QList<QLayoutItem*> m_items;
     int m_horizontalSpacing;
     int m_verticalSpacing;
+    Qt::Alignment m_lineAlignment = Qt::AlignVCenter;
 };
 
 }  // namespace nivora

@@ -6,6 +6,10 @@
 #include "core/widgets/info_bar.h"
 #include "core/widgets/page_stack.h"
 #include "core/widgets/themed_label.h"
+#include "features/expenses/data/expense_providers.h"
+#include "features/expenses/data/expense_repository.h"
+#include "features/expenses/data/refresh_expenses.h"
+#include "features/expenses/domain/expense.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/fees/data/refresh_fees.h"
 #include "features/reports/data/report_providers.h"
@@ -260,6 +264,44 @@ TEST_F(ReportsScreenTest, EveryInputOfTheChargeReportAndAFeeWriteRunTheReportAga
     EXPECT_EQ(table().rows.size(), 8);
 }
 
+TEST_F(ReportsScreenTest, TheExpenseReportsFollowAnExpenseWrite) {
+    choose(controls().typeBox(), QStringLiteral("Expenses vs Collection"));
+    EXPECT_TRUE(controls().isShown(controls().fromBox()));
+    EXPECT_TRUE(controls().isShown(controls().toBox()));
+    EXPECT_FALSE(controls().isShown(controls().groupBox()));
+    typeDate(controls().fromBox(), QStringLiteral("01/03/2025"));
+    // May so far: Hina's 1,500 against 1,500 of tea.
+    EXPECT_EQ(table().rows.value(2),
+              (QStringList{"May 2025", "Rs. 1,500/-", "Rs. 1,500/-", "Rs. 0/-", "Level"}));
+
+    scope.expenses().expenseRepository().add(Expense{.amount = testing::rupees(2000),
+                                                     .expenseDate = QDate(2025, 5, 10),
+                                                     .paidTo = QStringLiteral("Plumber")});
+    refreshExpenses(scope.expenses());
+    settle();
+    EXPECT_EQ(table().rows.value(2),
+              (QStringList{"May 2025", "Rs. 1,500/-", "Rs. 3,500/-", "-Rs. 2,000/-", "Deficit"}));
+
+    // Saved twice on one day: the same file, written again, and its path told each time.
+    const QString path = QDir::toNativeSeparators(
+        QDir(school.folder()).filePath(QStringLiteral("Expenses-vs-Collection-2025-05-15.csv")));
+    for (int time = 0; time < 2; ++time) {
+        QTest::mouseClick(screen.csvButton(), Qt::LeftButton);
+        EXPECT_EQ(screen.exportBar()->title(), QStringLiteral("Saved"));
+        EXPECT_EQ(screen.exportBar()->text(), path);
+    }
+    EXPECT_EQ(QDir(school.folder()).entryList({QStringLiteral("*.csv")}).size(), 1);
+
+    choose(controls().typeBox(), QStringLiteral("Expense Register"));
+    EXPECT_TRUE(controls().isShown(controls().groupBox()));
+    choose(controls().groupBox(), QStringLiteral("Category"));
+    EXPECT_EQ(table().total->value(5), QStringLiteral("5 expenses"));
+    EXPECT_EQ(table().total->value(6), QStringLiteral("Rs. 69,500/-"));
+    EXPECT_EQ(table().groups().constLast().label, QStringLiteral("Uncategorized"));
+    EXPECT_EQ(table().groups().constLast().rows.size(), 2);
+    photograph(&screen, QStringLiteral("reports_expense_register"));
+}
+
 TEST_F(ReportsScreenTest, AReportThatCannotRunSaysWhyAndAFailedExportSaysSo) {
     choose(controls().typeBox(), QStringLiteral("Class Wise Fee Report"));
     for (QWidget* input : std::initializer_list<QWidget*>{
@@ -269,20 +311,23 @@ TEST_F(ReportsScreenTest, AReportThatCannotRunSaysWhyAndAFailedExportSaysSo) {
     }
     EXPECT_EQ(table().rows.size(), 2);
 
-    // A logo file that is no picture stops the PDF, not the page.
-    QFile logo(QDir(school.folder()).filePath(QStringLiteral("school_logo.png")));
-    ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
-    logo.write("not a picture");
-    logo.close();
-    school.database().execute(
-        QStringLiteral("INSERT INTO school_profile (id, name, logo_path) VALUES (1, 'Nivora Model "
-                       "School', 'school_logo.png') ON CONFLICT(id) DO UPDATE SET"
-                       " logo_path = excluded.logo_path;"));
-    QTest::mouseClick(screen.printButton(), Qt::LeftButton);
-    EXPECT_EQ(screen.pages()->depth(), 0);
+    // A CSV that cannot be written, and a letterhead that cannot be read, stop the export and
+    // say why; the table stays.
+    ASSERT_TRUE(
+        QDir(school.folder()).mkdir(QStringLiteral("Class-Wise-Fee-Report-2025-05-15.csv")));
+    QTest::mouseClick(screen.csvButton(), Qt::LeftButton);
     EXPECT_TRUE(screen.exportBar()->isVisible());
     EXPECT_EQ(screen.exportBar()->title(), QStringLiteral("Export failed"));
-    EXPECT_FALSE(screen.exportBar()->text().isEmpty());
+    EXPECT_TRUE(
+        screen.exportBar()->text().startsWith(QStringLiteral("Could not save the CSV file")))
+        << screen.exportBar()->text().toStdString();
+    school.database().execute(QStringLiteral("DROP TABLE school_phones;"));
+    QTest::mouseClick(screen.printButton(), Qt::LeftButton);
+    EXPECT_EQ(screen.pages()->depth(), 0);
+    EXPECT_EQ(screen.exportBar()->title(), QStringLiteral("Export failed"));
+    EXPECT_TRUE(screen.exportBar()->text().contains(QStringLiteral("school_phones")))
+        << screen.exportBar()->text().toStdString();
+    EXPECT_EQ(table().rows.size(), 2);
 
     school.database().execute(QStringLiteral("DROP VIEW challan_balances;"));
     QTest::mouseClick(screen.refreshButton(), Qt::LeftButton);

@@ -61,7 +61,8 @@ ReportControlsCard::ReportControlsCard(ReportsPageModel& model, ReportRequestNot
                        "something can see who is left"));
 
     auto* body = new QWidget;
-    m_flow = new FlowLayout(12, 12, body);
+    m_flow = new FlowLayout(body, 12, 12);
+    m_flow->setLineAlignment(Qt::AlignBottom);
     m_flow->addWidget(field(QStringLiteral("Type"), m_type, 240));
     m_flow->addWidget(field(QStringLiteral("From"), m_from, kDateWidth));
     m_flow->addWidget(field(QStringLiteral("To"), m_to, kDateWidth));
