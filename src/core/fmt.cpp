@@ -8,6 +8,7 @@
 #include <QTimeZone>
 
 #include <array>
+#include <utility>
 
 namespace nivora {
 
@@ -71,7 +72,8 @@ std::optional<QDate> writtenDate(const QString& text) {
     return QDate(year, month, day);
 }
 
-std::optional<QDateTime> writtenStamp(const QString& text) {
+// The day and time of a stamp as this program writes it, without a zone.
+std::optional<std::pair<QDate, QTime>> writtenParts(const QString& text) {
     if (text.size() != 23 || text.at(10) != u'T' || text.at(13) != u':' || text.at(16) != u':' ||
         text.at(19) != u'.') {
         return std::nullopt;
@@ -88,7 +90,12 @@ std::optional<QDateTime> writtenStamp(const QString& text) {
     if (!time.isValid()) {
         return std::nullopt;
     }
-    return QDateTime(*day, time);
+    return std::pair(*day, time);
+}
+
+std::optional<QDateTime> writtenStamp(const QString& text) {
+    const std::optional<std::pair<QDate, QTime>> parts = writtenParts(text);
+    return parts ? std::optional<QDateTime>(QDateTime(parts->first, parts->second)) : std::nullopt;
 }
 
 }  // namespace
@@ -247,6 +254,13 @@ std::optional<QDate> Fmt::parseIso(const std::optional<QString>& text) {
 }
 
 QString Fmt::entered(const std::optional<QString>& stamp) {
+    // A stamp as this program writes it is local already: its day and time are shown as
+    // written, without the cost of a moment in the local zone (a report shows thousands).
+    if (!isAbsent(stamp)) {
+        if (const std::optional<std::pair<QDate, QTime>> parts = writtenParts(*stamp)) {
+            return date(parts->first) + QLatin1Char(' ') + time(parts->second);
+        }
+    }
     const std::optional<QDateTime> moment = parseStamp(stamp);
     return moment ? dateTime(*moment) : QString();
 }
