@@ -1,6 +1,8 @@
 #include "app/app_scope.h"
 
 #include "core/core_providers.h"
+#include "features/alerts/data/alert_providers.h"
+#include "features/dashboard/data/dashboard_providers.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/reports/data/report_providers.h"
 #include "features/students/data/student_providers.h"
@@ -25,6 +27,8 @@ void AppScope::buildAreas() {
     m_students = std::make_unique<StudentProviders>(*m_core);
     m_fees = std::make_unique<FeeProviders>(*m_core);
     m_reports = std::make_unique<ReportProviders>(*m_core, *m_students, *m_fees);
+    m_dashboard = std::make_unique<DashboardProviders>(*m_core, *m_students, *m_fees);
+    m_alerts = std::make_unique<AlertProviders>(*m_core, *m_fees);
 }
 
 }  // namespace nivora

@@ -8,7 +8,9 @@
 
 namespace nivora {
 
+class AlertProviders;
 class CoreProviders;
+class DashboardProviders;
 class Database;
 class FeeProviders;
 class ReportProviders;
@@ -32,6 +34,8 @@ public:
     StudentProviders& students() { return *m_students.get(); }
     FeeProviders& fees() { return *m_fees.get(); }
     ReportProviders& reports() { return *m_reports.get(); }
+    DashboardProviders& dashboard() { return *m_dashboard.get(); }
+    AlertProviders& alerts() { return *m_alerts.get(); }
 
 private:
     void buildAreas();
@@ -41,6 +45,8 @@ private:
     std::unique_ptr<StudentProviders> m_students;
     std::unique_ptr<FeeProviders> m_fees;
     std::unique_ptr<ReportProviders> m_reports;
+    std::unique_ptr<DashboardProviders> m_dashboard;
+    std::unique_ptr<AlertProviders> m_alerts;
 };
 
 }  // namespace nivora
