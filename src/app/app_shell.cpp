@@ -12,6 +12,7 @@
 #include "core/widgets/line_icon.h"
 #include "core/widgets/navigation_pane.h"
 #include "features/alerts/alerts_screen.h"
+#include "features/alerts/data/alert_providers.h"
 #include "features/dashboard/dashboard_screen.h"
 #include "features/expenses/expenses_screen.h"
 #include "features/families/families_screen.h"
@@ -76,6 +77,10 @@ AppShell::AppShell(AppScope& scope, ThemeModeNotifier& themeMode, QWidget* paren
             Qt::QueuedConnection);
     connect(&m_scope.core().appSettingsProvider, &ProviderBase::changed, this,
             &AppShell::refreshHeader);
+
+    AlertProviders& alertArea = m_scope.alerts();
+    followBadge(alerts, alertArea.alertSummaryProvider,
+                [&alertArea] { return alertArea.alertSummaryProvider.read().defaulters(); });
 
     refreshHeader();
     showPage(dashboard);
