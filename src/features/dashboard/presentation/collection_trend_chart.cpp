@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kAnimationMilliseconds = 150;
 constexpr qreal kLineWidth = 2;
-constexpr qreal kMarkerSize = 8;
+constexpr qreal kMarkerSize = 6;
 
 }  // namespace
 

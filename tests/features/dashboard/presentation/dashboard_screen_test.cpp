@@ -44,7 +44,8 @@ void photograph(QWidget& widget, const QString& name) {
     QDir().mkpath(folder);
     for (const AppTheme& theme : {AppTheme::light(), AppTheme::dark()}) {
         theme.apply(*qApp);
-        QApplication::processEvents();
+        // The chart's lines take 150 ms to draw in.
+        QTest::qWait(250);
         const QString file = QStringLiteral("%1/%2_%3.png")
                                  .arg(folder, name, theme.isDark() ? QStringLiteral("dark")
                                                                    : QStringLiteral("light"));
