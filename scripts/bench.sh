@@ -30,6 +30,6 @@ echo "School: $size ($(du -h "$school" | cut -f1))"
 echo
 echo "| figure | program | baseline | ratio | peak memory |"
 echo "| --- | --- | --- | --- | --- |"
-for figure in 1 2 3 4 5 6; do
+for figure in 1 2 3 4 5 6 7; do
   "$bench" figure "$figure" "$school" 2>/dev/null | tail -n 1
 done

@@ -44,7 +44,8 @@ QList<GridColumn<FeeAlert>> alertColumns() {
                              QList<CellRun> first{CellRun::text(alert.fullName)};
                              if (!alert.status.isOnRoll()) {
                                  first.append(CellRun::gap(8));
-                                 first.append(CellRun::pill(alert.status.label(), PillTone::caution));
+                                 first.append(
+                                     CellRun::pill(alert.status.label(), PillTone::caution));
                              }
                              return GridCell::twoLines(
                                  first, QStringLiteral("%1 · GR %2 · s/o %3")

@@ -17,8 +17,8 @@ std::optional<SiblingReviewsNotice> SiblingReviewsNotice::of(const SiblingReview
     text += QStringLiteral(
         ". A child has joined or left, or the sibling discount changed. Review them under "
         "Families; a student in no family ends theirs from their Discounts tab.");
-    return SiblingReviewsNotice{
-        QStringLiteral("Sibling discounts to review (%1)").arg(all.size()), text};
+    return SiblingReviewsNotice{QStringLiteral("Sibling discounts to review (%1)").arg(all.size()),
+                                text};
 }
 
 }  // namespace nivora

@@ -14,8 +14,7 @@ bool BackupReminder::isDue(const std::optional<QDateTime>& lastBackup, const QDa
     return !lastBackup || lastBackup->msecsTo(now) >= dueAfterMilliseconds;
 }
 
-QString BackupReminder::message(const std::optional<QDateTime>& lastBackup,
-                                const QDateTime& now) {
+QString BackupReminder::message(const std::optional<QDateTime>& lastBackup, const QDateTime& now) {
     if (!lastBackup) {
         return QStringLiteral(
             "No backup has been taken yet. One .zip file is all it takes to protect this data.");

@@ -15,8 +15,9 @@ namespace {
 
 // The month key the statements compare strftime('%Y-%m', ...) with: "2025-03".
 QString monthKey(int year, int month) {
-    return QStringLiteral("%1-%2").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10,
-                                                                            QLatin1Char('0'));
+    return QStringLiteral("%1-%2")
+        .arg(year, 4, 10, QLatin1Char('0'))
+        .arg(month, 2, 10, QLatin1Char('0'));
 }
 
 QString monthKey(const QDate& month) {
@@ -82,9 +83,9 @@ Money DashboardRepository::collectedIn(const QDate& month) const {
 
 // Overpaid challans do not lower what others owe.
 Money DashboardRepository::outstandingNow() const {
-    return Money(m_database.scalar(
-        QStringLiteral("SELECT COALESCE(SUM(balance), 0) t FROM challan_balances"
-                       " WHERE balance > 0;")));
+    return Money(
+        m_database.scalar(QStringLiteral("SELECT COALESCE(SUM(balance), 0) t FROM challan_balances"
+                                         " WHERE balance > 0;")));
 }
 
 // Everything billed on challans issued by the day, less what was paid towards them by then.
@@ -108,18 +109,18 @@ Money DashboardRepository::expensesIn(const QDate& month) const {
 
 // Today's balances; only the due-date cut-off moves for an earlier day.
 int DashboardRepository::defaulterCount(const QDate& day) const {
-    return static_cast<int>(m_database.scalar(
-        QStringLiteral("SELECT COUNT(DISTINCT student_id) c FROM challan_balances"
-                       " WHERE balance > 0 AND due_date < ?;"),
-        Fmt::iso(day)));
+    return static_cast<int>(
+        m_database.scalar(QStringLiteral("SELECT COUNT(DISTINCT student_id) c FROM challan_balances"
+                                         " WHERE balance > 0 AND due_date < ?;"),
+                          Fmt::iso(day)));
 }
 
 // Every status counts: a student admitted and gone in the month was still admitted.
 int DashboardRepository::admissionsIn(const QDate& month) const {
-    return static_cast<int>(m_database.scalar(
-        QStringLiteral("SELECT COUNT(*) c FROM students"
-                       " WHERE strftime('%Y-%m', admission_date) = ?;"),
-        monthKey(month)));
+    return static_cast<int>(
+        m_database.scalar(QStringLiteral("SELECT COUNT(*) c FROM students"
+                                         " WHERE strftime('%Y-%m', admission_date) = ?;"),
+                          monthKey(month)));
 }
 
 // The month totals of all time in two statements; the twelve months are picked from them.
@@ -157,15 +158,15 @@ QList<MonthPoint> DashboardRepository::trend(const QDate& month) const {
 
 // Every challan ever raised counts, under the class the student is in now.
 QList<ClassRevenue> DashboardRepository::byClass() const {
-    Statement rows = m_database.prepare(
-        QStringLiteral("SELECT c.name || ' - ' || c.section AS class_name,"
-                       "        COALESCE(SUM(b.net_payable), 0) billed,"
-                       "        COALESCE(SUM(b.paid), 0) paid,"
-                       "        COUNT(DISTINCT b.student_id) students"
-                       " FROM challan_balances b"
-                       " JOIN students s ON s.id = b.student_id"
-                       " JOIN classes c ON c.id = s.class_id"
-                       " GROUP BY c.id ORDER BY billed DESC;"));
+    Statement rows =
+        m_database.prepare(QStringLiteral("SELECT c.name || ' - ' || c.section AS class_name,"
+                                          "        COALESCE(SUM(b.net_payable), 0) billed,"
+                                          "        COALESCE(SUM(b.paid), 0) paid,"
+                                          "        COUNT(DISTINCT b.student_id) students"
+                                          " FROM challan_balances b"
+                                          " JOIN students s ON s.id = b.student_id"
+                                          " JOIN classes c ON c.id = s.class_id"
+                                          " GROUP BY c.id ORDER BY billed DESC;"));
     QList<ClassRevenue> classes;
     while (rows.step()) {
         classes.append({rows.text(QStringLiteral("class_name")),
@@ -215,15 +216,13 @@ QList<DefaulterRow> DashboardRepository::topDefaulters(const QDate& today) const
     rows.bindAll(Fmt::iso(today), topDefaulterCount);
     QList<DefaulterRow> defaulters;
     while (rows.step()) {
-        const std::optional<QDate> oldest =
-            Fmt::parseIso(rows.text(QStringLiteral("oldest_due")));
-        defaulters.append({rows.text(QStringLiteral("full_name")),
-                           rows.text(QStringLiteral("father_name")),
-                           rows.text(QStringLiteral("gr_no")),
-                           rows.text(QStringLiteral("class_name")),
-                           Money(rows.integer(QStringLiteral("outstanding"))),
-                           overdueDays(oldest.value_or(today), today),
-                           static_cast<int>(rows.integer(QStringLiteral("unpaid")))});
+        const std::optional<QDate> oldest = Fmt::parseIso(rows.text(QStringLiteral("oldest_due")));
+        defaulters.append(
+            {rows.text(QStringLiteral("full_name")), rows.text(QStringLiteral("father_name")),
+             rows.text(QStringLiteral("gr_no")), rows.text(QStringLiteral("class_name")),
+             Money(rows.integer(QStringLiteral("outstanding"))),
+             overdueDays(oldest.value_or(today), today),
+             static_cast<int>(rows.integer(QStringLiteral("unpaid")))});
     }
     return defaulters;
 }

@@ -3,8 +3,8 @@
 #include "core/theme/app_theme.h"
 #include "core/widgets/money_text.h"
 #include "features/dashboard/presentation/chart_palette.h"
-#include "features/dashboard/presentation/no_data_label.h"
 #include "features/dashboard/presentation/legend_dot.h"
+#include "features/dashboard/presentation/no_data_label.h"
 
 #include <QFontMetricsF>
 #include <QHelpEvent>
@@ -70,8 +70,8 @@ QList<QRectF> AgingBar::segments(const QList<AgingSlice>& slices, qreal width) {
         std::max<qreal>(0, width - segmentGap * static_cast<qreal>(slices.size() - 1));
     qreal left = 0;
     for (const AgingSlice& slice : slices) {
-        const qreal share = drawable * static_cast<qreal>(slice.amount.paisa()) /
-                            static_cast<qreal>(total.paisa());
+        const qreal share =
+            drawable * static_cast<qreal>(slice.amount.paisa()) / static_cast<qreal>(total.paisa());
         boxes.append(QRectF(left, 0, share, barHeight));
         left += share + segmentGap;
     }
@@ -88,8 +88,8 @@ QSize AgingBar::sizeHint() const {
         return {200, 40};
     }
     const qreal lines = static_cast<qreal>(m_slices.size());
-    return {280, static_cast<int>(std::ceil(legendTop + lines * lineHeight() +
-                                            (lines - 1) * legendGap))};
+    return {280, static_cast<int>(
+                     std::ceil(legendTop + lines * lineHeight() + (lines - 1) * legendGap))};
 }
 
 QSize AgingBar::minimumSizeHint() const {

@@ -126,9 +126,9 @@ void ClassRevenueChart::paintEvent(QPaintEvent*) {
         painter.setPen(MoneyText::isRed(row.billed, true) ? theme.colors().red
                                                           : theme.colors().text);
         const QRectF amount(width() - amountWidth, line.top(), amountWidth, line.height());
-        painter.drawText(amount, Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(MoneyText::textOf(row.billed, true), Qt::ElideRight,
-                                            amountWidth));
+        painter.drawText(
+            amount, Qt::AlignLeft | Qt::AlignVCenter,
+            metrics.elidedText(MoneyText::textOf(row.billed, true), Qt::ElideRight, amountWidth));
     }
 }
 

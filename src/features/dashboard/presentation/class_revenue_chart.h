@@ -20,7 +20,9 @@ public:
     // The classes drawn: the first eight of the list.
     const QList<ClassRevenue>& shownRows() const { return m_rows; }
     // Shown in place of the chart when there is nothing to draw.
-    static QString noDataMessage() { return QStringLiteral("Class-wise billing appears once challans exist."); }
+    static QString noDataMessage() {
+        return QStringLiteral("Class-wise billing appears once challans exist.");
+    }
     bool isShowingNoData() const { return m_rows.isEmpty(); }
 
     // The bar's fill in a track `available` px wide: in proportion to the largest, never

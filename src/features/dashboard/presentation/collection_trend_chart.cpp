@@ -105,8 +105,7 @@ CollectionTrendChart::CollectionTrendChart(QWidget* parent)
     chart->setAnimationEasingCurve(QEasingCurve(QEasingCurve::Linear));
     m_view->setTooltipAt([this](int index) {
         const MonthPoint& point = m_points.at(index);
-        return tooltipLine(true, static_cast<double>(point.collected.paisa())) +
-               QLatin1Char('\n') +
+        return tooltipLine(true, static_cast<double>(point.collected.paisa())) + QLatin1Char('\n') +
                tooltipLine(false, static_cast<double>(point.billed.paisa()));
     });
     rebuild();

@@ -91,16 +91,16 @@ DashboardBody::DashboardBody(QWidget* parent)
 
     column->addWidget(m_birthdays);
     column->addSpacing(12);
-    column->addWidget(chartCard(QStringLiteral("Collection against billing"),
-                                QStringLiteral("Cash received each month against what was charged."),
-                                m_trend));
+    column->addWidget(
+        chartCard(QStringLiteral("Collection against billing"),
+                  QStringLiteral("Cash received each month against what was charged."), m_trend));
     column->addSpacing(12);
     auto* split = new QHBoxLayout;
     split->setSpacing(12);
-    split->addWidget(chartCard(QStringLiteral("Billing by class"),
-                               QStringLiteral("Largest first, top eight classes."),
-                               scrolling(m_classes)),
-                     1);
+    split->addWidget(
+        chartCard(QStringLiteral("Billing by class"),
+                  QStringLiteral("Largest first, top eight classes."), scrolling(m_classes)),
+        1);
     split->addWidget(chartCard(QStringLiteral("How old the arrears are"),
                                QStringLiteral("Outstanding money by how long it has been due."),
                                scrolling(m_aging)),

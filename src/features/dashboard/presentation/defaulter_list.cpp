@@ -28,9 +28,9 @@ QString DefaulterList::challansText(int count) {
 DefaulterList::DefaulterList(QWidget* parent)
     : QWidget(parent),
       m_column(new QVBoxLayout(this)),
-      m_empty(new EmptyState(GlyphPainter::icon(GlyphPainter::Glyph::success),
-                             QStringLiteral("No defaulters"),
-                             QStringLiteral("Every challan raised so far is paid or not yet due."))),
+      m_empty(new EmptyState(
+          GlyphPainter::icon(GlyphPainter::Glyph::success), QStringLiteral("No defaulters"),
+          QStringLiteral("Every challan raised so far is paid or not yet due."))),
       m_list(new QWidget),
       m_lines(new QVBoxLayout(m_list)) {
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -68,17 +68,18 @@ void DefaulterList::setRows(QList<DefaulterRow> rows) {
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(8);
-        layout->addWidget(new NameLines(row.fullName,
-                                        QStringLiteral("%1 · GR %2 · s/o %3")
-                                            .arg(row.className, row.grNo, row.fatherName)),
-                          1);
+        layout->addWidget(
+            new NameLines(
+                row.fullName,
+                QStringLiteral("%1 · GR %2 · s/o %3").arg(row.className, row.grNo, row.fatherName)),
+            1);
         auto* pillBox = new QWidget;
         pillBox->setFixedWidth(kPillWidth);
         auto* pillLayout = new QHBoxLayout(pillBox);
         pillLayout->setContentsMargins(0, 0, 0, 0);
-        pillLayout->addWidget(new StatusPill(overdueText(row.daysOverdue),
-                                             isDanger(row.daysOverdue) ? PillTone::danger
-                                                                       : PillTone::caution));
+        pillLayout->addWidget(
+            new StatusPill(overdueText(row.daysOverdue),
+                           isDanger(row.daysOverdue) ? PillTone::danger : PillTone::caution));
         pillLayout->addStretch(1);
         layout->addWidget(pillBox);
         auto* challans =

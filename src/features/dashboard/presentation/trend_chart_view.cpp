@@ -25,8 +25,8 @@ std::optional<int> TrendChartView::monthAt(const QPoint& position) const {
     if (index < 0 || index >= m_count) {
         return std::nullopt;
     }
-    const QPointF atMonth = chart()->mapToPosition(QPointF(index, value.y()),
-                                                   chart()->series().constFirst());
+    const QPointF atMonth =
+        chart()->mapToPosition(QPointF(index, value.y()), chart()->series().constFirst());
     if (std::abs(atMonth.x() - chartPoint.x()) > reach) {
         return std::nullopt;
     }
@@ -45,9 +45,8 @@ QString TrendChartView::hoverAt(const QPoint& position) {
     }
     const QString text = m_tooltipAt(*month);
     const QPointF top = chart()->mapToPosition(QPointF(*month, 0), chart()->series().constFirst());
-    QToolTip::showText(mapToGlobal(mapFromScene(chart()->mapToScene(top))) +
-                           QPoint(0, 16),
-                       text, this);
+    QToolTip::showText(mapToGlobal(mapFromScene(chart()->mapToScene(top))) + QPoint(0, 16), text,
+                       this);
     return text;
 }
 
@@ -69,8 +68,8 @@ void TrendChartView::drawForeground(QPainter* painter, const QRectF& rect) {
         return;
     }
     const QRectF plot = chart()->plotArea();
-    const QPointF at = chart()->mapToPosition(QPointF(*m_hovered, 0),
-                                              chart()->series().constFirst());
+    const QPointF at =
+        chart()->mapToPosition(QPointF(*m_hovered, 0), chart()->series().constFirst());
     const QPointF scene = chart()->mapToScene(QPointF(at.x(), 0));
     const QPointF top = chart()->mapToScene(plot.topLeft());
     const QPointF bottom = chart()->mapToScene(plot.bottomLeft());

@@ -30,13 +30,10 @@ TEST(AlertGradeTest, DaysOverdueGiveTheSeverity) {
         std::optional<AlertSeverity> severity;
     };
     const Case cases[] = {
-        {-4, 31, 90, std::nullopt},
-        {-3, 31, 90, AlertSeverity::info},
-        {0, 31, 90, AlertSeverity::info},
-        {1, 31, 90, AlertSeverity::warning},
+        {-4, 31, 90, std::nullopt},           {-3, 31, 90, AlertSeverity::info},
+        {0, 31, 90, AlertSeverity::info},     {1, 31, 90, AlertSeverity::warning},
         {5, 31, 90, AlertSeverity::warning},  // overdue at all is overdue
-        {89, 31, 90, AlertSeverity::warning},
-        {90, 31, 90, AlertSeverity::critical},
+        {89, 31, 90, AlertSeverity::warning}, {90, 31, 90, AlertSeverity::critical},
         {10, 5, 10, AlertSeverity::critical},
     };
     for (const Case& c : cases) {
@@ -98,7 +95,8 @@ TEST_F(AlertRepositoryTest, OneAlertPerStudentGradedByTheOldestUnpaidChallan) {
     EXPECT_EQ(hina.severity, AlertSeverity::warning);
     EXPECT_EQ(hina.days, 27);
     EXPECT_EQ(hina.unpaid, 2);  // April overdue and May not yet due
-    EXPECT_EQ(hina.outstanding, challan(school.hina, 4).balance() + challan(school.hina, 5).balance());
+    EXPECT_EQ(hina.outstanding,
+              challan(school.hina, 4).balance() + challan(school.hina, 5).balance());
     EXPECT_EQ(hina.fullName, QStringLiteral("Hina Ahmed"));
     EXPECT_EQ(hina.className, QStringLiteral("Two - A"));
     EXPECT_EQ(hina.grNo, QStringLiteral("104"));
@@ -131,8 +129,8 @@ TEST_F(AlertRepositoryTest, OneAlertPerStudentGradedByTheOldestUnpaidChallan) {
         }
     }
     EXPECT_EQ(summary.outstanding, behind);
-    EXPECT_EQ(summary.defaulters(), summary.countOf(AlertSeverity::warning) +
-                                        summary.countOf(AlertSeverity::critical));
+    EXPECT_EQ(summary.defaulters(),
+              summary.countOf(AlertSeverity::warning) + summary.countOf(AlertSeverity::critical));
     EXPECT_EQ(summary.countOf(AlertSeverity::info), 2);  // Ali and Sara
 }
 
@@ -164,11 +162,11 @@ TEST_F(AlertRepositoryTest, DueDatesAheadAndTheCriticalSetting) {
     }
     // A lower critical setting moves the same student up.
     at(QDate(2025, 6, 9));
-    EXPECT_EQ(alertOf(load(AppSettings().copyWith({.alertWarningDays = 10,
-                                                   .alertCriticalDays = 30})),
-                      school.ali)
-                  ->severity,
-              AlertSeverity::critical);
+    EXPECT_EQ(
+        alertOf(load(AppSettings().copyWith({.alertWarningDays = 10, .alertCriticalDays = 30})),
+                school.ali)
+            ->severity,
+        AlertSeverity::critical);
 }
 
 TEST_F(AlertRepositoryTest, AChallanOnAPlanBeingKeptRaisesNoAlert) {
@@ -188,7 +186,8 @@ TEST_F(AlertRepositoryTest, AChallanOnAPlanBeingKeptRaisesNoAlert) {
     EXPECT_EQ(bilal->outstanding, april.balance());
 
     // Paying the first instalment keeps the plan again.
-    const Money first = plans.forStudent(school.bilal).constFirst().installments.constFirst().amount;
+    const Money first =
+        plans.forStudent(school.bilal).constFirst().installments.constFirst().amount;
     school.pay(april.id, first, QDate(2025, 5, 21));
     EXPECT_FALSE(alertOf(load(), school.bilal));
 }
@@ -267,8 +266,8 @@ TEST(SiblingReviewsNoticeTest, NamesFiveAndCountsTheRest) {
                              "sibling discount changed. Review them under Families; a student in "
                              "no family ends theirs from their Discounts tab."));
 
-    const std::optional<SiblingReviewsNotice> seven = SiblingReviewsNotice::of(
-        {{"A", "B", "C", "D", "E", "F"}, {QStringLiteral("Zara Malik")}});
+    const std::optional<SiblingReviewsNotice> seven =
+        SiblingReviewsNotice::of({{"A", "B", "C", "D", "E", "F"}, {QStringLiteral("Zara Malik")}});
     EXPECT_EQ(seven->title, QStringLiteral("Sibling discounts to review (7)"));
     EXPECT_TRUE(seven->text.startsWith(QStringLiteral("A, B, C, D, E and 2 more. A child")));
 }

@@ -36,9 +36,10 @@ void photograph(QWidget& widget, const QString& name) {
     for (const AppTheme& theme : {AppTheme::light(), AppTheme::dark()}) {
         theme.apply(*qApp);
         QApplication::processEvents();
-        const QString file = QStringLiteral("%1/%2_%3.png")
-                                 .arg(folder, name, theme.isDark() ? QStringLiteral("dark")
-                                                                   : QStringLiteral("light"));
+        const QString file =
+            QStringLiteral("%1/%2_%3.png")
+                .arg(folder, name,
+                     theme.isDark() ? QStringLiteral("dark") : QStringLiteral("light"));
         ASSERT_TRUE(widget.grab().save(file)) << file.toStdString();
     }
     AppTheme::light().apply(*qApp);
@@ -68,8 +69,8 @@ protected:
     void click(DataGrid<FeeAlert>& grid, int line) {
         GridListView* view = grid.listView();
         QWidget* target = view->viewport();
-        const QPoint point = view->visualRect(view->model()->index(line, 0)).topLeft() +
-                             QPoint(100, 20);
+        const QPoint point =
+            view->visualRect(view->model()->index(line, 0)).topLeft() + QPoint(100, 20);
         QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, point);
     }
 
@@ -146,8 +147,7 @@ TEST_F(AlertsScreenTest, DueSoonAloneLeavesNobodyBehindAndNoBadge) {
     EXPECT_EQ(screen.tiles().at(0)->value(), QStringLiteral("0"));
     EXPECT_EQ(screen.tiles().at(1)->value(), QStringLiteral("Rs. 0/-"));
     EXPECT_EQ(screen.tiles().at(3)->value(), QStringLiteral("1"));
-    EXPECT_EQ(screen.grid()->cellAt(0, 3).lines.value(0).value(0).content,
-              QStringLiteral("in 2d"));
+    EXPECT_EQ(screen.grid()->cellAt(0, 3).lines.value(0).value(0).content, QStringLiteral("in 2d"));
 
     // Paid up: nobody is behind.
     const Challan ali = school.challanOf(school.ali, 2025, 5);

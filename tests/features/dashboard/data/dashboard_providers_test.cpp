@@ -120,8 +120,8 @@ TEST_F(DashboardProvidersTest, AFailedBackupTurnsTheReminderIntoItsErrorAndKeeps
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     const QString lastTime = Fmt::stamp(kNow.addDays(-10));
-    saveSettings({.backupDirectory = blocker + QStringLiteral("/Backups"),
-                  .lastBackupAt = lastTime});
+    saveSettings(
+        {.backupDirectory = blocker + QStringLiteral("/Backups"), .lastBackupAt = lastTime});
 
     BackupReminder reminder(scope.core());
     EXPECT_FALSE(reminder.backUpNow());

@@ -134,8 +134,8 @@ TEST_F(DashboardRepositoryTest, TheTrendRunsTwelveMonthsToThisOne) {
         EXPECT_EQ(stats.trend.at(index).billed, Money()) << index;
         EXPECT_EQ(stats.trend.at(index).collected, Money()) << index;
     }
-    EXPECT_EQ(stats.trend.at(10), (MonthPoint{QDate(2025, 4, 1), stats.billedLastMonth,
-                                              stats.collectedLastMonth}));
+    EXPECT_EQ(stats.trend.at(10),
+              (MonthPoint{QDate(2025, 4, 1), stats.billedLastMonth, stats.collectedLastMonth}));
     EXPECT_EQ(stats.trend.at(11), (MonthPoint{QDate(2025, 5, 1), stats.billed, stats.collected}));
     EXPECT_FALSE(stats.isEmpty());
 }

@@ -101,7 +101,8 @@ TEST(BirthdayTextsTest, WhenTodayAndTheCardLine) {
 
     EXPECT_EQ(BirthdayTexts::detail(week.at(1)),
               QStringLiteral("One - A · GR 7 · s/o Father of Sara · 0300-1234567"));
-    EXPECT_EQ(BirthdayTexts::detail(week.at(0)), QStringLiteral("One - A · GR 7 · s/o Father of Ali"));
+    EXPECT_EQ(BirthdayTexts::detail(week.at(0)),
+              QStringLiteral("One - A · GR 7 · s/o Father of Ali"));
     // Born on 29 February, in a year without it the birthday falls on the 28th.
     const Birthday leap = born(QStringLiteral("Hina"), QDate(2016, 2, 29), QDate(2025, 2, 28));
     EXPECT_EQ(BirthdayTexts::age(leap), 9);

@@ -11,13 +11,13 @@
 #include "features/dashboard/domain/dashboard_tile.h"
 #include "features/dashboard/presentation/aging_bar.h"
 #include "features/dashboard/presentation/backup_reminder_banner.h"
-#include "features/dashboard/presentation/chart_palette.h"
-#include "features/dashboard/presentation/trend_chart_view.h"
 #include "features/dashboard/presentation/birthday_today_banner.h"
+#include "features/dashboard/presentation/chart_palette.h"
 #include "features/dashboard/presentation/class_revenue_chart.h"
 #include "features/dashboard/presentation/collection_trend_chart.h"
 #include "features/dashboard/presentation/dashboard_body.h"
 #include "features/dashboard/presentation/defaulter_list.h"
+#include "features/dashboard/presentation/trend_chart_view.h"
 #include "features/dashboard/presentation/upcoming_birthdays_card.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/fees/data/refresh_fees.h"
@@ -46,9 +46,10 @@ void photograph(QWidget& widget, const QString& name) {
         theme.apply(*qApp);
         // The chart's lines take 150 ms to draw in.
         QTest::qWait(250);
-        const QString file = QStringLiteral("%1/%2_%3.png")
-                                 .arg(folder, name, theme.isDark() ? QStringLiteral("dark")
-                                                                   : QStringLiteral("light"));
+        const QString file =
+            QStringLiteral("%1/%2_%3.png")
+                .arg(folder, name,
+                     theme.isDark() ? QStringLiteral("dark") : QStringLiteral("light"));
         ASSERT_TRUE(widget.grab().save(file)) << file.toStdString();
     }
     AppTheme::light().apply(*qApp);
@@ -110,7 +111,8 @@ TEST_F(DashboardScreenTest, ShowsTheFiguresChartsBirthdaysAndDefaulters) {
 
     ASSERT_FALSE(screen.birthdayBanner()->isHidden());
     EXPECT_EQ(screen.birthdayBanner()->bar()->title(), QStringLiteral("Birthday today"));
-    EXPECT_EQ(screen.birthdayBanner()->bar()->text(), QStringLiteral("Ali Raza (One - A, turns 10)"));
+    EXPECT_EQ(screen.birthdayBanner()->bar()->text(),
+              QStringLiteral("Ali Raza (One - A, turns 10)"));
     EXPECT_EQ(screen.body()->birthdaysCard()->lines().size(), 2);
 
     photograph(screen, QStringLiteral("dashboard"));
@@ -221,8 +223,8 @@ TEST(DashboardChartsTest, ScalesLabelsAndTooltipsOfTheTrend) {
     for (int index = 0; index < 12; ++index) {
         labels.append(CollectionTrendChart::bottomLabel(points, index));
     }
-    EXPECT_EQ(labels, (QStringList{"Jun 24", "", "Aug 24", "", "Oct 24", "", "Dec 24", "",
-                                   "Feb 25", "", "Apr 25", ""}));
+    EXPECT_EQ(labels, (QStringList{"Jun 24", "", "Aug 24", "", "Oct 24", "", "Dec 24", "", "Feb 25",
+                                   "", "Apr 25", ""}));
     EXPECT_EQ(CollectionTrendChart::tooltipLine(true, 1234550),
               QStringLiteral("Collected  Rs. 12,345.50/-"));
     EXPECT_EQ(CollectionTrendChart::tooltipLine(false, 5000000),
@@ -255,8 +257,8 @@ TEST(DashboardChartsTest, BarsAndTheAgingLegend) {
     EXPECT_EQ(ClassRevenueChart::fillWidth(300, 0, 100), 0);
     EXPECT_EQ(ClassRevenueChart::fillWidth(300, 50, 100), 150);
     EXPECT_EQ(ClassRevenueChart::fillWidth(300, 5, 0), 0);
-    EXPECT_EQ(ClassRevenueChart::tooltipFor({QStringLiteral("One - A"), Money(250000),
-                                             Money(100000), 12}),
+    EXPECT_EQ(ClassRevenueChart::tooltipFor(
+                  {QStringLiteral("One - A"), Money(250000), Money(100000), 12}),
               QStringLiteral("One - A\nBilled Rs. 2,500/-\nCollected Rs. 1,000/-\n12 students"));
     ClassRevenueChart classes;
     QList<ClassRevenue> nine;
@@ -277,10 +279,8 @@ TEST(DashboardChartsTest, BarsAndTheAgingLegend) {
     EXPECT_EQ(AgingBar::colorAt(ChartPalette::dark(), 7), QColor(0x0E, 0x7C, 0x96));
     EXPECT_EQ(AgingBar::tooltipFor({AgingBucket::upTo60, Money(1234550), 4}),
               QStringLiteral("31-60 days\nRs. 12,345.50/- across 4 challans"));
-    const QList<QRectF> boxes =
-        AgingBar::segments({{AgingBucket::current, Money(100), 1},
-                            {AgingBucket::upTo30, Money(300), 2}},
-                           402);
+    const QList<QRectF> boxes = AgingBar::segments(
+        {{AgingBucket::current, Money(100), 1}, {AgingBucket::upTo30, Money(300), 2}}, 402);
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_DOUBLE_EQ(boxes.at(0).width(), 100);
     EXPECT_DOUBLE_EQ(boxes.at(1).left(), 102);
