@@ -3,7 +3,7 @@
 // times on shared machines are noisy.
 //
 //   engine_bench generate small|large <database>   writes the synthetic school
-//   engine_bench figure <1-7> <database>           measures one figure on copies of it
+//   engine_bench figure <1-6> <database>           measures one figure on copies of it
 //
 // scripts/bench.sh runs every figure in a process of its own, so each reports its own peak
 // memory.
@@ -16,8 +16,6 @@
 #include "core/database/transaction.h"
 #include "core/fmt.h"
 #include "core/settings/app_settings.h"
-#include "core/utils/local_zone.h"
-#include "features/dashboard/data/dashboard_repository.h"
 #include "features/fees/data/challan_repository.h"
 #include "features/fees/data/concession_repository.h"
 #include "features/fees/data/installment_plan_repository.h"
@@ -25,6 +23,7 @@
 #include "features/fees/domain/challan_filters.h"
 #include "features/fees/domain/receipt_request.h"
 #include "features/students/data/student_repository.h"
+#include "support/bench_figure.h"
 #include "support/synthetic_school.h"
 
 #include <QCoreApplication>
@@ -33,9 +32,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <QVariant>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -45,29 +41,9 @@
 namespace nivora {
 namespace {
 
-struct Figure {
-    QString name;
-    double program = 0;   // milliseconds
-    double baseline = 0;  // milliseconds
-};
-
-double milliseconds(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
+using Figure = BenchFigure;
+constexpr auto milliseconds = &BenchFigure::milliseconds;
+constexpr auto median = &BenchFigure::median;
 
 // A fresh copy of the generated school in a folder of its own, as "nivora.db".
 class Copy {
@@ -113,8 +89,9 @@ BillingInputs draftsOfOpenMonth(Database& database, const Clock& clock) {
             roster.append(student);
         }
     }
-    return {challans.preview(roster, session, year, month, AppSettings(), academics.feeHeads(true),
-                             academics.feeGrid(), academics.termChargesIn(year, month),
+    return {challans.preview(roster, session, year, month, AppSettings(),
+                             academics.feeHeads(true), academics.feeGrid(),
+                             academics.termChargesIn(year, month),
                              academics.seasonalHeadsIn(month),
                              concessions.activeOn(QDate(year, month, 1)))};
 }
@@ -142,8 +119,8 @@ void insertDraftsPlainly(Database& database, const QList<ChallanDraft>& drafts) 
         challan.bindAll(QStringLiteral("B-%1").arg(++number), draft.student.id().value_or(0),
                         draft.sessionId, draft.periodYear, draft.periodMonth,
                         Fmt::iso(draft.issueDate), Fmt::iso(draft.dueDate), draft.gross.paisa(),
-                        draft.concession.paisa(), draft.arrears.paisa(), draft.netPayable().paisa(),
-                        QStringLiteral("2026-03-01T09:00:00.000"));
+                        draft.concession.paisa(), draft.arrears.paisa(),
+                        draft.netPayable().paisa(), QStringLiteral("2026-03-01T09:00:00.000"));
         challan.run();
         const qint64 challanId = database.lastInsertRowId();
         for (const ChallanItem& item : draft.items) {
@@ -196,8 +173,9 @@ Figure challanList(const QString& source) {
     const Clock clock;
     ChallanRepository challans(database, clock);
     AcademicsRepository academics(database);
-    const qint64 classId =
-        academics.classes(academics.sessions().constFirst().id).constFirst().id.value_or(0);
+    const qint64 classId = academics.classes(academics.sessions().constFirst().id)
+                               .constFirst()
+                               .id.value_or(0);
     const int year = SyntheticSchool::openYear();
     const int month = 2;
     const ChallanFilters filters =
@@ -254,8 +232,8 @@ Figure backup(const QString& source) {
         QTemporaryDir target;
         program.push_back(milliseconds([&] { service.backupNow(target.path(), 10); }));
         const QString plain = target.filePath(QStringLiteral("plain.db"));
-        baseline.push_back(
-            milliseconds([&] { database.execute(QStringLiteral("VACUUM INTO ?;"), plain); }));
+        baseline.push_back(milliseconds(
+            [&] { database.execute(QStringLiteral("VACUUM INTO ?;"), plain); }));
     }
     figure.program = median(program);
     figure.baseline = median(baseline);
@@ -273,11 +251,11 @@ struct OpenLine {
 QList<QList<OpenLine>> billOpenMonth(Database& database, const Clock& clock, int receipts) {
     ChallanRepository challans(database, clock);
     challans.commit(draftsOfOpenMonth(database, clock).drafts, AppSettings());
-    Statement read = database.prepare(
-        QStringLiteral("SELECT c.id AS challan_id, c.student_id, i.id AS item_id, i.balance"
-                       " FROM challans c JOIN challan_item_balances i ON i.challan_id = c.id"
-                       " WHERE c.period_year = ? AND c.period_month = ? AND i.balance > 0"
-                       " ORDER BY c.id, i.id;"));
+    Statement read = database.prepare(QStringLiteral(
+        "SELECT c.id AS challan_id, c.student_id, i.id AS item_id, i.balance"
+        " FROM challans c JOIN challan_item_balances i ON i.challan_id = c.id"
+        " WHERE c.period_year = ? AND c.period_month = ? AND i.balance > 0"
+        " ORDER BY c.id, i.id;"));
     read.bindAll(SyntheticSchool::openYear(), SyntheticSchool::openMonth());
     QList<QList<OpenLine>> byChallan;
     while (read.step()) {
@@ -329,9 +307,9 @@ Figure receipts(const QString& source) {
         Statement payment = database.prepare(QStringLiteral(
             "INSERT INTO payments (challan_id, amount, paid_on, method, receipt_no, created_at)"
             " VALUES (?, ?, ?, 'cash', ?, ?);"));
-        Statement allocation = database.prepare(
-            QStringLiteral("INSERT INTO payment_allocations (payment_id, challan_item_id, amount)"
-                           " VALUES (?, ?, ?);"));
+        Statement allocation = database.prepare(QStringLiteral(
+            "INSERT INTO payment_allocations (payment_id, challan_item_id, amount)"
+            " VALUES (?, ?, ?);"));
         Statement advance = database.prepare(QStringLiteral(
             "INSERT INTO advance_credits (student_id, receipt_no, amount, received_on, method,"
             " created_at) VALUES (?, ?, ?, ?, 'cash', ?);"));
@@ -371,9 +349,9 @@ Figure receipts(const QString& source) {
 
 // The student with the most challans, so the ledger spans the whole three years.
 qint64 longestHistory(Database& database) {
-    return database.scalar(
-        QStringLiteral("SELECT student_id FROM challans GROUP BY student_id"
-                       " ORDER BY COUNT(*) DESC, student_id LIMIT 1;"));
+    return database.scalar(QStringLiteral(
+        "SELECT student_id FROM challans GROUP BY student_id"
+        " ORDER BY COUNT(*) DESC, student_id LIMIT 1;"));
 }
 
 Figure ledger(const QString& source) {
@@ -415,117 +393,6 @@ Figure ledger(const QString& source) {
     return figure;
 }
 
-// Runs a statement to its end, reading every row.
-void drain(Database& database, const QString& sql, const QList<QVariant>& values = {}) {
-    Statement rows = database.prepare(sql);
-    for (int index = 0; index < values.size(); ++index) {
-        const QVariant& value = values.at(index);
-        if (value.typeId() == QMetaType::QString) {
-            rows.bind(index + 1, value.toString());
-        } else {
-            rows.bind(index + 1, value.toLongLong());
-        }
-    }
-    while (rows.step()) {
-    }
-}
-
-// The dashboard's figures as one would write them by hand: each challan's balance worked out
-// once with a grouped join, and every figure that reads balances taken from that one pass.
-void dashboardByHand(Database& database, const QDate& today) {
-    const QDate thisMonth(today.year(), today.month(), 1);
-    const QDate lastMonth = thisMonth.addMonths(-1);
-    const QString endOfLastMonth = Fmt::iso(thisMonth.addDays(-1));
-    const QString todayIso = Fmt::iso(today);
-    auto key = [](const QDate& month) { return month.toString(QStringLiteral("yyyy-MM")); };
-    for (const QDate& month : {thisMonth, lastMonth}) {
-        drain(database,
-              QStringLiteral("SELECT (SELECT SUM(net_payable) FROM challans"
-                             "  WHERE period_year = ?1 AND period_month = ?2),"
-                             " (SELECT COUNT(DISTINCT student_id) FROM challans"
-                             "  WHERE period_year = ?1 AND period_month = ?2),"
-                             " (SELECT SUM(amount) FROM payments WHERE credit_id IS NULL"
-                             "  AND paid_on BETWEEN ?3 || '-01' AND ?3 || '-31'),"
-                             " (SELECT SUM(amount) FROM advance_credits"
-                             "  WHERE received_on BETWEEN ?3 || '-01' AND ?3 || '-31'),"
-                             " (SELECT SUM(amount) FROM advance_refunds"
-                             "  WHERE refunded_on BETWEEN ?3 || '-01' AND ?3 || '-31'),"
-                             " (SELECT SUM(amount) FROM expenses"
-                             "  WHERE expense_date BETWEEN ?3 || '-01' AND ?3 || '-31'),"
-                             " (SELECT COUNT(*) FROM students"
-                             "  WHERE admission_date BETWEEN ?3 || '-01' AND ?3 || '-31');"),
-              {month.year(), month.month(), key(month)});
-    }
-    drain(database, QStringLiteral("SELECT COUNT(*) FROM students WHERE status = 'active';"));
-    drain(database,
-          QStringLiteral("SELECT (SELECT SUM(net_payable) FROM challans WHERE issue_date <= ?1)"
-                         " - (SELECT SUM(p.amount) FROM payments p"
-                         "    JOIN challans c ON c.id = p.challan_id"
-                         "    WHERE p.paid_on <= ?1 AND c.issue_date <= ?1);"),
-          {endOfLastMonth});
-    const QString balances = QStringLiteral(
-        "WITH paid AS (SELECT challan_id, SUM(amount) paid FROM payments GROUP BY challan_id),"
-        " b AS (SELECT c.id, c.student_id, c.due_date, c.net_payable,"
-        "  COALESCE(paid.paid, 0) paid, c.net_payable - COALESCE(paid.paid, 0) balance"
-        "  FROM challans c LEFT JOIN paid ON paid.challan_id = c.id) ");
-    // Outstanding, both defaulter counts and the aging bands in one pass.
-    drain(database,
-          balances +
-              QStringLiteral("SELECT SUM(balance),"
-                             " COUNT(DISTINCT CASE WHEN due_date < ?1 THEN student_id END),"
-                             " COUNT(DISTINCT CASE WHEN due_date < ?2 THEN student_id END),"
-                             " SUM(CASE WHEN due_date >= ?1 THEN balance END),"
-                             " SUM(CASE WHEN julianday(?1) - julianday(due_date) BETWEEN 1 AND 30"
-                             "  THEN balance END),"
-                             " SUM(CASE WHEN julianday(?1) - julianday(due_date) BETWEEN 31 AND 60"
-                             "  THEN balance END),"
-                             " SUM(CASE WHEN julianday(?1) - julianday(due_date) BETWEEN 61 AND 90"
-                             "  THEN balance END),"
-                             " SUM(CASE WHEN julianday(?1) - julianday(due_date) > 90"
-                             "  THEN balance END)"
-                             " FROM b WHERE balance > 0;"),
-          {todayIso, endOfLastMonth});
-    drain(database, balances + QStringLiteral("SELECT s.class_id, SUM(b.net_payable), SUM(b.paid),"
-                                              " COUNT(DISTINCT b.student_id) FROM b"
-                                              " JOIN students s ON s.id = b.student_id"
-                                              " GROUP BY s.class_id ORDER BY 2 DESC;"));
-    drain(database,
-          balances + QStringLiteral("SELECT s.full_name, s.father_name, s.gr_no, cl.name,"
-                                    " cl.section, SUM(b.balance) owed, COUNT(*), MIN(b.due_date)"
-                                    " FROM b JOIN students s ON s.id = b.student_id"
-                                    " JOIN classes cl ON cl.id = s.class_id"
-                                    " WHERE b.balance > 0 AND b.due_date < ?1"
-                                    " GROUP BY s.id ORDER BY owed DESC LIMIT 10;"),
-          {todayIso});
-    drain(database, QStringLiteral("SELECT period_year, period_month, SUM(net_payable)"
-                                   " FROM challans GROUP BY 1, 2;"));
-    drain(database, QStringLiteral("SELECT substr(paid_on, 1, 7), SUM(amount) FROM payments"
-                                   " WHERE credit_id IS NULL GROUP BY 1"
-                                   " UNION ALL SELECT substr(received_on, 1, 7), SUM(amount)"
-                                   " FROM advance_credits GROUP BY 1"
-                                   " UNION ALL SELECT substr(refunded_on, 1, 7), -SUM(amount)"
-                                   " FROM advance_refunds GROUP BY 1;"));
-}
-
-Figure dashboard(const QString& source) {
-    Figure figure{QStringLiteral("7. dashboard figures")};
-    Copy copy(source);
-    Database database = copy.open();
-    // The last month billed, after its due date.
-    const QDate today(SyntheticSchool::openYear(), SyntheticSchool::openMonth() - 1, 20);
-    const Clock clock = Clock::fixedAt(QDateTime(today, QTime(10, 0)));
-    DashboardRepository repository(database, clock);
-    std::vector<double> program;
-    std::vector<double> baseline;
-    for (int round = 0; round < 7; ++round) {
-        program.push_back(milliseconds([&] { repository.load(); }));
-        baseline.push_back(milliseconds([&] { dashboardByHand(database, today); }));
-    }
-    figure.program = median(program);
-    figure.baseline = median(baseline);
-    return figure;
-}
-
 int generate(const QString& sizeName, const QString& path) {
     QFile::remove(path);
     QFile::remove(path + QStringLiteral("-wal"));
@@ -537,8 +404,7 @@ int generate(const QString& sizeName, const QString& path) {
     QElapsedTimer timer;
     timer.start();
     school.generate([&](const QString& line) {
-        std::printf("%s (%.0f s)\n", qPrintable(line),
-                    static_cast<double>(timer.elapsed()) / 1000.0);
+        std::printf("%s (%.0f s)\n", qPrintable(line), static_cast<double>(timer.elapsed()) / 1000.0);
         std::fflush(stdout);
     });
     database.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
@@ -549,19 +415,14 @@ int generate(const QString& sizeName, const QString& path) {
 }  // namespace nivora
 
 int main(int argc, char** argv) {
-    // As the program itself starts.
-    nivora::LocalZone::readOnce();
-    // Nothing here draws; the offscreen platform lets it run without a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    nivora::BenchFigure::prepareProcess();
     QGuiApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 4 && arguments.at(1) == QLatin1String("generate")) {
         return nivora::generate(arguments.at(2), arguments.at(3));
     }
     if (arguments.size() != 4 || arguments.at(1) != QLatin1String("figure")) {
-        std::fprintf(stderr, "usage: engine_bench generate small|large <db> | figure <1-7> <db>\n");
+        std::fprintf(stderr, "usage: engine_bench generate small|large <db> | figure <1-6> <db>\n");
         return 2;
     }
     const QString source = arguments.at(3);
@@ -585,15 +446,10 @@ int main(int argc, char** argv) {
         case 6:
             figure = nivora::backup(source);
             break;
-        case 7:
-            figure = nivora::dashboard(source);
-            break;
         default:
             std::fprintf(stderr, "no figure %s\n", qPrintable(arguments.at(2)));
             return 2;
     }
-    std::printf("| %s | %.2f ms | %.2f ms | %.2f | %.0f MB |\n", qPrintable(figure.name),
-                figure.program, figure.baseline, figure.program / figure.baseline,
-                nivora::peakMegabytes());
+    figure.print();
     return 0;
 }

@@ -12,8 +12,10 @@ class AlertProviders;
 class CoreProviders;
 class DashboardProviders;
 class Database;
+class FamilyProviders;
 class FeeProviders;
 class ReportProviders;
+class SetupProviders;
 class StudentProviders;
 
 // The root of the program's state, built once in main after the database opens and handed
@@ -33,7 +35,9 @@ public:
     CoreProviders& core() { return *m_core.get(); }
     StudentProviders& students() { return *m_students.get(); }
     FeeProviders& fees() { return *m_fees.get(); }
+    FamilyProviders& families() { return *m_families.get(); }
     ReportProviders& reports() { return *m_reports.get(); }
+    SetupProviders& setup() { return *m_setup.get(); }
     DashboardProviders& dashboard() { return *m_dashboard.get(); }
     AlertProviders& alerts() { return *m_alerts.get(); }
 
@@ -44,7 +48,9 @@ private:
     std::unique_ptr<CoreProviders> m_core;
     std::unique_ptr<StudentProviders> m_students;
     std::unique_ptr<FeeProviders> m_fees;
+    std::unique_ptr<FamilyProviders> m_families;
     std::unique_ptr<ReportProviders> m_reports;
+    std::unique_ptr<SetupProviders> m_setup;
     std::unique_ptr<DashboardProviders> m_dashboard;
     std::unique_ptr<AlertProviders> m_alerts;
 };

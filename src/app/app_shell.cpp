@@ -15,6 +15,7 @@
 #include "features/alerts/data/alert_providers.h"
 #include "features/dashboard/dashboard_screen.h"
 #include "features/expenses/expenses_screen.h"
+#include "features/families/data/family_providers.h"
 #include "features/families/families_screen.h"
 #include "features/fees/fees_screen.h"
 #include "features/reports/reports_screen.h"
@@ -77,6 +78,9 @@ AppShell::AppShell(AppScope& scope, ThemeModeNotifier& themeMode, QWidget* paren
             Qt::QueuedConnection);
     connect(&m_scope.core().appSettingsProvider, &ProviderBase::changed, this,
             &AppShell::refreshHeader);
+
+    auto& reviews = m_scope.families().siblingReviewsProvider;
+    followBadge(families, reviews, [&reviews] { return reviews.read().count(); });
 
     AlertProviders& alertArea = m_scope.alerts();
     followBadge(alerts, alertArea.alertSummaryProvider,

@@ -25,8 +25,8 @@ QString fourDigitYear(int year) {
     return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
 }
 
-QString monthName(const QDate& day) {
-    return QString::fromLatin1(monthNames.at(static_cast<std::size_t>(day.month() - 1)));
+QString nameOfMonth(const QDate& day) {
+    return Fmt::monthName(day.month());
 }
 
 bool isAbsent(const std::optional<QString>& text) {
@@ -83,6 +83,10 @@ std::optional<QDateTime> writtenStamp(const QString& text) {
 
 }  // namespace
 
+QString Fmt::monthName(int month) {
+    return QString::fromLatin1(monthNames.at(static_cast<std::size_t>(qBound(1, month, 12) - 1)));
+}
+
 QString Fmt::date(const QDate& day) {
     if (!day.isValid()) {
         return {};
@@ -103,14 +107,14 @@ QString Fmt::monthYear(const QDate& day) {
     if (!day.isValid()) {
         return {};
     }
-    return monthName(day) + QLatin1Char(' ') + fourDigitYear(day.year());
+    return nameOfMonth(day) + QLatin1Char(' ') + fourDigitYear(day.year());
 }
 
 QString Fmt::shortMonth(const QDate& day) {
     if (!day.isValid()) {
         return {};
     }
-    return monthName(day).left(3) + QLatin1Char(' ') + twoDigits(day.year() % 100);
+    return nameOfMonth(day).left(3) + QLatin1Char(' ') + twoDigits(day.year() % 100);
 }
 
 QString Fmt::time(const QTime& time) {

@@ -30,6 +30,8 @@ public:
     // "Mar 25": month labels of charts and reports.
     static QString shortMonth(const QDate& day);
     static QString shortMonth(const QDateTime& moment) { return shortMonth(moment.date()); }
+    // "January" to "December" for 1 to 12; a number outside them as the nearest of the two.
+    static QString monthName(int month);
     // "2:07 PM", "12:05 AM": the hour 1 to 12 without a leading zero.
     static QString time(const QTime& time);
     // "05/03/2025 2:07 PM": entry and edit moments.

@@ -7,7 +7,10 @@
 #include "core/state/notifier_provider.h"
 #include "core/theme/theme_mode_notifier.h"
 #include "core/widgets/navigation_pane.h"
+#include "features/setup/data/setup_controller.h"
+#include "features/families/data/family_providers.h"
 #include "features/setup/presentation/setup_screen.h"
+#include "support/fixture_school.h"
 #include "support/open_database.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +59,8 @@ TEST_F(ShellTest, GateFollowsSetupCompletedBothWays) {
     RootGate gate(scope, themeMode);
     ASSERT_NE(qobject_cast<SetupScreen*>(gate.page()), nullptr);
 
-    qobject_cast<SetupScreen*>(gate.page())->complete();
+    // The wizard's last step written, as "Finish setup" writes it.
+    ASSERT_TRUE(qobject_cast<SetupScreen*>(gate.page())->controller().finish());
     QApplication::processEvents();
     ASSERT_NE(qobject_cast<AppShell*>(gate.page()), nullptr);
     EXPECT_TRUE(scope.core().appSettingsProvider.read().setupCompleted());
@@ -140,6 +144,28 @@ TEST_F(ShellTest, PaneHasItsItemsBadgesAndThemeAction) {
     themeMode.toggle(Brightness::dark);
     QApplication::processEvents();
     EXPECT_EQ(pane.itemText(themeAction), QStringLiteral("Dark theme"));
+}
+
+TEST(ShellBadgeTest, TheFamiliesBadgeCountsTheSiblingReviews) {
+    testing::FixtureSchool school;
+    AppScope scope(school.database(), school.folder(), school.clock());
+    SettingsRepository& settings = *scope.core().settingsRepositoryProvider.read();
+    settings.save(settings.load().copyWith({.autoBackupEnabled = false}));
+    scope.core().appSettingsProvider.invalidate();
+    ThemeModeNotifier themeMode(Brightness::light);
+    AppShell shell(scope, themeMode);
+
+    // No rule yet: Hina's sibling discount is more than it gives, so the Ahmeds need review.
+    EXPECT_EQ(shell.pane().badge(AppShell::families), 1);
+    FamilyProviders& families = scope.families();
+    families.siblingRepository().saveRule(SiblingRule{
+        .tiers = {SiblingTier{.position = 2, .value = 1000}}, .headIds = {school.tuition}});
+    families.siblingRuleProvider.invalidate();
+    EXPECT_EQ(shell.pane().badge(AppShell::families), 0);
+    // Out of the family she still holds it.
+    families.familyRepository().unlink(school.hina);
+    refreshFamilies(families);
+    EXPECT_EQ(shell.pane().badge(AppShell::families), 1);
 }
 
 TEST(ThemeModeTest, ToggleFlipsWhatTheUserSees) {

@@ -18,10 +18,15 @@ FeeSnapshot FeeSnapshot::of(Database& database, const QStringList& skipped) {
                                        QStringLiteral("voided_receipts"),
                                        QStringLiteral("installment_plans"),
                                        QStringLiteral("installment_plan_items")};
+    return ofTables(database, tables, skipped);
+}
+
+FeeSnapshot FeeSnapshot::ofTables(Database& database, const QStringList& tables,
+                                  const QStringList& skipped) {
     FeeSnapshot snapshot;
     for (const QString& table : tables) {
         Statement rows = database.prepare(QStringLiteral("SELECT * FROM ") + table +
-                                          QStringLiteral(" ORDER BY id;"));
+                                          QStringLiteral(" ORDER BY rowid;"));
         while (rows.step()) {
             QStringList values;
             for (int column = 0; column < rows.columnCount(); ++column) {

@@ -14,6 +14,9 @@ struct FeeSnapshot {
 
     // The columns named in `skipped` (such as "updated_at") are left out of every table.
     static FeeSnapshot of(Database& database, const QStringList& skipped = {});
+    // The same over the tables named, each by rowid.
+    static FeeSnapshot ofTables(Database& database, const QStringList& tables,
+                                const QStringList& skipped = {});
 };
 
 }  // namespace nivora::testing

@@ -14,7 +14,8 @@ bool PdfTools::available() {
            !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
 }
 
-QString PdfTools::run(const QString& program, const QStringList& arguments, const QByteArray& pdf) {
+QString PdfTools::run(const QString& program, const QStringList& arguments, const QByteArray& pdf,
+                      int* exitCode) {
     QTemporaryFile file;
     if (!file.open()) {
         return QString();
@@ -26,6 +27,9 @@ QString PdfTools::run(const QString& program, const QStringList& arguments, cons
     QProcess process;
     process.start(program, all);
     process.waitForFinished(60000);
+    if (exitCode) {
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -33,14 +37,34 @@ QString PdfTools::collapse(const QString& text) {
     return text.simplified();
 }
 
-QString PdfTools::text(const QByteArray& pdf, int page) {
-    QStringList arguments;
-    if (page > 0) {
-        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
-                  << QString::number(page);
+QStringList PdfTools::pageArguments(int page) {
+    if (page <= 0) {
+        return {};
     }
-    arguments << QStringLiteral("{file}") << QStringLiteral("-");
+    return {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+            QString::number(page)};
+}
+
+QString PdfTools::text(const QByteArray& pdf, int page) {
+    const QStringList arguments =
+        pageArguments(page) + QStringList{QStringLiteral("{file}"), QStringLiteral("-")};
     return collapse(run(QStringLiteral("pdftotext"), arguments, pdf));
+}
+
+QString PdfTools::rawText(const QByteArray& pdf, int page) {
+    const QStringList arguments = QStringList{QStringLiteral("-raw")} + pageArguments(page) +
+                                  QStringList{QStringLiteral("{file}"), QStringLiteral("-")};
+    return collapse(run(QStringLiteral("pdftotext"), arguments, pdf));
+}
+
+bool PdfTools::qpdfAccepts(const QByteArray& pdf) {
+    if (QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty()) {
+        return false;
+    }
+    int exitCode = -1;
+    run(QStringLiteral("qpdf"), {QStringLiteral("--check"), QStringLiteral("{file}")}, pdf,
+        &exitCode);
+    return exitCode == 0;
 }
 
 QList<PdfTools::Word> PdfTools::words(const QByteArray& pdf) {

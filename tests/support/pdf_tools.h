@@ -24,6 +24,11 @@ public:
     // The text of the pages (all of them when `page` is 0), whitespace collapsed to single
     // spaces.
     static QString text(const QByteArray& pdf, int page = 0);
+    // The same in the order the PDF writes its text (pdftotext -raw): side-by-side blocks come
+    // one after the other, as the document laid them out, not interleaved line by line.
+    static QString rawText(const QByteArray& pdf, int page = 0);
+    // Whether qpdf --check finds the file sound (false when qpdf is not installed).
+    static bool qpdfAccepts(const QByteArray& pdf);
     // Every word with its page (from 1) and box.
     static QList<Word> words(const QByteArray& pdf);
     // pdfinfo's report, e.g. the lines "Title:", "Pages:" and "Page    1 size:".
@@ -38,7 +43,9 @@ public:
     static QString collapse(const QString& text);
 
 private:
-    static QString run(const QString& program, const QStringList& arguments, const QByteArray& pdf);
+    static QString run(const QString& program, const QStringList& arguments, const QByteArray& pdf,
+                       int* exitCode = nullptr);
+    static QStringList pageArguments(int page);
 };
 
 }  // namespace nivora::testing

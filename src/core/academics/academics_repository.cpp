@@ -76,27 +76,36 @@ QList<FeeHead> AcademicsRepository::feeHeads(bool activeOnly) const {
 }
 
 qint64 AcademicsRepository::upsertSession(const Session& session) {
-    return writeInTransaction<AcademicsException>(
-        m_database, QStringLiteral("Could not save this session: "), [&] {
-            const QString name = storedText(session.name);
-            const QString wing = storedText(session.wing);
-            const QString start = Fmt::iso(session.startDate);
-            const QString end = Fmt::iso(session.endDate);
-            if (!session.id) {
-                m_database.execute(
-                    QStringLiteral("INSERT INTO sessions (name, wing, start_date, end_date,"
-                                   " is_active) VALUES (?, ?, ?, ?, ?);"),
-                    name, wing, start, end, session.isActive);
-                return m_database.lastInsertRowId();
+    const auto explain = [&session](const DatabaseException& error) {
+        if (error.message().contains(QStringLiteral("sessions.name"))) {
+            QString sentence =
+                QStringLiteral("A session named \"%1\" already exists").arg(session.name.trimmed());
+            if (!session.wing.trimmed().isEmpty()) {
+                sentence += QStringLiteral(" for the %1 wing").arg(session.wing.trimmed());
             }
-            requireUpdated(
-                m_database.execute(QStringLiteral("UPDATE sessions SET name = ?, wing = ?,"
-                                                  " start_date = ?, end_date = ?,"
-                                                  " is_active = ? WHERE id = ?;"),
-                                   name, wing, start, end, session.isActive, *session.id),
-                QStringLiteral("session"));
-            return *session.id;
-        });
+            return sentence + QStringLiteral(". Use a different name or year.");
+        }
+        return QStringLiteral("Could not save this session: ") + error.message();
+    };
+    return writeInTransaction<AcademicsException>(m_database, explain, [&] {
+        const QString name = storedText(session.name);
+        const QString wing = storedText(session.wing);
+        const QString start = Fmt::iso(session.startDate);
+        const QString end = Fmt::iso(session.endDate);
+        if (!session.id) {
+            m_database.execute(
+                QStringLiteral("INSERT INTO sessions (name, wing, start_date, end_date,"
+                               " is_active) VALUES (?, ?, ?, ?, ?);"),
+                name, wing, start, end, session.isActive);
+            return m_database.lastInsertRowId();
+        }
+        requireUpdated(m_database.execute(QStringLiteral("UPDATE sessions SET name = ?, wing = ?,"
+                                                         " start_date = ?, end_date = ?,"
+                                                         " is_active = ? WHERE id = ?;"),
+                                          name, wing, start, end, session.isActive, *session.id),
+                       QStringLiteral("session"));
+        return *session.id;
+    });
 }
 
 qint64 AcademicsRepository::upsertClass(const SchoolClass& schoolClass) {
@@ -179,7 +188,7 @@ void AcademicsRepository::deleteClass(qint64 classId) {
         m_database,
         explainRefusedDelete(
             QStringLiteral("class"),
-            QStringLiteral("This class still has students or challans, so it cannot be deleted.")),
+            QStringLiteral("This class still has students, so it cannot be deleted.")),
         [&] { m_database.execute(QStringLiteral("DELETE FROM classes WHERE id = ?;"), classId); });
 }
 
@@ -189,6 +198,12 @@ void AcademicsRepository::deleteTerm(qint64 termId) {
         explainRefusedDelete(QStringLiteral("term"),
                              QStringLiteral("This term is still in use, so it cannot be deleted.")),
         [&] { m_database.execute(QStringLiteral("DELETE FROM terms WHERE id = ?;"), termId); });
+}
+
+bool AcademicsRepository::classInUse(qint64 classId) const {
+    return m_database.scalar(
+               QStringLiteral("SELECT EXISTS (SELECT 1 FROM students WHERE class_id = ?);"),
+               classId) != 0;
 }
 
 Session AcademicsRepository::_session(const Statement& row) {

@@ -36,7 +36,8 @@ public:
 
     // Insert when the value has no id and return the new id; otherwise update the row with
     // that id and return the id. Updating an id that no row has throws AcademicsException and
-    // writes nothing.
+    // writes nothing. A session whose name and wing another session has is refused with a
+    // sentence that names them.
     qint64 upsertSession(const Session& session);
     qint64 upsertClass(const SchoolClass& schoolClass);
     // The short code is stored trimmed and upper-cased, NULL when blank.
@@ -44,9 +45,11 @@ public:
     // A term never moves to another session: an update leaves its session as it is.
     qint64 upsertTerm(const Term& term);
 
-    // Its fee amounts, months, term charges and term dates go with it; refused by the
-    // database while a student is in the class.
+    // Its fee amounts, months, term charges and term dates go with it; refused while a
+    // student is in the class (see classInUse).
     void deleteClass(qint64 classId);
+    // Whether a student, on the roll or not, is in the class, so that it cannot be deleted.
+    bool classInUse(qint64 classId) const;
     // Its charges and class dates go with it.
     void deleteTerm(qint64 termId);
 

@@ -14,8 +14,9 @@ constexpr qreal tolerance = 1e-6;
 class ColumnLayout : public PdfStackLayout {
 public:
     // Stacks the children from the top with `spacing` between them; each keeps its x.
+    // `keep` holds, for each piece, whether it stays with the piece after it.
     static std::shared_ptr<ColumnLayout> stack(qreal width, const std::vector<Child>& pieces,
-                                               qreal spacing) {
+                                               std::vector<bool> keep, qreal spacing) {
         std::vector<Child> children;
         qreal y = 0;
         for (const Child& piece : pieces) {
@@ -25,31 +26,38 @@ public:
             children.push_back({piece.layout, QPointF(piece.offset.x(), y)});
             y += piece.layout->height();
         }
-        return std::make_shared<ColumnLayout>(QSizeF(width, y), std::move(children), spacing);
+        return std::make_shared<ColumnLayout>(QSizeF(width, y), std::move(children),
+                                              std::move(keep), spacing);
     }
 
-    ColumnLayout(const QSizeF& size, std::vector<Child> children, qreal spacing)
-        : PdfStackLayout(size, std::move(children)), m_spacing(spacing) {}
+    ColumnLayout(const QSizeF& size, std::vector<Child> children, std::vector<bool> keep,
+                 qreal spacing)
+        : PdfStackLayout(size, std::move(children)), m_keep(std::move(keep)), m_spacing(spacing) {}
 
     bool canSplit() const override { return !children().empty(); }
 
     PdfSplit split(qreal height) const override {
         const std::vector<Child>& all = children();
         std::vector<Child> head;
+        std::vector<bool> headKeep;
         std::vector<Child> tail;
+        std::vector<bool> tailKeep;
         std::size_t index = 0;
         for (; index < all.size(); ++index) {
             const Child& child = all[index];
             if (child.offset.y() + child.layout->height() <= height + tolerance) {
                 head.push_back(child);
+                headKeep.push_back(m_keep[index]);
                 continue;
             }
             if (child.layout->canSplit()) {
                 PdfSplit parts = child.layout->split(height - child.offset.y());
                 if (parts.head) {
                     head.push_back({parts.head, child.offset});
+                    headKeep.push_back(false);
                     if (parts.tail) {
                         tail.push_back({parts.tail, child.offset});
+                        tailKeep.push_back(m_keep[index]);
                     }
                     ++index;
                     break;
@@ -59,19 +67,28 @@ public:
         }
         for (; index < all.size(); ++index) {
             tail.push_back(all[index]);
+            tailKeep.push_back(m_keep[index]);
+        }
+        // A child kept with the next one follows it over the break.
+        while (!head.empty() && !tail.empty() && headKeep.back()) {
+            tail.insert(tail.begin(), head.back());
+            tailKeep.insert(tailKeep.begin(), true);
+            head.pop_back();
+            headKeep.pop_back();
         }
         if (head.empty()) {
             return {};
         }
         PdfSplit result;
-        result.head = stack(width(), head, m_spacing);
+        result.head = stack(width(), head, std::move(headKeep), m_spacing);
         if (!tail.empty()) {
-            result.tail = stack(width(), tail, m_spacing);
+            result.tail = stack(width(), tail, std::move(tailKeep), m_spacing);
         }
         return result;
     }
 
 private:
+    std::vector<bool> m_keep;
     qreal m_spacing;
 };
 
@@ -79,6 +96,14 @@ private:
 
 PdfColumn& PdfColumn::add(PdfBlockPtr block) {
     m_children.append(std::move(block));
+    m_keepWithNext.append(false);
+    return *this;
+}
+
+PdfColumn& PdfColumn::keepWithNext(bool value) {
+    if (!m_keepWithNext.isEmpty()) {
+        m_keepWithNext.last() = value;
+    }
     return *this;
 }
 
@@ -113,7 +138,8 @@ PdfLayoutPtr PdfColumn::layout(const PdfLayoutContext& context, qreal maxWidth, 
         const qreal x = (width - layout->width()) * pdfHorizontalShare(m_alignment);
         pieces.push_back({layout, QPointF(std::max<qreal>(0, x), 0)});
     }
-    return ColumnLayout::stack(width, pieces, m_spacing);
+    return ColumnLayout::stack(
+        width, pieces, std::vector<bool>(m_keepWithNext.begin(), m_keepWithNext.end()), m_spacing);
 }
 
 }  // namespace nivora

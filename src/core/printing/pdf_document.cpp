@@ -117,7 +117,7 @@ PdfDocument& PdfDocument::addSection(PdfSection section) {
     return *this;
 }
 
-QByteArray PdfDocument::toPdf() const {
+QByteArray PdfDocument::toPdf(QList<PdfPlacedText>* placedText) const {
     QList<PdfSection> sections = m_sections;
     if (sections.isEmpty()) {
         // A PDF needs a page; an empty document is one blank A4 page.
@@ -146,7 +146,15 @@ QByteArray PdfDocument::toPdf() const {
     }
     PdfPainter painter(qpainter, context);
     const int pageCount = static_cast<int>(pages.size());
+    int currentPage = 1;
+    if (placedText) {
+        painter.observeText([placedText, &currentPage](const PdfPlacedText& text) {
+            placedText->append(text);
+            placedText->last().page = currentPage;
+        });
+    }
     for (int index = 0; index < pageCount; ++index) {
+        currentPage = index + 1;
         const PageRecord& page = pages[index];
         const PdfSection& section = sections[page.section];
         const PdfPageFormat& format = section.format();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/printing/pdf_placed_text.h"
 #include "core/printing/pdf_section.h"
 
 #include <QByteArray>
@@ -21,8 +22,9 @@ public:
     const QString& title() const { return m_title; }
     const QList<PdfSection>& sections() const { return m_sections; }
 
-    // Throws PdfException when the PDF cannot be written.
-    QByteArray toPdf() const;
+    // Throws PdfException when the PDF cannot be written. When `placedText` is given, every
+    // run of text painted is added to it, page by page in painting order.
+    QByteArray toPdf(QList<PdfPlacedText>* placedText = nullptr) const;
 
 private:
     QString m_title;

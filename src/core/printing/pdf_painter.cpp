@@ -5,11 +5,16 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QTransform>
 
 namespace nivora {
 
 PdfPainter::PdfPainter(QPainter& painter, const PdfLayoutContext& context)
     : m_painter(painter), m_context(context), m_unit(context.unitsPerPoint()) {}
+
+void PdfPainter::observeText(std::function<void(const PdfPlacedText&)> observer) {
+    m_observer = std::move(observer);
+}
 
 void PdfPainter::fillRect(const QRectF& rect, const QColor& color) {
     if (rect.isEmpty() || color.alpha() == 0) {
@@ -40,6 +45,31 @@ void PdfPainter::drawText(const QPointF& baseline, const QString& text, const Pd
     m_painter.setFont(m_context.font(style));
     m_painter.setPen(style.color);
     m_painter.drawText(toDevice(baseline), text);
+    if (m_observer) {
+        m_observer(placed(baseline, text, style));
+    }
+}
+
+PdfPlacedText PdfPainter::placed(const QPointF& baseline, const QString& text,
+                                 const PdfTextStyle& style) const {
+    // Shrinking to fit works through the painter's transform; map everything through it, back
+    // to points.
+    const QTransform& transform = m_painter.worldTransform();
+    const qreal ascent = m_context.ascent(style);
+    const QRectF box(baseline.x(), baseline.y() - ascent, m_context.textWidth(text, style),
+                     ascent + m_context.descent(style));
+    PdfPlacedText result;
+    result.text = text;
+    result.style = style;
+    result.baseline = transform.map(toDevice(baseline)) / m_unit;
+    result.scale = transform.m11();
+    const QRectF deviceBox = transform.mapRect(toDevice(box));
+    result.box = QRectF(deviceBox.topLeft() / m_unit, deviceBox.size() / m_unit);
+    if (m_painter.hasClipping()) {
+        const QRectF deviceClip = transform.mapRect(m_painter.clipBoundingRect());
+        result.clip = QRectF(deviceClip.topLeft() / m_unit, deviceClip.size() / m_unit);
+    }
+    return result;
 }
 
 void PdfPainter::drawImage(const QRectF& rect, const QImage& image) {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/printing/pdf_line_style.h"
+#include "core/printing/pdf_placed_text.h"
 #include "core/printing/pdf_text_style.h"
 
 #include <QPointF>
 #include <QRectF>
+
+#include <functional>
 
 class QImage;
 class QPainter;
@@ -20,6 +23,10 @@ public:
     PdfPainter(QPainter& painter, const PdfLayoutContext& context);
 
     const PdfLayoutContext& context() const { return m_context; }
+
+    // Hears every run of text drawn from now on, with its page left at 1 for the caller to
+    // set; for checking where text landed and for replaying it.
+    void observeText(std::function<void(const PdfPlacedText&)> observer);
 
     void fillRect(const QRectF& rect, const QColor& color);
     // A straight line; a dashed style starts with a dash at `from`.
@@ -38,9 +45,13 @@ private:
     QPointF toDevice(const QPointF& point) const;
     QRectF toDevice(const QRectF& rect) const;
 
+    PdfPlacedText placed(const QPointF& baseline, const QString& text,
+                         const PdfTextStyle& style) const;
+
     QPainter& m_painter;
     const PdfLayoutContext& m_context;
     qreal m_unit;
+    std::function<void(const PdfPlacedText&)> m_observer;
 };
 
 }  // namespace nivora

@@ -1,35 +1,13 @@
 #include "core/widgets/glyph_painter.h"
 
-#include <QIconEngine>
+#include "core/widgets/painted_icon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
 namespace nivora {
 
 namespace {
-
-// Paints a glyph in black at any size; QIcon asks for whatever pixmap size it needs.
-class GlyphIconEngine final : public QIconEngine {
-public:
-    explicit GlyphIconEngine(GlyphPainter::Glyph glyph) : m_glyph(glyph) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
-        GlyphPainter::paint(*painter, m_glyph, rect, Qt::black);
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap pixmap(size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-        return pixmap;
-    }
-
-    QIconEngine* clone() const override { return new GlyphIconEngine(m_glyph); }
-
-private:
-    GlyphPainter::Glyph m_glyph;
-};
 
 // The marks are drawn on a 16-unit square and scaled to the box.
 QTransform unitTransform(const QRectF& box) {
@@ -217,7 +195,10 @@ void GlyphPainter::paint(QPainter& painter, Glyph glyph, const QRectF& box, cons
 }
 
 QIcon GlyphPainter::icon(Glyph glyph) {
-    return QIcon(new GlyphIconEngine(glyph));
+    // In black at any size; QIcon asks for whatever pixmap size it needs.
+    return PaintedIcon::make([glyph](QPainter& painter, const QRectF& box, QIcon::Mode) {
+        paint(painter, glyph, box, Qt::black);
+    });
 }
 
 QPixmap GlyphPainter::tinted(const QIcon& icon, int size, const QColor& color, qreal scale) {

@@ -217,8 +217,7 @@ TEST_F(AcademicsRepositoryTest, AClassWithStudentsCannotBeDeletedAndAnEmptyOneTa
         FAIL() << "a class with a student was deleted";
     } catch (const AcademicsException& error) {
         EXPECT_EQ(error.message(),
-                  QStringLiteral("This class still has students or challans, so it cannot be "
-                                 "deleted."));
+                  QStringLiteral("This class still has students, so it cannot be deleted."));
     }
     repository.deleteClass(empty);
 

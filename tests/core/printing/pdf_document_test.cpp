@@ -11,11 +11,9 @@
 #include "core/printing/pdf_text.h"
 #include "core/printing/print_page_size.h"
 #include "support/pdf_tools.h"
+#include "support/test_logo.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QMap>
-#include <QPainter>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -26,23 +24,11 @@ namespace nivora {
 namespace {
 
 using testing::PdfTools;
+using testing::testLogoPng;
 
 const QColor secondaryGrey(0x61, 0x61, 0x61);
 const QColor lineGrey(0xBD, 0xBD, 0xBD);
 const QColor headerGrey(0xEE, 0xEE, 0xEE);
-
-QByteArray pngLogo() {
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(QColor(0x1E, 0x88, 0xE5));
-    QPainter painter(&image);
-    painter.fillRect(16, 12, 32, 24, Qt::white);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 PdfBlockPtr letterhead(const QByteArray& logo) {
     PdfColumn middle;
@@ -70,7 +56,7 @@ QByteArray threePageLedger() {
         PrintPageSize(PrintPageSize::a4).pageFormat().withMargins(QMarginsF(24, 20, 24, 22));
     PdfSection section(format);
     section.footer(PdfSection::pageNumbers(PdfTextStyle{.size = 7, .color = secondaryGrey}, 6));
-    section.add(letterhead(pngLogo()));
+    section.add(letterhead(testLogoPng()));
     section.add(PdfSpace::vertical(8));
     section.add(PdfText({{"Receipt #: ", PdfTextStyle{.size = 8.5, .bold = true}},
                          {"R-2025-0042", PdfTextStyle{.size = 8.5}}}));
@@ -277,6 +263,48 @@ TEST_F(PdfDocumentTest, GapsEndAPageButAreNotCarriedOver) {
     EXPECT_NEAR(PdfTools::words(pdf).last().box.top(), 10, 2);
 }
 
+TEST_F(PdfDocumentTest, PlacedTextTellsWhereEachRunLandedAndWhatCutsIt) {
+    PdfSection section(PdfPageFormat(300, 200, QMarginsF(10, 10, 10, 10)));
+    section.add(PdfText("First page"));
+    section.add(PdfSpace::vertical(400));
+    PdfTable table({PdfWidth::fixed(60), PdfWidth::fixed(60)});
+    table.spanFullWidth(false).cellPadding(2, 2);
+    PdfTableRow row;
+    row.add(PdfFit(PdfText("Shrunk into its cell whole")))
+        .add(PdfBox().size(40, 8).child(PdfText("Clipped in a small box")))
+        .fixedHeight(12);
+    table.addRow(row);
+    section.add(table);
+    PdfDocument document("Placed");
+    document.addSection(section);
+    QList<PdfPlacedText> placed;
+    const QByteArray pdf = document.toPdf(&placed);
+
+    // The small box wraps its text into lines that run out of its bottom.
+    ASSERT_GE(placed.size(), 4);
+    EXPECT_EQ(placed[0].page, 1);
+    EXPECT_EQ(placed[0].text, "First page");
+    EXPECT_NEAR(placed[0].box.left(), 10, 0.01);
+    EXPECT_NEAR(placed[0].box.top(), 10, 0.01);
+    EXPECT_FALSE(placed[0].clip);
+
+    const PdfPlacedText& shrunk = placed[1];
+    EXPECT_EQ(shrunk.page, 2);
+    EXPECT_LT(shrunk.scale, 1);
+    EXPECT_LE(shrunk.box.right(), 10 + 60 - 2 + 0.01);
+    EXPECT_FALSE(shrunk.clip);
+
+    const PdfPlacedText& clipped = placed.last();
+    ASSERT_TRUE(clipped.clip);
+    EXPECT_FALSE(clipped.clip->contains(clipped.box));
+    EXPECT_GT(clipped.box.bottom(), clipped.clip->bottom());
+    // The words a reader's tool finds are where the placements say.
+    const QList<PdfTools::Word> words = PdfTools::words(pdf);
+    ASSERT_FALSE(words.isEmpty());
+    EXPECT_NEAR(words.first().box.left(), placed[0].box.left(), 0.5);
+    EXPECT_NEAR(words.first().box.bottom(), placed[0].box.bottom(), 1.5);
+}
+
 TEST_F(PdfDocumentTest, AnEmptyDocumentIsOneBlankPage) {
     const QByteArray pdf = PdfDocument("Nothing").toPdf();
     EXPECT_EQ(PdfTools::pageCount(pdf), 1);
@@ -284,7 +312,7 @@ TEST_F(PdfDocumentTest, AnEmptyDocumentIsOneBlankPage) {
 
 TEST(PdfImageTest, BytesThatAreNoPictureStopTheDocument) {
     EXPECT_THROW(PdfImage{QByteArray("not a picture")}, PdfException);
-    EXPECT_NO_THROW(PdfImage{pngLogo()});
+    EXPECT_NO_THROW(PdfImage{testLogoPng()});
 }
 
 }  // namespace

@@ -201,6 +201,34 @@ TEST_F(PdfLayoutTest, ColumnSplitsBetweenChildrenAndInsideACuttableChild) {
     EXPECT_FALSE(layout->split(19).head);
 }
 
+TEST_F(PdfLayoutTest, ChildKeptWithTheNextFollowsItOverTheBreak) {
+    PdfTable table({PdfWidth::flex()});
+    for (int row = 0; row < 4; ++row) {
+        table.addRow(PdfTableRow().fixedHeight(10));
+    }
+    PdfColumn column;
+    column.add(PdfBox().height(30))
+        .add(PdfBox().height(20))
+        .keepWithNext()
+        .add(PdfSpace::vertical(5))
+        .keepWithNext()
+        .add(table);
+
+    // Room for the heading and its gap but not one row: both go over with the table.
+    const PdfSplit before = column.layout(context(), 300)->split(60);
+    ASSERT_TRUE(before.head && before.tail);
+    EXPECT_EQ(before.head->height(), 30);
+    EXPECT_EQ(before.tail->height(), 20 + 5 + 40);
+    // Room for one row: the heading stays with it.
+    const PdfSplit after = column.layout(context(), 300)->split(66);
+    EXPECT_EQ(after.head->height(), 30 + 20 + 5 + 10);
+    // Nothing to leave behind: the whole column moves on.
+    EXPECT_FALSE(column.layout(context(), 300)->split(10).head);
+    PdfColumn headingFirst;
+    headingFirst.add(PdfBox().height(20)).keepWithNext().add(table);
+    EXPECT_FALSE(headingFirst.layout(context(), 300)->split(25).head);
+}
+
 TEST_F(PdfLayoutTest, BoxPadsFillsAndAlignsItsContent) {
     PdfBox box;
     box.expand()

@@ -1,14 +1,15 @@
 #include "features/alerts/data/alert_providers.h"
 
 #include "core/core_providers.h"
+#include "features/families/data/family_providers.h"
 #include "features/fees/data/fee_providers.h"
 
 #include <exception>
-#include <utility>
 
 namespace nivora {
 
-AlertProviders::AlertProviders(CoreProviders& core, FeeProviders& fees)
+AlertProviders::AlertProviders(CoreProviders& core, FeeProviders& fees,
+                               FamilyProviders& families)
     : alertRepositoryProvider([&core](ProviderContext& context) {
           Database* database = context.watch(core.databaseProvider);
           return std::make_shared<AlertRepository>(*database, core.clock(),
@@ -21,22 +22,20 @@ AlertProviders::AlertProviders(CoreProviders& core, FeeProviders& fees)
       }),
       siblingReviewNamesProvider(
           [this](ProviderContext& context) { return siblingReviewNames(context); }),
-      m_fees(fees) {}
-
-void AlertProviders::showSiblingReviewsFrom(ProviderBase& reviews,
-                                            std::function<SiblingReviewNames()> names) {
-    m_reviews = &reviews;
-    m_reviewNames = std::move(names);
-    siblingReviewNamesProvider.invalidate();
-}
+      m_fees(fees),
+      m_families(families) {}
 
 std::optional<SiblingReviewNames> AlertProviders::siblingReviewNames(ProviderContext& context) {
-    if (!m_reviews || !m_reviewNames) {
-        return std::nullopt;
-    }
-    context.listen(*m_reviews);
     try {
-        return m_reviewNames();
+        const SiblingReviews& reviews = context.watch(m_families.siblingReviewsProvider);
+        SiblingReviewNames names;
+        for (const Family& family : reviews.families) {
+            names.families.append(family.name);
+        }
+        for (const Student& student : reviews.orphans) {
+            names.students.append(student.fullName());
+        }
+        return names;
     } catch (const std::exception&) {
         // Reviews that cannot be read show no bar; the Families page reports the failure.
         return std::nullopt;

@@ -66,6 +66,9 @@ public:
     ChallanRepository(Database& database, const Clock& clock)
         : m_database(database), m_clock(clock), m_receiptNumbers(database) {}
 
+    // The clock its dates are read from; what is printed "now" reads the same clock.
+    const Clock& clock() const { return m_clock; }
+
     // Reads.
 
     // The fee screen's list: newest billed month first, then by the leading number of the

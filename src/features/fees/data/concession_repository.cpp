@@ -80,6 +80,22 @@ QHash<qint64, StudentConcessions> ConcessionRepository::activeOn(const QDate& mo
     return byStudent;
 }
 
+QHash<qint64, Concession> ConcessionRepository::currentSiblingDiscounts(const QDate& month) const {
+    Statement rows = m_database.prepare(
+        QStringLiteral("SELECT ") + columns +
+        QStringLiteral(" FROM concessions WHERE source = 'sibling'"
+                       " AND (active_to IS NULL OR active_to = '' OR active_to >= ?)"
+                       " ORDER BY student_id, active_from DESC, id DESC;"));
+    rows.bindAll(Fmt::iso(firstDayOf(month)));
+    QHash<qint64, Concession> newest;
+    for (const Concession& concession : _withHeads(rows)) {
+        if (!newest.contains(concession.studentId)) {
+            newest.insert(concession.studentId, concession);
+        }
+    }
+    return newest;
+}
+
 QList<Concession> ConcessionRepository::_withHeads(Statement& rows) const {
     QList<Concession> concessions;
     QList<qint64> ids;

@@ -31,6 +31,10 @@ public:
     // The discounts active in the month of `month` of every student who has one, each list by
     // start, then id.
     QHash<qint64, StudentConcessions> activeOn(const QDate& month) const;
+    // For every student who has one, the newest sibling discount (latest start, then highest
+    // id) that has not ended before the month of `month`, one that starts later included: the
+    // discount a family's sibling review sets against the rule.
+    QHash<qint64, Concession> currentSiblingDiscounts(const QDate& month) const;
 
     // Checks, then stores a new or changed discount in its own transaction, recorded as
     // approved by `approval` now; returns its id.

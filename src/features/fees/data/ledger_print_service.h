@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/printing/pdf_block.h"
+#include "core/printing/pdf_document.h"
+#include "core/printing/print_page_size.h"
 #include "core/settings/app_settings.h"
 #include "core/settings/school_profile.h"
+#include "features/fees/domain/student_ledger.h"
 
 #include <QByteArray>
 
@@ -30,7 +34,23 @@ public:
     const SchoolProfile& profile() const { return m_profile; }
     const std::optional<QByteArray>& logo() const { return m_logo; }
 
+    // The PDF of the student's ledger as of now, on paper of that size, with "Page n of m" on
+    // every page. Throws ChallanPrintException when the student no longer exists; database
+    // errors pass on.
+    QByteArray build(qint64 studentId, PrintPageSize size) const;
+    // The same document before it is written.
+    PdfDocument document(qint64 studentId, PrintPageSize size) const;
+
 private:
+    PdfBlockPtr _header() const;
+    static PdfBlockPtr _student(const StudentLedger& ledger);
+    static PdfBlockPtr _summary(const StudentLedger& ledger);
+    static PdfBlockPtr _tableHead();
+    static PdfBlockPtr _monthBand(const LedgerMonth& month);
+    static PdfBlockPtr _monthTable(const LedgerMonth& month);
+    static PdfBlockPtr _grandTotal(const StudentLedger& ledger);
+    static PdfBlockPtr _advances(const StudentLedger& ledger);
+
     std::shared_ptr<const LedgerRepository> m_ledgers;
     AppSettings m_settings;
     SchoolProfile m_profile;

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/printing/pdf_block.h"
+#include "core/printing/pdf_document.h"
+#include "core/printing/print_page_size.h"
 #include "core/settings/app_settings.h"
 #include "core/settings/school_profile.h"
+#include "features/fees/domain/receipt.h"
 
 #include <QByteArray>
 
@@ -31,7 +35,20 @@ public:
     const SchoolProfile& profile() const { return m_profile; }
     const std::optional<QByteArray>& logo() const { return m_logo; }
 
+    // The PDF of the receipt as it is stored now, on paper of that size. Throws
+    // ChallanPrintException when no payment and no advance carries the number; database
+    // errors pass on.
+    QByteArray build(const QString& receiptNo, PrintPageSize size) const;
+    // The same document before it is written.
+    PdfDocument document(const QString& receiptNo, PrintPageSize size) const;
+
 private:
+    PdfBlockPtr _header() const;
+    static PdfBlockPtr _details(const Receipt& receipt);
+    static PdfBlockPtr _lines(const Receipt& receipt);
+    static PdfBlockPtr _totals(const Receipt& receipt);
+    static PdfBlockPtr _signature();
+
     std::shared_ptr<const ChallanRepository> m_challans;
     AppSettings m_settings;
     SchoolProfile m_profile;

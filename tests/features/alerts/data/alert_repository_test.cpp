@@ -6,6 +6,8 @@
 #include "core/fmt.h"
 #include "features/alerts/data/alert_providers.h"
 #include "features/alerts/domain/sibling_reviews_notice.h"
+#include "features/families/data/family_providers.h"
+#include "features/families/data/refresh_families.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/fees/data/installment_plan_repository.h"
 #include "features/fees/data/refresh_fees.h"
@@ -236,23 +238,23 @@ TEST_F(AlertProvidersTest, ADatabaseFailureIsCarriedAsTheError) {
     }
 }
 
-TEST_F(AlertProvidersTest, SiblingReviewsShowOnceTheFamiliesAreaIsJoined) {
-    EXPECT_EQ(scope.alerts().siblingReviewNamesProvider.read(), std::nullopt);
+TEST_F(AlertProvidersTest, SiblingReviewsFollowTheFamiliesArea) {
+    Provider<std::optional<SiblingReviewNames>>& names = scope.alerts().siblingReviewNamesProvider;
+    ASSERT_TRUE(names.read());
+    EXPECT_TRUE(names.read()->students.isEmpty());
 
-    SiblingReviewNames names{{QStringLiteral("Ahmed"), QStringLiteral("Baig")},
-                             {QStringLiteral("Zara Malik")}};
-    bool failing = false;
-    Provider<int> reviews([] { return 0; });
-    scope.alerts().showSiblingReviewsFrom(reviews, [&] {
-        if (failing) {
-            throw AppException(QStringLiteral("Could not read the families."));
-        }
-        return names;
-    });
-    EXPECT_EQ(scope.alerts().siblingReviewNamesProvider.read(), names);
-    failing = true;
-    reviews.invalidate();
-    EXPECT_EQ(scope.alerts().siblingReviewNamesProvider.read(), std::nullopt);
+    // Hina leaves the Ahmed family but keeps her sibling discount.
+    school.database().execute(
+        QStringLiteral("UPDATE students SET family_id = NULL, sibling_order = NULL WHERE id = ?;"),
+        school.hina);
+    refreshFamilies(scope.families());
+    ASSERT_TRUE(names.read());
+    EXPECT_EQ(names.read()->students, QStringList{QStringLiteral("Hina Ahmed")});
+
+    // Reviews that cannot be read show no bar.
+    school.database().execute(QStringLiteral("ALTER TABLE families RENAME TO families_gone;"));
+    refreshFamilies(scope.families());
+    EXPECT_EQ(names.read(), std::nullopt);
 }
 
 TEST(SiblingReviewsNoticeTest, NamesFiveAndCountsTheRest) {

@@ -3,7 +3,6 @@
 #include "app/app_scope.h"
 #include "app/app_shell.h"
 #include "core/core_providers.h"
-#include "core/state/notifier_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_mode_notifier.h"
 #include "core/widgets/empty_state.h"
@@ -12,6 +11,7 @@
 #include "core/widgets/kpi_tile.h"
 #include "core/widgets/navigation_pane.h"
 #include "features/alerts/data/alert_providers.h"
+#include "features/families/data/refresh_families.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/fees/data/refresh_fees.h"
 #include "features/students/data/student_providers.h"
@@ -182,23 +182,25 @@ TEST_F(AlertsScreenTest, AFailureShowsItsErrorAndTheBadgeShowsNothing) {
 }
 
 TEST_F(AlertsScreenTest, SiblingReviewsShowAboveTheList) {
-    SiblingReviewNames names{{"Ahmed", "Baig", "Chaudhry", "Durrani", "Elahi", "Farooqi"},
-                             {QStringLiteral("Zara Malik")}};
-    NotifierProvider<int> reviews([] { return 0; });
-    scope.alerts().showSiblingReviewsFrom(reviews, [&] { return names; });
     AlertsScreen screen(scope);
     screen.resize(1180, 600);
     screen.show();
     QApplication::processEvents();
+    EXPECT_FALSE(screen.reviewsBar()->isVisible());
+
+    // Hina, back on the roll, leaves the Ahmed family but keeps her sibling discount.
+    school.database().execute(QStringLiteral("UPDATE students SET family_id = NULL,"
+                                             " sibling_order = NULL, status = 'active',"
+                                             " left_on = NULL WHERE id = ?;"),
+                              school.hina);
+    refreshFamilies(scope.families());
+    QApplication::processEvents();
     ASSERT_TRUE(screen.reviewsBar()->isVisible());
-    EXPECT_EQ(screen.reviewsBar()->title(), QStringLiteral("Sibling discounts to review (7)"));
+    EXPECT_EQ(screen.reviewsBar()->title(), QStringLiteral("Sibling discounts to review (1)"));
+    EXPECT_TRUE(screen.reviewsBar()->text().startsWith(
+        QStringLiteral("Hina Ahmed (in no family). A child has joined or left")));
     EXPECT_TRUE(screen.reviewsBar()->isLongLayout());
     photograph(screen, QStringLiteral("alerts_reviews"));
-
-    names = {};
-    reviews.set(1);
-    QApplication::processEvents();
-    EXPECT_FALSE(screen.reviewsBar()->isVisible());
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+#include "features/families/domain/sibling_amount.h"
+
+#include "core/money.h"
+
+namespace nivora {
+
+namespace {
+
+// A minus sign before any digit but 0 ("-0.001") is below zero even where the rounding to
+// hundredths leaves nothing; "-0" is zero.
+bool belowZero(const QString& text) {
+    if (!text.startsWith(QLatin1Char('-'))) {
+        return false;
+    }
+    for (const QChar character : text) {
+        if (character >= u'1' && character <= u'9') {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<qint64> siblingAmount(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return 0;
+    }
+    // Hundredths of a percent and paisa are both the typed number x 100, which is what the
+    // one typed-amount parser works out.
+    const std::optional<Money> amount = Money::parse(trimmed);
+    if (!amount || amount->isNegative() || belowZero(trimmed)) {
+        return std::nullopt;
+    }
+    return amount->paisa();
+}
+
+}  // namespace nivora

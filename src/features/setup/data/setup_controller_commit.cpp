@@ -1,0 +1,240 @@
+#include "features/setup/data/setup_controller.h"
+
+#include "core/academics/academics_repository.h"
+#include "core/core_providers.h"
+#include "core/database/database.h"
+#include "core/database/write_in_transaction.h"
+#include "features/setup/domain/setup_exception.h"
+
+#include <QHash>
+#include <QSet>
+#include <QtGlobal>
+
+namespace nivora {
+
+namespace {
+
+// What a failed step did not do, said before the database's own message.
+QString failurePrefix(int step) {
+    switch (step) {
+        case 1:
+            return QStringLiteral("Could not save the school profile: ");
+        case 2:
+            return QStringLiteral("Could not save the sessions: ");
+        case 3:
+            return QStringLiteral("Could not save the classes: ");
+        case 4:
+            return QStringLiteral("Could not save the fee heads: ");
+        case 5:
+            return QStringLiteral("Could not save the fee structure: ");
+        default:
+            return QStringLiteral("Could not save the settings: ");
+    }
+}
+
+}  // namespace
+
+void SetupController::commit(int step) {
+    switch (step) {
+        case 1:
+            m_core.schoolProfileRepositoryProvider.read()->save(read().profile);
+            break;
+        case 2:
+            commitSessions();
+            break;
+        case 3:
+            commitClasses();
+            break;
+        case 4:
+            commitFeeHeads();
+            break;
+        case 5:
+            commitGrid();
+            break;
+        case 7:
+        case 8:
+            commitSettings(false);
+            break;
+        case 9:
+            commitSettings(true);
+            break;
+        default:
+            // The welcome and the terms steps write nothing here; the terms editor writes
+            // as it is edited.
+            break;
+    }
+}
+
+void SetupController::commitSessions() {
+    QList<SessionForm> sessions = read().sessions;
+    Database& database = m_core.database();
+    AcademicsRepository& repository = academics();
+    writeInTransaction<SetupException>(database, failurePrefix(2), [&] {
+        for (SessionForm& form : sessions) {
+            form.id = repository.upsertSession(form.session());
+        }
+    });
+    change({.sessions = sessions});
+    m_core.sessionListProvider.invalidate();
+}
+
+void SetupController::commitClasses() {
+    const SetupState state = read();
+    AcademicsRepository& repository = academics();
+
+    QList<qint64> wizardSessions;
+    for (const SessionForm& session : state.sessions) {
+        if (session.id) {
+            wizardSessions.append(*session.id);
+        }
+    }
+    QList<SchoolClass> rows;
+    for (const qint64 sessionId : wizardSessions) {
+        rows.append(repository.classes(sessionId));
+    }
+
+    // The rows each selected class keeps, and what they need written, worked out first.
+    QSet<qint64> kept;
+    QList<SchoolClass> updates;
+    QList<SchoolClass> inserts;
+    QList<ClassForm> written = state.classes;
+    const auto findRow = [&rows, &kept](const QString& name, const QString& section,
+                                        std::optional<qint64> sessionId) -> SchoolClass* {
+        for (SchoolClass& row : rows) {
+            if (!kept.contains(*row.id) && row.name == name && row.section == section &&
+                (!sessionId || row.sessionId == *sessionId)) {
+                return &row;
+            }
+        }
+        return nullptr;
+    };
+    for (qsizetype position = 0; position < state.classes.size(); ++position) {
+        const ClassForm& form = state.classes.at(position);
+        if (!form.selected || state.sessions.isEmpty()) {
+            continue;
+        }
+        const qsizetype sessionIndex =
+            qBound(qsizetype(0), qsizetype(form.sessionIndex), state.sessions.size() - 1);
+        const std::optional<qint64> sessionId = state.sessions.at(sessionIndex).id;
+        if (!sessionId) {
+            continue;
+        }
+        const QString matchName = form.storedName.value_or(form.name);
+        const QString name = form.name.trimmed();
+        const int sortOrder = static_cast<int>(position);
+        for (const QString& section : form.sections) {
+            // A class moved to another wing keeps its rows: they are found in any of the
+            // wizard's sessions when its own has none.
+            SchoolClass* row = findRow(matchName, section, sessionId);
+            if (row == nullptr) {
+                row = findRow(matchName, section, std::nullopt);
+            }
+            if (row == nullptr) {
+                inserts.append(SchoolClass{std::nullopt, name, section, *sessionId, sortOrder});
+                continue;
+            }
+            kept.insert(*row->id);
+            if (row->name != name || row->sortOrder != sortOrder || row->sessionId != *sessionId) {
+                updates.append(SchoolClass{row->id, name, section, *sessionId, sortOrder});
+            }
+        }
+        written[position] = form.writtenAs(name);
+    }
+
+    writeInTransaction<SetupException>(m_core.database(), failurePrefix(3), [&] {
+        // Rows that leave go first, so a name they free can be taken by another class. A class
+        // that students or challans still refer to stays as it is.
+        for (const SchoolClass& row : rows) {
+            if (!kept.contains(*row.id) && !repository.classInUse(*row.id)) {
+                repository.deleteClass(*row.id);
+            }
+        }
+        for (const SchoolClass& row : updates) {
+            repository.upsertClass(row);
+        }
+        for (const SchoolClass& row : inserts) {
+            repository.upsertClass(row);
+        }
+    });
+    change({.classes = written});
+    m_core.classListProvider.invalidate();
+}
+
+void SetupController::commitFeeHeads() {
+    QList<FeeHeadForm> heads = read().feeHeads;
+    AcademicsRepository& repository = academics();
+    writeInTransaction<SetupException>(m_core.database(), failurePrefix(4), [&] {
+        for (qsizetype position = 0; position < heads.size(); ++position) {
+            FeeHeadForm& head = heads[position];
+            head.id = repository.upsertFeeHead(head.feeHead(static_cast<int>(position)));
+        }
+    });
+    change({.feeHeads = heads});
+    m_core.feeHeadListProvider.invalidate();
+}
+
+void SetupController::commitGrid() {
+    const SetupState state = read();
+    AcademicsRepository& repository = academics();
+    QHash<QString, qint64> headIds;
+    for (const FeeHead& head : repository.feeHeads()) {
+        headIds.insert(head.name, *head.id);
+    }
+    FeeGrid amounts;
+    for (const SessionForm& session : state.sessions) {
+        if (!session.id) {
+            continue;
+        }
+        for (const SchoolClass& row : repository.classes(*session.id)) {
+            const auto entry = state.grid.constFind(row.name);
+            if (entry == state.grid.cend()) {
+                continue;
+            }
+            for (auto cell = entry->cbegin(); cell != entry->cend(); ++cell) {
+                const auto headId = headIds.constFind(cell.key());
+                if (headId != headIds.cend()) {
+                    amounts[*row.id].insert(*headId, *cell);
+                }
+            }
+        }
+    }
+    repository.saveFeeGrid(amounts);
+}
+
+AppSettings SetupController::settingsToWrite(const AppSettings::Changes& changes) {
+    // Read again now: the backup time, the backup folder or the print settings may have been
+    // changed elsewhere since the wizard opened, and must not be put back.
+    const AppSettings& wizard = read().settings;
+    const AppSettings stored = m_core.settingsRepositoryProvider.read()->load();
+    return stored
+        .copyWith({
+            .setupCompleted = wizard.setupCompleted(),
+            .setupStep = wizard.setupStep(),
+            .challanDueDay = wizard.challanDueDay(),
+            .challanNoFormat = wizard.challanNoFormat(),
+            .fineEnabled = wizard.fineEnabled(),
+            .fineAmount = wizard.fineAmount(),
+            .arrearsCarryForward = wizard.arrearsCarryForward(),
+            .alertWarningDays = wizard.alertWarningDays(),
+            .alertCriticalDays = wizard.alertCriticalDays(),
+            .dailyToastEnabled = wizard.dailyToastEnabled(),
+        })
+        .copyWith(changes);
+}
+
+void SetupController::commitSettings(bool completed) {
+    const AppSettings settings =
+        completed ? settingsToWrite({.setupCompleted = true}) : settingsToWrite({});
+    // Saved through the notifier, so every screen reads the new values (and the root gate
+    // sees setup completed).
+    m_core.appSettingsProvider.save(settings);
+    change({.settings = settings});
+}
+
+void SetupController::persistProgress(int step) {
+    const AppSettings settings = settingsToWrite({.setupStep = step});
+    m_core.settingsRepositoryProvider.read()->save(settings);
+    change({.settings = settings});
+}
+
+}  // namespace nivora

@@ -1,0 +1,70 @@
+#include "features/setup/domain/setup_state.h"
+
+namespace nivora {
+
+SetupState SetupState::copyWith(const Changes& changes) const {
+    SetupState copy = *this;
+    copy.step = changes.step.value_or(step);
+    copy.profile = changes.profile.value_or(profile);
+    copy.multipleWings = changes.multipleWings.value_or(multipleWings);
+    copy.sessions = changes.sessions.value_or(sessions);
+    copy.classes = changes.classes.value_or(classes);
+    copy.feeHeads = changes.feeHeads.value_or(feeHeads);
+    copy.grid = changes.grid.value_or(grid);
+    copy.settings = changes.settings.value_or(settings);
+    copy.busy = changes.busy.value_or(busy);
+    if (changes.error) {
+        copy.error = changes.error;
+    }
+    if (changes.clearError) {
+        copy.error.reset();
+    }
+    return copy;
+}
+
+QList<ClassForm> SetupState::selectedClasses() const {
+    QList<ClassForm> selected;
+    for (const ClassForm& form : classes) {
+        if (form.selected) {
+            selected.append(form);
+        }
+    }
+    return selected;
+}
+
+QList<FeeHeadForm> SetupState::selectedFeeHeads() const {
+    QList<FeeHeadForm> selected;
+    for (const FeeHeadForm& form : feeHeads) {
+        if (form.selected) {
+            selected.append(form);
+        }
+    }
+    return selected;
+}
+
+int SetupState::sectionCount() const {
+    int count = 0;
+    for (const ClassForm& form : classes) {
+        if (form.selected) {
+            count += static_cast<int>(form.sections.size());
+        }
+    }
+    return count;
+}
+
+Money SetupState::amountFor(const QString& className, const QString& headName) const {
+    return grid.value(className).value(headName);
+}
+
+Money SetupState::monthlyTotalFor(const QString& className) const {
+    Money total;
+    for (const FeeHeadForm& head : feeHeads) {
+        if (head.selected &&
+            (head.kind == FeeHeadKind::tuition || head.kind == FeeHeadKind::recurring)) {
+            total = total + amountFor(className, head.name);
+        }
+    }
+    return total;
+}
+
+}  // namespace nivora

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/money.h"
+#include "core/settings/app_settings.h"
+#include "core/settings/school_profile.h"
+#include "features/setup/domain/class_form.h"
+#include "features/setup/domain/fee_head_form.h"
+#include "features/setup/domain/session_form.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+namespace nivora {
+
+// The fee amounts of the setup wizard: class name -> fee head name -> amount. Keyed by names,
+// so one entry serves every section of a class.
+using SetupGrid = QMap<QString, QMap<QString, Money>>;
+
+// Everything the setup wizard shows and edits, replaced whole by every change.
+struct SetupState {
+    static constexpr int stepCount = 10;
+    static constexpr int lastStep = stepCount - 1;
+
+    // The step shown, 0 to lastStep.
+    int step = 0;
+    SchoolProfile profile;
+    // The school runs more than one wing, each with a session of its own.
+    bool multipleWings = false;
+    // Never empty.
+    QList<SessionForm> sessions;
+    // Every class shown on the classes step, offered or not, in display order.
+    QList<ClassForm> classes;
+    // Every fee head shown on the fee heads step, in display order.
+    QList<FeeHeadForm> feeHeads;
+    SetupGrid grid;
+    AppSettings settings;
+    // A step is being written.
+    bool busy = false;
+    // The sentence shown in the footer's warning bar.
+    std::optional<QString> error;
+
+    // A field left out keeps its value; the error keeps its message unless a new one is given,
+    // and clearError empties it whatever else is given.
+    struct Changes {
+        std::optional<int> step{};
+        std::optional<SchoolProfile> profile{};
+        std::optional<bool> multipleWings{};
+        std::optional<QList<SessionForm>> sessions{};
+        std::optional<QList<ClassForm>> classes{};
+        std::optional<QList<FeeHeadForm>> feeHeads{};
+        std::optional<SetupGrid> grid{};
+        std::optional<AppSettings> settings{};
+        std::optional<bool> busy{};
+        std::optional<QString> error{};
+        bool clearError = false;
+    };
+
+    SetupState copyWith(const Changes& changes) const;
+
+    // The classes and fee heads the school offers, in list order.
+    QList<ClassForm> selectedClasses() const;
+    QList<FeeHeadForm> selectedFeeHeads() const;
+    // The sections of the selected classes, counted together.
+    int sectionCount() const;
+    // The grid's amount, 0 when the class or the head has none.
+    Money amountFor(const QString& className, const QString& headName) const;
+    // What the class pays every month: its amounts for the selected tuition and recurring
+    // heads.
+    Money monthlyTotalFor(const QString& className) const;
+
+    bool operator==(const SetupState&) const = default;
+};
+
+}  // namespace nivora

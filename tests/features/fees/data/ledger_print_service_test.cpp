@@ -1,0 +1,127 @@
+#include "features/fees/data/ledger_print_service.h"
+
+#include "core/printing/print_page_size.h"
+#include "features/fees/domain/challan_print_exception.h"
+#include "support/pdf_tools.h"
+#include "support/print_checks.h"
+#include "support/print_desk.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace nivora::testing {
+namespace {
+
+class LedgerPrintServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!PdfTools::available()) {
+            GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo, pdfimages) are not installed";
+        }
+    }
+
+    LedgerPrintService service() {
+        return LedgerPrintService(desk.ledgerStore, AppSettings(), PrintDesk::profile(),
+                                  PrintDesk::logo());
+    }
+
+    PrintDesk desk;
+};
+
+TEST_F(LedgerPrintServiceTest, LedgerReadsMonthByMonthWithItsAdvancesAndFooter) {
+    const QByteArray pdf = service().build(desk.ali, PrintPageSize::a4);
+
+    EXPECT_TRUE(PdfTools::qpdfAccepts(pdf));
+    EXPECT_TRUE(PdfTools::info(pdf).contains(QRegularExpression("Title:\\s+Fee ledger Ali Raza")));
+    ASSERT_EQ(PdfTools::pageCount(pdf), 1);
+    const QString text = PdfTools::rawText(pdf);
+    EXPECT_TRUE(text.startsWith("Page 1 of 1 ")) << text.toStdString();
+    EXPECT_TRUE(PrintChecks::inOrder(
+        text,
+        {"Green Valley School 12 Canal Road, Lahore Office: 042-1234567 Principal: 0300-1234567 "
+         "FEE LEDGER",
+         "Student: Ali Raza Father: Father of Ali Raza GR No: 101 Class: One - A Roll No: 2 "
+         "Printed on: 15/05/2025",
+         "Total billed Rs. 11,160/- Concession allowed Rs. 240/- Total received Rs. 3,860/- "
+         "Outstanding Rs. 7,300/-",
+         "Date Particulars Charge Received Balance",
+         "April 2025 | Challan QV-2504-0001 | Due 10/04/2025 Closing balance Rs. 6,300/-",
+         "01/04/2025 Tuition Fee Rs. 2,000/- Rs. 2,000/-",
+         "20/04/2025 Receipt R-2504-0001 Cash | against Tuition Fee Rs. 1,500/- Rs. 6,300/-",
+         "May 2025 | Challan QV-2505-0001 | Due 10/05/2025 Closing balance Rs. 7,300/-",
+         "01/05/2025 Exam Fee billed Rs. 1,000/-, concession Rs. 200/- Rs. 800/- Rs. 9,600/-",
+         "15/05/2025 Receipt R-2505-0001", "Rs. 2,360/- Rs. 7,300/-",
+         "20/05/2025 Instalment 1 of 3 Rs. 334/- due 20/05/2025 | agreed 15/05/2025 | Upcoming",
+         "Total for the whole period Rs. 11,160/- Rs. 3,860/- Rs. 7,300/-",
+         "ADVANCE PAID Received Receipt Method Amount Applied Still held",
+         "15/05/2025 R-2505-0001 Cheque Rs. 1,000/- Rs. 0/- Rs. 1,000/-",
+         "PARENT / GUARDIAN ACCOUNTANT"}));
+
+    // A charge's title is regular, every other kind bold.
+    QList<PdfPlacedText> placed;
+    service().document(desk.ali, PrintPageSize::a4).toPdf(&placed);
+    EXPECT_FALSE(PrintChecks::runs(placed, "Admission Fee").first().style.bold);
+    EXPECT_TRUE(PrintChecks::runs(placed, "Receipt R-2504-0001").first().style.bold);
+    EXPECT_TRUE(PrintChecks::runs(placed, "Outstanding").first().style.color ==
+                QColor(0x61, 0x61, 0x61));
+}
+
+TEST_F(LedgerPrintServiceTest, AStudentNeverBilledGetsTheSentenceAndNoTable) {
+    const QString text = PdfTools::rawText(service().build(desk.zara, PrintPageSize::a4));
+    EXPECT_TRUE(PrintChecks::inOrder(
+        text,
+        {"Student: Zara Malik", "Roll No: 1",
+         "Total billed Rs. 0/- Concession allowed Rs. 0/- Total received Rs. 0/- "
+         "Outstanding Rs. 0/-",
+         "This student has not been billed for any month yet.", "PARENT / GUARDIAN ACCOUNTANT"}));
+    EXPECT_FALSE(text.contains("Date Particulars"));
+    EXPECT_FALSE(text.contains("Total for the whole period"));
+    EXPECT_FALSE(text.contains("ADVANCE PAID"));
+}
+
+TEST_F(LedgerPrintServiceTest, ALongLedgerRunsOnWithFootersAndNoBandAloneAtAPageFoot) {
+    for (int month = 6; month <= 12; ++month) {
+        desk.bill(2025, month);
+    }
+    for (int month = 1; month <= 3; ++month) {
+        desk.bill(2026, month);
+    }
+    for (const PrintPageSize size : PrintPageSize::values()) {
+        SCOPED_TRACE(size.dbValue().toStdString());
+        const PdfDocument document = service().document(desk.ali, size);
+        QList<PdfPlacedText> placed;
+        EXPECT_EQ(PrintChecks::cutOff(document, &placed), QStringList());
+        const QByteArray pdf = document.toPdf();
+        const int pages = PdfTools::pageCount(pdf);
+        ASSERT_GE(pages, 2);
+        for (int page = 1; page <= pages; ++page) {
+            EXPECT_TRUE(PdfTools::rawText(pdf, page).startsWith(
+                QStringLiteral("Page %1 of %2 ").arg(page).arg(pages)));
+        }
+        // The table head is printed once, above the first month.
+        EXPECT_EQ(PdfTools::rawText(pdf).count("Date Particulars Charge Received Balance"), 1);
+        EXPECT_EQ(PdfTools::rawText(pdf).count("Closing balance"), 12);
+        // Every month band has at least its first entry under it on its page.
+        for (int index = 0; index < placed.size(); ++index) {
+            if (!placed[index].text.startsWith("Closing balance")) {
+                continue;
+            }
+            ASSERT_LT(index + 1, placed.size());
+            EXPECT_EQ(placed[index + 1].page, placed[index].page)
+                << placed[index].text.toStdString();
+        }
+    }
+}
+
+TEST_F(LedgerPrintServiceTest, AStudentThatIsGoneSaysSo) {
+    try {
+        service().build(999999, PrintPageSize::a4);
+        FAIL() << "no exception";
+    } catch (const ChallanPrintException& failure) {
+        EXPECT_EQ(failure.message(), "This student no longer exists.");
+    }
+}
+
+}  // namespace
+}  // namespace nivora::testing

@@ -1,0 +1,454 @@
+#include "features/setup/data/setup_controller.h"
+
+#include "app/app_scope.h"
+#include "core/core_providers.h"
+#include "features/setup/data/setup_providers.h"
+#include "support/open_database.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace nivora {
+namespace {
+
+// What the wizard writes step by step and reads back when it opens again, on a fresh
+// database, checked against the tables themselves.
+class SetupCommitTest : public ::testing::Test {
+protected:
+    SetupController& controller() { return scope.setup().setupControllerProvider; }
+    const SetupState& state() { return controller().state(); }
+
+    // The wizard opened again, as the wizard page opens it.
+    void reopen() {
+        controller().invalidate();
+        controller().hydrateFromDatabase();
+    }
+
+    QString keyOf(const QString& name) {
+        for (const ClassForm& form : state().classes) {
+            if (form.name == name) {
+                return form.key;
+            }
+        }
+        ADD_FAILURE() << "no class " << name.toStdString();
+        return {};
+    }
+
+    // Next pressed from step 0 until `step` is shown, with the school named on the way.
+    void nextUntil(int step) {
+        while (state().step < step) {
+            if (state().step == 1) {
+                controller().setProfile(
+                    state().profile.copyWith({.name = QStringLiteral("Iqra School")}));
+            }
+            ASSERT_TRUE(controller().next()) << state().error.value_or(QString()).toStdString();
+        }
+    }
+
+    // Every class row as "name/section/session/sort", with its id when asked.
+    QStringList classRows(bool withIds = false) {
+        const QString columns = withIds ? QStringLiteral("id || ':' || ") : QString();
+        return db.column(QStringLiteral("SELECT ") + columns +
+                         QStringLiteral("name || '/' || section || '/' || session_id || '/' ||"
+                                        " sort_order FROM classes ORDER BY id;"));
+    }
+
+    qint64 scalar(const QString& sql) { return db.database().scalar(sql); }
+
+    // An older session, closed or not, with a class, a student and a fee, written as another
+    // screen would have written them.
+    qint64 addOtherSession(bool active) {
+        Database& database = db.database();
+        database.execute(QStringLiteral("INSERT INTO sessions (name, wing, start_date, end_date,"
+                                        " is_active) VALUES ('2024-25', '', '2024-04-01',"
+                                        " '2025-03-31', ?);"),
+                         active);
+        const qint64 session = database.lastInsertRowId();
+        database.execute(QStringLiteral("INSERT INTO classes (name, section, session_id,"
+                                        " sort_order) VALUES ('Class 1', 'A', ?, 7),"
+                                        " ('Old Class', 'A', ?, 0);"),
+                         session, session);
+        const qint64 oldClass =
+            scalar(QStringLiteral("SELECT id FROM classes WHERE name = 'Old Class';"));
+        database.execute(
+            QStringLiteral("INSERT INTO fee_heads (name, kind) VALUES"
+                           " ('Old Fee', 'tuition');"));
+        database.execute(QStringLiteral("INSERT INTO class_fees (class_id, fee_head_id, amount)"
+                                        " SELECT c.id, h.id, 99900 FROM classes c, fee_heads h"
+                                        " WHERE c.session_id = ? AND h.name = 'Old Fee';"),
+                         session);
+        addStudent(oldClass, QStringLiteral("900"));
+        return session;
+    }
+
+    void addStudent(qint64 classId, const QString& grNo) {
+        db.database().execute(QStringLiteral("INSERT INTO students (gr_no, full_name, father_name,"
+                                             " class_id, admission_date) VALUES (?, 'Ali', 'Raza',"
+                                             " ?, '2025-04-01');"),
+                              grNo, classId);
+    }
+
+    void checkOtherSessionLeftAlone(bool otherActive);
+
+    QStringList otherSessionRows(qint64 session) {
+        return db.column(QStringLiteral("SELECT name || '/' || is_active FROM sessions WHERE"
+                                        " id = ?1 UNION ALL SELECT c.id || c.name || c.sort_order"
+                                        " || '/' || f.amount FROM classes c JOIN class_fees f ON"
+                                        " f.class_id = c.id WHERE c.session_id = ?1;"),
+                         session);
+    }
+
+    testing::OpenDatabase db;
+    AppScope scope{db.database(), db.folder(),
+                   Clock::fixedAt(QDateTime(QDate(2026, 3, 15), QTime(10, 0)))};
+};
+
+TEST_F(SetupCommitTest, TheFirstStepsAreWrittenAndReadBack) {
+    nextUntil(1);
+    SchoolProfile profile = state().profile.copyWith(
+        {.name = QStringLiteral("Iqra School"),
+         .address = QStringLiteral("12 Mall Road, Lahore"),
+         .phones = QList<SchoolPhone>{{QStringLiteral("Office"), QStringLiteral("0300-1234567")},
+                                      {QString(), QStringLiteral(" ")}},
+         .principalName = QStringLiteral("Saima Khan")});
+    controller().setProfile(profile);
+    ASSERT_TRUE(controller().next());
+    ASSERT_TRUE(controller().next());
+    const QString classOne = keyOf(QStringLiteral("Class 1"));
+    controller().addClassSection(classOne, QStringLiteral("B"));
+    ASSERT_TRUE(controller().next());
+    EXPECT_EQ(state().step, 4);
+
+    EXPECT_EQ(db.column(QStringLiteral("SELECT name || '|' || address || '|' || principal_name"
+                                       " FROM school_profile;")),
+              QStringList({"Iqra School|12 Mall Road, Lahore|Saima Khan"}));
+    EXPECT_EQ(db.column(QStringLiteral("SELECT label || ':' || phone FROM school_phones;")),
+              QStringList({"Office:0300-1234567"}));
+    EXPECT_EQ(db.column(QStringLiteral("SELECT name || '|' || wing || '|' || start_date || '|' ||"
+                                       " end_date || '|' || is_active FROM sessions;")),
+              QStringList({"2025-26||2025-04-01|2026-03-31|1"}));
+    const qint64 session = scalar(QStringLiteral("SELECT id FROM sessions;"));
+    EXPECT_EQ(state().sessions.front().id, session);
+    // The thirteen ticked presets, in list order, Class 1 with two sections.
+    const QStringList rows = classRows();
+    ASSERT_EQ(rows.size(), 14);
+    EXPECT_EQ(rows.front(), QStringLiteral("Play Group/A/%1/0").arg(session));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Class 1/B/%1/3").arg(session)));
+    EXPECT_EQ(rows.back(), QStringLiteral("Class 10/A/%1/12").arg(session));
+    EXPECT_EQ(scope.core().settingsRepositoryProvider.read()->load().setupStep(), 4);
+
+    // Opened again (after a restart, or from Settings): the same state, from the database.
+    const SetupState before = state();
+    reopen();
+    EXPECT_EQ(state().step, 4);
+    EXPECT_EQ(state().profile.name, QStringLiteral("Iqra School"));
+    EXPECT_EQ(state().sessions, before.sessions);
+    EXPECT_FALSE(state().multipleWings);
+    ASSERT_EQ(state().classes.size(), 15);
+    for (qsizetype index = 0; index < 15; ++index) {
+        const ClassForm& was = before.classes.at(index);
+        const ClassForm& now = state().classes.at(index);
+        EXPECT_EQ(now.name, was.name);
+        EXPECT_EQ(now.selected, was.selected) << now.name.toStdString();
+        EXPECT_EQ(now.sections, was.sections) << now.name.toStdString();
+        EXPECT_EQ(now.storedName.has_value(), was.selected) << now.name.toStdString();
+    }
+    // Nothing changed, so Next on the classes step writes nothing.
+    const QStringList withIds = classRows(true);
+    controller().goTo(3);
+    ASSERT_TRUE(controller().next());
+    EXPECT_EQ(classRows(true), withIds);
+}
+
+TEST_F(SetupCommitTest, ClassesKeepTheirRowsThroughRenamesAndRemovals) {
+    nextUntil(3);
+    controller().addClass(QStringLiteral("Montessori"));
+    ASSERT_TRUE(controller().next());
+    const qint64 session = *state().sessions.front().id;
+    const auto idOf = [&](const char* name, const char* section = "A") {
+        return scalar(QStringLiteral("SELECT id FROM classes WHERE name = '%1' AND section = '%2';")
+                          .arg(QLatin1String(name), QLatin1String(section)));
+    };
+    const qint64 classOne = idOf("Class 1");
+    const qint64 classNine = idOf("Class 9");
+    const qint64 classTen = idOf("Class 10");
+    addStudent(classTen, QStringLiteral("1"));
+
+    // A preset renamed after it was written keeps its row; so does one renamed again later.
+    controller().goTo(3);
+    controller().renameClass(keyOf(QStringLiteral("Class 1")), QStringLiteral("Grade 1"));
+    controller().addClassSection(keyOf(QStringLiteral("Grade 1")), QStringLiteral("B"));
+    controller().toggleClass(keyOf(QStringLiteral("Class 9")), false);
+    controller().toggleClass(keyOf(QStringLiteral("Class 10")), false);
+    ASSERT_TRUE(controller().next()) << state().error.value_or(QString()).toStdString();
+    EXPECT_EQ(idOf("Grade 1"), classOne);
+    EXPECT_NE(idOf("Grade 1", "B"), 0);
+    EXPECT_EQ(idOf("Class 9"), 0) << "an unticked class nobody refers to is deleted";
+    EXPECT_NE(classNine, 0);
+    EXPECT_EQ(idOf("Class 10"), classTen) << "a class with a student stays";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT sort_order FROM classes WHERE name = 'Montessori';")),
+              15);
+
+    controller().goTo(3);
+    controller().renameClass(keyOf(QStringLiteral("Grade 1")), QStringLiteral("Grade One"));
+    controller().removeClassSection(keyOf(QStringLiteral("Grade One")), QStringLiteral("B"));
+    ASSERT_TRUE(controller().next());
+    EXPECT_EQ(idOf("Grade One"), classOne);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM classes WHERE name LIKE 'Grade%';")), 1);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM classes WHERE session_id <> %1;").arg(session)),
+        0);
+
+    // Reopened, the list shows the presets first and the school's own classes after them.
+    reopen();
+    EXPECT_EQ(state().classes.at(3).name, QStringLiteral("Class 1"));
+    EXPECT_FALSE(state().classes.at(3).selected);
+    EXPECT_EQ(state().classes.at(12).name, QStringLiteral("Class 10"));
+    EXPECT_TRUE(state().classes.at(12).selected) << "its row could not be removed";
+    EXPECT_EQ(state().classes.at(15).name, QStringLiteral("Grade One"));
+    EXPECT_EQ(state().classes.back().name, QStringLiteral("Montessori"));
+}
+
+// A first run wrote this year's structure; an older session with a class of the same name,
+// a student and fees is in the database too. The reopened wizard reads and writes only this
+// year's session.
+void SetupCommitTest::checkOtherSessionLeftAlone(bool otherActive) {
+    nextUntil(5);
+    controller().setGridAmount(QStringLiteral("Class 1"), QStringLiteral("Tuition Fee"),
+                               Money::fromRupees(2500));
+    ASSERT_TRUE(controller().next());
+    const qint64 current = *state().sessions.front().id;
+    const qint64 other = addOtherSession(otherActive);
+    const QStringList otherBefore = otherSessionRows(other);
+    ASSERT_EQ(otherBefore.size(), 3);
+
+    reopen();
+    ASSERT_EQ(state().sessions.size(), 1);
+    EXPECT_EQ(state().sessions.front().id, current);
+    EXPECT_FALSE(state().multipleWings);
+    for (const ClassForm& form : state().classes) {
+        EXPECT_NE(form.name, QStringLiteral("Old Class"));
+    }
+    EXPECT_EQ(state().grid.keys(), QStringList({"Class 1"}));
+    EXPECT_EQ(state().amountFor(QStringLiteral("Class 1"), QStringLiteral("Tuition Fee")),
+              Money::fromRupees(2500));
+
+    controller().goTo(2);
+    controller().renameClass(keyOf(QStringLiteral("Class 1")), QStringLiteral("Grade 1"));
+    nextUntil(6);
+    EXPECT_EQ(otherSessionRows(other), otherBefore);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM classes WHERE name = 'Grade 1'"
+                                    " AND session_id = %1;")
+                         .arg(current)),
+              1);
+}
+
+TEST_F(SetupCommitTest, ReopenedWizardLeavesAClosedOlderSessionAlone) {
+    checkOtherSessionLeftAlone(false);
+}
+
+TEST_F(SetupCommitTest, ReopenedWizardLeavesAnActiveOlderSessionAlone) {
+    checkOtherSessionLeftAlone(true);
+}
+
+TEST(SetupCurrentSessionsTest, EachWingGivesTheSessionRunningToday) {
+    const auto session = [](qint64 id, const char* wing, int startYear, int startMonth,
+                            bool active) {
+        Session value;
+        value.id = id;
+        value.name = QString::number(startYear);
+        value.wing = QString::fromLatin1(wing);
+        value.startDate = QDate(startYear, startMonth, 1);
+        value.endDate = value.startDate.addYears(1).addDays(-1);
+        value.isActive = active;
+        return value;
+    };
+    // Newest start first, as the repository lists them.
+    struct Case {
+        const char* name;
+        QList<Session> sessions;
+        QList<qint64> chosen;
+    };
+    const QDate today(2026, 3, 15);
+    const QList<Case> cases = {
+        {"next year already added",
+         {session(2, "", 2026, 4, true), session(1, "", 2025, 4, true)},
+         {1}},
+        {"none running today", {session(2, "", 2023, 4, true), session(1, "", 2022, 4, true)}, {2}},
+        {"the newest closed", {session(2, "", 2025, 4, false), session(1, "", 2024, 4, true)}, {1}},
+        {"every session closed",
+         {session(2, "", 2024, 4, false), session(1, "", 2023, 4, false)},
+         {2}},
+        {"two wings",
+         {session(4, "Cambridge", 2025, 8, true), session(3, "Matric", 2025, 4, true),
+          session(2, "Cambridge", 2024, 8, true), session(1, "Matric", 2024, 4, true)},
+         {4, 3}},
+    };
+    for (const Case& c : cases) {
+        QList<qint64> chosen;
+        for (const Session& value : SetupController::currentSessions(c.sessions, today)) {
+            chosen.append(*value.id);
+        }
+        EXPECT_EQ(chosen, c.chosen) << c.name;
+    }
+}
+
+// A failure half-way through a step's writes (the database refusing one row) leaves none of
+// the step's rows behind, and pressing Next again writes each row once.
+TEST_F(SetupCommitTest, AFailedStepWritesNothingAndItsRetryNoRowTwice) {
+    nextUntil(2);
+    controller().setMultipleWings(true);
+    Database& database = db.database();
+    const auto refuse = [&](const QString& table, const QString& when) {
+        database.execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.") +
+                         table + QStringLiteral(" WHEN ") + when +
+                         QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'disk said no'); END;"));
+    };
+    const auto allow = [&] { database.execute(QStringLiteral("DROP TRIGGER temp.refuse;")); };
+
+    refuse(QStringLiteral("sessions"), QStringLiteral("NEW.wing = 'Cambridge'"));
+    EXPECT_FALSE(controller().next());
+    EXPECT_EQ(state().step, 2);
+    EXPECT_FALSE(state().busy);
+    EXPECT_EQ(state().error, QStringLiteral("Could not save this session: disk said no"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sessions;")), 0);
+    EXPECT_FALSE(state().sessions.front().id.has_value());
+    allow();
+    ASSERT_TRUE(controller().next());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sessions;")), 2);
+
+    // Cambridge gets the two senior classes; Class 5 is refused on the first try.
+    controller().setClassSession(keyOf(QStringLiteral("Class 9")), 1);
+    controller().setClassSession(keyOf(QStringLiteral("Class 10")), 1);
+    refuse(QStringLiteral("classes"), QStringLiteral("NEW.name = 'Class 5'"));
+    EXPECT_FALSE(controller().next());
+    EXPECT_EQ(state().error, QStringLiteral("Could not save this class: disk said no"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM classes;")), 0);
+    allow();
+    ASSERT_TRUE(controller().next());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM classes;")), 13);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM classes WHERE session_id = %1;")
+                         .arg(*state().sessions.at(1).id)),
+              2);
+
+    refuse(QStringLiteral("fee_heads"), QStringLiteral("NEW.name = 'Van Fee'"));
+    EXPECT_FALSE(controller().next());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM fee_heads;")), 0);
+    for (const FeeHeadForm& head : state().feeHeads) {
+        EXPECT_FALSE(head.id.has_value());
+    }
+    allow();
+    ASSERT_TRUE(controller().next());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM fee_heads;")), 9);
+
+    // A failure while the progress is stored keeps the step; the retry writes it again.
+    database.execute(
+        QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.app_settings"
+                       " BEGIN SELECT RAISE(ABORT, 'disk said no'); END;"));
+    controller().setGridAmount(QStringLiteral("Class 1"), QStringLiteral("Tuition Fee"),
+                               Money(150000));
+    EXPECT_FALSE(controller().next());
+    EXPECT_EQ(state().error, QStringLiteral("Could not save the settings: disk said no"));
+    EXPECT_EQ(state().step, 5);
+    allow();
+    ASSERT_TRUE(controller().next());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM class_fees;")), 1);
+}
+
+TEST_F(SetupCommitTest, FeeHeadsAndAmountsAreWrittenForEverySectionAndReadBack) {
+    nextUntil(3);
+    controller().addClassSection(keyOf(QStringLiteral("Class 1")), QStringLiteral("B"));
+    ASSERT_TRUE(controller().next());
+    controller().setFeeHeadKind(QStringLiteral("Sports Fee"), FeeHeadKind::seasonal);
+    controller().toggleFeeHead(QStringLiteral("Sports Fee"), true);
+    controller().toggleFeeHeadMonth(QStringLiteral("Sports Fee"), 6);
+    controller().setFeeHeadCode(QStringLiteral("Sports Fee"), QStringLiteral("SP"));
+    ASSERT_TRUE(controller().next());
+    EXPECT_EQ(db.column(QStringLiteral("SELECT name || '/' || kind || '/' || is_active || '/' ||"
+                                       " sort_order || '/' || active_months || '/' ||"
+                                       " COALESCE(short_code, '-') FROM fee_heads"
+                                       " WHERE name IN ('Tuition Fee', 'Van Fee', 'Sports Fee')"
+                                       " ORDER BY sort_order;")),
+              QStringList({"Tuition Fee/tuition/1/0/0/-", "Van Fee/recurring/0/5/0/-",
+                           "Sports Fee/seasonal/1/7/32/SP"}));
+    for (const FeeHeadForm& head : state().feeHeads) {
+        EXPECT_TRUE(head.id.has_value());
+    }
+    EXPECT_EQ(scope.core().feeHeadListProvider.read().size(), 9);
+
+    const QString classOne = QStringLiteral("Class 1");
+    controller().setGridAmount(classOne, QStringLiteral("Tuition Fee"), Money::fromRupees(2000));
+    controller().setGridAmount(classOne, QStringLiteral("Sports Fee"), Money());
+    ASSERT_TRUE(controller().next());
+    EXPECT_EQ(db.column(QStringLiteral("SELECT c.section || '/' || h.name || '/' || f.amount"
+                                       " FROM class_fees f JOIN classes c ON c.id = f.class_id"
+                                       " JOIN fee_heads h ON h.id = f.fee_head_id"
+                                       " ORDER BY c.section, h.sort_order;")),
+              QStringList({"A/Tuition Fee/200000", "A/Sports Fee/0", "B/Tuition Fee/200000",
+                           "B/Sports Fee/0"}));
+
+    const SetupState before = state();
+    reopen();
+    EXPECT_EQ(state().feeHeads, before.feeHeads);
+    EXPECT_EQ(state().grid, before.grid);
+}
+
+TEST_F(SetupCommitTest, SettingsWritesKeepWhatWasChangedElsewhere) {
+    nextUntil(2);
+    // While the wizard is open (from Settings, say) a backup runs and the printing changes.
+    SettingsRepository& repository = *scope.core().settingsRepositoryProvider.read();
+    repository.save(
+        repository.load().copyWith({.challanShowLogo = false,
+                                    .challanCopies = 3,
+                                    .backupDirectory = QStringLiteral("/mnt/usb"),
+                                    .lastBackupAt = QStringLiteral("2026-03-15T09:59:00.000")}));
+
+    ASSERT_TRUE(controller().next());
+    controller().setSettings(state().settings.copyWith(
+        {.challanDueDay = 12, .fineEnabled = true, .fineAmount = Money::fromRupees(100)}));
+    controller().goTo(2);
+    nextUntil(8);
+    controller().finish();
+    EXPECT_FALSE(state().error.has_value());
+
+    const AppSettings stored = repository.load();
+    EXPECT_TRUE(stored.setupCompleted());
+    EXPECT_EQ(stored.setupStep(), 8);
+    EXPECT_EQ(stored.challanDueDay(), 12);
+    EXPECT_EQ(stored.fineAmount(), Money::fromRupees(100));
+    EXPECT_FALSE(stored.challanShowLogo());
+    EXPECT_EQ(stored.challanCopies(), 3);
+    EXPECT_EQ(stored.backupDirectory(), QStringLiteral("/mnt/usb"));
+    EXPECT_EQ(stored.lastBackupAt(), QStringLiteral("2026-03-15T09:59:00.000"));
+    EXPECT_EQ(scope.core().appSettingsProvider.read(), stored);
+    EXPECT_EQ(state().settings, stored);
+}
+
+TEST_F(SetupCommitTest, ARefusedWriteShowsItsSentence) {
+    nextUntil(2);
+    db.database().execute(
+        QStringLiteral("INSERT INTO sessions (name, wing, start_date, end_date,"
+                       " is_active) VALUES ('2024-25', 'Boys', '2024-04-01',"
+                       " '2025-03-31', 0);"));
+    controller().setMultipleWings(true);
+    controller().updateSession(
+        0, state().sessions.at(0).copyWith(
+               {.name = QStringLiteral("2024-25"), .wing = QStringLiteral("Boys")}));
+    EXPECT_FALSE(controller().next());
+    EXPECT_EQ(state().error, QStringLiteral("A session named \"2024-25\" already exists for the "
+                                            "Boys wing. Use a different name or year."));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sessions;")), 1);
+
+    controller().updateSession(
+        0, state().sessions.at(0).copyWith({.name = QStringLiteral("2025-26")}));
+    nextUntil(7);
+    controller().setSettings(state().settings.copyWith({.challanNoFormat = QStringLiteral("CH")}));
+    EXPECT_FALSE(controller().next());
+    EXPECT_EQ(state().step, 7);
+    EXPECT_EQ(state().error, QStringLiteral("The challan number format must contain {seq}, where "
+                                            "the running number goes."));
+}
+
+}  // namespace
+}  // namespace nivora
