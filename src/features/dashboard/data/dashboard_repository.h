@@ -3,6 +3,8 @@
 #include "features/dashboard/domain/dashboard_stats.h"
 
 #include <QDate>
+#include <QHash>
+#include <QList>
 #include <QString>
 
 namespace nivora {
@@ -11,7 +13,8 @@ class Clock;
 class Database;
 
 // Works out the dashboard's figures from the live database in one pass of read-only
-// statements (archived sessions are not read). Nothing is kept between loads.
+// statements (archived sessions are not read), each table read once where it can be.
+// Nothing is kept between loads.
 class DashboardRepository {
 public:
     DashboardRepository(Database& database, const Clock& clock)
@@ -25,17 +28,20 @@ public:
     static constexpr int topDefaulterCount = 10;
 
 private:
-    Money billedIn(const QDate& month) const;
-    Money collectedIn(const QDate& month) const;
-    Money outstandingNow() const;
+    // What was billed for each month and what came in during it, by month key ("2025-03"),
+    // for all time.
+    struct MonthTotals {
+        QHash<QString, qint64> billed;
+        QHash<QString, qint64> collected;
+    };
+    MonthTotals monthTotals() const;
     Money outstandingAsOf(const QDate& day) const;
     Money expensesIn(const QDate& month) const;
-    int defaulterCount(const QDate& day) const;
     int admissionsIn(const QDate& month) const;
-    QList<MonthPoint> trend(const QDate& month) const;
-    QList<ClassRevenue> byClass() const;
-    QList<AgingSlice> aging(const QDate& today) const;
-    QList<DefaulterRow> topDefaulters(const QDate& today) const;
+    static QList<MonthPoint> trend(const MonthTotals& totals, const QDate& month);
+    // Everything read from the challans' balances, in one pass over them.
+    void readBalances(DashboardStats& stats, const QDate& today,
+                      const QDate& endOfLastMonth) const;
 
     Database& m_database;
     const Clock& m_clock;
