@@ -1,7 +1,8 @@
-// The dashboard's figures against the same figures written by hand. The program's figure is
-// the dashboard repository's whole load; the baseline, measured in the same process, runs
-// hand-written statements for every figure, with each challan's balance worked out once by a
-// grouped join rather than through the challan_balances view.
+// The dashboard's figures against what SQLite itself needs for them. The program's figure is
+// the dashboard repository's whole load, from the statements to the finished figures; the
+// baseline, measured in the same process, runs hand-written statements that read the same
+// rows, with each challan's balance worked out by a grouped join rather than through the
+// challan_balances view, and adds nothing up outside SQLite.
 //
 //   dashboard_bench figure 9 <database>   (the school that engine_bench generates)
 //
@@ -40,81 +41,49 @@ void drain(Database& database, const QString& sql, const QList<QVariant>& values
     }
 }
 
-// The dashboard's figures as one would write them by hand: each challan's balance worked out
-// once with a grouped join, and every figure that reads balances taken from that one pass.
+// The dashboard's figures as one would write them by hand, each table read once: the month
+// totals of all time, the small counts, and every challan's balance in one grouped join, read
+// out row by row; no view and no repository in between.
 void dashboardByHand(Database& database, const QDate& today) {
     const QDate thisMonth(today.year(), today.month(), 1);
     const QDate lastMonth = thisMonth.addMonths(-1);
     const QString endOfLastMonth = Fmt::iso(thisMonth.addDays(-1));
-    const QString todayIso = Fmt::iso(today);
-    auto key = [](const QDate& month) { return month.toString(QStringLiteral("yyyy-MM")); };
     for (const QDate& month : {thisMonth, lastMonth}) {
+        const QString first = Fmt::iso(month);
+        const QString next = Fmt::iso(month.addMonths(1));
         drain(database,
-              QStringLiteral("SELECT (SELECT SUM(net_payable) FROM challans"
-                             "  WHERE period_year = ?1 AND period_month = ?2),"
-                             " (SELECT COUNT(DISTINCT student_id) FROM challans"
-                             "  WHERE period_year = ?1 AND period_month = ?2),"
-                             " (SELECT SUM(amount) FROM payments WHERE credit_id IS NULL"
-                             "  AND paid_on BETWEEN ?3 || '-01' AND ?3 || '-31'),"
-                             " (SELECT SUM(amount) FROM advance_credits"
-                             "  WHERE received_on BETWEEN ?3 || '-01' AND ?3 || '-31'),"
-                             " (SELECT SUM(amount) FROM advance_refunds"
-                             "  WHERE refunded_on BETWEEN ?3 || '-01' AND ?3 || '-31'),"
-                             " (SELECT SUM(amount) FROM expenses"
-                             "  WHERE expense_date BETWEEN ?3 || '-01' AND ?3 || '-31'),"
+              QStringLiteral("SELECT (SELECT SUM(amount) FROM expenses"
+                             "  WHERE expense_date >= ?1 AND expense_date < ?2),"
                              " (SELECT COUNT(*) FROM students"
-                             "  WHERE admission_date BETWEEN ?3 || '-01' AND ?3 || '-31');"),
-              {month.year(), month.month(), key(month)});
+                             "  WHERE admission_date >= ?1 AND admission_date < ?2);"),
+              {first, next});
     }
-    drain(database, QStringLiteral("SELECT COUNT(*) FROM students WHERE status = 'active';"));
+    drain(database,
+          QStringLiteral("SELECT (SELECT COUNT(*) FROM students WHERE status = 'active'),"
+                         " (SELECT COUNT(DISTINCT student_id) FROM challans"
+                         "  WHERE period_year = ?1 AND period_month = ?2);"),
+          {thisMonth.year(), thisMonth.month()});
     drain(database,
           QStringLiteral("SELECT (SELECT SUM(net_payable) FROM challans WHERE issue_date <= ?1)"
                          " - (SELECT SUM(p.amount) FROM payments p"
                          "    JOIN challans c ON c.id = p.challan_id"
                          "    WHERE p.paid_on <= ?1 AND c.issue_date <= ?1);"),
           {endOfLastMonth});
-    const QString balances = QStringLiteral(
-        "WITH paid AS (SELECT challan_id, SUM(amount) paid FROM payments GROUP BY challan_id),"
-        " b AS (SELECT c.id, c.student_id, c.due_date, c.net_payable,"
-        "  COALESCE(paid.paid, 0) paid, c.net_payable - COALESCE(paid.paid, 0) balance"
-        "  FROM challans c LEFT JOIN paid ON paid.challan_id = c.id) ");
-    // Outstanding, both defaulter counts and the aging bands in one pass.
-    drain(database,
-          balances +
-              QStringLiteral("SELECT SUM(balance),"
-                             " COUNT(DISTINCT CASE WHEN due_date < ?1 THEN student_id END),"
-                             " COUNT(DISTINCT CASE WHEN due_date < ?2 THEN student_id END),"
-                             " SUM(CASE WHEN due_date >= ?1 THEN balance END),"
-                             " SUM(CASE WHEN julianday(?1) - julianday(due_date) BETWEEN 1 AND 30"
-                             "  THEN balance END),"
-                             " SUM(CASE WHEN julianday(?1) - julianday(due_date) BETWEEN 31 AND 60"
-                             "  THEN balance END),"
-                             " SUM(CASE WHEN julianday(?1) - julianday(due_date) BETWEEN 61 AND 90"
-                             "  THEN balance END),"
-                             " SUM(CASE WHEN julianday(?1) - julianday(due_date) > 90"
-                             "  THEN balance END)"
-                             " FROM b WHERE balance > 0;"),
-          {todayIso, endOfLastMonth});
-    drain(database, balances + QStringLiteral("SELECT s.class_id, SUM(b.net_payable), SUM(b.paid),"
-                                              " COUNT(DISTINCT b.student_id) FROM b"
-                                              " JOIN students s ON s.id = b.student_id"
-                                              " GROUP BY s.class_id ORDER BY 2 DESC;"));
-    drain(database,
-          balances + QStringLiteral("SELECT s.full_name, s.father_name, s.gr_no, cl.name,"
-                                    " cl.section, SUM(b.balance) owed, COUNT(*), MIN(b.due_date)"
-                                    " FROM b JOIN students s ON s.id = b.student_id"
-                                    " JOIN classes cl ON cl.id = s.class_id"
-                                    " WHERE b.balance > 0 AND b.due_date < ?1"
-                                    " GROUP BY s.id ORDER BY owed DESC LIMIT 10;"),
-          {todayIso});
     drain(database, QStringLiteral("SELECT period_year, period_month, SUM(net_payable)"
                                    " FROM challans GROUP BY 1, 2;"));
-    drain(database, QStringLiteral("SELECT substr(paid_on, 1, 7), SUM(amount) FROM payments"
-                                   " WHERE credit_id IS NULL GROUP BY 1"
-                                   " UNION ALL SELECT substr(received_on, 1, 7), SUM(amount)"
-                                   " FROM advance_credits GROUP BY 1"
-                                   " UNION ALL SELECT substr(refunded_on, 1, 7), -SUM(amount)"
-                                   " FROM advance_refunds GROUP BY 1;"));
+    drain(database,
+          QStringLiteral("SELECT substr(paid_on, 1, 7), SUM(amount) FROM payments"
+                         " WHERE credit_id IS NULL GROUP BY 1"
+                         " UNION ALL SELECT substr(received_on, 1, 7), SUM(amount)"
+                         " FROM advance_credits GROUP BY 1"
+                         " UNION ALL SELECT substr(refunded_on, 1, 7), -SUM(amount)"
+                         " FROM advance_refunds GROUP BY 1;"));
+    drain(database,
+          QStringLiteral("SELECT c.student_id, c.due_date, c.net_payable, COALESCE(p.paid, 0),"
+                         " c.net_payable - COALESCE(p.paid, 0), s.class_id"
+                         " FROM challans c JOIN students s ON s.id = c.student_id"
+                         " LEFT JOIN (SELECT challan_id, SUM(amount) paid FROM payments"
+                         "  GROUP BY challan_id) p ON p.challan_id = c.id;"));
 }
 
 BenchFigure dashboard(const QString& source) {
