@@ -2,13 +2,11 @@
 
 #include "app/app_scope.h"
 #include "core/core_providers.h"
-#include "core/utils/app_exception.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/glyph_painter.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/kpi_tile.h"
 #include "core/widgets/line_icon.h"
-#include "core/widgets/themed_label.h"
 #include "features/alerts/data/alert_providers.h"
 #include "features/alerts/domain/alert_texts.h"
 #include "features/alerts/domain/sibling_reviews_notice.h"
@@ -80,7 +78,7 @@ QList<GridColumn<FeeAlert>> alertColumns() {
 }  // namespace
 
 AlertsScreen::AlertsScreen(AppScope& scope, QWidget* parent)
-    : QWidget(parent),
+    : ProviderPage(QStringLiteral("Alerts"), parent),
       m_scope(scope),
       m_reviewsBox(new QWidget),
       m_reviews(new InfoBar(InfoBarSeverity::warning, QString())),
@@ -92,20 +90,12 @@ AlertsScreen::AlertsScreen(AppScope& scope, QWidget* parent)
                          "here as their due dates pass."))),
       m_list(new QWidget),
       m_grid(new DataGrid<FeeAlert>) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(32, 28, 32, 28);
-    column->setSpacing(0);
-    auto* title = new ThemedLabel(QStringLiteral("Alerts"), TextStyle::title);
-    title->setObjectName(QStringLiteral("pageTitle"));
-    column->addWidget(title);
-    column->addSpacing(16);
-
     auto* reviewsColumn = new QVBoxLayout(m_reviewsBox);
     reviewsColumn->setContentsMargins(0, 0, 0, 12);
     reviewsColumn->addWidget(m_reviews);
     m_reviews->setLongLayout(true);
     m_reviewsBox->hide();
-    column->addWidget(m_reviewsBox);
+    column()->addWidget(m_reviewsBox);
 
     auto* errorPage = new QWidget;
     auto* errorColumn = new QVBoxLayout(errorPage);
@@ -142,42 +132,15 @@ AlertsScreen::AlertsScreen(AppScope& scope, QWidget* parent)
     m_content->addWidget(m_empty);
     m_content->addWidget(m_list);
     m_content->setCurrentWidget(m_empty);
-    column->addLayout(m_content, 1);
+    column()->addLayout(m_content, 1);
 
-    AlertProviders& alerts = scope.alerts();
-    connect(&alerts.alertSummaryProvider, &ProviderBase::changed, this,
-            &AlertsScreen::followChange);
-    connect(&alerts.siblingReviewNamesProvider, &ProviderBase::changed, this,
-            &AlertsScreen::followChange);
-    connect(&scope.core().appSettingsProvider, &ProviderBase::changed, this,
-            &AlertsScreen::followChange);
+    follow(scope.alerts().alertSummaryProvider);
+    follow(scope.alerts().siblingReviewNamesProvider);
+    follow(scope.core().appSettingsProvider);
 }
 
 QWidget* AlertsScreen::shownContent() const {
     return m_content->currentWidget();
-}
-
-void AlertsScreen::followChange() {
-    m_stale = true;
-    if (isVisible() && !m_reloadQueued) {
-        m_reloadQueued = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_reloadQueued = false;
-                if (m_stale) {
-                    reload();
-                }
-            },
-            Qt::QueuedConnection);
-    }
-}
-
-void AlertsScreen::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_stale) {
-        reload();
-    }
 }
 
 void AlertsScreen::showReviews() {
@@ -198,7 +161,6 @@ void AlertsScreen::showReviews() {
 }
 
 void AlertsScreen::reload() {
-    m_stale = false;
     showReviews();
     try {
         const AlertSummary summary = m_scope.alerts().alertSummaryProvider.read();
@@ -216,11 +178,8 @@ void AlertsScreen::reload() {
         m_tiles.at(3)->setCaption(QStringLiteral("within 3 days"));
         m_grid->setRows(summary.alerts);
         m_content->setCurrentWidget(m_list);
-    } catch (const AppException& error) {
-        m_error->setText(error.message());
-        m_content->setCurrentIndex(0);
     } catch (const std::exception& error) {
-        m_error->setText(QString::fromLocal8Bit(error.what()));
+        m_error->setText(sentenceOf(error));
         m_content->setCurrentIndex(0);
     }
 }

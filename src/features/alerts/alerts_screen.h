@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/widgets/data_grid.h"
+#include "core/widgets/provider_page.h"
 #include "features/alerts/domain/fee_alert.h"
 
 #include <QList>
-#include <QWidget>
 
 class QStackedLayout;
 
@@ -19,14 +19,14 @@ class KpiTile;
 // four figures above them and, while sibling discounts need review, a warning above it all.
 // Choosing a student makes them the selected student of the Students page. A summary that
 // cannot be read shows its error, never an empty list.
-class AlertsScreen : public QWidget {
+class AlertsScreen : public ProviderPage {
     Q_OBJECT
 
 public:
     explicit AlertsScreen(AppScope& scope, QWidget* parent = nullptr);
 
     // Reads the summary, the settings and the sibling reviews again.
-    void reload();
+    void reload() override;
 
     InfoBar* reviewsBar() const { return m_reviews; }
     InfoBar* errorBar() const { return m_error; }
@@ -37,11 +37,7 @@ public:
 
     static constexpr int rowHeight = 46;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void followChange();
     void showReviews();
 
     AppScope& m_scope;
@@ -53,8 +49,6 @@ private:
     QWidget* m_list;
     QList<KpiTile*> m_tiles;
     DataGrid<FeeAlert>* m_grid;
-    bool m_stale = true;
-    bool m_reloadQueued = false;
 };
 
 }  // namespace nivora

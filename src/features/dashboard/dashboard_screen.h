@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "core/widgets/provider_page.h"
 
 class QStackedLayout;
 
@@ -16,14 +16,14 @@ class InfoBar;
 // The first page: the backup reminder and today's birthdays above the school's figures, or
 // the error that kept them from loading, or, before any billing, a word on how they appear.
 // It follows the figures and the birthdays as they change, reloading when it is next shown.
-class DashboardScreen : public QWidget {
+class DashboardScreen : public ProviderPage {
     Q_OBJECT
 
 public:
     explicit DashboardScreen(AppScope& scope, QWidget* parent = nullptr);
 
     // Reads the figures and the birthdays again.
-    void reload();
+    void reload() override;
 
     BackupReminderBanner* backupBanner() const { return m_backup; }
     BirthdayTodayBanner* birthdayBanner() const { return m_birthdayToday; }
@@ -32,12 +32,7 @@ public:
     DashboardBody* body() const { return m_body; }
     QWidget* shownContent() const;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void followChange();
-
     AppScope& m_scope;
     BackupReminderBanner* m_backup;
     BirthdayTodayBanner* m_birthdayToday;
@@ -45,8 +40,6 @@ private:
     InfoBar* m_error;
     EmptyState* m_empty;
     DashboardBody* m_body;
-    bool m_stale = true;
-    bool m_reloadQueued = false;
 };
 
 }  // namespace nivora

@@ -16,6 +16,7 @@
 #include "features/fees/data/refresh_fees.h"
 #include "features/students/data/student_providers.h"
 #include "support/fixture_school.h"
+#include "support/screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -30,21 +31,6 @@ using testing::rupees;
 
 const QDateTime kNow(QDate(2025, 5, 15), QTime(10, 0));
 
-void photograph(QWidget& widget, const QString& name) {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    for (const AppTheme& theme : {AppTheme::light(), AppTheme::dark()}) {
-        theme.apply(*qApp);
-        QApplication::processEvents();
-        const QString file =
-            QStringLiteral("%1/%2_%3.png")
-                .arg(folder, name,
-                     theme.isDark() ? QStringLiteral("dark") : QStringLiteral("light"));
-        ASSERT_TRUE(widget.grab().save(file)) << file.toStdString();
-    }
-    AppTheme::light().apply(*qApp);
-    QApplication::processEvents();
-}
 
 // The fixture school with April and May billed on 15 May: Ali has paid April and owes May
 // (5 days overdue), Hina has left, Sara, Bilal and Hina owe both months (April 35 days
@@ -117,7 +103,7 @@ TEST_F(AlertsScreenTest, ListsWhoIsBehindAndChoosingOneSelectsTheStudent) {
     EXPECT_EQ(grid.cellAt(hinaLine, 1).lines.value(0).value(0).content,
               QStringLiteral("0300-1234567"));
     EXPECT_EQ(grid.cellAt(hinaLine, 2).lines.value(0).value(0).content, QStringLiteral("2"));
-    photograph(screen, QStringLiteral("alerts"));
+    testing::photograph(screen, QStringLiteral("alerts"));
 
     click(grid, 3);
     EXPECT_EQ(scope.students().selectedStudentIdProvider.read(), school.ali);
@@ -178,7 +164,7 @@ TEST_F(AlertsScreenTest, AFailureShowsItsErrorAndTheBadgeShowsNothing) {
     EXPECT_TRUE(screen.errorBar()->isVisible());
     EXPECT_EQ(screen.errorBar()->title(), QStringLiteral("Could not load the alerts"));
     EXPECT_TRUE(screen.errorBar()->text().contains(QStringLiteral("installment_plans")));
-    photograph(screen, QStringLiteral("alerts_error"));
+    testing::photograph(screen, QStringLiteral("alerts_error"));
 }
 
 TEST_F(AlertsScreenTest, SiblingReviewsShowAboveTheList) {
@@ -200,7 +186,7 @@ TEST_F(AlertsScreenTest, SiblingReviewsShowAboveTheList) {
     EXPECT_TRUE(screen.reviewsBar()->text().startsWith(
         QStringLiteral("Hina Ahmed (in no family). A child has joined or left")));
     EXPECT_TRUE(screen.reviewsBar()->isLongLayout());
-    photograph(screen, QStringLiteral("alerts_reviews"));
+    testing::photograph(screen, QStringLiteral("alerts_reviews"));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "features/fees/data/refresh_fees.h"
 #include "features/students/data/student_providers.h"
 #include "support/fixture_school.h"
+#include "support/screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -38,23 +39,6 @@ using testing::rupees;
 
 const QDateTime kNow(QDate(2025, 5, 15), QTime(10, 0));
 
-// Light and dark pictures to look at, beside the test program.
-void photograph(QWidget& widget, const QString& name) {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    for (const AppTheme& theme : {AppTheme::light(), AppTheme::dark()}) {
-        theme.apply(*qApp);
-        // The chart's lines take 150 ms to draw in.
-        QTest::qWait(250);
-        const QString file =
-            QStringLiteral("%1/%2_%3.png")
-                .arg(folder, name,
-                     theme.isDark() ? QStringLiteral("dark") : QStringLiteral("light"));
-        ASSERT_TRUE(widget.grab().save(file)) << file.toStdString();
-    }
-    AppTheme::light().apply(*qApp);
-    QApplication::processEvents();
-}
 
 // The fixture school with April and May billed and some of it paid, two birthdays this week
 // (Ali's today, Hina's on Saturday) and no backup ever taken.
@@ -115,8 +99,8 @@ TEST_F(DashboardScreenTest, ShowsTheFiguresChartsBirthdaysAndDefaulters) {
               QStringLiteral("Ali Raza (One - A, turns 10)"));
     EXPECT_EQ(screen.body()->birthdaysCard()->lines().size(), 2);
 
-    photograph(screen, QStringLiteral("dashboard"));
-    photograph(*screen.body()->trendChart(), QStringLiteral("dashboard_trend"));
+    testing::photograph(screen, QStringLiteral("dashboard"), 250);
+    testing::photograph(*screen.body()->trendChart(), QStringLiteral("dashboard_trend"), 250);
 }
 
 TEST_F(DashboardScreenTest, BackUpNowMakesABackupAndTheReminderGoes) {
@@ -172,7 +156,7 @@ TEST_F(DashboardScreenTest, AFailedBackupShowsItsSentenceAndClosingHidesTheRemin
     EXPECT_FALSE(banner.bar()->text().isEmpty());
     EXPECT_TRUE(banner.backUpButton()->isEnabled());
     EXPECT_EQ(banner.backUpButton()->text(), QStringLiteral("Back up now"));
-    photograph(banner, QStringLiteral("dashboard_backup_failed"));
+    testing::photograph(banner, QStringLiteral("dashboard_backup_failed"), 250);
 
     banner.bar()->findChild<QAbstractButton*>()->click();  // the close button
     EXPECT_FALSE(banner.isVisible());
@@ -195,7 +179,7 @@ TEST_F(DashboardScreenTest, ALoadFailureShowsTheErrorWhileTheBannersStay) {
     EXPECT_TRUE(screen.errorBar()->text().contains(QStringLiteral("expenses")));
     EXPECT_TRUE(screen.backupBanner()->isVisible());
     EXPECT_TRUE(screen.birthdayBanner()->isVisible());
-    photograph(screen, QStringLiteral("dashboard_error"));
+    testing::photograph(screen, QStringLiteral("dashboard_error"), 250);
 }
 
 TEST(DashboardEmptyScreenTest, ANewSchoolShowsNothingToReportYet) {
@@ -208,7 +192,7 @@ TEST(DashboardEmptyScreenTest, ANewSchoolShowsNothingToReportYet) {
     ASSERT_EQ(screen.shownContent(), screen.emptyState());
     EXPECT_EQ(screen.emptyState()->title(), QStringLiteral("Nothing to report yet"));
     EXPECT_FALSE(screen.body()->isVisible());
-    photograph(screen, QStringLiteral("dashboard_empty"));
+    testing::photograph(screen, QStringLiteral("dashboard_empty"), 250);
 }
 
 TEST(DashboardChartsTest, ScalesLabelsAndTooltipsOfTheTrend) {
