@@ -12,6 +12,7 @@ class AlertProviders;
 class CoreProviders;
 class DashboardProviders;
 class Database;
+class ExpenseProviders;
 class FamilyProviders;
 class FeeProviders;
 class ReportProviders;
@@ -36,6 +37,7 @@ public:
     StudentProviders& students() { return *m_students.get(); }
     FeeProviders& fees() { return *m_fees.get(); }
     FamilyProviders& families() { return *m_families.get(); }
+    ExpenseProviders& expenses() { return *m_expenses.get(); }
     ReportProviders& reports() { return *m_reports.get(); }
     SetupProviders& setup() { return *m_setup.get(); }
     DashboardProviders& dashboard() { return *m_dashboard.get(); }
@@ -49,6 +51,7 @@ private:
     std::unique_ptr<StudentProviders> m_students;
     std::unique_ptr<FeeProviders> m_fees;
     std::unique_ptr<FamilyProviders> m_families;
+    std::unique_ptr<ExpenseProviders> m_expenses;
     std::unique_ptr<ReportProviders> m_reports;
     std::unique_ptr<SetupProviders> m_setup;
     std::unique_ptr<DashboardProviders> m_dashboard;

@@ -7,6 +7,7 @@
 #include "core/utils/logo_picker.h"
 
 #include <QDir>
+#include <QImage>
 
 #include <exception>
 #include <utility>
@@ -63,6 +64,11 @@ Letterhead CoreProviders::letterhead(ProviderContext& context) {
     const QString storageDirectory = context.watch(storageDirectoryProvider);
     SchoolProfile profile = context.watch(schoolProfileRepositoryProvider)->load();
     std::optional<QByteArray> logo = LogoPicker::readBytes(profile.logoPath, storageDirectory);
+    // A logo file that is no longer a picture (cut short, replaced by hand) is left off the
+    // letterhead, so it can never stop a challan or receipt from printing.
+    if (logo && QImage::fromData(*logo).isNull()) {
+        logo.reset();
+    }
     return {std::move(profile), std::move(logo)};
 }
 

@@ -339,9 +339,18 @@ QStringList inspect(CrashSchool& school, Tally& tally) {
     if (foreignKeys.step()) {
         faults << QStringLiteral("a row of %1 points at nothing").arg(foreignKeys.text(0));
     }
-    faults += FeeInvariants::breaches(database);
-
     const QList<CrashOp> ops = school.journal().operations();
+    // Every receipt the child finished, whatever came after it, keeps its rows or its void.
+    QStringList issued;
+    for (const CrashOp& op : ops) {
+        const bool receipt =
+            op.kind == QStringLiteral("receipt") || op.kind == QStringLiteral("family");
+        if (receipt && op.committed() && !op.extra.isEmpty() && op.extra != QStringLiteral("-")) {
+            issued << op.extra;
+        }
+    }
+    faults += FeeInvariants::breaches(database, issued);
+
     tally.operations = int(ops.size());
     const Inspection inspection(school, database, ops);
     QSet<qint64> committed;

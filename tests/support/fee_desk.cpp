@@ -34,7 +34,8 @@ ReceiptRequest FeeDesk::request(qint64 studentId, const QDate& paidOn) {
 
 QString FeeDesk::record(const ReceiptRequest& receipt) {
     const QString number = challans().recordReceipt(receipt);
-    FeeInvariants::expectHeld(database());
+    m_issued << number;
+    FeeInvariants::expectHeld(database(), m_issued);
     return number;
 }
 
@@ -57,18 +58,19 @@ FamilyReceiptRequest FeeDesk::ahmedReceipt(const QDate& paidOn) {
     return FamilyReceiptRequest{
         .familyId = ahmedFamily,
         .advanceFor = hina,
-        .allocations = {{line(hina, QStringLiteral("Exam Fee")), rupees(1200)},
-                        {line(bilal, QStringLiteral("Tuition Fee")), rupees(2000)}},
-        .waivers = {{line(hina, QStringLiteral("Sports Fee")), rupees(100)}},
-        .advance = rupees(500),
-        .paidOn = paidOn,
-        .settings = withFine(),
+        .request = {.allocations = {{line(hina, QStringLiteral("Exam Fee")), rupees(1200)},
+                                    {line(bilal, QStringLiteral("Tuition Fee")), rupees(2000)}},
+                    .waivers = {{line(hina, QStringLiteral("Sports Fee")), rupees(100)}},
+                    .advance = rupees(500),
+                    .paidOn = paidOn,
+                    .settings = withFine()},
     };
 }
 
 QString FeeDesk::record(const FamilyReceiptRequest& receipt) {
     const QString number = challans().recordFamilyReceipt(receipt);
-    FeeInvariants::expectHeld(database());
+    m_issued << number;
+    FeeInvariants::expectHeld(database(), m_issued);
     return number;
 }
 

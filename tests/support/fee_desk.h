@@ -44,12 +44,17 @@ public:
     FamilyReceiptRequest ahmedReceipt(const QDate& paidOn = QDate(2025, 5, 8));
     // Records the family receipt and checks that the fee tables still keep every rule.
     QString record(const FamilyReceiptRequest& receipt);
+    // Every number record() was given, in order, for the rule that no receipt vanishes.
+    const QStringList& issuedReceipts() const { return m_issued; }
 
     // Every row of a query, its columns joined by "|" ("NULL" for a null).
     QStringList rows(const QString& sql);
     // The message of the FeeWriteException that `action` throws, after checking that it left
     // every fee table as it was.
     QString refusal(const std::function<void()>& action);
+
+private:
+    QStringList m_issued;
 };
 
 }  // namespace nivora::testing

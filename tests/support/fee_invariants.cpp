@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace nivora::testing {
 
 namespace {
@@ -57,27 +60,48 @@ const Rule rules[] = {
      " OR COUNT(DISTINCT student_id) < COUNT(*);"},
 };
 
+// The numbers given out, as one JSON array bound to the query, are each looked for among the
+// rows a receipt can have and the log of voids.
+const Rule vanishedReceipts{
+    "issued receipt number has neither rows nor a void",
+    "SELECT DISTINCT value AS receipt_no FROM json_each(?) WHERE value NOT IN ("
+    " SELECT receipt_no FROM payments WHERE receipt_no IS NOT NULL"
+    " UNION SELECT receipt_no FROM payment_waivers"
+    " UNION SELECT receipt_no FROM advance_credits WHERE receipt_no IS NOT NULL"
+    " UNION SELECT receipt_no FROM voided_receipts WHERE receipt_no IS NOT NULL);"};
+
+// One sentence per row of the statement, every column named, after the rule's name.
+void collect(const Rule& rule, Statement& rows, QStringList& found) {
+    while (rows.step()) {
+        QStringList values;
+        for (int column = 0; column < rows.columnCount(); ++column) {
+            values << rows.columnName(column) + QLatin1Char('=') +
+                          (rows.isNull(column) ? QStringLiteral("NULL") : rows.text(column));
+        }
+        found << QString::fromUtf8(rule.name) + QStringLiteral(": ") +
+                     values.join(QStringLiteral(", "));
+    }
+}
+
 }  // namespace
 
-QStringList FeeInvariants::breaches(Database& database) {
+QStringList FeeInvariants::breaches(Database& database, const QStringList& issued) {
     QStringList found;
     for (const Rule& rule : rules) {
         Statement rows = database.prepare(QString::fromUtf8(rule.sql));
-        while (rows.step()) {
-            QStringList values;
-            for (int column = 0; column < rows.columnCount(); ++column) {
-                values << rows.columnName(column) + QLatin1Char('=') +
-                              (rows.isNull(column) ? QStringLiteral("NULL") : rows.text(column));
-            }
-            found << QString::fromUtf8(rule.name) + QStringLiteral(": ") +
-                         values.join(QStringLiteral(", "));
-        }
+        collect(rule, rows, found);
+    }
+    if (!issued.isEmpty()) {
+        Statement rows = database.prepare(QString::fromUtf8(vanishedReceipts.sql));
+        rows.bindAll(QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromStringList(issued)).toJson(QJsonDocument::Compact)));
+        collect(vanishedReceipts, rows, found);
     }
     return found;
 }
 
-void FeeInvariants::expectHeld(Database& database) {
-    const QStringList found = breaches(database);
+void FeeInvariants::expectHeld(Database& database, const QStringList& issued) {
+    const QStringList found = breaches(database, issued);
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -17,15 +17,18 @@ namespace nivora::testing {
 //   and never negative;
 // - no challan number is used twice, by a challan or a cancelled one;
 // - no receipt number belongs to two receipts: all live rows under one number bear one
-//   date, a voided number is never on a live row, and one void covers each voided number.
+//   date, a voided number is never on a live row, and one void covers each voided number;
+// - no receipt vanishes: every number in `issued` (those recordReceipt returned to the test)
+//   still has its payments, counter discounts or advance, or a void record, so numbering can
+//   never hand it out again.
 class FeeInvariants {
 public:
     FeeInvariants() = delete;
 
     // One sentence per breach; empty when every rule holds.
-    static QStringList breaches(Database& database);
+    static QStringList breaches(Database& database, const QStringList& issued = {});
     // Records a test failure listing every breach.
-    static void expectHeld(Database& database);
+    static void expectHeld(Database& database, const QStringList& issued = {});
 };
 
 }  // namespace nivora::testing

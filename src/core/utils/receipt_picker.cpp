@@ -18,6 +18,13 @@ namespace {
 
 const QString _receiptsFolder = QStringLiteral("receipts");
 
+// What a receipt can be: an image or a PDF. A stored path naming anything else (a program, a
+// script, the database) is never opened or deleted, even inside the receipts folder.
+bool _isReceiptKind(const QString& path) {
+    return ReceiptPicker::isImage(path) ||
+           FileCopy::lowerExtension(path) == QStringLiteral(".pdf");
+}
+
 }  // namespace
 
 QString ReceiptPicker::nameFilter() {
@@ -66,7 +73,7 @@ bool ReceiptPicker::exists(const std::optional<QString>& path, const QString& st
 }
 
 void ReceiptPicker::remove(const std::optional<QString>& path, const QString& storageDir) {
-    if (exists(path, storageDir)) {
+    if (path && _isReceiptKind(*path) && exists(path, storageDir)) {
         QFile::remove(fullPath(path, storageDir));
     }
 }
@@ -78,10 +85,7 @@ bool ReceiptPicker::isImage(const QString& path) {
 }
 
 bool ReceiptPicker::openExternally(const std::optional<QString>& path, const QString& storageDir) {
-    // Only what a receipt can be: a stored path that names a program or a script is never
-    // handed to the desktop to run.
-    if (!path || (!isImage(*path) && FileCopy::lowerExtension(*path) != QStringLiteral(".pdf")) ||
-        !exists(path, storageDir)) {
+    if (!path || !_isReceiptKind(*path) || !exists(path, storageDir)) {
         return false;
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(fullPath(path, storageDir)));

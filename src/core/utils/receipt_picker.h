@@ -38,8 +38,8 @@ public:
     // the "receipts" folder; otherwise whether the file exists.
     static bool exists(const std::optional<QString>& path, const QString& storageDir);
 
-    // Deletes the receipt file when it exists inside the "receipts" folder; a file system
-    // error leaves the file where it is.
+    // Deletes the receipt file when it is an image or a PDF inside the "receipts" folder; a
+    // file system error leaves the file where it is.
     static void remove(const std::optional<QString>& path, const QString& storageDir);
 
     // True for the image extensions ".png", ".jpg", ".jpeg" and ".bmp", in any case.

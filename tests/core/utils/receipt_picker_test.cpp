@@ -89,6 +89,14 @@ TEST_F(ReceiptPickerTest, OnlyFilesInsideTheReceiptsFolderAreSeenOrRemoved) {
     ReceiptPicker::remove(QStringLiteral("receipts/exp_1.png"), storage.path());
     EXPECT_FALSE(QFile::exists(storage.file(QStringLiteral("receipts/exp_1.png"))));
     ReceiptPicker::remove(QStringLiteral("receipts/exp_1.png"), storage.path());
+
+    // Inside the folder too, only what a receipt can be is ever deleted.
+    writeFile(storage.file(QStringLiteral("receipts/exp_2.exe")), "program");
+    writeFile(storage.file(QStringLiteral("receipts/exp_3.PDF")), "bill");
+    ReceiptPicker::remove(QStringLiteral("receipts/exp_2.exe"), storage.path());
+    ReceiptPicker::remove(QStringLiteral("receipts/exp_3.PDF"), storage.path());
+    EXPECT_TRUE(QFile::exists(storage.file(QStringLiteral("receipts/exp_2.exe"))));
+    EXPECT_FALSE(QFile::exists(storage.file(QStringLiteral("receipts/exp_3.PDF"))));
 }
 
 TEST_F(ReceiptPickerTest, OnlyImageAndPdfReceiptsGoToTheDesktopOpener) {

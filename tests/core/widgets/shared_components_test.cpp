@@ -204,6 +204,10 @@ TEST_F(ContentDialogTest, AFailedWriteKeepsTheInputStaysOpenAndShowsTheSentence)
     EXPECT_EQ(dialog.errorBar()->title(), QStringLiteral("Not refunded"));
     EXPECT_EQ(dialog.errorBar()->text(), QStringLiteral("A refund must be more than nothing."));
     EXPECT_TRUE(dialog.primaryButton()->isEnabled());
+    // The dialog grew by the bar: the form is still shown whole, not under a scroll.
+    QApplication::processEvents();
+    const QWidget* body = reason->parentWidget();
+    EXPECT_GE(body->parentWidget()->height(), body->sizeHint().height());
 
     // The next attempt starts with the bar cleared.
     bool barHiddenDuringWrite = false;

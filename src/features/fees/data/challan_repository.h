@@ -157,8 +157,9 @@ public:
 
     // Undoes the receipt for the student and for everyone else whose rows carry its number on
     // the same date: its discounts, its payments and those later drawn from its advance, the
-    // advance itself and a late fee no payment supports any more. One voided_receipts row per
-    // student keeps what was undone. Refused while money from its advance has been refunded.
+    // advance itself and a late fee that no payment and no other receipt's discount supports
+    // any more. One voided_receipts row per student keeps what was undone. Refused while money
+    // from its advance has been refunded.
     void voidReceipt(qint64 studentId, const ReceiptRef& receipt, const QString& reason,
                      const VerifiedApproval& approval);
     // Pays `amount` of the student's held advance back, oldest credit first.
@@ -173,16 +174,18 @@ public:
     void addCharge(const NewCharge& charge);
     // Changes a line's amount; never below what was paid and discounted on it.
     void editCharge(qint64 lineId, Money newAmount);
-    // Deletes a line nothing has been paid on, with the discounts given on it.
+    // Deletes a line nothing has been paid on, with the discounts given on it; refused while
+    // it holds the only rows of a receipt.
     void removeCharge(qint64 lineId, const std::optional<QString>& removedBy,
                       const std::optional<QString>& reason);
 
     // Cancellations, leaving and passing out. A cancelled challan is gone from the books; its
     // number, student, month, amount and lines stay in challan_adjustments, and the number is
-    // never issued again. Nothing paid over the counter is ever cancelled: that takes a void.
+    // never issued again. Nothing paid or discounted over the counter is ever cancelled: that
+    // takes a void of the receipt first, so no receipt loses its rows.
 
-    // Deletes a challan that has no counter payment, giving what it drew from the student's
-    // advances back to them.
+    // Deletes a challan that has no counter payment or counter discount, giving what it drew
+    // from the student's advances back to them.
     void cancelChallan(qint64 challanId, const QString& reason, const VerifiedApproval& approval);
     // The student's challans around the month of `leftOn`, and the advance they hold.
     LeavingPicture leavingPicture(qint64 studentId, const QDate& leftOn) const;
@@ -193,7 +196,8 @@ public:
     // What passing the class out on `date` would do, writing nothing.
     PassOutResult passOutPreview(qint64 classId, const QDate& date) const;
     // Passes the class's active students out on `date`, cancelling their challans of later
-    // months that have no counter payment. Cancelling needs a reason and an approval.
+    // months that have no counter payment or counter discount. Cancelling needs a reason and
+    // an approval.
     PassOutResult passOutClass(qint64 classId, const QDate& date, const QString& reason,
                                const std::optional<VerifiedApproval>& approval = std::nullopt);
 
@@ -279,6 +283,9 @@ private:
     LeavingChallan _leavingChallan(const Challan& challan) const;
     // The refusal for a challan with money paid on it over the counter.
     static QString _paidOverCounter(const LeavingChallan& challan);
+    // The refusal for a challan with discounts given on it at the counter, which deleting it
+    // would take from their receipts; nothing when it has none.
+    std::optional<QString> _discountedOverCounter(const Challan& challan) const;
     // Refuses when the student no longer exists.
     StudentSnapshot _studentSnapshot(qint64 studentId) const;
     // Cancels one challan inside the caller's transaction.

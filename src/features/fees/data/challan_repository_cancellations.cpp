@@ -29,6 +29,9 @@ void ChallanRepository::cancelChallan(qint64 challanId, const QString& reason,
     if (sums.cash != Money()) {
         refuse(_paidOverCounter(sums));
     }
+    if (const std::optional<QString> discounted = _discountedOverCounter(*challan)) {
+        refuse(*discounted);
+    }
     const StudentSnapshot snapshot = _studentSnapshot(challan->studentId);
     writeInTransaction<FeeWriteException>(
         m_database, QStringLiteral("Could not cancel this challan: "),
@@ -53,6 +56,33 @@ QString ChallanRepository::_paidOverCounter(const LeavingChallan& challan) {
            QStringLiteral(
                " paid on it over the counter. Void that receipt first if it was a "
                "mistake, or keep the challan.");
+}
+
+std::optional<QString> ChallanRepository::_discountedOverCounter(const Challan& challan) const {
+    // The counter discounts go with the challan's lines, and a receipt that gave nothing
+    // else would be left without a row or a void, its number free to be issued again.
+    Statement& given = m_database.cached(
+        QStringLiteral("SELECT w.receipt_no, SUM(w.amount) FROM payment_waivers w"
+                       " JOIN challan_items i ON i.id = w.challan_item_id"
+                       " WHERE i.challan_id = ? GROUP BY w.receipt_no ORDER BY MIN(w.id);"));
+    given.bindAll(challan.id);
+    QStringList receipts;
+    Money total;
+    while (given.step()) {
+        receipts << given.text(0);
+        total += Money(given.integer(1));
+    }
+    given.reset();
+    if (receipts.isEmpty()) {
+        return std::nullopt;
+    }
+    const bool one = receipts.size() == 1;
+    return challan.challanNo + QStringLiteral(" has ") + total.format() +
+           QStringLiteral(" given off it at the counter on ") + receiptsNamed(receipts) +
+           (one ? QStringLiteral(". Void that receipt first if it was a mistake, or keep the "
+                                 "challan.")
+                : QStringLiteral(". Void those receipts first if they were a mistake, or keep "
+                                 "the challan."));
 }
 
 ChallanRepository::StudentSnapshot ChallanRepository::_studentSnapshot(qint64 studentId) const {
@@ -91,7 +121,9 @@ void ChallanRepository::_cancel(qint64 challanId, const StudentSnapshot& snapsho
         detail << item.description + QStringLiteral("  \u00b7  ") +
                       (item.amount - item.concession).format();
     }
-    // Deleting what was drawn from the advances gives that money back to them.
+    // Nothing paid or discounted over the counter is left here: the callers refuse both, so
+    // the cascades below take no receipt's rows. Deleting what was drawn from the advances
+    // gives that money back to them.
     m_database
         .cached(QStringLiteral("DELETE FROM payments WHERE challan_id = ?"
                                " AND credit_id IS NOT NULL;"))

@@ -122,6 +122,34 @@ void ChallanRepository::removeCharge(qint64 lineId, const std::optional<QString>
             QStringLiteral("Money has already been paid against this charge, so it cannot be "
                            "removed. Lower the amount instead, or delete the payment first."));
     }
+    // The line's counter discounts go with it; a receipt that holds nothing else would be left
+    // without a row or a void, and its number free to be issued again.
+    Statement only = m_database.prepare(QStringLiteral(
+        "SELECT w.receipt_no, SUM(w.amount) FROM payment_waivers w WHERE w.challan_item_id = ?"
+        " AND NOT EXISTS (SELECT 1 FROM payment_waivers o WHERE o.receipt_no = w.receipt_no"
+        " AND o.challan_item_id <> w.challan_item_id)"
+        " AND NOT EXISTS (SELECT 1 FROM payments p WHERE p.receipt_no = w.receipt_no)"
+        " AND NOT EXISTS (SELECT 1 FROM advance_credits c WHERE c.receipt_no = w.receipt_no)"
+        " GROUP BY w.receipt_no ORDER BY MIN(w.id);"));
+    only.bindAll(lineId);
+    QStringList receipts;
+    Money given;
+    while (only.step()) {
+        receipts << only.text(0);
+        given += Money(only.integer(1));
+    }
+    if (!receipts.isEmpty()) {
+        refuse(given.format() +
+               QStringLiteral(" given off this charge at the counter is all that ") +
+               receiptsNamed(receipts) +
+               (receipts.size() == 1
+                    ? QStringLiteral(" holds, so removing the charge would lose the receipt. "
+                                     "Void that receipt first if it was a mistake, or keep the "
+                                     "charge.")
+                    : QStringLiteral(" hold, so removing the charge would lose them. Void those "
+                                     "receipts first if they were a mistake, or keep the "
+                                     "charge.")));
+    }
     writeInTransaction<FeeWriteException>(
         m_database, QStringLiteral("Could not remove the charge: "), [&] {
             const QString stamp = Fmt::stamp(m_clock);

@@ -72,6 +72,9 @@ void ChallanRepository::leaveSchool(const LeavingPlan& plan,
         if (later->cash != Money()) {
             refuse(_paidOverCounter(*later));
         }
+        if (const std::optional<QString> discounted = _discountedOverCounter(later->challan)) {
+            refuse(*discounted);
+        }
     }
     if (plan.writeOffNow >= Money(1)) {
         const Money owed = picture.leavingMonth ? picture.leavingMonth->challan.balance() : Money();
@@ -178,7 +181,9 @@ ChallanRepository::PassOutPlan ChallanRepository::_passOutPlan(qint64 classId,
             if (challan.period() <= passOutMonth) {
                 continue;
             }
-            if (_leavingChallan(challan).cash != Money()) {
+            // A counter discount is kept like money paid: cancelling would take it from its
+            // receipt.
+            if (_leavingChallan(challan).cash != Money() || _discountedOverCounter(challan)) {
                 ++plan.kept;
             } else {
                 plan.toCancel.append(challan);

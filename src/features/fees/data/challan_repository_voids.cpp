@@ -128,10 +128,19 @@ void ChallanRepository::_voidWithin(qint64 studentId, const ReceiptRef& receipt,
 }
 
 void ChallanRepository::_dropFineIfUnpaidFor(qint64 challanId, const QString& stamp) {
-    // A late fee stands only while some payment, of any receipt, remains on its challan.
+    // A late fee stands while some payment, of any receipt, remains on its challan, and while
+    // another receipt's money or counter discount is on it: deleting the line would take that
+    // receipt's rows with it, and a receipt left without rows or a void frees its number.
     if (keptScalar(m_database,
-                   QStringLiteral("SELECT EXISTS (SELECT 1 FROM payments WHERE challan_id = ?);"),
-                   challanId) != 0) {
+                   QStringLiteral(
+                       "SELECT EXISTS (SELECT 1 FROM payments WHERE challan_id = ?)"
+                       " OR EXISTS (SELECT 1 FROM challan_items i JOIN payment_waivers w"
+                       " ON w.challan_item_id = i.id WHERE i.challan_id = ? AND i.description = ?)"
+                       " OR EXISTS (SELECT 1 FROM challan_items i JOIN payment_allocations a"
+                       " ON a.challan_item_id = i.id WHERE i.challan_id = ?"
+                       " AND i.description = ?);"),
+                   challanId, challanId, lateFeeDescription(), challanId,
+                   lateFeeDescription()) != 0) {
         return;
     }
     Statement& fine = m_database.cached(

@@ -38,6 +38,15 @@ qint64 keptScalar(Database& database, const QString& sql, const Args&... args) {
     return value;
 }
 
+// "receipt R-1", or "receipts and R-3", as a refusal names what must be voided first.
+inline QString receiptsNamed(const QStringList& numbers) {
+    if (numbers.size() == 1) {
+        return QStringLiteral("receipt ") + numbers.constFirst();
+    }
+    return QStringLiteral("receipts ") + numbers.mid(0, numbers.size() - 1).join(u", ") +
+           QStringLiteral(" and ") + numbers.constLast();
+}
+
 // "?, ?, ?": one parameter for each value of an IN list, so ids are bound, never spliced.
 inline QString placeholders(qsizetype count) {
     QStringList marks;

@@ -239,6 +239,32 @@ void StudentRepository::remove(qint64 id) {
         return QStringLiteral("Could not delete this student: ") + error.message();
     };
     writeInTransaction<StudentWriteException>(m_database, explain, [&] {
+        // An advance is the row of a receipt, and would go with the student: the money would
+        // be lost and the receipt's number, no longer on any row, issued again. A student with
+        // challans is refused by the delete itself, with its own sentence.
+        QStringList receipts;
+        Statement held = m_database.prepare(QStringLiteral(
+            "SELECT receipt_no FROM advance_credits WHERE student_id = ? AND receipt_no IS NOT NULL"
+            " AND NOT EXISTS (SELECT 1 FROM challans WHERE student_id = ?)"
+            " GROUP BY receipt_no ORDER BY MIN(id);"));
+        held.bindAll(id, id);
+        while (held.step()) {
+            receipts << held.text(0);
+        }
+        if (!receipts.isEmpty()) {
+            const bool one = receipts.size() == 1;
+            const QString named = one ? QStringLiteral("receipt ") + receipts.constFirst()
+                                      : QStringLiteral("receipts ") +
+                                            receipts.mid(0, receipts.size() - 1).join(u", ") +
+                                            QStringLiteral(" and ") + receipts.constLast();
+            throw StudentWriteException(
+                QStringLiteral("This student holds an advance taken on ") + named +
+                (one ? QStringLiteral(", so deleting them would lose that receipt. Void it first "
+                                      "if it was a mistake, or use Leave school instead.")
+                     : QStringLiteral(", so deleting them would lose those receipts. Void them "
+                                      "first if they were a mistake, or use Leave school "
+                                      "instead.")));
+        }
         m_database.execute(QStringLiteral("DELETE FROM students WHERE id = ?;"), id);
     });
 }

@@ -4,6 +4,8 @@
 #include "core/core_providers.h"
 #include "core/fmt.h"
 #include "features/dashboard/data/backup_reminder.h"
+#include "features/expenses/data/expense_providers.h"
+#include "features/expenses/data/refresh_expenses.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/fees/data/refresh_fees.h"
 #include "features/students/data/student_providers.h"
@@ -39,14 +41,12 @@ TEST_F(DashboardProvidersTest, TheFiguresAreWorkedOutAgainWheneverTheirListsChan
     // The lists are only listened to: the figures do not run the fee or roster queries.
     EXPECT_FALSE(scope.fees().challanListProvider.hasValue());
     EXPECT_FALSE(scope.students().studentListProvider.hasValue());
-
-    Provider<int> expenseList([] { return 0; });
-    scope.dashboard().recomputeAfter(expenseList);
+    EXPECT_FALSE(scope.expenses().expenseListProvider.hasValue());
 
     const QList<std::pair<const char*, std::function<void()>>> changes = {
         {"a fee write", [&] { refreshFees(scope.fees()); }},
         {"a student change", [&] { scope.students().studentListProvider.invalidate(); }},
-        {"an expense change", [&] { expenseList.invalidate(); }},
+        {"an expense write", [&] { refreshExpenses(scope.expenses()); }},
     };
     for (const auto& [what, change] : changes) {
         stats.read();

@@ -22,7 +22,7 @@ protected:
 
     void cancel(qint64 challanId, const QString& reason = QStringLiteral(" Billed twice ")) {
         repository().cancelChallan(challanId, reason, desk.approval());
-        FeeInvariants::expectHeld(desk.database());
+        FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
     }
 
     // Ali holds 5,000: May takes 3,500 of it, June the other 1,500.
@@ -74,7 +74,7 @@ TEST_F(CancelTest, ADrawnChallanGoesAndItsAdvanceComesBackUnderALoggedNumber) {
     const Challan again = desk.challanOf(desk.ali, 2025, 6);
     EXPECT_NE(again.challanNo, june.challanNo);
     EXPECT_EQ(desk.rows("SELECT class_name FROM challan_adjustments;"), QStringList{"One - A"});
-    FeeInvariants::expectHeld(desk.database());
+    FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
 }
 
 TEST_F(CancelTest, AChallanWrittenOffWholeLogsNothingOwed) {
@@ -90,6 +90,27 @@ TEST_F(CancelTest, AChallanWrittenOffWholeLogsNothingOwed) {
     EXPECT_EQ(desk.rows("SELECT amount, detail FROM challan_adjustments WHERE kind = 'cancelled';"),
               QStringList{"0|[\"Tuition Fee  \u00B7  Rs. 0/-\",\"Exam Fee  \u00B7  Rs. 0/-\","
                           "\"Sports Fee  \u00B7  Rs. 0/-\"]"});
+}
+
+TEST_F(CancelTest, AChallanDiscountedAtTheCounterWaitsForItsReceiptsVoid) {
+    const Challan sara = desk.may(desk.sara);
+    ReceiptRequest discount = FeeDesk::request(desk.sara, QDate(2025, 5, 9));
+    discount.waivers = {{desk.line(desk.sara, QStringLiteral("Exam Fee")), rupees(100)},
+                        {desk.line(desk.sara, QStringLiteral("Computer Fee")), rupees(50)}};
+    const QString number = desk.record(discount);
+
+    EXPECT_EQ(desk.refusal([&] { cancel(sara.id); }),
+              sara.challanNo + QStringLiteral(" has Rs. 150/- given off it at the counter on "
+                                              "receipt R-2505-0001. Void that receipt first if it "
+                                              "was a mistake, or keep the challan."));
+
+    repository().voidReceipt(desk.sara, ReceiptRef::numbered(number), QStringLiteral("Wrong"),
+                             desk.approval());
+    cancel(sara.id);
+    EXPECT_FALSE(repository().byId(sara.id));
+    ReceiptRequest next = FeeDesk::request(desk.ali, QDate(2025, 5, 9));
+    next.advance = rupees(1);
+    EXPECT_EQ(desk.record(next), QStringLiteral("R-2505-0002"));
 }
 
 TEST_F(CancelTest, RefusalsLeaveEverythingAsItWas) {

@@ -31,16 +31,16 @@ protected:
     // Each edit is followed by a check of every rule of the fee tables.
     void add(const NewCharge& charge) {
         repository().addCharge(charge);
-        FeeInvariants::expectHeld(desk.database());
+        FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
     }
     void edit(qint64 lineId, Money amount) {
         repository().editCharge(lineId, amount);
-        FeeInvariants::expectHeld(desk.database());
+        FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
     }
     void remove(qint64 lineId, const std::optional<QString>& by,
                 const std::optional<QString>& reason) {
         repository().removeCharge(lineId, by, reason);
-        FeeInvariants::expectHeld(desk.database());
+        FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
     }
 
     // "gross|concession|net|balance|updated_at" of the student's May challan.
@@ -221,6 +221,40 @@ TEST_F(ChargeEditTest, ARemovedLineTakesItsDiscountsWithIt) {
                              "removed. Lower the amount instead, or delete the payment first."));
     EXPECT_EQ(desk.refusal([&] { repository().removeCharge(99999, std::nullopt, std::nullopt); }),
               QStringLiteral("That charge no longer exists."));
+}
+
+TEST_F(ChargeEditTest, ALineHoldingAllThatIsLeftOfAReceiptStays) {
+    // One receipt discounts two lines; two more discount only the Exam Fee.
+    ReceiptRequest both = FeeDesk::request(desk.ali, QDate(2025, 5, 5));
+    both.waivers = {{line(desk.ali, "Computer Fee"), rupees(50)},
+                    {line(desk.ali, "Exam Fee"), rupees(100)}};
+    const QString first = desk.record(both);
+    for (const int amount : {20, 30}) {
+        ReceiptRequest exam = FeeDesk::request(desk.ali, QDate(2025, 5, 6));
+        exam.waivers = {{line(desk.ali, "Exam Fee"), rupees(amount)}};
+        desk.record(exam);
+    }
+
+    // The first receipt keeps its Exam Fee discount, so its Computer Fee one may go.
+    remove(line(desk.ali, "Computer Fee"), std::nullopt, std::nullopt);
+    EXPECT_EQ(desk.refusal([&] {
+        repository().removeCharge(line(desk.ali, "Exam Fee"), std::nullopt, std::nullopt);
+    }),
+              QStringLiteral("Rs. 150/- given off this charge at the counter is all that receipts "
+                             "R-2505-0001, R-2505-0002 and R-2505-0003 hold, so removing the "
+                             "charge would lose them. Void those receipts first if they were a "
+                             "mistake, or keep the charge."));
+
+    for (const QString& number : {first, QStringLiteral("R-2505-0002")}) {
+        repository().voidReceipt(desk.ali, ReceiptRef::numbered(number), QStringLiteral("Wrong"),
+                                 desk.approval());
+    }
+    EXPECT_EQ(desk.refusal([&] {
+        repository().removeCharge(line(desk.ali, "Exam Fee"), std::nullopt, std::nullopt);
+    }),
+              QStringLiteral("Rs. 30/- given off this charge at the counter is all that receipt "
+                             "R-2505-0003 holds, so removing the charge would lose the receipt. "
+                             "Void that receipt first if it was a mistake, or keep the charge."));
 }
 
 TEST_F(ChargeEditTest, TheLateFeeLineIsThePaymentScreensAlone) {

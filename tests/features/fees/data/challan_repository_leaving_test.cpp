@@ -43,7 +43,7 @@ protected:
 
     void leave(const LeavingPlan& plan) {
         repository().leaveSchool(plan, desk.approval());
-        FeeInvariants::expectHeld(desk.database());
+        FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
     }
 
     // Paid without a late fee, so a challan asks for its lines alone.
@@ -253,7 +253,7 @@ TEST_F(PassOutTest, LaterMonthsAreCancelledUnlessPaidAtTheCounter) {
                                         desk.approval()),
               expected);
 
-    FeeInvariants::expectHeld(desk.database());
+    FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
     EXPECT_EQ(repository().forStudent(desk.ali), kept);
     EXPECT_EQ(repository().forStudent(desk.sara).size(), 4);
     EXPECT_EQ(desk.rows("SELECT student_name, period_month, reason, done_by FROM"
@@ -268,6 +268,33 @@ TEST_F(PassOutTest, LaterMonthsAreCancelledUnlessPaidAtTheCounter) {
     const QStringList before = desk.rows("SELECT * FROM students ORDER BY id;");
     EXPECT_EQ(repository().passOutClass(desk.classOne, june20, QString()), PassOutResult{});
     EXPECT_EQ(desk.rows("SELECT * FROM students ORDER BY id;"), before);
+}
+
+TEST_F(PassOutTest, AChallanDiscountedAtTheCounterIsKeptLikeOnePaidThere) {
+    billThroughAugust();
+    const Challan august = desk.challanOf(desk.ali, 2025, 8);
+    ReceiptRequest discount = FeeDesk::request(desk.ali);
+    discount.waivers = {{desk.line(desk.ali, QStringLiteral("Computer Fee"), 8), rupees(100)}};
+    const QString number = desk.record(discount);
+
+    LeavingPlan leaving = plan(desk.ali, QDate(2025, 6, 15));
+    leaving.cancelIds = {august.id};
+    EXPECT_EQ(desk.refusal([&] { repository().leaveSchool(leaving, desk.approval()); }),
+              august.challanNo +
+                  QStringLiteral(" has Rs. 100/- given off it at the counter on "
+                                 "receipt ") +
+                  number +
+                  QStringLiteral(". Void that receipt first if it was a mistake, or "
+                                 "keep the challan."));
+
+    // Ali's July and Sara's July and August go; Ali's August stays with its discount.
+    const PassOutResult expected{.passed = 2, .cancelled = 3, .kept = 1};
+    ASSERT_EQ(repository().passOutPreview(desk.classOne, QDate(2025, 6, 20)), expected);
+    EXPECT_EQ(repository().passOutClass(desk.classOne, QDate(2025, 6, 20),
+                                        QStringLiteral("Finished"), desk.approval()),
+              expected);
+    FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
+    EXPECT_EQ(desk.challanOf(desk.ali, 2025, 8).concessionTotal, rupees(100));
 }
 
 TEST_F(PassOutTest, InactiveStudentsStayAndCancellingNeedsAnApproval) {

@@ -112,7 +112,7 @@ TEST_F(ReceiptReadTest, AnAdvanceReadsBackWithWhatWasLaterPaidFromIt) {
     const QString number = desk.record(advance);
     // June's billing run spends it on May's challan first, then on June's.
     desk.bill(2025, 6);
-    testing::FeeInvariants::expectHeld(desk.database());
+    testing::FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
 
     const std::optional<Receipt> read = repository().receiptByNo(number);
     ASSERT_TRUE(read.has_value());

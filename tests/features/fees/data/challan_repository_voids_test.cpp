@@ -36,13 +36,13 @@ protected:
     void voidReceipt(qint64 studentId, const ReceiptRef& receipt,
                      const QString& reason = QStringLiteral("Recorded against the wrong month")) {
         repository().voidReceipt(studentId, receipt, reason, desk.approval());
-        FeeInvariants::expectHeld(desk.database());
+        FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
     }
 
     void refund(qint64 studentId, Money amount, const QString& reason = QStringLiteral(" Left ")) {
         repository().refundAdvance(studentId, amount, PaymentMethod::bankTransfer, reason,
                                    desk.approval());
-        FeeInvariants::expectHeld(desk.database());
+        FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
     }
 
     FeeDesk desk;
@@ -171,6 +171,37 @@ TEST_F(VoidTest, ALateFeeStaysOnlyWhileAPaymentRemainsOnItsChallan) {
     EXPECT_EQ(challan.grossTotal, rupees(3500));
     EXPECT_EQ(desk.rows("SELECT COUNT(*) FROM challan_items WHERE description = 'Late fee';"),
               QStringList{"0"});
+}
+
+TEST_F(VoidTest, ALateFeeAnotherReceiptDiscountedStaysWithItsDiscount) {
+    // The first receipt pays tuition on the overdue challan and so charges its late fee; the
+    // second only gives 40 off that late fee.
+    ReceiptRequest tuition = FeeDesk::request(desk.ali);
+    tuition.allocations = {{line(desk.ali, "Tuition Fee"), rupees(2000)}};
+    const QString paid = desk.record(tuition);
+    ReceiptRequest discount = FeeDesk::request(desk.ali, QDate(2025, 5, 16));
+    discount.fineWaivers = {{desk.may(desk.ali).id, rupees(40)}};
+    const QString discounted = desk.record(discount);
+
+    voidReceipt(desk.ali, ReceiptRef::numbered(paid));
+
+    const Challan challan = desk.may(desk.ali);
+    EXPECT_EQ(challan.fine, rupees(100));
+    EXPECT_EQ(challan.concessionTotal, rupees(40));
+    EXPECT_EQ(challan.balance(), rupees(3500 + 60));
+    EXPECT_EQ(desk.rows("SELECT receipt_no, amount FROM payment_waivers;"),
+              QStringList{discounted + "|4000"});
+    ASSERT_EQ(repository().receiptsFor(desk.ali).size(), 1);
+    EXPECT_EQ(repository().receiptsFor(desk.ali).constFirst().ref,
+              ReceiptRef::numbered(discounted));
+
+    // Neither number is given again; once the discount is voided too, the late fee goes.
+    ReceiptRequest next = FeeDesk::request(desk.ali, QDate(2025, 5, 17));
+    next.advance = rupees(1);
+    EXPECT_EQ(desk.record(next), QStringLiteral("R-2505-0003"));
+    voidReceipt(desk.ali, ReceiptRef::numbered(discounted));
+    EXPECT_EQ(desk.may(desk.ali).fine, Money());
+    EXPECT_EQ(desk.may(desk.ali).balance(), rupees(3500));
 }
 
 TEST_F(VoidTest, DiscountsAloneAndUnnumberedPaymentsAreVoidedToo) {

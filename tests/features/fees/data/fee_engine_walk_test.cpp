@@ -27,9 +27,10 @@ using testing::FeeSnapshot;
 using testing::rupees;
 
 // A seeded random walk over every write of the fee engine on the fixture school. After each
-// step the money rules hold, every number is unique, each student's ledger closes on what
-// their challans still ask for less the advance they hold, and a refused step left every row
-// as it was. A failure names the seed and the step, so the walk can be replayed.
+// step the money rules hold, every number is unique, every receipt number given out still has
+// its rows or its void, each student's ledger closes on what their challans still ask for less
+// the advance they hold, and a refused step left every row as it was. A failure names the seed
+// and the step, so the walk can be replayed.
 class EngineWalk {
 public:
     explicit EngineWalk(unsigned seed)
@@ -50,6 +51,7 @@ public:
             {4, "bill", &EngineWalk::bill},
             {10, "pay", &EngineWalk::pay},
             {4, "family pay", &EngineWalk::familyPay},
+            {4, "discount", &EngineWalk::discount},
             {4, "void", &EngineWalk::voidReceipt},
             {3, "refund", &EngineWalk::refund},
             {6, "edit", &EngineWalk::edit},
@@ -124,8 +126,7 @@ private:
 
     // Money on up to three open lines, now and then more than a line still owes, with a
     // discount, a late fee paid or waived and an advance from time to time.
-    template <typename Request>
-    void fill(Request& request, const QList<OutstandingCharge>& open) {
+    void fill(ReceiptRequest& request, const QList<OutstandingCharge>& open) {
         for (int count = below(3) + 1; count > 0 && !open.isEmpty(); --count) {
             const OutstandingCharge& charge = anyOf(open);
             const Money owed = charge.item.balance();
@@ -152,7 +153,50 @@ private:
     void pay() {
         ReceiptRequest request{.studentId = anyStudent()};
         fill(request, m_desk.challans().outstandingFor(request.studentId));
-        m_desk.challans().recordReceipt(request);
+        m_issued << m_desk.challans().recordReceipt(request);
+    }
+
+    // A receipt of counter discounts alone, on a line or two and often on a late fee, charged
+    // by this receipt when the challan is overdue and has none yet: what a later void, charge
+    // removal or cancellation must never take from it.
+    void discount() {
+        ReceiptRequest request{.studentId = anyStudent(),
+                               .paidOn = today().addDays(-below(3)),
+                               .settings = FeeDesk::withFine()};
+        const QList<OutstandingCharge> open = m_desk.challans().outstandingFor(request.studentId);
+        for (int count = below(3); count > 0 && !open.isEmpty(); --count) {
+            const OutstandingCharge& charge = anyOf(open);
+            if (charge.item.description != QStringLiteral("Late fee")) {
+                request.waivers[*charge.item.id] = upTo(charge.item.balance());
+            }
+        }
+        const std::optional<Challan> challan = anyChallan(request.studentId);
+        if (challan && chance(70)) {
+            // A challan without a late fee is charged one of Rs. 100 once it is overdue.
+            const Money fine = challan->fine != Money()                   ? lateFeeOwed(*challan)
+                               : challan->daysOverdue(request.paidOn) > 0 ? rupees(100)
+                                                                          : Money();
+            if (fine > Money()) {
+                request.fineWaivers[challan->id] = upTo(fine);
+            }
+        }
+        if (request.waivers.isEmpty() && request.fineWaivers.isEmpty()) {
+            return;
+        }
+        m_done += QStringLiteral(" of %1 lines and %2 late fees")
+                      .arg(request.waivers.size())
+                      .arg(request.fineWaivers.size());
+        m_issued << m_desk.challans().recordReceipt(request);
+    }
+
+    Money lateFeeOwed(const Challan& challan) {
+        Money owed;
+        for (const ChallanItem& item : m_desk.challans().itemsFor(challan.id)) {
+            if (item.description == QStringLiteral("Late fee")) {
+                owed += item.balance();
+            }
+        }
+        return owed;
     }
 
     void familyPay() {
@@ -160,8 +204,8 @@ private:
                                      .advanceFor = chance(50) ? m_desk.bilal : m_desk.hina};
         QList<OutstandingCharge> open = m_desk.challans().outstandingFor(m_desk.bilal);
         open += m_desk.challans().outstandingFor(m_desk.hina);
-        fill(request, open);
-        m_desk.challans().recordFamilyReceipt(request);
+        fill(request.request, open);
+        m_issued << m_desk.challans().recordFamilyReceipt(request);
     }
 
     void voidReceipt() {
@@ -184,8 +228,9 @@ private:
                                         m_desk.approval());
     }
 
-    std::optional<Challan> anyChallan() {
-        const QList<Challan> challans = m_desk.challans().forStudent(anyStudent());
+    std::optional<Challan> anyChallan() { return anyChallan(anyStudent()); }
+    std::optional<Challan> anyChallan(qint64 student) {
+        const QList<Challan> challans = m_desk.challans().forStudent(student);
         if (challans.isEmpty()) {
             return std::nullopt;
         }
@@ -296,7 +341,7 @@ private:
     }
 
     QString brokenRule() {
-        const QStringList breaches = FeeInvariants::breaches(m_desk.database());
+        const QStringList breaches = FeeInvariants::breaches(m_desk.database(), m_issued);
         if (!breaches.isEmpty()) {
             return breaches.join(QLatin1Char('\n'));
         }
@@ -328,6 +373,8 @@ private:
     const QList<qint64> m_students{m_desk.ali,  m_desk.sara, m_desk.bilal,
                                    m_desk.hina, m_desk.omar, m_desk.zara};
     QString m_done;
+    // Every receipt number recordReceipt gave the walk.
+    QStringList m_issued;
 };
 
 class FeeEngineWalk : public ::testing::TestWithParam<unsigned> {};
@@ -337,7 +384,14 @@ TEST_P(FeeEngineWalk, KeepsTheMoneyRulesAtEveryStep) {
     EXPECT_TRUE(breach.isEmpty()) << "seed " << GetParam() << ", " << breach.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, FeeEngineWalk, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+// Seeds 1 to 6; NIVORA_WALK_SEEDS walks more of them, as a long local run does.
+unsigned walkedSeeds() {
+    bool ok = false;
+    const int seeds = qEnvironmentVariableIntValue("NIVORA_WALK_SEEDS", &ok);
+    return ok && seeds > 0 ? unsigned(seeds) : 6u;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FeeEngineWalk, ::testing::Range(1u, walkedSeeds() + 1));
 
 }  // namespace
 }  // namespace nivora

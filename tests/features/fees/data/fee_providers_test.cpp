@@ -6,6 +6,7 @@
 #include "core/database/database_exception.h"
 #include "features/fees/domain/challan_view.h"
 #include "support/fixture_school.h"
+#include "support/test_logo.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +147,7 @@ TEST_F(AppScopeFeeProvidersTest, AFailedLoadIsTheProvidersErrorUntilTheNextInval
 TEST_F(AppScopeFeeProvidersTest, PrintServicesKeepWhatTheyReadUntilTheSettingsAreSaved) {
     QFile logo(school.folder() + QStringLiteral("/school_logo.png"));
     ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
-    logo.write("logo bytes");
+    logo.write(testing::testLogoPng());
     logo.close();
     SchoolProfile profile;
     profile.name = QStringLiteral("Green Valley School");
@@ -158,7 +159,7 @@ TEST_F(AppScopeFeeProvidersTest, PrintServicesKeepWhatTheyReadUntilTheSettingsAr
     EXPECT_EQ(challan->challans(), scope.fees().challanRepositoryProvider.read());
     EXPECT_EQ(challan->plans(), scope.fees().installmentPlanRepositoryProvider.read());
     EXPECT_EQ(challan->profile(), profile);
-    EXPECT_EQ(challan->logo(), QByteArray("logo bytes"));
+    EXPECT_EQ(challan->logo(), testing::testLogoPng());
     EXPECT_EQ(challan->settings(), AppSettings());
     const std::shared_ptr<LedgerPrintService> ledger =
         scope.fees().ledgerPrintServiceProvider.read();
@@ -184,6 +185,25 @@ TEST_F(AppScopeFeeProvidersTest, PrintServicesKeepWhatTheyReadUntilTheSettingsAr
     EXPECT_EQ(scope.fees().receiptPrintServiceProvider.read()->profile().name,
               QStringLiteral("Crescent School"));
     EXPECT_FALSE(scope.fees().challanPrintServiceProvider.read()->logo().has_value());
+}
+
+TEST_F(AppScopeFeeProvidersTest, ALogoThatIsNoPictureIsLeftOffAndTheChallanStillPrints) {
+    QFile logo(school.folder() + QStringLiteral("/school_logo.png"));
+    ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+    logo.write("not a picture");
+    logo.close();
+    SchoolProfile profile;
+    profile.name = QStringLiteral("Green Valley School");
+    profile.logoPath = QStringLiteral("school_logo.png");
+    scope.core().schoolProfileRepositoryProvider.read()->save(profile);
+
+    const std::shared_ptr<ChallanPrintService> challan =
+        scope.fees().challanPrintServiceProvider.read();
+    EXPECT_FALSE(challan->logo().has_value());
+    const qint64 challanId =
+        school.database().scalar(QStringLiteral("SELECT MIN(id) FROM challans;"));
+    ASSERT_NE(challanId, 0);
+    EXPECT_TRUE(challan->build(challanId, PrintPageSize::a4).startsWith("%PDF"));
 }
 
 }  // namespace

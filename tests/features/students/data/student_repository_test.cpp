@@ -246,6 +246,37 @@ TEST_F(StudentRepositoryTest, DeletesOnlyAStudentWithoutChallans) {
     EXPECT_EQ(database().scalar(QStringLiteral("SELECT COUNT(*) FROM concessions;")), 0);
 }
 
+TEST_F(StudentRepositoryTest, AStudentHoldingAnAdvanceIsNotDeletedWithItsReceipt) {
+    const qint64 id =
+        save(testing::StudentRows::student(classFive, QStringLiteral("1"), QStringLiteral("Ali")));
+    const auto advance = [&](const char* receiptNo) {
+        database().execute(QStringLiteral("INSERT INTO advance_credits (student_id, receipt_no,"
+                                          " amount, received_on) VALUES (?, ?, 50000,"
+                                          " '2025-05-02');"),
+                           id, QString::fromUtf8(receiptNo));
+    };
+    const struct {
+        const char* receiptNo;
+        QString message;
+    } cases[] = {
+        {"R-2505-0001",
+         QStringLiteral("This student holds an advance taken on receipt R-2505-0001, so deleting "
+                        "them would lose that receipt. Void it first if it was a mistake, or use "
+                        "Leave school instead.")},
+        {"R-2505-0002",
+         QStringLiteral("This student holds an advance taken on receipts R-2505-0001 and "
+                        "R-2505-0002, so deleting them would lose those receipts. Void them first "
+                        "if they were a mistake, or use Leave school instead.")},
+    };
+    for (const auto& refused : cases) {
+        advance(refused.receiptNo);
+        EXPECT_EQ(refusal([&] { repository.remove(id); }), refused.message);
+        EXPECT_EQ(database().scalar(QStringLiteral("SELECT COUNT(*) FROM advance_credits;")),
+                  &refused - cases + 1);
+    }
+    EXPECT_TRUE(repository.byId(id).has_value());
+}
+
 TEST_F(StudentRepositoryTest, ADeleteThatFailsForAnotherReasonSaysWhatFailed) {
     const qint64 id =
         save(testing::StudentRows::student(classFive, QStringLiteral("1"), QStringLiteral("Ali")));
