@@ -12,6 +12,7 @@
 #include "features/fees/data/installment_plan_repository.h"
 #include "features/fees/data/refresh_fees.h"
 #include "support/fixture_school.h"
+#include "support/two_months_billed.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,6 @@ namespace nivora {
 namespace {
 
 using testing::rupees;
-
-const AppSettings kNoArrears = AppSettings().copyWith({.arrearsCarryForward = false});
 
 TEST(AlertGradeTest, DaysOverdueGiveTheSeverity) {
     struct Case {
@@ -50,10 +49,7 @@ TEST(AlertGradeTest, DaysOverdueGiveTheSeverity) {
 class AlertRepositoryTest : public ::testing::Test {
 protected:
     AlertRepositoryTest() {
-        at(QDate(2025, 4, 1));
-        school.bill(2025, 4, kNoArrears);
-        at(QDate(2025, 5, 1));
-        school.bill(2025, 5, kNoArrears);
+        testing::billAprilAndMay(school);
     }
 
     void at(const QDate& day) { school.clock().setNow(QDateTime(day, QTime(9, 0))); }

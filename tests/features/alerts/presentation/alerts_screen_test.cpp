@@ -17,6 +17,7 @@
 #include "features/students/data/student_providers.h"
 #include "support/fixture_school.h"
 #include "support/screenshot.h"
+#include "support/two_months_billed.h"
 
 #include <gtest/gtest.h>
 
@@ -31,18 +32,13 @@ using testing::rupees;
 
 const QDateTime kNow(QDate(2025, 5, 15), QTime(10, 0));
 
-
 // The fixture school with April and May billed on 15 May: Ali has paid April and owes May
 // (5 days overdue), Hina has left, Sara, Bilal and Hina owe both months (April 35 days
 // overdue), and nothing of June is due yet.
 class AlertsScreenTest : public ::testing::Test {
 protected:
     AlertsScreenTest() {
-        const AppSettings noArrears = AppSettings().copyWith({.arrearsCarryForward = false});
-        school.clock().setNow(QDateTime(QDate(2025, 4, 1), QTime(9, 0)));
-        school.bill(2025, 4, noArrears);
-        school.clock().setNow(QDateTime(QDate(2025, 5, 1), QTime(9, 0)));
-        school.bill(2025, 5, noArrears);
+        testing::billAprilAndMay(school);
         const Challan ali = school.challanOf(school.ali, 2025, 4);
         school.pay(ali.id, ali.netPayable, QDate(2025, 4, 8));
         school.database().execute(

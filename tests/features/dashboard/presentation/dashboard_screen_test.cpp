@@ -24,6 +24,7 @@
 #include "features/students/data/student_providers.h"
 #include "support/fixture_school.h"
 #include "support/screenshot.h"
+#include "support/two_months_billed.h"
 
 #include <gtest/gtest.h>
 
@@ -39,17 +40,12 @@ using testing::rupees;
 
 const QDateTime kNow(QDate(2025, 5, 15), QTime(10, 0));
 
-
 // The fixture school with April and May billed and some of it paid, two birthdays this week
 // (Ali's today, Hina's on Saturday) and no backup ever taken.
 class DashboardScreenTest : public ::testing::Test {
 protected:
     DashboardScreenTest() {
-        const AppSettings noArrears = AppSettings().copyWith({.arrearsCarryForward = false});
-        school.clock().setNow(QDateTime(QDate(2025, 4, 1), QTime(9, 0)));
-        school.bill(2025, 4, noArrears);
-        school.clock().setNow(QDateTime(QDate(2025, 5, 1), QTime(9, 0)));
-        school.bill(2025, 5, noArrears);
+        testing::billAprilAndMay(school);
         const Challan ali = school.challanOf(school.ali, 2025, 4);
         school.pay(ali.id, ali.netPayable, QDate(2025, 4, 8));
         school.pay(school.challanOf(school.bilal, 2025, 5).id, rupees(1000), QDate(2025, 5, 12));
