@@ -5,7 +5,7 @@
 //   report_bench prepare <school.db> <folder>   copies the school into the folder as
 //                                                "nivora.db", settles its first session and
 //                                                archives it beside the copy
-//   report_bench figure <9|10> <folder>           measures one figure on that folder
+//   report_bench figure <10|11> <folder>           measures one figure on that folder
 //
 // scripts/bench.sh prepares the folder once per generated school and runs each figure in a
 // process of its own.
@@ -141,7 +141,7 @@ ReportRequest requestFor(ReportKind kind) {
 }
 
 BenchFigure defaulters(const QString& folder) {
-    BenchFigure figure{QStringLiteral("9. defaulter list, three sessions, one archived")};
+    BenchFigure figure{QStringLiteral("10. defaulter list, three sessions, one archived")};
     Database database = openLive(folder);
     const Clock clock = Clock::fixedAt(kToday);
     const ReportRepository reports(
@@ -202,7 +202,7 @@ QString collectionArms(const QString& schema) {
 }
 
 BenchFigure dailyCollection(const QString& folder) {
-    BenchFigure figure{QStringLiteral("10. daily collection, three sessions, one archived")};
+    BenchFigure figure{QStringLiteral("11. daily collection, three sessions, one archived")};
     Database database = openLive(folder);
     const Clock clock = Clock::fixedAt(kToday);
     auto archives = std::make_shared<ArchiveService>(database, clock);
@@ -250,15 +250,15 @@ int main(int argc, char** argv) {
     }
     if (arguments.size() != 4 || arguments.at(1) != QLatin1String("figure")) {
         std::fprintf(stderr,
-                     "usage: report_bench prepare <school.db> <folder> | figure <9|10> <folder>\n");
+                     "usage: report_bench prepare <school.db> <folder> | figure <10|11> <folder>\n");
         return 2;
     }
     nivora::BenchFigure figure;
     switch (arguments.at(2).toInt()) {
-        case 9:
+        case 10:
             figure = nivora::defaulters(arguments.at(3));
             break;
-        case 10:
+        case 11:
             figure = nivora::dailyCollection(arguments.at(3));
             break;
         default:

@@ -2,8 +2,8 @@
 # Builds the benchmarks in Release, generates the synthetic school once (kept in
 # build/bench/data, with a copy whose first session is archived for the reports) and measures
 # every figure in a process of its own, printing a table that README.md shows: the fee
-# engine's (engine_bench), the printed challan's (print_bench) and the reports'
-# (report_bench).
+# engine's (engine_bench), the printed challan's (print_bench), the dashboard's
+# (dashboard_bench) and the reports' (report_bench).
 #   scripts/bench.sh [small|large]     (large by default)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -38,6 +38,7 @@ done
 for figure in 7 8; do
   "$build_dir/bench/print_bench" figure "$figure" "$school" 2>/dev/null | tail -n 1
 done
+"$build_dir/bench/dashboard_bench" figure 9 "$school" 2>/dev/null | tail -n 1
 
 # The reports run on a copy of the school whose first session is settled and archived, made
 # again whenever the school or the report benchmark is newer than it.
@@ -47,6 +48,6 @@ if [ ! -f "$archived/nivora.db" ] || [ "$school" -nt "$archived/nivora.db" ] \
   || [ "$reports" -nt "$archived/nivora.db" ]; then
   "$reports" prepare "$school" "$archived" >/dev/null
 fi
-for figure in 9 10; do
+for figure in 10 11; do
   "$reports" figure "$figure" "$archived" 2>/dev/null | tail -n 1
 done
