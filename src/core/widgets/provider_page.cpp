@@ -4,25 +4,30 @@
 #include "core/utils/app_exception.h"
 #include "core/widgets/themed_label.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace nivora {
 
 ProviderPage::ProviderPage(const QString& title, QWidget* parent)
-    : QWidget(parent), m_column(new QVBoxLayout(this)) {
+    : QWidget(parent), m_column(new QVBoxLayout(this)), m_header(new QHBoxLayout) {
     m_column->setContentsMargins(32, 28, 32, 28);
     m_column->setSpacing(0);
     auto* heading = new ThemedLabel(title, TextStyle::title);
     heading->setObjectName(QStringLiteral("pageTitle"));
-    m_column->addWidget(heading);
+    m_header->setContentsMargins(0, 0, 0, 0);
+    m_header->setSpacing(8);
+    m_header->addWidget(heading, 1);
+    m_column->addLayout(m_header);
     m_column->addSpacing(16);
 }
 
 QString ProviderPage::sentenceOf(const std::exception& error) {
-    if (const auto* own = dynamic_cast<const AppException*>(&error)) {
-        return own->message();
-    }
-    return QString::fromLocal8Bit(error.what());
+    return AppException::sentenceOf(error);
+}
+
+void ProviderPage::addToHeader(QWidget* widget) {
+    m_header->addWidget(widget, 0, Qt::AlignVCenter);
 }
 
 void ProviderPage::follow(ProviderBase& provider) {

@@ -17,8 +17,10 @@
 #include "features/reports/presentation/report_preview.h"
 #include "features/reports/presentation/report_student_picker.h"
 #include "features/reports/presentation/report_totals_line.h"
+#include "features/reports/presentation/reports_page.h"
 #include "support/pdf_tools.h"
 #include "support/report_school.h"
+#include "support/screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +57,9 @@ protected:
         }
     }
 
-    ReportControlsCard& controls() { return *screen.controls(); }
-    const ReportTable& table() { return screen.preview()->table(); }
+    ReportsPage& page() { return *screen.page(); }
+    ReportControlsCard& controls() { return *page().controls(); }
+    const ReportTable& table() { return page().preview()->table(); }
 
     // Picks the item of the combo box with the arrow keys, as a user at the keyboard does.
     static void choose(QComboBox* box, const QString& text) {
@@ -74,23 +77,6 @@ protected:
         box->setFocus();
         box->setCurrentSection(QDateTimeEdit::DaySection);
         QTest::keyClicks(box, text);
-        settle();
-    }
-
-    // Light and dark pictures to look at, beside the test program.
-    void photograph(QWidget* widget, const QString& name) {
-        const QString folder =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-        QDir().mkpath(folder);
-        for (const AppTheme& theme : {AppTheme::light(), AppTheme::dark()}) {
-            theme.apply(*qApp);
-            settle();
-            EXPECT_TRUE(widget->grab().save(
-                QStringLiteral("%1/%2_%3.png")
-                    .arg(folder, name,
-                         theme.isDark() ? QStringLiteral("dark") : QStringLiteral("light"))));
-        }
-        AppTheme::light().apply(*qApp);
         settle();
     }
 
@@ -119,18 +105,18 @@ TEST_F(ReportsScreenTest, PicksAReportRunsItAndExportsItAsCsvAndPdf) {
     EXPECT_EQ(table().title, QStringLiteral("Fee Register"));
     EXPECT_EQ(table().rows.size(), 7);
     EXPECT_EQ(table().groupColumn, 10);
-    EXPECT_EQ(screen.preview()->sourcesLabel()->text(),
+    EXPECT_EQ(page().preview()->sourcesLabel()->text(),
               QStringLiteral("Includes Current data, 2024-25"));
-    EXPECT_EQ(screen.preview()->totalsLine()->totals().value(6), QStringLiteral("Rs. 35,350/-"));
-    ASSERT_TRUE(screen.csvButton()->isEnabled());
-    photograph(&screen, QStringLiteral("reports_fee_register"));
+    EXPECT_EQ(page().preview()->totalsLine()->totals().value(6), QStringLiteral("Rs. 35,350/-"));
+    ASSERT_TRUE(page().csvButton()->isEnabled());
+    testing::photograph(screen, QStringLiteral("reports_fee_register"));
 
-    QTest::mouseClick(screen.csvButton(), Qt::LeftButton);
+    QTest::mouseClick(page().csvButton(), Qt::LeftButton);
     const QString csvPath =
         QDir(school.folder()).filePath(QStringLiteral("Fee-Register-2025-05-15.csv"));
-    EXPECT_TRUE(screen.exportBar()->isVisible());
-    EXPECT_EQ(screen.exportBar()->title(), QStringLiteral("Saved"));
-    EXPECT_EQ(screen.exportBar()->text(), QDir::toNativeSeparators(csvPath));
+    EXPECT_TRUE(page().exportBar()->isVisible());
+    EXPECT_EQ(page().exportBar()->title(), QStringLiteral("Saved"));
+    EXPECT_EQ(page().exportBar()->text(), QDir::toNativeSeparators(csvPath));
     QFile csv(csvPath);
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QByteArray bytes = csv.readAll();
@@ -145,16 +131,16 @@ TEST_F(ReportsScreenTest, PicksAReportRunsItAndExportsItAsCsvAndPdf) {
 
     const QString pdfPath = QDir(school.folder()).filePath(QStringLiteral("register.pdf"));
     QString suggested;
-    screen.setSavePathPicker([&](const QString& name) {
+    page().setSavePathPicker([&](const QString& name) {
         suggested = name;
         return pdfPath;
     });
-    QTest::mouseClick(screen.printButton(), Qt::LeftButton);
+    QTest::mouseClick(page().printButton(), Qt::LeftButton);
     ASSERT_EQ(screen.pages()->depth(), 1);
     auto* pane = qobject_cast<PdfPreviewPane*>(screen.pages()->top());
     ASSERT_NE(pane, nullptr);
     settle();
-    photograph(&screen, QStringLiteral("reports_pdf_preview"));
+    testing::photograph(screen, QStringLiteral("reports_pdf_preview"));
     auto* save = pane->findChild<QPushButton*>(QStringLiteral("saveButton"));
     ASSERT_NE(save, nullptr);
     QTest::mouseClick(save, Qt::LeftButton);
@@ -175,15 +161,15 @@ TEST_F(ReportsScreenTest, PicksAReportRunsItAndExportsItAsCsvAndPdf) {
 
 TEST_F(ReportsScreenTest, TheStudentBoxPicksAndClearsTheStudent) {
     choose(controls().typeBox(), QStringLiteral("Student Fee Ledger"));
-    EXPECT_TRUE(screen.preview()->isShowingEmpty());
-    EXPECT_EQ(screen.preview()->emptyState()->message(),
+    EXPECT_TRUE(page().preview()->isShowingEmpty());
+    EXPECT_EQ(page().preview()->emptyState()->message(),
               QStringLiteral("Choose a student to run this report."));
-    EXPECT_FALSE(screen.csvButton()->isEnabled());
-    EXPECT_FALSE(screen.printButton()->isEnabled());
+    EXPECT_FALSE(page().csvButton()->isEnabled());
+    EXPECT_FALSE(page().printButton()->isEnabled());
     EXPECT_TRUE(controls().isShown(controls().studentPicker()));
     EXPECT_TRUE(controls().isShown(controls().groupBox()));
     EXPECT_FALSE(controls().isShown(controls().fromBox()));
-    photograph(&screen, QStringLiteral("reports_choose_student"));
+    testing::photograph(screen, QStringLiteral("reports_choose_student"));
 
     ReportStudentPicker* picker = controls().studentPicker();
     picker->setFocus();
@@ -199,7 +185,7 @@ TEST_F(ReportsScreenTest, TheStudentBoxPicksAndClearsTheStudent) {
     EXPECT_EQ(scope.reports().reportRequestProvider.read().studentId, school.hina);
     EXPECT_EQ(table().rows.size(), 2);
     EXPECT_EQ(table().sources, (QStringList{"Current data", "2024-25"}));
-    EXPECT_TRUE(screen.csvButton()->isEnabled());
+    EXPECT_TRUE(page().csvButton()->isEnabled());
 
     // The statement asks for a student too, and keeps the one chosen.
     choose(controls().typeBox(), QStringLiteral("Student Fee Statement"));
@@ -211,7 +197,7 @@ TEST_F(ReportsScreenTest, TheStudentBoxPicksAndClearsTheStudent) {
     QTest::keyClick(picker, Qt::Key_Backspace);
     settle();
     EXPECT_FALSE(scope.reports().reportRequestProvider.read().studentId);
-    EXPECT_EQ(screen.preview()->emptyState()->message(),
+    EXPECT_EQ(page().preview()->emptyState()->message(),
               QStringLiteral("Choose a student to run this report."));
 }
 
@@ -223,7 +209,7 @@ TEST_F(ReportsScreenTest, EveryInputOfTheChargeReportAndAFeeWriteRunTheReportAga
              controls().unbilledBox()}) {
         EXPECT_TRUE(controls().isShown(input));
     }
-    EXPECT_EQ(screen.preview()->emptyState()->message(),
+    EXPECT_EQ(page().preview()->emptyState()->message(),
               QStringLiteral("Choose a charge to run this report."));
     EXPECT_EQ(controls().chargeBox()->currentIndex(), -1);
     EXPECT_EQ(controls().chargeBox()->placeholderText(), QStringLiteral("Choose a charge"));
@@ -237,7 +223,7 @@ TEST_F(ReportsScreenTest, EveryInputOfTheChargeReportAndAFeeWriteRunTheReportAga
     EXPECT_TRUE(scope.reports().reportRequestProvider.read().includeUnbilled);
     EXPECT_EQ(table().rows.size(), 6);
     EXPECT_EQ(table().rows.constLast().value(7), QStringLiteral("Not charged"));
-    photograph(&screen, QStringLiteral("reports_charge_recovery"));
+    testing::photograph(screen, QStringLiteral("reports_charge_recovery"));
 
     choose(controls().classBox(), QStringLiteral("One - A"));
     EXPECT_EQ(scope.reports().reportRequestProvider.read().classId, school.classOne);
@@ -286,9 +272,9 @@ TEST_F(ReportsScreenTest, TheExpenseReportsFollowAnExpenseWrite) {
     const QString path = QDir::toNativeSeparators(
         QDir(school.folder()).filePath(QStringLiteral("Expenses-vs-Collection-2025-05-15.csv")));
     for (int time = 0; time < 2; ++time) {
-        QTest::mouseClick(screen.csvButton(), Qt::LeftButton);
-        EXPECT_EQ(screen.exportBar()->title(), QStringLiteral("Saved"));
-        EXPECT_EQ(screen.exportBar()->text(), path);
+        QTest::mouseClick(page().csvButton(), Qt::LeftButton);
+        EXPECT_EQ(page().exportBar()->title(), QStringLiteral("Saved"));
+        EXPECT_EQ(page().exportBar()->text(), path);
     }
     EXPECT_EQ(QDir(school.folder()).entryList({QStringLiteral("*.csv")}).size(), 1);
 
@@ -299,7 +285,7 @@ TEST_F(ReportsScreenTest, TheExpenseReportsFollowAnExpenseWrite) {
     EXPECT_EQ(table().total->value(6), QStringLiteral("Rs. 69,500/-"));
     EXPECT_EQ(table().groups().constLast().label, QStringLiteral("Uncategorized"));
     EXPECT_EQ(table().groups().constLast().rows.size(), 2);
-    photograph(&screen, QStringLiteral("reports_expense_register"));
+    testing::photograph(screen, QStringLiteral("reports_expense_register"));
 }
 
 TEST_F(ReportsScreenTest, AReportThatCannotRunSaysWhyAndAFailedExportSaysSo) {
@@ -315,34 +301,34 @@ TEST_F(ReportsScreenTest, AReportThatCannotRunSaysWhyAndAFailedExportSaysSo) {
     // say why; the table stays.
     ASSERT_TRUE(
         QDir(school.folder()).mkdir(QStringLiteral("Class-Wise-Fee-Report-2025-05-15.csv")));
-    QTest::mouseClick(screen.csvButton(), Qt::LeftButton);
-    EXPECT_TRUE(screen.exportBar()->isVisible());
-    EXPECT_EQ(screen.exportBar()->title(), QStringLiteral("Export failed"));
+    QTest::mouseClick(page().csvButton(), Qt::LeftButton);
+    EXPECT_TRUE(page().exportBar()->isVisible());
+    EXPECT_EQ(page().exportBar()->title(), QStringLiteral("Export failed"));
     EXPECT_TRUE(
-        screen.exportBar()->text().startsWith(QStringLiteral("Could not save the CSV file")))
-        << screen.exportBar()->text().toStdString();
+        page().exportBar()->text().startsWith(QStringLiteral("Could not save the CSV file")))
+        << page().exportBar()->text().toStdString();
     school.database().execute(QStringLiteral("DROP TABLE school_phones;"));
-    QTest::mouseClick(screen.printButton(), Qt::LeftButton);
+    QTest::mouseClick(page().printButton(), Qt::LeftButton);
     EXPECT_EQ(screen.pages()->depth(), 0);
-    EXPECT_EQ(screen.exportBar()->title(), QStringLiteral("Export failed"));
-    EXPECT_TRUE(screen.exportBar()->text().contains(QStringLiteral("school_phones")))
-        << screen.exportBar()->text().toStdString();
+    EXPECT_EQ(page().exportBar()->title(), QStringLiteral("Export failed"));
+    EXPECT_TRUE(page().exportBar()->text().contains(QStringLiteral("school_phones")))
+        << page().exportBar()->text().toStdString();
     EXPECT_EQ(table().rows.size(), 2);
 
     school.database().execute(QStringLiteral("DROP VIEW challan_balances;"));
-    QTest::mouseClick(screen.refreshButton(), Qt::LeftButton);
+    QTest::mouseClick(page().refreshButton(), Qt::LeftButton);
     settle();
-    EXPECT_TRUE(screen.failureBar()->isVisible());
-    EXPECT_EQ(screen.failureBar()->title(), QStringLiteral("Could not run this report"));
-    EXPECT_TRUE(screen.failureBar()->text().contains(QStringLiteral("challan_balances")))
-        << screen.failureBar()->text().toStdString();
-    EXPECT_FALSE(screen.csvButton()->isEnabled());
-    EXPECT_TRUE(screen.refreshButton()->isEnabled());
-    photograph(&screen, QStringLiteral("reports_failed"));
+    EXPECT_TRUE(page().failureBar()->isVisible());
+    EXPECT_EQ(page().failureBar()->title(), QStringLiteral("Could not run this report"));
+    EXPECT_TRUE(page().failureBar()->text().contains(QStringLiteral("challan_balances")))
+        << page().failureBar()->text().toStdString();
+    EXPECT_FALSE(page().csvButton()->isEnabled());
+    EXPECT_TRUE(page().refreshButton()->isEnabled());
+    testing::photograph(screen, QStringLiteral("reports_failed"));
 
     // The inputs stay usable: another report runs.
     choose(controls().typeBox(), QStringLiteral("Expense Register"));
-    EXPECT_FALSE(screen.failureBar()->isVisible());
+    EXPECT_FALSE(page().failureBar()->isVisible());
     EXPECT_EQ(table().title, QStringLiteral("Expense Register"));
 }
 

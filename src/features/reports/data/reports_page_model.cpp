@@ -91,7 +91,7 @@ ReportsPageModel::Outcome ReportsPageModel::run() const {
     try {
         return {m_reports.reportTableProvider.read(), {}};
     } catch (const std::exception& error) {
-        return {std::nullopt, describe(error)};
+        return {std::nullopt, AppException::sentenceOf(error)};
     }
 }
 
@@ -109,13 +109,6 @@ QByteArray ReportsPageModel::pdf(const ReportTable& table) const {
 
 QString ReportsPageModel::pdfFileName(const ReportTable& table) const {
     return table.fileStem(m_core.clock().today()) + QStringLiteral(".pdf");
-}
-
-QString ReportsPageModel::describe(const std::exception& error) {
-    if (const auto* own = dynamic_cast<const AppException*>(&error)) {
-        return own->message();
-    }
-    return QString::fromLocal8Bit(error.what());
 }
 
 }  // namespace nivora

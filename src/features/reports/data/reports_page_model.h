@@ -83,10 +83,6 @@ public:
     // The PDF's file name: the table's file stem for today and ".pdf".
     QString pdfFileName(const ReportTable& table) const;
 
-    // The text a failure is told by: the sentence of the program's own errors, the library's
-    // description of any other.
-    static QString describe(const std::exception& error);
-
 private:
     CoreProviders& m_core;
     StudentProviders& m_students;
