@@ -1,9 +1,6 @@
 #include "support/archived_school.h"
 
-#include "core/database/archive_service.h"
 #include "core/database/statement.h"
-
-#include <stdexcept>
 
 namespace nivora::testing {
 
@@ -28,12 +25,7 @@ ArchivedSchool::ArchivedSchool() {
         marchPayments.append(pay(challanId, Money(balance), QDate(2025, 3, 5),
                                  QStringLiteral("M-%1").arg(marchPayments.size() + 1)));
     }
-    ArchiveService(database(), clock()).archive(olderSession);
-    const QList<ArchivedSession> archives = ArchiveService(database(), clock()).archives();
-    if (archives.size() != 1) {
-        throw std::logic_error("the older session was not archived");
-    }
-    archived = archives.constFirst();
+    archived = archive(olderSession);
 
     session = current;
     bill(2025, 4);

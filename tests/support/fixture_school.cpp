@@ -2,6 +2,7 @@
 
 #include "core/academics/fee_head.h"
 #include "core/academics/term.h"
+#include "core/database/archive_service.h"
 #include "core/database/statement.h"
 #include "features/fees/domain/concession.h"
 
@@ -162,6 +163,17 @@ Session FixtureSchool::addSession(const QString& name, const QDate& start, const
     added.endDate = end;
     added.id = m_academics.upsertSession(added);
     return added;
+}
+
+ArchivedSession FixtureSchool::archive(qint64 sessionId) {
+    ArchiveService archives(database(), m_clock);
+    const ArchivedSession archived = archives.archive(sessionId);
+    for (const ArchivedSession& known : archives.archives()) {
+        if (known.filePath == archived.filePath) {
+            return known;
+        }
+    }
+    throw std::logic_error("the archived session was not recorded");
 }
 
 VerifiedApproval FixtureSchool::approval() {

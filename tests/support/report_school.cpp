@@ -1,7 +1,5 @@
 #include "support/report_school.h"
 
-#include "core/database/archive_service.h"
-#include "core/database/statement.h"
 #include "features/expenses/data/expense_repository.h"
 #include "features/expenses/domain/expense.h"
 #include "features/expenses/domain/expense_category.h"
@@ -68,12 +66,7 @@ ReportSchool::ReportSchool() {
 
     const QDate april(2025, 4, 1);
     at(april, 8);
-    ArchiveService(database(), clock()).archive(olderSession);
-    const QList<ArchivedSession> archives = ArchiveService(database(), clock()).archives();
-    if (archives.size() != 1) {
-        throw std::logic_error("the older session was not archived");
-    }
-    archived = archives.constFirst();
+    archived = archive(olderSession);
 
     session = current;
     at(april, 9);
