@@ -176,6 +176,7 @@ QWidget* PaymentDialog::buildTopRow() {
         }
         rebuildRows();
         refresh();
+        growToFit();
     });
 
     m_method = new QComboBox;
@@ -339,18 +340,28 @@ void PaymentDialog::refresh() {
         showText(m_rows.at(index).discount, lines.at(index).discountText);
     }
     const PaymentDialogModel::Figures figures = m_model.figures();
+    const std::optional<QString> problem = m_model.problem();
     m_totalDue->setAmount(figures.totalDue);
     m_waived->setAmount(figures.waived);
-    m_waivedRow->setVisible(figures.waived > Money());
     m_allocated->setAmount(figures.allocated);
     m_advance->setAmount(figures.advance);
-    m_advanceRow->setVisible(figures.advance > Money());
-    m_heldForRow->setVisible(m_model.asksHeldFor());
     m_heldFor->setCurrentIndex(m_model.heldFor);
     m_stillOutstanding->setAmount(figures.stillOutstanding());
-    const std::optional<QString> problem = m_model.problem();
     m_problem->setText(problem.value_or(QString()));
-    m_problem->setVisible(problem.has_value());
+    bool appeared = false;
+    const auto showIf = [&appeared](QWidget* widget, bool shown) {
+        appeared = appeared || (shown && widget->isHidden());
+        widget->setVisible(shown);
+    };
+    showIf(m_waivedRow, figures.waived > Money());
+    showIf(m_advanceRow, figures.advance > Money());
+    showIf(m_heldForRow, m_model.asksHeldFor());
+    // Once a refused attempt shows the sentence in the error bar, it is not said twice.
+    const bool inErrorBar = !errorBar()->isHidden() && errorBar()->text() == problem;
+    showIf(m_problem, problem.has_value() && !inErrorBar);
+    if (appeared) {
+        growToFit();
+    }
 }
 
 void PaymentDialog::record() {
@@ -360,7 +371,9 @@ void PaymentDialog::record() {
     }
     if (attempt(notRecorded, [this] { m_model.record(); })) {
         accept();
+        return;
     }
+    refresh();
 }
 
 std::optional<QString> showPaymentDialog(QWidget* parent, AppScope& scope, qint64 studentId,

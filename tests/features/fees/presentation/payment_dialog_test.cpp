@@ -186,8 +186,12 @@ TEST_F(PaymentDialogTest, EnterNeverRecordsWhatTheButtonWouldRefuseNorWhileBusy)
         const QString sentence = QStringLiteral(
             "The amount received, \"12..5\", is not an amount. Type rupees, such "
             "as 1500 or 1250.50.");
-        EXPECT_EQ(child<ThemedLabel>(dialog, QStringLiteral("problem"))->text(), sentence);
+        auto* problem = child<ThemedLabel>(dialog, QStringLiteral("problem"));
+        EXPECT_TRUE(problem->isVisible());
+        EXPECT_EQ(problem->text(), sentence);
         QTest::keyClick(received, Qt::Key_Return);
+        // Said once, in the error bar.
+        EXPECT_FALSE(problem->isVisible());
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_FALSE(dialog.isBusy());
         EXPECT_TRUE(dialog.errorBar()->isVisible());
@@ -196,7 +200,7 @@ TEST_F(PaymentDialogTest, EnterNeverRecordsWhatTheButtonWouldRefuseNorWhileBusy)
         testing::saveScreenshots(&dialog, QStringLiteral("payment_dialog_refused"));
 
         retype(received, QStringLiteral("3500"));
-        EXPECT_FALSE(child<ThemedLabel>(dialog, QStringLiteral("problem"))->isVisible());
+        EXPECT_FALSE(problem->isVisible());
         dialog.setBusy(true);
         EXPECT_FALSE(dialog.primaryButton()->isEnabled());
         QTest::keyClick(received, Qt::Key_Return);
