@@ -37,3 +37,4 @@ done
 for figure in 7 8; do
   "$build_dir/bench/print_bench" figure "$figure" "$school" 2>/dev/null | tail -n 1
 done
+"$build_dir/bench/dashboard_bench" figure 9 "$school" 2>/dev/null | tail -n 1
