@@ -41,6 +41,16 @@ QString signPrefix(qint64 paisa) {
     return paisa < 0 ? QStringLiteral("-") : QString();
 }
 
+// The sign, the rupees (grouped in threes or not) and the paisa only when there are some.
+QString numberText(qint64 paisa, bool grouped) {
+    const quint64 magnitude = magnitudeOf(paisa);
+    QString digits = grouped ? groupThousands(magnitude / 100) : QString::number(magnitude / 100);
+    if (magnitude % 100 != 0) {
+        digits += QStringLiteral(".%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    }
+    return signPrefix(paisa) + digits;
+}
+
 // Exact decimal reading of a plain signed decimal in rupees into paisa, rounded half away
 // from zero; nothing for any other text or a value beyond the 64-bit range.
 std::optional<qint64> readPaisa(const QString& rawText) {
@@ -260,12 +270,11 @@ Money Money::operator*(qint64 factor) const {
 }
 
 QString Money::formatNumber() const {
-    const quint64 magnitude = magnitudeOf(m_paisa);
-    QString digits = groupThousands(magnitude / 100);
-    if (magnitude % 100 != 0) {
-        digits += QStringLiteral(".%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-    }
-    return signPrefix(m_paisa) + digits;
+    return numberText(m_paisa, true);
+}
+
+QString Money::plainNumber() const {
+    return numberText(m_paisa, false);
 }
 
 QString Money::format() const {

@@ -72,6 +72,9 @@ public:
     QString toString() const { return format(); }
     // The number of format() alone, without "Rs. " and "/-": "1,234.50", "-25,000".
     QString formatNumber() const;
+    // The number as an amount box shows it for editing: rupees without grouping, the paisa
+    // only when there are some ("1500", "1250.50", "-0.50"); parse() reads it back exactly.
+    QString plainNumber() const;
     // The short form for tiles and chart labels: "Rs. 12.5 Lac", "Rs. 1.23K", "-Rs. 1.5K".
     QString formatCompact() const;
     // The whole rupees in words for printed documents: "Rupees One Lakh One Hundred Only".

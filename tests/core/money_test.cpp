@@ -40,6 +40,18 @@ TEST(MoneyTest, FormatGroupsInThreesWithDecimalsOnlyForPaisa) {
     EXPECT_EQ(Money(150'000).formatNumber(), QStringLiteral("1,500"));
 }
 
+TEST(MoneyTest, PlainNumberIsWhatABoxShowsAndParseReadsBack) {
+    const std::vector<TextCase> cases{{150'000, "1500"},
+                                      {125'005, "1250.05"},
+                                      {0, "0"},
+                                      {-50, "-0.50"},
+                                      {123'456'789'00, "123456789"}};
+    for (const TextCase& each : cases) {
+        EXPECT_EQ(Money(each.paisa).plainNumber(), QString::fromUtf8(each.expected));
+        EXPECT_EQ(Money::parse(Money(each.paisa).plainNumber()), Money(each.paisa));
+    }
+}
+
 TEST(MoneyTest, FormatCompactPicksScaleThenRoundsHalfAwayFromZero) {
     const std::vector<TextCase> cases{
         {125'000'000, "Rs. 12.5 Lac"},

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int sidePadding = 24;
 constexpr int footerHeight = 80;
+constexpr int spacing = 12;
 
 // The scrolling body asks for the height its content needs, so the dialog is only as tall as
 // its content until the screen runs out; past that the body scrolls.
@@ -41,12 +42,15 @@ public:
         }
         const int width =
             viewport()->width() > 0 ? viewport()->width() : content->sizeHint().width();
-        int height = content->hasHeightForWidth() ? content->heightForWidth(width)
-                                                  : content->sizeHint().height();
-        if (const QScreen* screen = this->screen()) {
-            height = qMin(height, screen->availableGeometry().height() * 2 / 3);
-        }
-        return {content->sizeHint().width(), height};
+        const int height = content->hasHeightForWidth() ? content->heightForWidth(width)
+                                                        : content->sizeHint().height();
+        return {content->sizeHint().width(), qMin(height, tallest(this))};
+    }
+
+    // The tallest a body grows before it scrolls.
+    static int tallest(const QWidget* widget) {
+        const QScreen* screen = widget->screen();
+        return screen ? screen->availableGeometry().height() * 2 / 3 : QWIDGETSIZE_MAX;
     }
 
     QSize minimumSizeHint() const override { return {0, 0}; }
@@ -68,7 +72,7 @@ ContentDialog::ContentDialog(QWidget* parent)
 
     auto* content = new QVBoxLayout;
     content->setContentsMargins(sidePadding, sidePadding, sidePadding, sidePadding);
-    content->setSpacing(12);
+    content->setSpacing(spacing);
     content->addWidget(m_title);
     content->addWidget(m_errorBar);
     content->addWidget(m_scroll, 1);
@@ -116,10 +120,30 @@ void ContentDialog::showEvent(QShowEvent* event) {
     if (const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr) {
         width = qMin(width, qMax(minimumWidth(), window->width() - 48));
     }
-    const int height =
-        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
-    resize(width, qMax(height, minimumSizeHint().height()));
+    resize(width, neededHeight(width));
     QDialog::showEvent(event);
+}
+
+int ContentDialog::neededHeight(int width) const {
+    // Measured part by part at the width each will have: the layouts' cached sizes may date
+    // from before the dialog had its width, or from before a row of the body was shown or
+    // hidden, and text that wraps is as tall as its width makes it.
+    const int inner = width - 2 * sidePadding;
+    const auto heightOf = [inner](QWidget* widget) {
+        if (QLayout* layout = widget->layout()) {
+            layout->invalidate();
+        }
+        return widget->hasHeightForWidth() ? widget->heightForWidth(inner)
+                                           : widget->sizeHint().height();
+    };
+    int height = 2 * sidePadding + heightOf(m_title) + footerHeight;
+    if (!m_errorBar->isHidden()) {
+        height += spacing + heightOf(m_errorBar);
+    }
+    if (m_body) {
+        height += spacing + qMin(heightOf(m_body), BodyScroll::tallest(this));
+    }
+    return qMax(height, minimumSizeHint().height());
 }
 
 QPushButton* ContentDialog::replaceButton(QPointer<QPushButton>& slot, const QString& text) {
@@ -185,16 +209,16 @@ void ContentDialog::setPrimaryEnabled(bool enabled) {
 void ContentDialog::showError(const QString& title, const QString& message) {
     m_errorBar->show(InfoBarSeverity::error, title, message);
     // An open dialog grows by the bar rather than hiding part of its form under a scroll.
-    if (isVisible()) {
-        // The bar has only just been shown: the layout learns of it now, not at the next pass.
-        layout()->invalidate();
-        const int needed = qMax(layout()->hasHeightForWidth()
-                                    ? layout()->totalHeightForWidth(width())
-                                    : layout()->totalSizeHint().height(),
-                                minimumSizeHint().height());
-        if (needed > height()) {
-            resize(width(), needed);
-        }
+    growToFit();
+}
+
+void ContentDialog::growToFit() {
+    if (!isVisible()) {
+        return;
+    }
+    const int needed = neededHeight(width());
+    if (needed > height()) {
+        resize(width(), needed);
     }
 }
 

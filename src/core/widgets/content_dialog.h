@@ -44,6 +44,10 @@ public:
     // Whether the primary action may run now (a form that is not complete yet); busy wins.
     void setPrimaryEnabled(bool enabled);
 
+    // Grows an open dialog to show all it holds, as far as the screen allows, once part of
+    // it has appeared; it never shrinks, so the form does not jump under the pointer.
+    void growToFit();
+
     InfoBar* errorBar() const { return m_errorBar; }
     void showError(const QString& title, const QString& message);
     void clearError();
@@ -69,6 +73,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // How tall the dialog must be at that width to show all it holds.
+    int neededHeight(int width) const;
     QPushButton* replaceButton(QPointer<QPushButton>& slot, const QString& text);
     void refreshButtons();
 

@@ -1,5 +1,6 @@
 #include "core/widgets/pdf_preview_pane.h"
 
+#include "core/theme/app_theme.h"
 #include "core/utils/app_exception.h"
 #include "core/widgets/pdf_preview_pages.h"
 
@@ -179,16 +180,12 @@ void PdfPreviewPane::buildToolbar() {
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(8);
 
-    auto* close =
-        new QPushButton(drawnIcon(IconShape::back, palette().color(QPalette::HighlightedText)),
-                        QStringLiteral("Close preview"), toolbar);
+    // A filled button in the accent colour, as the theme draws every accent button: a palette
+    // of its own would lose to the theme's style sheet and leave white text on white.
+    auto* close = new QPushButton(drawnIcon(IconShape::back, AppTheme::current().colors().onAccent),
+                                  QStringLiteral("Close preview"), toolbar);
     close->setObjectName(QStringLiteral("closePreviewButton"));
-    // A filled button in the accent colour.
-    QPalette filled = close->palette();
-    filled.setColor(QPalette::Button, palette().color(QPalette::Highlight));
-    filled.setColor(QPalette::ButtonText, palette().color(QPalette::HighlightedText));
-    close->setPalette(filled);
-    close->setAutoFillBackground(true);
+    close->setProperty("accent", true);
     connect(close, &QPushButton::clicked, this, &PdfPreviewPane::closeRequested);
     row->addWidget(close);
 

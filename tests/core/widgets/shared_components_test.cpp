@@ -1,6 +1,7 @@
 #include "core/utils/app_exception.h"
 #include "core/widgets/amount_box.h"
 #include "core/widgets/content_dialog.h"
+#include "core/widgets/full_page_route.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/money_text.h"
 #include "core/widgets/number_box.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -254,6 +256,41 @@ TEST(PageStackTest, PagesArePushedOverTheRootAndPoppedByEscape) {
 
     EXPECT_FALSE(stack.pop());
     EXPECT_EQ(stack.top(), root);
+}
+
+TEST(FullPageRouteTest, APageGoesOnTheStackOfItsContextOrIntoAWindowOfItsOwn) {
+    auto* root = new QWidget;
+    auto* context = new QWidget(root);
+    PageStack stack(root);
+    stack.resize(400, 300);
+    stack.show();
+    int closed = 0;
+    auto* page = new QWidget;
+    FullPageRoute::push(context, page, [&] { ++closed; });
+    EXPECT_EQ(stack.top(), page);
+    FullPageRoute::close(page);
+    EXPECT_EQ(stack.depth(), 0);
+    EXPECT_EQ(closed, 1);
+
+    // Outside any stack the page stands in a window over the context's window, which keeps the
+    // rest waiting until the page is closed.
+    QWidget outside;
+    outside.resize(500, 400);
+    outside.show();
+    QPointer<QWidget> alone = new QWidget;
+    alone->setWindowTitle(QStringLiteral("Receipt: R-1"));
+    FullPageRoute::push(&outside, alone, [&] { ++closed; });
+    QWidget* window = alone->window();
+    EXPECT_NE(window, alone.data());
+    EXPECT_NE(window, &outside);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isModal());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Receipt: R-1"));
+    EXPECT_EQ(window->size(), outside.size());
+    FullPageRoute::close(alone);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alone.isNull());
+    EXPECT_EQ(closed, 2);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ ExpenseForm::ExpenseForm(ExpenseProviders& expenses, std::optional<Expense> exis
     date = expenses.core().clock().today();
     if (m_existing) {
         categoryId = m_existing->categoryId;
-        amountText = rupeesText(m_existing->amount);
+        amountText = m_existing->amount.plainNumber();
         date = m_existing->expenseDate;
         method = m_existing->method;
         paidTo = m_existing->paidTo.value_or(QString());
@@ -28,7 +28,7 @@ ExpenseForm::ExpenseForm(ExpenseProviders& expenses, std::optional<Expense> exis
     } else if (m_prefillFrom) {
         const RecurringExpense& recurring = m_prefillFrom->recurring;
         categoryId = recurring.categoryId;
-        amountText = rupeesText(recurring.amount);
+        amountText = recurring.amount.plainNumber();
         paidTo = recurring.description;
         notes = recurring.notes.value_or(QString());
     }
@@ -122,19 +122,6 @@ void ExpenseForm::deleteExpense() {
                     [this] { m_expenses.expenseRepository().deleteExpense(*m_existing->id); });
     ReceiptPicker::remove(m_existing->receiptPath, m_expenses.storageDirectory());
     refreshExpenses(m_expenses);
-}
-
-QString ExpenseForm::rupeesText(Money amount) {
-    const qint64 paisa = amount.paisa();
-    const QString sign = paisa < 0 ? QStringLiteral("-") : QString();
-    // Through the unsigned magnitude, so the most negative amount has one too.
-    const quint64 magnitude =
-        paisa < 0 ? 0 - static_cast<quint64>(paisa) : static_cast<quint64>(paisa);
-    QString text = sign + QString::number(magnitude / 100);
-    if (magnitude % 100 != 0) {
-        text += QStringLiteral(".%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-    }
-    return text;
 }
 
 }  // namespace nivora

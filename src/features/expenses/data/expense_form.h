@@ -62,10 +62,6 @@ public:
     // Throws ExpenseWriteException "Could not delete this expense: " with the failure's words.
     void deleteExpense();
 
-    // An amount as the box shows it: rupees without grouping, with the paisa only when there
-    // are some ("1500", "1250.50").
-    static QString rupeesText(Money amount);
-
 private:
     Expense _request() const;
 

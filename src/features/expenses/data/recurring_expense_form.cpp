@@ -14,7 +14,7 @@ RecurringExpenseForm::RecurringExpenseForm(ExpenseProviders& expenses,
     : m_expenses(expenses), m_existing(std::move(existing)) {
     if (m_existing) {
         description = m_existing->description;
-        amountText = ExpenseForm::rupeesText(m_existing->amount);
+        amountText = m_existing->amount.plainNumber();
         dayOfMonth = m_existing->dayOfMonth;
         categoryId = m_existing->categoryId;
     } else {

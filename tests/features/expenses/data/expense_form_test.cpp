@@ -223,12 +223,5 @@ TEST_F(ExpenseFormTest, AFailedWriteLeavesTheRowAndTheOldReceiptAsTheyWere) {
     EXPECT_TRUE(fixture.onDisk(first));
 }
 
-TEST(ExpenseFormRupeesTest, AmountsShowAsTheBoxReadsThem) {
-    EXPECT_EQ(ExpenseForm::rupeesText(Money(150000)), QStringLiteral("1500"));
-    EXPECT_EQ(ExpenseForm::rupeesText(Money(125005)), QStringLiteral("1250.05"));
-    EXPECT_EQ(ExpenseForm::rupeesText(Money()), QStringLiteral("0"));
-    EXPECT_EQ(ExpenseForm::rupeesText(Money(-50)), QStringLiteral("-0.50"));
-}
-
 }  // namespace
 }  // namespace nivora

@@ -8,8 +8,8 @@ namespace nivora {
 
 class ThemedLabel;
 
-// One field of an expense dialog: its label above the control and, when a check fails, the
-// message under it in red.
+// One field of a form: its label above the control and, when a check fails, the message
+// under it in red.
 class LabelledField : public QWidget {
     Q_OBJECT
 

@@ -1,0 +1,54 @@
+#include "core/widgets/full_page_route.h"
+
+#include "core/widgets/page_stack.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace nivora {
+
+namespace {
+
+const char* const routeWindowProperty = "nivoraFullPageRoute";
+
+}  // namespace
+
+void FullPageRoute::push(QWidget* context, QWidget* page, std::function<void()> onClosed) {
+    if (PageStack* stack = PageStack::of(context)) {
+        stack->push(page, std::move(onClosed));
+        return;
+    }
+    QWidget* over = context ? context->window() : nullptr;
+    auto* window = new QWidget(over, Qt::Window);
+    window->setProperty(routeWindowProperty, true);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->setWindowTitle(page->windowTitle());
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    if (onClosed) {
+        QObject::connect(window, &QObject::destroyed,
+                         [onClosed = std::move(onClosed)] { onClosed(); });
+    }
+    if (over) {
+        window->setGeometry(over->geometry());
+    } else {
+        window->resize(1000, 760);
+    }
+    window->show();
+    page->setFocus(Qt::OtherFocusReason);
+}
+
+void FullPageRoute::close(QWidget* page) {
+    if (PageStack* stack = PageStack::of(page); stack && stack->top() == page) {
+        stack->pop();
+        return;
+    }
+    QWidget* window = page->window();
+    if (window != page && window->property(routeWindowProperty).toBool()) {
+        window->close();
+    }
+}
+
+}  // namespace nivora

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace nivora {
+
+// Opens a page over everything else, as a page route: pushed on the page stack the context
+// widget is shown in, or, where there is none, in a window of its own over the program's
+// window that keeps the rest of the program waiting until it is closed.
+class FullPageRoute {
+public:
+    FullPageRoute() = delete;
+
+    // Takes ownership of `page`; `onClosed` runs once the page has been closed.
+    static void push(QWidget* context, QWidget* page, std::function<void()> onClosed = {});
+    // Closes the page `push` opened: pops it off its stack or closes its window.
+    static void close(QWidget* page);
+};
+
+}  // namespace nivora
