@@ -18,8 +18,10 @@ SetupAmount SetupAmount::read(const QString& text) {
         static const QRegularExpression number(
             QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
         if (number.match(QString(trimmed).remove(QLatin1Char(','))).hasMatch()) {
-            return {std::nullopt, QStringLiteral("An amount cannot be more than ") +
-                                      largest.format() + QLatin1Char('.')};
+            return {std::nullopt, trimmed.startsWith(QLatin1Char('-'))
+                                      ? QStringLiteral("An amount cannot be below zero.")
+                                      : QStringLiteral("An amount cannot be more than ") +
+                                            largest.format() + QLatin1Char('.')};
         }
         return {std::nullopt, QLatin1Char('"') + trimmed +
                                   QStringLiteral("\" is not an amount. Type rupees, such as 1500 "
