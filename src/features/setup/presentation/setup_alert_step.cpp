@@ -64,10 +64,14 @@ SetupAlertStep::SetupAlertStep(SetupController& controller, QWidget* parent)
     auto* gradingColumn = new QVBoxLayout(gradingBody);
     gradingColumn->setContentsMargins(0, 0, 0, 0);
     gradingColumn->setSpacing(12);
-    gradingColumn->addWidget(
-        daysRow(new StatusPill(QStringLiteral("Warning"), PillTone::caution), m_warning));
-    gradingColumn->addWidget(
-        daysRow(new StatusPill(QStringLiteral("Critical"), PillTone::danger), m_critical));
+    auto* warning = new StatusPill(QStringLiteral("Warning"), PillTone::caution);
+    auto* critical = new StatusPill(QStringLiteral("Critical"), PillTone::danger);
+    // One width for both, so the two day boxes stand one above the other.
+    const int pillWidth = qMax(warning->sizeHint().width(), critical->sizeHint().width());
+    warning->setFixedWidth(pillWidth);
+    critical->setFixedWidth(pillWidth);
+    gradingColumn->addWidget(daysRow(warning, m_warning));
+    gradingColumn->addWidget(daysRow(critical, m_critical));
     gradingColumn->addWidget(m_check);
     grading->setChild(gradingBody);
 

@@ -52,6 +52,8 @@ SetupClassDatesDialog::SetupClassDatesDialog(const Term& term, const SchoolClass
     column->setSpacing(12);
     column->addWidget(note);
     column->addLayout(rows);
+    // Room the dialog has to spare stays below the choices.
+    column->addStretch(1);
     setBody(body);
 
     setPrimaryButton(QStringLiteral("Save"));

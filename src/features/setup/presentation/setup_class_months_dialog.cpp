@@ -34,6 +34,8 @@ SetupClassMonthsDialog::SetupClassMonthsDialog(const FeeHead& head,
     column->setSpacing(12);
     column->addWidget(note);
     column->addWidget(m_pills);
+    // Room the dialog has to spare stays below the choices.
+    column->addStretch(1);
     setBody(body);
 
     setPrimaryButton(QStringLiteral("Save"));

@@ -1,12 +1,12 @@
 #include "features/setup/presentation/setup_month_pills.h"
 
 #include "core/fmt.h"
-#include "core/widgets/flow_layout.h"
 #include "core/widgets/link_button.h"
 #include "core/widgets/themed_label.h"
 #include "features/setup/domain/months_summary.h"
 #include "features/setup/presentation/setup_month_pill.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -17,14 +17,14 @@ SetupMonthPills::SetupMonthPills(bool offersClear, QWidget* parent)
       m_summary(new ThemedLabel(QString(), TextStyle::caption)),
       m_clear(new LinkButton(QStringLiteral("Clear"))),
       m_offersClear(offersClear) {
-    auto* pills = new QWidget;
-    // Six pills to a line: two lines of the year.
-    pills->setFixedWidth(330);
-    auto* flow = new FlowLayout(pills, 4, 4);
+    // Six pills to a line: the year in two lines of 330 pixels.
+    auto* pills = new QGridLayout;
+    pills->setContentsMargins(0, 0, 0, 0);
+    pills->setSpacing(4);
     for (int month = 1; month <= 12; ++month) {
         auto* pill = new SetupMonthPill(Fmt::monthName(month).left(3));
         connect(pill, &SetupMonthPill::clicked, this, [this, month] { Q_EMIT monthToggled(month); });
-        flow->addWidget(pill);
+        pills->addWidget(pill, (month - 1) / 6, (month - 1) % 6);
         m_pills.append(pill);
     }
     m_clear->setTextStyle(TextStyle::caption);
@@ -40,7 +40,10 @@ SetupMonthPills::SetupMonthPills(bool offersClear, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(pills);
+    auto* year = new QWidget;
+    year->setLayout(pills);
+    year->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    column->addWidget(year, 0, Qt::AlignLeft);
     column->addLayout(line);
     follow({});
 }

@@ -25,10 +25,10 @@ namespace nivora {
 
 namespace {
 
+// A word between the header's boxes, 6 pixels from each (with the line's own 4).
 ThemedLabel* word(const QString& text) {
     auto* label = new ThemedLabel(text, TextStyle::caption, ThemeColor::textSecondary);
-    label->setContentsMargins(6, 0, 6, 0);
-    label->setMinimumWidth(label->sizeHint().width() + 12);
+    label->setFixedWidth(label->sizeHint().width() + 4);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
