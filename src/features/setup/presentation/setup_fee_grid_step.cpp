@@ -32,7 +32,8 @@ SetupFeeGridStep::SetupFeeGridStep(SetupController& controller, CoreProviders& c
           QStringLiteral("Go back and select at least one class and one fee head."))),
       m_amounts(new SectionCard(QStringLiteral("Amount per class"))),
       m_copy(new QPushButton),
-      m_seasonal(new SetupSeasonalMonthsCard(core, setup)) {
+      // Made inside this step: it shows or hides itself as it is made.
+      m_seasonal(new SetupSeasonalMonthsCard(core, setup, this)) {
     auto* empties = new QWidget;
     auto* emptyColumn = new QVBoxLayout(empties);
     emptyColumn->setContentsMargins(0, 0, 0, 0);
