@@ -12,8 +12,8 @@ ClassMonthsEditor::ClassMonthsEditor(CoreProviders& core, SetupProviders& setup)
 
 void ClassMonthsEditor::setMonths(qint64 feeHeadId, qint64 classId, const MonthSet& months) {
     if (months.empty()) {
-        throw SetupException(QStringLiteral(
-            "Pick at least one month, or let the class follow the charge."));
+        throw SetupException(
+            QStringLiteral("Pick at least one month, or let the class follow the charge."));
     }
     m_core.academicsRepositoryProvider.read()->setFeeHeadClassMonths(classId, feeHeadId, months);
     m_setup.feeHeadClassMonthsProvider(feeHeadId).invalidate();

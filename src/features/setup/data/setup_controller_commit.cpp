@@ -223,8 +223,7 @@ AppSettings SetupController::settingsToWrite(const AppSettings::Changes& changes
             .setupCompleted = wizard.setupCompleted(),
             .setupStep = wizard.setupStep(),
             .challanDueDay = wizard.challanDueDay(),
-            .challanNoFormat =
-                formatWritable ? wizard.challanNoFormat() : stored.challanNoFormat(),
+            .challanNoFormat = formatWritable ? wizard.challanNoFormat() : stored.challanNoFormat(),
             .fineEnabled = wizard.fineEnabled(),
             .fineAmount = wizard.fineAmount(),
             .arrearsCarryForward = wizard.arrearsCarryForward(),

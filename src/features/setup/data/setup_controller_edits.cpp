@@ -216,9 +216,9 @@ void SetupController::enterGridAmount(const QString& classKey, const QString& he
     }
     const ClassForm* form = read().classWithKey(classKey);
     const QString className = form != nullptr ? form->name : classKey;
-    refuseAmount(SetupState::gridCellKey(classKey, headName),
-                 className + QStringLiteral(", ") + headName + QStringLiteral(": ") +
-                     typed.problem);
+    refuseAmount(
+        SetupState::gridCellKey(classKey, headName),
+        className + QStringLiteral(", ") + headName + QStringLiteral(": ") + typed.problem);
 }
 
 void SetupController::refuseAmount(const QString& boxKey, const QString& problem) {
@@ -257,8 +257,7 @@ void SetupController::setSettings(const AppSettings& settings) {
 void SetupController::enterFineAmount(const QString& text) {
     const SetupAmount typed = SetupAmount::read(text);
     if (!typed.amount) {
-        refuseAmount(SetupState::fineKey(),
-                     QStringLiteral("Late fine: ") + typed.problem);
+        refuseAmount(SetupState::fineKey(), QStringLiteral("Late fine: ") + typed.problem);
         return;
     }
     QMap<QString, QString> refusals = read().amountRefusals;

@@ -25,8 +25,9 @@ std::variant<Term, QString> TermsEditor::nextTerm(const Session& session,
     const QList<QDate> months = session.billingMonths();
     if (months.isEmpty()) {
         return QStringLiteral("The session ") + session.label() +
-               QStringLiteral(" has no months, so no term can be added to it. Check its dates "
-                              "on the Academic session step.");
+               QStringLiteral(
+                   " has no months, so no term can be added to it. Check its dates "
+                   "on the Academic session step.");
     }
     const qsizetype last = months.size() - 1;
     qsizetype start = 0;
@@ -54,8 +55,8 @@ std::variant<Term, QString> TermsEditor::nextTerm(const Session& session,
     term.name = QStringLiteral("Term ") + QString::number(number);
     const QDate first = months.at(start);
     const QDate final = months.at(end);
-    term.period = TermPeriod{first.year(), first.month(), final.year(),
-                             final.month(), first.year(), first.month()};
+    term.period = TermPeriod{first.year(),  first.month(), final.year(),
+                             final.month(), first.year(),  first.month()};
     term.sortOrder = static_cast<int>(terms.size());
     return term;
 }

@@ -15,8 +15,7 @@ SetupAmount SetupAmount::read(const QString& text) {
     const Money largest = Money::fromRupees(largestRupees);
     if (!amount) {
         // Digits that Money cannot hold are a number too large, not a typing slip.
-        static const QRegularExpression number(
-            QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+        static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
         if (number.match(QString(trimmed).remove(QLatin1Char(','))).hasMatch()) {
             return {std::nullopt, trimmed.startsWith(QLatin1Char('-'))
                                       ? QStringLiteral("An amount cannot be below zero.")
@@ -31,8 +30,8 @@ SetupAmount SetupAmount::read(const QString& text) {
         return {std::nullopt, QStringLiteral("An amount cannot be below zero.")};
     }
     if (*amount > largest) {
-        return {std::nullopt, QStringLiteral("An amount cannot be more than ") +
-                                  largest.format() + QLatin1Char('.')};
+        return {std::nullopt, QStringLiteral("An amount cannot be more than ") + largest.format() +
+                                  QLatin1Char('.')};
     }
     return {amount, QString()};
 }

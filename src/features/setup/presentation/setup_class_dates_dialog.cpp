@@ -2,6 +2,7 @@
 
 #include "core/widgets/themed_label.h"
 #include "features/setup/data/terms_editor.h"
+#include "features/setup/presentation/setup_dialog_actions.h"
 #include "features/setup/presentation/setup_month_combo.h"
 
 #include <QGridLayout>
@@ -23,21 +24,21 @@ SetupClassDatesDialog::SetupClassDatesDialog(const Term& term, const SchoolClass
       m_billing(new SetupMonthCombo(170)) {
     setTitle(term.name + QStringLiteral(" for ") + schoolClass.label());
     setMaximumDialogWidth(420);
-    auto* note = new ThemedLabel(QStringLiteral("The school runs this term ") +
-                                     term.period.label() +
-                                     QStringLiteral(". Change it here only for this class, such "
-                                                    "as a board year sitting its exams early, "
-                                                    "say."),
-                                 TextStyle::caption, ThemeColor::textSecondary);
+    auto* note =
+        new ThemedLabel(QStringLiteral("The school runs this term ") + term.period.label() +
+                            QStringLiteral(". Change it here only for this class, such "
+                                           "as a board year sitting its exams early, "
+                                           "say."),
+                        TextStyle::caption, ThemeColor::textSecondary);
     note->setWordWrap(true);
     auto* rows = new QGridLayout;
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setVerticalSpacing(10);
     rows->setHorizontalSpacing(0);
     int row = 0;
-    for (const auto& [label, box] : {std::pair{QStringLiteral("Runs from"), m_start},
-                                     std::pair{QStringLiteral("To"), m_end},
-                                     std::pair{QStringLiteral("Charges on"), m_billing}}) {
+    for (const auto& [label, box] :
+         {std::pair{QStringLiteral("Runs from"), m_start}, std::pair{QStringLiteral("To"), m_end},
+          std::pair{QStringLiteral("Charges on"), m_billing}}) {
         auto* text = new ThemedLabel(label);
         text->setFixedWidth(110);
         box->setMonths(months);
@@ -56,11 +57,10 @@ SetupClassDatesDialog::SetupClassDatesDialog(const Term& term, const SchoolClass
     column->addStretch(1);
     setBody(body);
 
-    setPrimaryButton(QStringLiteral("Save"));
-    if (own) {
-        setSecondaryButton(QStringLiteral("Follow the school"));
-    }
-    setCloseButton(QStringLiteral("Cancel"));
+    SetupDialogActions::install(
+        *this, [this] { m_editor.setClassPeriod(m_term, *m_class.id, m_period); },
+        own ? QStringLiteral("Follow the school") : QString(),
+        [this] { m_editor.clearClassPeriod(m_term, *m_class.id); });
     showPeriod();
 
     connect(m_start, &SetupMonthCombo::monthChosen, this, [this](int year, int month) {
@@ -74,18 +74,6 @@ SetupClassDatesDialog::SetupClassDatesDialog(const Term& term, const SchoolClass
     connect(m_billing, &SetupMonthCombo::monthChosen, this, [this](int year, int month) {
         m_period = m_period.copyWith({.billingYear = year, .billingMonth = month});
         showPeriod();
-    });
-    connect(this, &ContentDialog::primaryClicked, this, [this] {
-        if (attempt(QStringLiteral("Not saved"),
-                    [this] { m_editor.setClassPeriod(m_term, *m_class.id, m_period); })) {
-            accept();
-        }
-    });
-    connect(this, &ContentDialog::secondaryClicked, this, [this] {
-        if (attempt(QStringLiteral("Not saved"),
-                    [this] { m_editor.clearClassPeriod(m_term, *m_class.id); })) {
-            accept();
-        }
     });
 }
 

@@ -3,14 +3,14 @@
 #include "core/widgets/themed_label.h"
 #include "features/setup/data/class_months_editor.h"
 #include "features/setup/domain/months_summary.h"
+#include "features/setup/presentation/setup_dialog_actions.h"
 #include "features/setup/presentation/setup_month_pills.h"
 
 #include <QVBoxLayout>
 
 namespace nivora {
 
-SetupClassMonthsDialog::SetupClassMonthsDialog(const FeeHead& head,
-                                               const SchoolClass& schoolClass,
+SetupClassMonthsDialog::SetupClassMonthsDialog(const FeeHead& head, const SchoolClass& schoolClass,
                                                const std::optional<MonthSet>& own,
                                                ClassMonthsEditor& editor, QWidget* parent)
     : ContentDialog(parent),
@@ -38,27 +38,13 @@ SetupClassMonthsDialog::SetupClassMonthsDialog(const FeeHead& head,
     column->addStretch(1);
     setBody(body);
 
-    setPrimaryButton(QStringLiteral("Save"));
-    if (own) {
-        setSecondaryButton(QStringLiteral("Follow the charge"));
-    }
-    setCloseButton(QStringLiteral("Cancel"));
+    SetupDialogActions::install(
+        *this, [this] { m_editor.setMonths(*m_head.id, *m_class.id, m_months); },
+        own ? QStringLiteral("Follow the charge") : QString(),
+        [this] { m_editor.followCharge(*m_head.id, *m_class.id); });
     m_pills->follow(m_months);
     setPrimaryEnabled(!m_months.empty());
-
     connect(m_pills, &SetupMonthPills::monthToggled, this, &SetupClassMonthsDialog::toggle);
-    connect(this, &ContentDialog::primaryClicked, this, [this] {
-        if (attempt(QStringLiteral("Not saved"),
-                    [this] { m_editor.setMonths(*m_head.id, *m_class.id, m_months); })) {
-            accept();
-        }
-    });
-    connect(this, &ContentDialog::secondaryClicked, this, [this] {
-        if (attempt(QStringLiteral("Not saved"),
-                    [this] { m_editor.followCharge(*m_head.id, *m_class.id); })) {
-            accept();
-        }
-    });
 }
 
 void SetupClassMonthsDialog::toggle(int month) {

@@ -83,8 +83,8 @@ void SetupFeeGridStep::follow(const SetupState& state) {
         return;
     }
 
-    QString subtitle =
-        QStringLiteral("Enter whole rupees. Leave a cell at 0 if that class is not charged for it.");
+    QString subtitle = QStringLiteral(
+        "Enter whole rupees. Leave a cell at 0 if that class is not charged for it.");
     if (!termHeads.isEmpty()) {
         const bool one = termHeads.size() == 1;
         subtitle += QLatin1Char(' ') + termHeads.join(QStringLiteral(", ")) +

@@ -65,7 +65,8 @@ SetupFeeHeadRow::SetupFeeHeadRow(const QString& headName, SetupController& contr
     connect(m_charged, &QCheckBox::clicked, this,
             [this](bool checked) { m_controller.toggleFeeHead(m_name, checked); });
     connect(m_kind, &QComboBox::activated, this, [this](int index) {
-        m_controller.setFeeHeadKind(m_name, static_cast<FeeHeadKind>(m_kind->itemData(index).toInt()));
+        m_controller.setFeeHeadKind(m_name,
+                                    static_cast<FeeHeadKind>(m_kind->itemData(index).toInt()));
     });
     connect(m_code, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_controller.setFeeHeadCode(m_name, text); });

@@ -77,10 +77,9 @@ void SetupFinishStep::follow(const SetupState& state) {
         {QStringLiteral("School"), state.profile.name},
         {sessions.size() == 1 ? QStringLiteral("Session") : QStringLiteral("Sessions"),
          sessions.join(QStringLiteral(", "))},
-        {QStringLiteral("Classes"), QString::number(state.selectedClasses().size()) +
-                                        QStringLiteral(" classes, ") +
-                                        QString::number(state.sectionCount()) +
-                                        QStringLiteral(" sections")},
+        {QStringLiteral("Classes"),
+         QString::number(state.selectedClasses().size()) + QStringLiteral(" classes, ") +
+             QString::number(state.sectionCount()) + QStringLiteral(" sections")},
         {QStringLiteral("Fee heads"), heads.join(QStringLiteral(", "))},
         {QStringLiteral("Challan numbers"), settings.challanNoFormat()},
         {QStringLiteral("Due date"), QStringLiteral("Day ") +

@@ -23,7 +23,8 @@ SetupMonthPills::SetupMonthPills(bool offersClear, QWidget* parent)
     pills->setSpacing(4);
     for (int month = 1; month <= 12; ++month) {
         auto* pill = new SetupMonthPill(Fmt::monthName(month).left(3));
-        connect(pill, &SetupMonthPill::clicked, this, [this, month] { Q_EMIT monthToggled(month); });
+        connect(pill, &SetupMonthPill::clicked, this,
+                [this, month] { Q_EMIT monthToggled(month); });
         pills->addWidget(pill, (month - 1) / 6, (month - 1) % 6);
         m_pills.append(pill);
     }

@@ -57,8 +57,7 @@ void SetupSeasonalHeadExpander::follow(const FeeHead& head) {
     m_head = head;
     m_name->setText(head.name);
     m_summary->setText(monthsSummary(head.activeMonths));
-    m_summary->setColor(head.activeMonths.empty() ? ThemeColor::accent
-                                                  : ThemeColor::textSecondary);
+    m_summary->setColor(head.activeMonths.empty() ? ThemeColor::accent : ThemeColor::textSecondary);
     refresh();
 }
 
@@ -90,9 +89,9 @@ void SetupSeasonalHeadExpander::refresh() {
         m_byClass.clear();
         m_classes = classes;
         for (const SchoolClass& schoolClass : classes) {
-            Line line{new QWidget, new LinkButton, new ThemedLabel(QStringLiteral("own months"),
-                                                                   TextStyle::caption,
-                                                                   ThemeColor::accent)};
+            Line line{new QWidget, new LinkButton,
+                      new ThemedLabel(QStringLiteral("own months"), TextStyle::caption,
+                                      ThemeColor::accent)};
             auto* row = new QHBoxLayout(line.widget);
             row->setContentsMargins(0, 0, 0, 0);
             row->setSpacing(0);

@@ -23,8 +23,7 @@ public:
     // The empty cell over the row names.
     static QWidget* spacer(int width = columnWidth);
     // A column's heading, semi-bold, cut with an ellipsis when too long.
-    static ThemedLabel* heading(const QString& text,
-                                ThemeColor color = ThemeColor::textSecondary);
+    static ThemedLabel* heading(const QString& text, ThemeColor color = ThemeColor::textSecondary);
 };
 
 }  // namespace nivora

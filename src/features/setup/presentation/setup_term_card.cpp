@@ -87,8 +87,8 @@ SetupTermCard::SetupTermCard(qint64 termId, TermsEditor& editor, SetupProviders&
         report(result);
     });
     connect(m_start, &SetupMonthCombo::monthChosen, this, [this, report](int year, int month) {
-        report(m_editor.setPeriod(m_term,
-                                  m_term.period.copyWith({.startYear = year, .startMonth = month})));
+        report(m_editor.setPeriod(
+            m_term, m_term.period.copyWith({.startYear = year, .startMonth = month})));
     });
     connect(m_end, &SetupMonthCombo::monthChosen, this, [this, report](int year, int month) {
         report(m_editor.setPeriod(m_term,
@@ -154,8 +154,8 @@ void SetupTermCard::buildTable() {
     m_lines.clear();
     m_refused.clear();
     if (m_classes.isEmpty()) {
-        m_table = new ThemedLabel(QStringLiteral("No classes on this session yet."),
-                                  TextStyle::caption);
+        m_table =
+            new ThemedLabel(QStringLiteral("No classes on this session yet."), TextStyle::caption);
         m_content->layout()->addWidget(m_table);
         return;
     }

@@ -75,8 +75,8 @@ TermsStep::TermsStep(CoreProviders& core, SetupProviders& setup, SetupTextContro
         }
     });
     for (ProviderBase* watched : std::initializer_list<ProviderBase*>{
-             &m_core.feeHeadListProvider, &m_core.sessionListProvider,
-             &m_setup.termListProvider, &m_core.classListProvider}) {
+             &m_core.feeHeadListProvider, &m_core.sessionListProvider, &m_setup.termListProvider,
+             &m_core.classListProvider}) {
         connect(watched, &ProviderBase::changed, this, &TermsStep::refresh);
     }
     refresh();
@@ -124,8 +124,7 @@ void TermsStep::refresh() {
         terms = m_setup.termListProvider.read();
         classes = m_core.classListProvider.read();
     } catch (const std::exception& error) {
-        showFailure(QStringLiteral("Could not read the terms: ") +
-                    QString::fromUtf8(error.what()));
+        showFailure(QStringLiteral("Could not read the terms: ") + QString::fromUtf8(error.what()));
     }
 
     m_empty->setVisible(heads.isEmpty());

@@ -4,6 +4,7 @@
 #include "core/core_providers.h"
 #include "features/setup/data/setup_providers.h"
 #include "support/open_database.h"
+#include "support/setup_class_key.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +26,7 @@ protected:
         controller().hydrateFromDatabase();
     }
 
-    QString keyOf(const QString& name) {
-        for (const ClassForm& form : state().classes) {
-            if (form.name == name) {
-                return form.key;
-            }
-        }
-        ADD_FAILURE() << "no class " << name.toStdString();
-        return {};
-    }
+    QString keyOf(const QString& name) { return testing::setupClassKey(state(), name); }
 
     // Next pressed from step 0 until `step` is shown, with the school named on the way.
     void nextUntil(int step) {
@@ -388,14 +381,15 @@ TEST_F(SetupCommitTest, FeeHeadsAndAmountsAreWrittenForEverySectionAndReadBack) 
         controller().renameClass(classTwo, QString::fromLatin1(typed));
     }
     nextUntil(6);
-    EXPECT_EQ(db.column(QStringLiteral("SELECT c.name || '/' || c.section || '/' || h.name || '/' ||"
-                                       " f.amount FROM class_fees f"
-                                       " JOIN classes c ON c.id = f.class_id"
-                                       " JOIN fee_heads h ON h.id = f.fee_head_id"
-                                       " ORDER BY c.sort_order, c.section, h.sort_order;")),
-              QStringList({"Class 1/A/Tuition Fee/200000", "Class 1/A/Sports Fee/0",
-                           "Class 1/B/Tuition Fee/200000", "Class 1/B/Sports Fee/0",
-                           "Class 1A/A/Tuition Fee/250000"}));
+    EXPECT_EQ(
+        db.column(QStringLiteral("SELECT c.name || '/' || c.section || '/' || h.name || '/' ||"
+                                 " f.amount FROM class_fees f"
+                                 " JOIN classes c ON c.id = f.class_id"
+                                 " JOIN fee_heads h ON h.id = f.fee_head_id"
+                                 " ORDER BY c.sort_order, c.section, h.sort_order;")),
+        QStringList({"Class 1/A/Tuition Fee/200000", "Class 1/A/Sports Fee/0",
+                     "Class 1/B/Tuition Fee/200000", "Class 1/B/Sports Fee/0",
+                     "Class 1A/A/Tuition Fee/250000"}));
 
     // Reopened, the amounts come back to the same classes.
     reopen();
@@ -459,11 +453,11 @@ TEST_F(SetupCommitTest, ChallanRulesAlertsAndFinishAreStoredOnce) {
         << "what was typed stays in the wizard";
 
     nextUntil(7);
-    controller().setSettings(state().settings.copyWith({.challanDueDay = 28,
-                                                        .challanNoFormat = QStringLiteral(
-                                                            "CH-{yy}{mm}-{seq}"),
-                                                        .fineEnabled = true,
-                                                        .arrearsCarryForward = false}));
+    controller().setSettings(
+        state().settings.copyWith({.challanDueDay = 28,
+                                   .challanNoFormat = QStringLiteral("CH-{yy}{mm}-{seq}"),
+                                   .fineEnabled = true,
+                                   .arrearsCarryForward = false}));
     controller().enterFineAmount(QStringLiteral("150"));
     ASSERT_TRUE(controller().next());
     controller().setSettings(
@@ -482,9 +476,9 @@ TEST_F(SetupCommitTest, ChallanRulesAlertsAndFinishAreStoredOnce) {
 
     // Finish: a failed write is shown and can be tried again; a second press writes nothing.
     Database& database = db.database();
-    const QString refuse =
-        QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.app_settings"
-                       " BEGIN SELECT RAISE(ABORT, 'disk said no'); END;");
+    const QString refuse = QStringLiteral(
+        "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.app_settings"
+        " BEGIN SELECT RAISE(ABORT, 'disk said no'); END;");
     database.execute(refuse);
     EXPECT_FALSE(controller().finish());
     EXPECT_EQ(state().error, QStringLiteral("Could not save the settings: disk said no"));

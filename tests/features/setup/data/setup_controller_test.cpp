@@ -259,8 +259,8 @@ TEST_F(SetupControllerTest, AmountBoxesReadWholeTextsAndRefuseTheRest) {
     const QString tooLarge = QStringLiteral("An amount cannot be more than Rs. 100,000,000/-.");
     struct Case {
         const char* text;
-        qint64 paisa;      // the cell afterwards
-        QString problem;   // what the footer says; empty when the text was taken
+        qint64 paisa;     // the cell afterwards
+        QString problem;  // what the footer says; empty when the text was taken
     };
     const QList<Case> cases = {
         {"1500", 150000, {}},
@@ -284,9 +284,8 @@ TEST_F(SetupControllerTest, AmountBoxesReadWholeTextsAndRefuseTheRest) {
     for (const Case& c : cases) {
         wizard.enterGridAmount(classOne, tuition, QString::fromLatin1(c.text));
         EXPECT_EQ(state().amountFor(classOne, tuition), Money(c.paisa)) << c.text;
-        const QString shown = c.problem.isEmpty()
-                                  ? QString()
-                                  : QStringLiteral("Class 1, Tuition Fee: ") + c.problem;
+        const QString shown =
+            c.problem.isEmpty() ? QString() : QStringLiteral("Class 1, Tuition Fee: ") + c.problem;
         EXPECT_EQ(state().error.value_or(QString()), shown) << c.text;
         EXPECT_EQ(wizard.validate(5).value_or(QString()), shown) << c.text;
     }

@@ -27,8 +27,8 @@ protected:
         session.endDate = QDate(2026, 3, 31);
         session.id = academics().upsertSession(session);
         year = session;
-        classOne = academics().upsertClass({std::nullopt, QStringLiteral("Class 1"),
-                                            QStringLiteral("A"), *session.id, 0});
+        classOne = academics().upsertClass(
+            {std::nullopt, QStringLiteral("Class 1"), QStringLiteral("A"), *session.id, 0});
         FeeHead exam;
         exam.name = QStringLiteral("Exam Fee");
         exam.kind = FeeHeadKind::term;
@@ -92,10 +92,10 @@ TEST_F(TermsEditorTest, AddTermFillsTheSessionAndReusesTheSmallestFreeNumber) {
     for (int count = 0; count < 4; ++count) {
         EXPECT_EQ(editor.addTerm(year), std::nullopt);
     }
-    EXPECT_EQ(shown(), QStringList({"Term 1 2025-4..2025-7 2025-4 #0",
-                                    "Term 2 2025-8..2025-11 2025-8 #1",
-                                    "Term 3 2025-12..2026-3 2025-12 #2",
-                                    "Term 4 2026-3..2026-3 2026-3 #3"}));
+    EXPECT_EQ(
+        shown(),
+        QStringList({"Term 1 2025-4..2025-7 2025-4 #0", "Term 2 2025-8..2025-11 2025-8 #1",
+                     "Term 3 2025-12..2026-3 2025-12 #2", "Term 4 2026-3..2026-3 2026-3 #3"}));
 
     // Deleting Term 1 frees its name: the next term takes it rather than failing on Term 4.
     ASSERT_EQ(editor.remove(termNamed(QStringLiteral("Term 1"))), std::nullopt);
@@ -127,9 +127,9 @@ TEST_F(TermsEditorTest, AddTermFillsTheSessionAndReusesTheSmallestFreeNumber) {
         return value;
     };
     QList<qint64> offered;
-    for (const Session& each : TermsEditor::sessionsForNewTerms(
-             {session(4, "Cambridge"), session(3, "Matric"), session(2, "Cambridge"),
-              session(1, "Matric")})) {
+    for (const Session& each :
+         TermsEditor::sessionsForNewTerms({session(4, "Cambridge"), session(3, "Matric"),
+                                           session(2, "Cambridge"), session(1, "Matric")})) {
         offered.append(*each.id);
     }
     EXPECT_EQ(offered, QList<qint64>({4, 3}));
@@ -172,16 +172,17 @@ TEST_F(TermsEditorTest, EditsAreWrittenAtOnceAndFailuresSayWhy) {
     const auto charge = [&] { return charges.read().value(classOne).value(examFee); };
     EXPECT_EQ(editor.setCharge(term, classOne, examFee, QStringLiteral("1,200.50")), std::nullopt);
     EXPECT_EQ(charge(), Money(120050));
-    EXPECT_EQ(editor.setCharge(term, classOne, examFee, QStringLiteral("-5")),
-              TermsEditor::Failure({QStringLiteral("Mid-year: An amount cannot be below zero."),
-                                    true}));
+    EXPECT_EQ(
+        editor.setCharge(term, classOne, examFee, QStringLiteral("-5")),
+        TermsEditor::Failure({QStringLiteral("Mid-year: An amount cannot be below zero."), true}));
     EXPECT_EQ(charge(), Money(120050));
     refuse(QStringLiteral("term_charges"), QStringLiteral("UPDATE"));
     const TermsEditor::Result chargeFailed =
         editor.setCharge(term, classOne, examFee, QStringLiteral("900"));
     ASSERT_TRUE(chargeFailed.has_value());
     EXPECT_FALSE(chargeFailed->textRefused);
-    EXPECT_EQ(chargeFailed->sentence, QStringLiteral("Could not save this term charge: disk said no"));
+    EXPECT_EQ(chargeFailed->sentence,
+              QStringLiteral("Could not save this term charge: disk said no"));
     EXPECT_EQ(charge(), Money(120050));
     allow();
     EXPECT_EQ(editor.setCharge(term, classOne, examFee, QString()), std::nullopt);

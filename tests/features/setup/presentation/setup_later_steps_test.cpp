@@ -35,6 +35,7 @@
 #include "support/modal.h"
 #include "support/open_database.h"
 #include "support/screenshots.h"
+#include "support/setup_class_key.h"
 
 #include <gtest/gtest.h>
 
@@ -79,18 +80,9 @@ protected:
     SetupController& controller() { return scope.setup().setupControllerProvider; }
     const SetupState& state() { return controller().state(); }
 
-    QString keyOf(const QString& name) {
-        for (const ClassForm& form : state().classes) {
-            if (form.name == name) {
-                return form.key;
-            }
-        }
-        ADD_FAILURE() << "no class " << name.toStdString();
-        return {};
-    }
+    QString keyOf(const QString& name) { return testing::setupClassKey(state(), name); }
     qint64 classId(const QString& name) {
-        return db.database().scalar(QStringLiteral("SELECT id FROM classes WHERE name = ?;"),
-                                    name);
+        return db.database().scalar(QStringLiteral("SELECT id FROM classes WHERE name = ?;"), name);
     }
 
     static QString bar(SetupScreen& screen) {
@@ -458,13 +450,13 @@ TEST_F(SetupLaterStepsTest, ChallanRulesAlertsAndTheSummary) {
     // The summary, from the wizard's state.
     auto* finish = qobject_cast<SetupFinishStep*>(screen->currentBody());
     ASSERT_NE(finish, nullptr);
-    EXPECT_EQ(finish->rows(),
-              QStringList({"School: Iqra School", "Session: 2025-26",
-                           "Classes: 13 classes, 13 sections",
-                           "Fee heads: Tuition Fee, Admission Fee, Annual Charges, Examination "
-                           "Fee",
-                           "Challan numbers: ABC/{yyyy}/{seq}", "Due date: Day 28 of each month",
-                           "Late fine: Rs. 150.75/-", "Arrears: Each month separate"}));
+    EXPECT_EQ(
+        finish->rows(),
+        QStringList({"School: Iqra School", "Session: 2025-26", "Classes: 13 classes, 13 sections",
+                     "Fee heads: Tuition Fee, Admission Fee, Annual Charges, Examination "
+                     "Fee",
+                     "Challan numbers: ABC/{yyyy}/{seq}", "Due date: Day 28 of each month",
+                     "Late fine: Rs. 150.75/-", "Arrears: Each month separate"}));
     SetupFooter& footer = *screen->footer();
     EXPECT_EQ(footer.mainButton()->text(), QStringLiteral("Finish setup"));
     photograph(*screen, QStringLiteral("step9_all_set"));

@@ -4,13 +4,13 @@
 #include "core/core_providers.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_mode_notifier.h"
+#include "core/widgets/number_box.h"
+#include "core/widgets/toggle_switch.h"
 #include "features/fees/data/challan_repository.h"
 #include "features/fees/data/concession_repository.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/setup/data/setup_controller.h"
 #include "features/setup/data/setup_providers.h"
-#include "core/widgets/number_box.h"
-#include "core/widgets/toggle_switch.h"
 #include "features/setup/presentation/setup_add_section_control.h"
 #include "features/setup/presentation/setup_amount_cell.h"
 #include "features/setup/presentation/setup_challan_rules_step.h"
@@ -32,6 +32,7 @@
 #include "features/students/data/student_providers.h"
 #include "features/students/data/student_repository.h"
 #include "support/open_database.h"
+#include "support/setup_class_key.h"
 
 #include <gtest/gtest.h>
 
@@ -69,15 +70,7 @@ protected:
         EXPECT_NE(step, nullptr);
         return step;
     }
-    QString keyOf(const QString& name) {
-        for (const ClassForm& form : state().classes) {
-            if (form.name == name) {
-                return form.key;
-            }
-        }
-        ADD_FAILURE() << "no class " << name.toStdString();
-        return {};
-    }
+    QString keyOf(const QString& name) { return testing::setupClassKey(state(), name); }
     // Next with the mouse, from wherever the keyboard is; the step must go on.
     void next(int expectedStep) {
         QTest::mouseClick(wizard().footer()->mainButton(), Qt::LeftButton);
@@ -210,9 +203,9 @@ TEST_F(SetupWalkTest, AnEmptyFolderIsSetUpStepByStepAndItsFirstMonthBilled) {
     EXPECT_EQ(rows(QStringLiteral("SELECT name || '|' || wing || '|' || start_date || '|' ||"
                                   " end_date || '|' || is_active FROM sessions;")),
               QStringList({"2025-26||2025-04-01|2026-03-31|1"}));
-    const QStringList offered = {"Play Group", "Nursery", "Prep",    "Class 1", "Class 2",
-                                 "Class 3",    "Class 4", "Class 5", "Class 6", "Class 7",
-                                 "Class 8"};
+    const QStringList offered = {"Play Group", "Nursery", "Prep",    "Class 1",
+                                 "Class 2",    "Class 3", "Class 4", "Class 5",
+                                 "Class 6",    "Class 7", "Class 8"};
     QStringList expectedClasses;
     for (qsizetype position = 0; position < offered.size(); ++position) {
         const QString prefix = offered.at(position) + QLatin1Char('-');
@@ -235,11 +228,10 @@ TEST_F(SetupWalkTest, AnEmptyFolderIsSetUpStepByStepAndItsFirstMonthBilled) {
                            "Stationery Charges/one_time/0/0/-"}));
     QStringList expectedFees;
     for (const QString& name : offered) {
-        for (const QString& section : name == QStringLiteral("Class 1")
-                                          ? QStringList({"A", "B"})
-                                          : QStringList({"A"})) {
+        for (const QString& section :
+             name == QStringLiteral("Class 1") ? QStringList({"A", "B"}) : QStringList({"A"})) {
             const QString tuition = name == QStringLiteral("Class 1") ? QStringLiteral("300000")
-                                                                     : QStringLiteral("250000");
+                                                                      : QStringLiteral("250000");
             for (const QString& fee :
                  {QStringLiteral("Tuition Fee=") + tuition, QStringLiteral("Admission Fee=500000"),
                   QStringLiteral("Computer Fee=30000"), QStringLiteral("Sports Fee=20000")}) {
@@ -262,14 +254,13 @@ TEST_F(SetupWalkTest, AnEmptyFolderIsSetUpStepByStepAndItsFirstMonthBilled) {
                                   " JOIN fee_heads h ON h.id = t.fee_head_id;")),
               QStringList({"Class 1-A Examination Fee=100000"}));
     const AppSettings settings = scope.core().settingsRepositoryProvider.read()->load();
-    const AppSettings expected =
-        AppSettings().copyWith({.setupCompleted = true,
-                                .setupStep = 9,
-                                .challanDueDay = 12,
-                                .fineEnabled = true,
-                                .fineAmount = Money::fromRupees(100),
-                                // The shell's first automatic backup.
-                                .lastBackupAt = settings.lastBackupAt()});
+    const AppSettings expected = AppSettings().copyWith({.setupCompleted = true,
+                                                         .setupStep = 9,
+                                                         .challanDueDay = 12,
+                                                         .fineEnabled = true,
+                                                         .fineAmount = Money::fromRupees(100),
+                                                         // The shell's first automatic backup.
+                                                         .lastBackupAt = settings.lastBackupAt()});
     EXPECT_EQ(settings.fields(), expected.fields());
 
     // The first month billed by the engine charges what the grid and the term said.
@@ -292,10 +283,11 @@ TEST_F(SetupWalkTest, AnEmptyFolderIsSetUpStepByStepAndItsFirstMonthBilled) {
     ChallanRepository& challans = *scope.fees().challanRepositoryProvider.read();
     const Session session = academics.sessions().front();
     const AppSettings billing = scope.core().appSettingsProvider.read();
-    const QList<ChallanDraft> drafts = challans.preview(
-        {*students.byId(ali), *students.byId(sara), *students.byId(bilal)}, session, 2025, 4, billing, academics.feeHeads(true), academics.feeGrid(),
-        academics.termChargesIn(2025, 4), academics.seasonalHeadsIn(4),
-        scope.fees().concessionRepository().activeOn(QDate(2025, 4, 1)));
+    const QList<ChallanDraft> drafts =
+        challans.preview({*students.byId(ali), *students.byId(sara), *students.byId(bilal)},
+                         session, 2025, 4, billing, academics.feeHeads(true), academics.feeGrid(),
+                         academics.termChargesIn(2025, 4), academics.seasonalHeadsIn(4),
+                         scope.fees().concessionRepository().activeOn(QDate(2025, 4, 1)));
     ASSERT_EQ(challans.commit(drafts, billing), 3);
 
     const auto billed = [&](qint64 student) {
@@ -313,9 +305,8 @@ TEST_F(SetupWalkTest, AnEmptyFolderIsSetUpStepByStepAndItsFirstMonthBilled) {
         return lines;
     };
     EXPECT_EQ(billed(ali), QStringList({"QV-2504-0001 due 2025-04-12", "Tuition Fee Rs. 3,000/-",
-                                        "Admission Fee Rs. 5,000/-",
-                                        "Examination Fee Rs. 1,000/-", "Computer Fee Rs. 300/-",
-                                        "Sports Fee Rs. 200/-"}));
+                                        "Admission Fee Rs. 5,000/-", "Examination Fee Rs. 1,000/-",
+                                        "Computer Fee Rs. 300/-", "Sports Fee Rs. 200/-"}));
     EXPECT_EQ(billed(sara).mid(1),
               QStringList({"Tuition Fee Rs. 3,000/-", "Admission Fee Rs. 5,000/-",
                            "Computer Fee Rs. 300/-", "Sports Fee Rs. 200/-"}));

@@ -38,7 +38,8 @@ inline bool tabTo(QWidget* target) {
 // Light and dark pictures of a window as it stands, saved as setup_screens/<name>_light.png
 // and _dark.png beside the test program, for looking at.
 inline void photograph(QWidget& window, const QString& name) {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/setup_screens");
+    const QString folder =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/setup_screens");
     QDir().mkpath(folder);
     const QPointer<QWidget> hadFocus = focused();
     for (const bool dark : {false, true}) {
