@@ -158,9 +158,7 @@ void SetupFeeGridStep::buildTable(const SetupState& state, const QStringList& he
     }
 
     // The table is made again only when its rows or columns change; the page keeps its place.
-    auto* scroll = new SetupSidewaysScroll(table);
-    m_amounts->setChild(scroll);
-    m_table = table;
+    m_amounts->setChild(new SetupSidewaysScroll(table));
 }
 
 }  // namespace nivora

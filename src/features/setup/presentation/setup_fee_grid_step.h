@@ -53,7 +53,6 @@ private:
     EmptyState* m_nothing;
     SectionCard* m_amounts;
     QPushButton* m_copy;
-    QWidget* m_table = nullptr;
     SetupSeasonalMonthsCard* m_seasonal;
     // What the table was built for: the offered classes' keys, then the grid heads' names.
     QStringList m_shape;
