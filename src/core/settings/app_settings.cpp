@@ -13,7 +13,6 @@ AppSettings::AppSettings(Fields fields) : m_fields(std::move(fields)) {
     m_fields.challanDueDay = std::clamp(m_fields.challanDueDay, 1, 31);
     m_fields.challanCopies = std::max(m_fields.challanCopies, 1);
     m_fields.autoBackupKeep = std::max(m_fields.autoBackupKeep, 0);
-    m_fields.alertWarningDays = std::min(m_fields.alertWarningDays, m_fields.alertCriticalDays);
 }
 
 QStringList AppSettings::keys() {

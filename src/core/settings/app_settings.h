@@ -36,7 +36,8 @@ public:
         bool fineEnabled = false;
         Money fineAmount;
         bool arrearsCarryForward = true;
-        // Never above alertCriticalDays.
+        // May be at or above alertCriticalDays: the wizard stores what was chosen and points it
+        // out, and the alerts grade by the critical days alone.
         int alertWarningDays = 31;
         int alertCriticalDays = 90;
         bool dailyToastEnabled = true;

@@ -22,7 +22,6 @@ EmptyState::EmptyState(const QIcon& icon, const QString& title, const QString& m
       m_title(new ThemedLabel(title, TextStyle::bodyStrong, ThemeColor::text)),
       m_message(new ThemedLabel(message, TextStyle::caption, ThemeColor::textSecondary)),
       m_column(new QVBoxLayout) {
-    m_icon->setVisible(!icon.isNull());
     m_title->setAlignment(Qt::AlignCenter);
     m_message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_message->setWordWrap(true);
@@ -41,6 +40,9 @@ EmptyState::EmptyState(const QIcon& icon, const QString& title, const QString& m
     outer->addStretch(1);
     outer->addLayout(m_column);
     outer->addStretch(1);
+    // Only once the mark sits in the block: shown without a parent, it would open a window
+    // of its own for a moment.
+    m_icon->setVisible(!icon.isNull());
 }
 
 QString EmptyState::title() const {

@@ -22,7 +22,13 @@ LinkButton::LinkButton(const QString& text, QWidget* parent) : QAbstractButton(p
 }
 
 QFont LinkButton::textFont() const {
-    return AppTheme::current().font(TextStyle::body);
+    return AppTheme::current().font(m_style);
+}
+
+void LinkButton::setTextStyle(TextStyle style) {
+    m_style = style;
+    updateGeometry();
+    update();
 }
 
 QString LinkButton::shownText() const {

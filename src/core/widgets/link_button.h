@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/app_theme.h"
+
 #include <QAbstractButton>
 
 namespace nivora {
@@ -15,6 +17,8 @@ public:
 
     // The text as painted at the current width.
     QString shownText() const;
+    // The body style unless another is given (a caption-sized link in a dense row).
+    void setTextStyle(TextStyle style);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -29,6 +33,7 @@ private:
     QFont textFont() const;
 
     bool m_hovered = false;
+    TextStyle m_style = TextStyle::body;
 };
 
 }  // namespace nivora

@@ -14,7 +14,6 @@ SectionCard::SectionCard(const QString& title, const QString& subtitle, QWidget*
       m_header(new QHBoxLayout),
       m_layout(new QVBoxLayout(this)) {
     m_subtitle->setWordWrap(true);
-    m_subtitle->setVisible(!subtitle.isEmpty());
 
     auto* titles = new QVBoxLayout;
     titles->setContentsMargins(0, 0, 0, 0);
@@ -29,6 +28,9 @@ SectionCard::SectionCard(const QString& title, const QString& subtitle, QWidget*
     m_layout->setContentsMargins(padding, padding, padding, padding);
     m_layout->setSpacing(12);
     m_layout->addLayout(m_header);
+    // Only now that the label sits in the card: shown without a parent, it would open a
+    // window of its own for a moment and take the activation from the program's window.
+    m_subtitle->setVisible(!subtitle.isEmpty());
 }
 
 QString SectionCard::title() const {

@@ -43,6 +43,9 @@ void ThemedLabel::setWordWrap(bool wrap) {
     m_wordWrap = wrap;
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(wrap);
+    // A fixed height would be the height at the widest width the label may take, cutting
+    // lines off where it is given less; wrapped, it is as tall as its width needs.
+    policy.setVerticalPolicy(wrap ? QSizePolicy::Preferred : QSizePolicy::Fixed);
     setSizePolicy(policy);
     textChanged();
 }

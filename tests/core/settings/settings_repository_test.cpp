@@ -110,9 +110,10 @@ TEST_F(SettingsRepositoryTest, StoredTextsReadAsTheirFieldsOrTheDefault) {
         {"auto_backup_keep", QStringLiteral("-3"),
          [](const AppSettings& s) { return QString::number(s.autoBackupKeep()); },
          QStringLiteral("0")},
+        // A warning at or past the critical days is the school's choice, kept as stored.
         {"alert_warning_days", QStringLiteral("120"),
          [](const AppSettings& s) { return QString::number(s.alertWarningDays()); },
-         QStringLiteral("90")},
+         QStringLiteral("120")},
         // A format without "{seq}" would give every number of a month alike.
         {"challan_no_format", QStringLiteral("QV-{yy}{mm}"),
          [](const AppSettings& s) { return s.challanNoFormat(); },
@@ -214,7 +215,7 @@ TEST(AppSettingsTest, CopyWithChangesOnlyWhatItNamesAndKeepsTheReceiptFormat) {
         {.challanDueDay = 0, .challanCopies = -2, .alertWarningDays = 200, .autoBackupKeep = -1});
     EXPECT_EQ(clamped.challanDueDay(), 1);
     EXPECT_EQ(clamped.challanCopies(), 1);
-    EXPECT_EQ(clamped.alertWarningDays(), 90);
+    EXPECT_EQ(clamped.alertWarningDays(), 200) << "a warning past critical is kept";
     EXPECT_EQ(clamped.autoBackupKeep(), 0);
     EXPECT_EQ(settings.copyWith({.challanDueDay = 45}).challanDueDay(), 31);
 }

@@ -50,12 +50,19 @@ bool SetupController::next() {
         commit(step);
         const int nextStep = qBound(0, read().step + 1, SetupState::lastStep);
         persistProgress(nextStep);
-        change({.step = nextStep});
+        change({.step = nextStep, .amountRefusals = QMap<QString, QString>()});
     });
 }
 
 bool SetupController::finish() {
-    return write([this] { commit(SetupState::lastStep); });
+    if (read().busy || read().finished) {
+        return false;
+    }
+    const bool written = write([this] { commit(SetupState::lastStep); });
+    if (written) {
+        change({.finished = true});
+    }
+    return written;
 }
 
 bool SetupController::write(const std::function<void()>& body) {
@@ -75,13 +82,13 @@ bool SetupController::write(const std::function<void()>& body) {
 void SetupController::back() {
     const int step = read().step;
     if (step > 0) {
-        change({.step = step - 1, .clearError = true});
+        change({.step = step - 1, .amountRefusals = QMap<QString, QString>(), .clearError = true});
     }
 }
 
 void SetupController::goTo(int step) {
     if (step >= 0 && step <= read().step) {
-        change({.step = step, .clearError = true});
+        change({.step = step, .amountRefusals = QMap<QString, QString>(), .clearError = true});
     }
 }
 
@@ -149,9 +156,25 @@ std::optional<QString> SetupController::validate(int step) {
                 "Mark one head as monthly tuition. That is what the monthly challan is built "
                 "from.");
         }
+        case 5:
+            // Refusals are forgotten when the step changes, so these are the grid's own boxes.
+            if (!state.amountRefusals.isEmpty()) {
+                return state.amountRefusals.first();
+            }
+            return std::nullopt;
         case 7:
             if (state.settings.challanNoFormat().trimmed().isEmpty()) {
                 return QStringLiteral("Enter a challan number format.");
+            }
+            // As the settings require: without it every challan of a month would have one
+            // number.
+            if (!state.settings.challanNoFormat().contains(AppSettings::sequencePlaceholder())) {
+                return QStringLiteral(
+                    "The challan number format must contain {seq}, where the running number "
+                    "goes.");
+            }
+            if (state.amountRefusals.contains(SetupState::fineKey())) {
+                return state.amountRefusals.value(SetupState::fineKey());
             }
             return std::nullopt;
         default:

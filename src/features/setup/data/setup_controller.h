@@ -50,7 +50,9 @@ public:
     void back();
     // Only a step already passed (or the current one) can be gone back to.
     void goTo(int step);
-    // Writes the last step (setup completed); false, with the error shown, when that fails.
+    // Writes the last step (setup completed). True only for the call that finished: a failure
+    // shows its sentence and gives false, and once setup is finished from this page a second
+    // press (a double click, Enter after the click) writes nothing and gives false.
     bool finish();
     // The message that keeps the step from being confirmed, or nothing.
     std::optional<QString> validate(int step);
@@ -81,11 +83,17 @@ public:
     void toggleFeeHead(const QString& headName, bool selected);
     void toggleFeeHeadMonth(const QString& headName, int month);
     void clearFeeHeadMonths(const QString& headName);
-    // Edits: the fee grid.
-    void setGridAmount(const QString& className, const QString& headName, Money amount);
-    void applyAmountsToAllClasses(const QString& className);
+    // Edits: the fee grid, by the class's key.
+    void setGridAmount(const QString& classKey, const QString& headName, Money amount);
+    // What an amount box of the grid holds now: an amount sets the cell; a text that is not
+    // one (see SetupAmount) keeps the cell's amount, shows why and keeps the step from being
+    // confirmed until the box holds an amount again.
+    void enterGridAmount(const QString& classKey, const QString& headName, const QString& text);
+    void applyAmountsToAllClasses(const QString& classKey);
     // Edits: the settings of the challan rules and alerts steps.
     void setSettings(const AppSettings& settings);
+    // The late fine's box, read as the grid's boxes are; an empty box is no fine.
+    void enterFineAmount(const QString& text);
 
     // The sessions the wizard works on out of every stored session (newest start first): for
     // each wing, the active session running on `today`, else the newest active one. When no
@@ -112,8 +120,12 @@ private:
     void commitGrid();
     void commitSettings(bool completed);
     void persistProgress(int step);
-    // The stored settings with the values the wizard owns replaced by the wizard's.
-    AppSettings settingsToWrite(const AppSettings::Changes& changes);
+    // The stored settings with the values the wizard owns replaced by the wizard's. A challan
+    // number format without "{seq}" is kept out of a progress save (it is refused where it is
+    // edited), so a format half typed on one step never blocks Next on another.
+    AppSettings settingsToWrite(const AppSettings::Changes& changes, bool progressOnly);
+    // Records or forgets the refusal of one amount box; a refusal is also shown.
+    void refuseAmount(const QString& boxKey, const QString& problem);
 
     CoreProviders& m_core;
 };

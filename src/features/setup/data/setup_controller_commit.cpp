@@ -180,14 +180,23 @@ void SetupController::commitGrid() {
     for (const FeeHead& head : repository.feeHeads()) {
         headIds.insert(head.name, *head.id);
     }
-    FeeGrid amounts;
+    QList<SchoolClass> rows;
     for (const SessionForm& session : state.sessions) {
-        if (!session.id) {
+        if (session.id) {
+            rows.append(repository.classes(*session.id));
+        }
+    }
+    // The grid knows classes by their keys; their rows carry the names the classes step wrote.
+    // Only offered classes are priced: the step shows no other.
+    FeeGrid amounts;
+    for (const ClassForm& form : state.classes) {
+        const auto entry = state.grid.constFind(form.key);
+        if (!form.selected || entry == state.grid.cend()) {
             continue;
         }
-        for (const SchoolClass& row : repository.classes(*session.id)) {
-            const auto entry = state.grid.constFind(row.name);
-            if (entry == state.grid.cend()) {
+        const QString name = form.storedName.value_or(form.name.trimmed());
+        for (const SchoolClass& row : rows) {
+            if (row.name != name) {
                 continue;
             }
             for (auto cell = entry->cbegin(); cell != entry->cend(); ++cell) {
@@ -201,17 +210,20 @@ void SetupController::commitGrid() {
     repository.saveFeeGrid(amounts);
 }
 
-AppSettings SetupController::settingsToWrite(const AppSettings::Changes& changes) {
+AppSettings SetupController::settingsToWrite(const AppSettings::Changes& changes,
+                                             bool progressOnly) {
     // Read again now: the backup time, the backup folder or the print settings may have been
     // changed elsewhere since the wizard opened, and must not be put back.
     const AppSettings& wizard = read().settings;
     const AppSettings stored = m_core.settingsRepositoryProvider.read()->load();
+    const bool formatWritable =
+        !progressOnly || wizard.challanNoFormat().contains(AppSettings::sequencePlaceholder());
     return stored
         .copyWith({
             .setupCompleted = wizard.setupCompleted(),
             .setupStep = wizard.setupStep(),
             .challanDueDay = wizard.challanDueDay(),
-            .challanNoFormat = wizard.challanNoFormat(),
+            .challanNoFormat = formatWritable ? wizard.challanNoFormat() : stored.challanNoFormat(),
             .fineEnabled = wizard.fineEnabled(),
             .fineAmount = wizard.fineAmount(),
             .arrearsCarryForward = wizard.arrearsCarryForward(),
@@ -224,7 +236,7 @@ AppSettings SetupController::settingsToWrite(const AppSettings::Changes& changes
 
 void SetupController::commitSettings(bool completed) {
     const AppSettings settings =
-        completed ? settingsToWrite({.setupCompleted = true}) : settingsToWrite({});
+        completed ? settingsToWrite({.setupCompleted = true}, false) : settingsToWrite({}, false);
     // Saved through the notifier, so every screen reads the new values (and the root gate
     // sees setup completed).
     m_core.appSettingsProvider.save(settings);
@@ -232,9 +244,10 @@ void SetupController::commitSettings(bool completed) {
 }
 
 void SetupController::persistProgress(int step) {
-    const AppSettings settings = settingsToWrite({.setupStep = step});
+    const AppSettings settings = settingsToWrite({.setupStep = step}, true);
     m_core.settingsRepositoryProvider.read()->save(settings);
-    change({.settings = settings});
+    // The wizard keeps what was typed, even a format kept out of this save.
+    change({.settings = settings.copyWith({.challanNoFormat = read().settings.challanNoFormat()})});
 }
 
 }  // namespace nivora

@@ -1,8 +1,11 @@
 #include "features/setup/data/setup_controller.h"
 
 #include "core/core_providers.h"
+#include "features/setup/domain/setup_amount.h"
 
 #include <QtGlobal>
+
+#include <iterator>
 
 namespace nivora {
 
@@ -99,33 +102,18 @@ void SetupController::addClass(const QString& name) {
 
 void SetupController::renameClass(const QString& key, const QString& name) {
     const SetupState& state = read();
-    const ClassForm* found = nullptr;
-    for (const ClassForm& form : state.classes) {
-        if (form.key == key) {
-            found = &form;
-        }
-    }
+    const ClassForm* found = state.classWithKey(key);
     Q_ASSERT_X(found != nullptr, "SetupController::renameClass", "no class has this key");
     if (found == nullptr) {
         return;
     }
-    // Trimmed here, once: the amounts, the checks and the written rows all use this name.
-    const QString oldName = found->name;
+    // Trimmed here, once: the checks and the written rows both use this name. The amounts are
+    // kept under the class's key, so they stay with the class whatever it is called.
     const QString newName = name.trimmed();
-    if (newName == oldName) {
+    if (newName == found->name) {
         return;
     }
-    SetupGrid grid = state.grid;
-    if (grid.contains(oldName) && !grid.contains(newName)) {
-        grid.insert(newName, grid.take(oldName));
-    }
-    QList<ClassForm> classes = state.classes;
-    for (ClassForm& form : classes) {
-        if (form.key == key) {
-            form = form.copyWith({.name = newName});
-        }
-    }
-    change({.classes = classes, .grid = grid, .clearError = true});
+    mapClass(key, [&newName](const ClassForm& form) { return form.copyWith({.name = newName}); });
 }
 
 void SetupController::toggleClass(const QString& key, bool selected) {
@@ -209,30 +197,74 @@ void SetupController::clearFeeHeadMonths(const QString& headName) {
             [](const FeeHeadForm& form) { return form.copyWith({.activeMonths = MonthSet()}); });
 }
 
-void SetupController::setGridAmount(const QString& className, const QString& headName,
+void SetupController::setGridAmount(const QString& classKey, const QString& headName,
                                     Money amount) {
-    SetupGrid grid = read().grid;
-    grid[className].insert(headName, amount);
-    change({.grid = grid, .clearError = true});
+    const SetupState& state = read();
+    SetupGrid grid = state.grid;
+    grid[classKey].insert(headName, amount);
+    QMap<QString, QString> refusals = state.amountRefusals;
+    refusals.remove(SetupState::gridCellKey(classKey, headName));
+    change({.grid = grid, .amountRefusals = refusals, .clearError = true});
 }
 
-void SetupController::applyAmountsToAllClasses(const QString& className) {
+void SetupController::enterGridAmount(const QString& classKey, const QString& headName,
+                                      const QString& text) {
+    const SetupAmount typed = SetupAmount::read(text);
+    if (typed.amount) {
+        setGridAmount(classKey, headName, *typed.amount);
+        return;
+    }
+    const ClassForm* form = read().classWithKey(classKey);
+    const QString className = form != nullptr ? form->name : classKey;
+    refuseAmount(
+        SetupState::gridCellKey(classKey, headName),
+        className + QStringLiteral(", ") + headName + QStringLiteral(": ") + typed.problem);
+}
+
+void SetupController::refuseAmount(const QString& boxKey, const QString& problem) {
+    QMap<QString, QString> refusals = read().amountRefusals;
+    refusals.insert(boxKey, problem);
+    change({.amountRefusals = refusals, .error = problem});
+}
+
+void SetupController::applyAmountsToAllClasses(const QString& classKey) {
     const SetupState& state = read();
-    if (state.grid.value(className).isEmpty()) {
+    if (state.grid.value(classKey).isEmpty()) {
         return;
     }
     SetupGrid grid = state.grid;
-    const QMap<QString, Money> amounts = grid.value(className);
+    QMap<QString, QString> refusals = state.amountRefusals;
+    const QMap<QString, Money> amounts = grid.value(classKey);
     for (const ClassForm& form : state.classes) {
-        if (form.selected) {
-            grid.insert(form.name, amounts);
+        if (!form.selected || form.key == classKey) {
+            continue;
+        }
+        grid.insert(form.key, amounts);
+        // Every box of the class shows the copied amounts now, whatever it held.
+        for (auto refusal = refusals.begin(); refusal != refusals.end();) {
+            refusal = refusal.key().startsWith(SetupState::gridCellKey(form.key, QString()))
+                          ? refusals.erase(refusal)
+                          : std::next(refusal);
         }
     }
-    change({.grid = grid});
+    change({.grid = grid, .amountRefusals = refusals});
 }
 
 void SetupController::setSettings(const AppSettings& settings) {
     change({.settings = settings, .clearError = true});
+}
+
+void SetupController::enterFineAmount(const QString& text) {
+    const SetupAmount typed = SetupAmount::read(text);
+    if (!typed.amount) {
+        refuseAmount(SetupState::fineKey(), QStringLiteral("Late fine: ") + typed.problem);
+        return;
+    }
+    QMap<QString, QString> refusals = read().amountRefusals;
+    refusals.remove(SetupState::fineKey());
+    change({.settings = read().settings.copyWith({.fineAmount = *typed.amount}),
+            .amountRefusals = refusals,
+            .clearError = true});
 }
 
 }  // namespace nivora

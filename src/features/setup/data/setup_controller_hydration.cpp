@@ -70,6 +70,7 @@ void SetupController::hydrateFromDatabase() {
             if (!byName.contains(row.name)) {
                 namesInOrder.append(row.name);
                 ClassForm form;
+                // The grid below is keyed the same way.
                 form.key = QStringLiteral("db:") + row.name;
                 form.name = row.name;
                 form.storedName = row.name;
@@ -117,7 +118,7 @@ void SetupController::hydrateFromDatabase() {
             for (auto cell = row->cbegin(); cell != row->cend(); ++cell) {
                 const auto headName = headNames.constFind(cell.key());
                 if (headName != headNames.cend()) {
-                    grid[*className].insert(*headName, *cell);
+                    grid[QStringLiteral("db:") + *className].insert(*headName, *cell);
                 }
             }
         }
@@ -126,7 +127,8 @@ void SetupController::hydrateFromDatabase() {
                 .sessions = sessionForms,
                 .classes = classes,
                 .feeHeads = feeHeads,
-                .grid = grid});
+                .grid = grid,
+                .amountRefusals = QMap<QString, QString>()});
     } catch (const AppException& error) {
         showError(QStringLiteral("Could not read what the school has set up so far: ") +
                   error.message());

@@ -12,7 +12,9 @@ SetupState SetupState::copyWith(const Changes& changes) const {
     copy.feeHeads = changes.feeHeads.value_or(feeHeads);
     copy.grid = changes.grid.value_or(grid);
     copy.settings = changes.settings.value_or(settings);
+    copy.amountRefusals = changes.amountRefusals.value_or(amountRefusals);
     copy.busy = changes.busy.value_or(busy);
+    copy.finished = changes.finished.value_or(finished);
     if (changes.error) {
         copy.error = changes.error;
     }
@@ -52,16 +54,30 @@ int SetupState::sectionCount() const {
     return count;
 }
 
-Money SetupState::amountFor(const QString& className, const QString& headName) const {
-    return grid.value(className).value(headName);
+Money SetupState::amountFor(const QString& classKey, const QString& headName) const {
+    return grid.value(classKey).value(headName);
 }
 
-Money SetupState::monthlyTotalFor(const QString& className) const {
+const ClassForm* SetupState::classWithKey(const QString& key) const {
+    for (const ClassForm& form : classes) {
+        if (form.key == key) {
+            return &form;
+        }
+    }
+    return nullptr;
+}
+
+QString SetupState::gridCellKey(const QString& classKey, const QString& headName) {
+    // A line break cannot be typed into a class or fee head name, so no two cells share a key.
+    return classKey + QLatin1Char('\n') + headName;
+}
+
+Money SetupState::monthlyTotalFor(const QString& classKey) const {
     Money total;
     for (const FeeHeadForm& head : feeHeads) {
         if (head.selected &&
             (head.kind == FeeHeadKind::tuition || head.kind == FeeHeadKind::recurring)) {
-            total = total + amountFor(className, head.name);
+            total = total + amountFor(classKey, head.name);
         }
     }
     return total;

@@ -15,8 +15,9 @@
 
 namespace nivora {
 
-// The fee amounts of the setup wizard: class name -> fee head name -> amount. Keyed by names,
-// so one entry serves every section of a class.
+// The fee amounts of the setup wizard: class key -> fee head name -> amount. Keyed by the class
+// form's key, which never changes, so renaming a class can never move or orphan another class's
+// amounts; one entry serves every section of the class, and the commit finds its rows by name.
 using SetupGrid = QMap<QString, QMap<QString, Money>>;
 
 // Everything the setup wizard shows and edits, replaced whole by every change.
@@ -37,8 +38,14 @@ struct SetupState {
     QList<FeeHeadForm> feeHeads;
     SetupGrid grid;
     AppSettings settings;
+    // The amount boxes of the step shown whose text is not an amount (a letter, a minus, a
+    // number too large): box key -> the sentence that says so. The step cannot be confirmed
+    // while it holds one; leaving the step forgets them, as its boxes show the amounts again.
+    QMap<QString, QString> amountRefusals;
     // A step is being written.
     bool busy = false;
+    // "Finish setup" has written the completion; the page is about to go.
+    bool finished = false;
     // The sentence shown in the footer's warning bar.
     std::optional<QString> error;
 
@@ -53,7 +60,9 @@ struct SetupState {
         std::optional<QList<FeeHeadForm>> feeHeads{};
         std::optional<SetupGrid> grid{};
         std::optional<AppSettings> settings{};
+        std::optional<QMap<QString, QString>> amountRefusals{};
         std::optional<bool> busy{};
+        std::optional<bool> finished{};
         std::optional<QString> error{};
         bool clearError = false;
     };
@@ -66,10 +75,17 @@ struct SetupState {
     // The sections of the selected classes, counted together.
     int sectionCount() const;
     // The grid's amount, 0 when the class or the head has none.
-    Money amountFor(const QString& className, const QString& headName) const;
+    Money amountFor(const QString& classKey, const QString& headName) const;
     // What the class pays every month: its amounts for the selected tuition and recurring
     // heads.
-    Money monthlyTotalFor(const QString& className) const;
+    Money monthlyTotalFor(const QString& classKey) const;
+    // The class with that key, or nothing.
+    const ClassForm* classWithKey(const QString& key) const;
+
+    // The key of one amount box of the fee grid in amountRefusals.
+    static QString gridCellKey(const QString& classKey, const QString& headName);
+    // The key of the late fine's box in amountRefusals.
+    static QString fineKey() { return QStringLiteral("fine"); }
 
     bool operator==(const SetupState&) const = default;
 };

@@ -68,7 +68,8 @@ void SetupFooter::follow(const SetupState& state) {
                        QStringLiteral(" of ") + QString::number(SetupState::stepCount));
     m_back->setVisible(state.step >= 1);
     m_back->setEnabled(!state.busy);
-    m_main->setEnabled(!state.busy);
+    // Once finished, the page is on its way out: a second press must not finish again.
+    m_main->setEnabled(!state.busy && !state.finished);
     if (state.busy) {
         m_main->setText(QString());
         m_main->setIcon(progressRing());

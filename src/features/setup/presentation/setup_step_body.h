@@ -15,8 +15,8 @@ class SetupStepBody : public QWidget {
     Q_OBJECT
 
 public:
-    // The body of `step`: welcome, school profile, academic session, classes, and for the
-    // later steps what each of them offers.
+    // The body of `step`: welcome, school profile, academic session, classes, fee heads, fee
+    // structure, terms, challan rules, alerts, and the summary for any other value.
     static SetupStepBody* create(int step, AppScope& scope, SetupTextControllers& texts,
                                  QWidget* parent = nullptr);
 

@@ -22,6 +22,11 @@ void SetupTextControllers::follow(QLineEdit* box, const QString& key, const QStr
     }
 }
 
+void SetupTextControllers::reset(QLineEdit* box, const QString& key, const QString& value) {
+    m_entries.remove(key);
+    follow(box, key, value);
+}
+
 void SetupTextControllers::follow(QPlainTextEdit* box, const QString& key, const QString& value) {
     if (takes(box, key, value, box->toPlainText())) {
         box->setPlainText(value);

@@ -23,6 +23,8 @@ class SetupTextControllers {
 public:
     void follow(QLineEdit* box, const QString& key, const QString& value);
     void follow(QPlainTextEdit* box, const QString& key, const QString& value);
+    // Shows `value` whatever the box holds: the stored value again after a write failed.
+    void reset(QLineEdit* box, const QString& key, const QString& value);
 
 private:
     struct Entry {

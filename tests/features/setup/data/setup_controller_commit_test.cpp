@@ -4,6 +4,7 @@
 #include "core/core_providers.h"
 #include "features/setup/data/setup_providers.h"
 #include "support/open_database.h"
+#include "support/setup_class_key.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +26,7 @@ protected:
         controller().hydrateFromDatabase();
     }
 
-    QString keyOf(const QString& name) {
-        for (const ClassForm& form : state().classes) {
-            if (form.name == name) {
-                return form.key;
-            }
-        }
-        ADD_FAILURE() << "no class " << name.toStdString();
-        return {};
-    }
+    QString keyOf(const QString& name) { return testing::setupClassKey(state(), name); }
 
     // Next pressed from step 0 until `step` is shown, with the school named on the way.
     void nextUntil(int step) {
@@ -215,7 +208,7 @@ TEST_F(SetupCommitTest, ClassesKeepTheirRowsThroughRenamesAndRemovals) {
 // year's session.
 void SetupCommitTest::checkOtherSessionLeftAlone(bool otherActive) {
     nextUntil(5);
-    controller().setGridAmount(QStringLiteral("Class 1"), QStringLiteral("Tuition Fee"),
+    controller().setGridAmount(keyOf(QStringLiteral("Class 1")), QStringLiteral("Tuition Fee"),
                                Money::fromRupees(2500));
     ASSERT_TRUE(controller().next());
     const qint64 current = *state().sessions.front().id;
@@ -230,8 +223,8 @@ void SetupCommitTest::checkOtherSessionLeftAlone(bool otherActive) {
     for (const ClassForm& form : state().classes) {
         EXPECT_NE(form.name, QStringLiteral("Old Class"));
     }
-    EXPECT_EQ(state().grid.keys(), QStringList({"Class 1"}));
-    EXPECT_EQ(state().amountFor(QStringLiteral("Class 1"), QStringLiteral("Tuition Fee")),
+    EXPECT_EQ(state().grid.keys(), QStringList({"db:Class 1"}));
+    EXPECT_EQ(state().amountFor(keyOf(QStringLiteral("Class 1")), QStringLiteral("Tuition Fee")),
               Money::fromRupees(2500));
 
     controller().goTo(2);
@@ -346,7 +339,7 @@ TEST_F(SetupCommitTest, AFailedStepWritesNothingAndItsRetryNoRowTwice) {
     database.execute(
         QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.app_settings"
                        " BEGIN SELECT RAISE(ABORT, 'disk said no'); END;"));
-    controller().setGridAmount(QStringLiteral("Class 1"), QStringLiteral("Tuition Fee"),
+    controller().setGridAmount(keyOf(QStringLiteral("Class 1")), QStringLiteral("Tuition Fee"),
                                Money(150000));
     EXPECT_FALSE(controller().next());
     EXPECT_EQ(state().error, QStringLiteral("Could not save the settings: disk said no"));
@@ -377,17 +370,33 @@ TEST_F(SetupCommitTest, FeeHeadsAndAmountsAreWrittenForEverySectionAndReadBack) 
     }
     EXPECT_EQ(scope.core().feeHeadListProvider.read().size(), 9);
 
-    const QString classOne = QStringLiteral("Class 1");
+    // Class 2 is renamed on its way through Class 1's name; each keeps its own amounts.
+    const QString classOne = keyOf(QStringLiteral("Class 1"));
+    const QString classTwo = keyOf(QStringLiteral("Class 2"));
     controller().setGridAmount(classOne, QStringLiteral("Tuition Fee"), Money::fromRupees(2000));
     controller().setGridAmount(classOne, QStringLiteral("Sports Fee"), Money());
-    ASSERT_TRUE(controller().next());
-    EXPECT_EQ(db.column(QStringLiteral("SELECT c.section || '/' || h.name || '/' || f.amount"
-                                       " FROM class_fees f JOIN classes c ON c.id = f.class_id"
-                                       " JOIN fee_heads h ON h.id = f.fee_head_id"
-                                       " ORDER BY c.section, h.sort_order;")),
-              QStringList({"A/Tuition Fee/200000", "A/Sports Fee/0", "B/Tuition Fee/200000",
-                           "B/Sports Fee/0"}));
+    controller().setGridAmount(classTwo, QStringLiteral("Tuition Fee"), Money::fromRupees(2500));
+    controller().goTo(3);
+    for (const char* typed : {"Class ", "Class 1", "Class 1A"}) {
+        controller().renameClass(classTwo, QString::fromLatin1(typed));
+    }
+    nextUntil(6);
+    EXPECT_EQ(
+        db.column(QStringLiteral("SELECT c.name || '/' || c.section || '/' || h.name || '/' ||"
+                                 " f.amount FROM class_fees f"
+                                 " JOIN classes c ON c.id = f.class_id"
+                                 " JOIN fee_heads h ON h.id = f.fee_head_id"
+                                 " ORDER BY c.sort_order, c.section, h.sort_order;")),
+        QStringList({"Class 1/A/Tuition Fee/200000", "Class 1/A/Sports Fee/0",
+                     "Class 1/B/Tuition Fee/200000", "Class 1/B/Sports Fee/0",
+                     "Class 1A/A/Tuition Fee/250000"}));
 
+    // Reopened, the amounts come back to the same classes.
+    reopen();
+    EXPECT_EQ(state().amountFor(keyOf(QStringLiteral("Class 1")), QStringLiteral("Tuition Fee")),
+              Money::fromRupees(2000));
+    EXPECT_EQ(state().amountFor(keyOf(QStringLiteral("Class 1A")), QStringLiteral("Tuition Fee")),
+              Money::fromRupees(2500));
     const SetupState before = state();
     reopen();
     EXPECT_EQ(state().feeHeads, before.feeHeads);
@@ -423,6 +432,66 @@ TEST_F(SetupCommitTest, SettingsWritesKeepWhatWasChangedElsewhere) {
     EXPECT_EQ(stored.lastBackupAt(), QStringLiteral("2026-03-15T09:59:00.000"));
     EXPECT_EQ(scope.core().appSettingsProvider.read(), stored);
     EXPECT_EQ(state().settings, stored);
+}
+
+// The challan rules and alerts are stored as chosen: a format without "{seq}" is refused on its
+// own step and never blocks an earlier one; a warning at or past critical is only pointed out.
+// "Finish setup" shows a failure, and a second press writes nothing.
+TEST_F(SetupCommitTest, ChallanRulesAlertsAndFinishAreStoredOnce) {
+    SettingsRepository& repository = *scope.core().settingsRepositoryProvider.read();
+    nextUntil(7);
+    controller().setSettings(
+        state().settings.copyWith({.challanNoFormat = QStringLiteral("CH-{yy}{mm}")}));
+    EXPECT_FALSE(controller().next());
+    EXPECT_EQ(state().error, QStringLiteral("The challan number format must contain {seq}, where "
+                                            "the running number goes."));
+    controller().goTo(2);
+    ASSERT_TRUE(controller().next()) << state().error.value_or(QString()).toStdString();
+    EXPECT_EQ(repository.load().challanNoFormat(), AppSettings::defaultChallanNoFormat());
+    EXPECT_EQ(repository.load().setupStep(), 3);
+    EXPECT_EQ(state().settings.challanNoFormat(), QStringLiteral("CH-{yy}{mm}"))
+        << "what was typed stays in the wizard";
+
+    nextUntil(7);
+    controller().setSettings(
+        state().settings.copyWith({.challanDueDay = 28,
+                                   .challanNoFormat = QStringLiteral("CH-{yy}{mm}-{seq}"),
+                                   .fineEnabled = true,
+                                   .arrearsCarryForward = false}));
+    controller().enterFineAmount(QStringLiteral("150"));
+    ASSERT_TRUE(controller().next());
+    controller().setSettings(
+        state().settings.copyWith({.alertWarningDays = 120, .alertCriticalDays = 90}));
+    EXPECT_EQ(controller().validate(8), std::nullopt);
+    ASSERT_TRUE(controller().next());
+    const AppSettings stored = repository.load();
+    EXPECT_EQ(stored.challanNoFormat(), QStringLiteral("CH-{yy}{mm}-{seq}"));
+    EXPECT_EQ(stored.challanDueDay(), 28);
+    EXPECT_EQ(stored.fineAmount(), Money::fromRupees(150));
+    EXPECT_TRUE(stored.fineEnabled());
+    EXPECT_FALSE(stored.arrearsCarryForward());
+    EXPECT_EQ(stored.alertWarningDays(), 120);
+    EXPECT_EQ(stored.alertCriticalDays(), 90);
+    EXPECT_FALSE(stored.setupCompleted());
+
+    // Finish: a failed write is shown and can be tried again; a second press writes nothing.
+    Database& database = db.database();
+    const QString refuse = QStringLiteral(
+        "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.app_settings"
+        " BEGIN SELECT RAISE(ABORT, 'disk said no'); END;");
+    database.execute(refuse);
+    EXPECT_FALSE(controller().finish());
+    EXPECT_EQ(state().error, QStringLiteral("Could not save the settings: disk said no"));
+    EXPECT_FALSE(state().busy);
+    EXPECT_FALSE(state().finished);
+    EXPECT_FALSE(repository.load().setupCompleted());
+    database.execute(QStringLiteral("DROP TRIGGER temp.refuse;"));
+    EXPECT_TRUE(controller().finish());
+    EXPECT_TRUE(state().finished);
+    EXPECT_TRUE(repository.load().setupCompleted());
+    database.execute(refuse);
+    EXPECT_FALSE(controller().finish()) << "pressed again";
+    EXPECT_FALSE(state().error.has_value()) << "the second press wrote nothing";
 }
 
 TEST_F(SetupCommitTest, ARefusedWriteShowsItsSentence) {

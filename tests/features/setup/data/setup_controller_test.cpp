@@ -131,6 +131,9 @@ TEST_F(SetupControllerTest, EachStepRefusesWithItsSentence) {
 
     wizard.setSettings(state().settings.copyWith({.challanNoFormat = QStringLiteral("  ")}));
     EXPECT_EQ(refusal(7), QStringLiteral("Enter a challan number format."));
+    wizard.setSettings(state().settings.copyWith({.challanNoFormat = QStringLiteral("CH-{mm}")}));
+    EXPECT_EQ(refusal(7), QStringLiteral("The challan number format must contain {seq}, where "
+                                         "the running number goes."));
     for (const int step : {0, 5, 6, 8, 9}) {
         EXPECT_EQ(refusal(step), QString()) << step;
     }
@@ -228,21 +231,89 @@ TEST_F(SetupControllerTest, ClassesAndSectionsRefuseDuplicatesIgnoringCase) {
     EXPECT_EQ(classNamed(QStringLiteral("Class 1")).sessionIndex, 1);
 }
 
-TEST_F(SetupControllerTest, RenamingAClassCarriesItsAmountsUnderTheTrimmedName) {
+// The name box reports every keystroke; on its way to "Class 1A", Class 2 is called "Class 1"
+// for a moment. Amounts are kept by the class, so neither class's amounts move.
+TEST_F(SetupControllerTest, RenamingAClassThroughAnotherClassesNameMovesNoAmounts) {
     SetupController& wizard = controller();
-    const Money tuition = Money::fromRupees(2000);
-    wizard.setGridAmount(QStringLiteral("Class 1"), QStringLiteral("Tuition Fee"), tuition);
-    wizard.renameClass(keyOf(QStringLiteral("Class 1")), QStringLiteral("Grade 1 "));
-    EXPECT_EQ(classNamed(QStringLiteral("Grade 1")).key, QStringLiteral("preset:Class 1"));
-    EXPECT_EQ(state().amountFor(QStringLiteral("Grade 1"), QStringLiteral("Tuition Fee")), tuition);
-    EXPECT_FALSE(state().grid.contains(QStringLiteral("Class 1")));
+    const QString classOne = keyOf(QStringLiteral("Class 1"));
+    const QString classTwo = keyOf(QStringLiteral("Class 2"));
+    const QString tuition = QStringLiteral("Tuition Fee");
+    wizard.setGridAmount(classOne, tuition, Money::fromRupees(2000));
+    wizard.setGridAmount(classTwo, tuition, Money::fromRupees(2500));
+    for (const char* typed : {"Class ", "Class 1", "Class 1A", " Class 1A "}) {
+        wizard.renameClass(classTwo, QString::fromLatin1(typed));
+        EXPECT_EQ(state().amountFor(classOne, tuition), Money::fromRupees(2000)) << typed;
+        EXPECT_EQ(state().amountFor(classTwo, tuition), Money::fromRupees(2500)) << typed;
+    }
+    EXPECT_EQ(classNamed(QStringLiteral("Class 1A")).key, classTwo);
+    EXPECT_EQ(state().monthlyTotalFor(classTwo), Money::fromRupees(2500));
+    EXPECT_EQ(state().grid.size(), 2);
+}
 
-    // A name that already has amounts keeps them; the renamed class's stay where they were.
-    wizard.setGridAmount(QStringLiteral("Class 2"), QStringLiteral("Tuition Fee"), Money(100));
-    wizard.renameClass(keyOf(QStringLiteral("Grade 1")), QStringLiteral("Class 2"));
-    EXPECT_EQ(state().amountFor(QStringLiteral("Class 2"), QStringLiteral("Tuition Fee")),
-              Money(100));
-    EXPECT_EQ(state().amountFor(QStringLiteral("Grade 1"), QStringLiteral("Tuition Fee")), tuition);
+// Every box reads its text through Money's one reading: nothing typed is dropped to make it
+// fit, and a text that is not an amount keeps the amount before it and the step unconfirmed.
+TEST_F(SetupControllerTest, AmountBoxesReadWholeTextsAndRefuseTheRest) {
+    SetupController& wizard = controller();
+    const QString classOne = keyOf(QStringLiteral("Class 1"));
+    const QString tuition = QStringLiteral("Tuition Fee");
+    const QString tooLarge = QStringLiteral("An amount cannot be more than Rs. 100,000,000/-.");
+    struct Case {
+        const char* text;
+        qint64 paisa;     // the cell afterwards
+        QString problem;  // what the footer says; empty when the text was taken
+    };
+    const QList<Case> cases = {
+        {"1500", 150000, {}},
+        {"1,500.50", 150050, {}},
+        {" 2,000 ", 200000, {}},
+        {".5", 50, {}},
+        {"", 0, {}},
+        {"1200", 120000, {}},
+        {"-500", 120000, QStringLiteral("An amount cannot be below zero.")},
+        {"-0.001", 120000, QStringLiteral("An amount cannot be below zero.")},
+        {"15a0", 120000,
+         QStringLiteral("\"15a0\" is not an amount. Type rupees, such as 1500 or 1,500.50.")},
+        {"Rs 1500", 120000,
+         QStringLiteral("\"Rs 1500\" is not an amount. Type rupees, such as 1500 or 1,500.50.")},
+        {"12.5.0", 120000,
+         QStringLiteral("\"12.5.0\" is not an amount. Type rupees, such as 1500 or 1,500.50.")},
+        {"100000001", 120000, tooLarge},
+        {"99999999999999999999", 120000, tooLarge},
+        {"100,000,000", 10000000000, {}},
+    };
+    for (const Case& c : cases) {
+        wizard.enterGridAmount(classOne, tuition, QString::fromLatin1(c.text));
+        EXPECT_EQ(state().amountFor(classOne, tuition), Money(c.paisa)) << c.text;
+        const QString shown =
+            c.problem.isEmpty() ? QString() : QStringLiteral("Class 1, Tuition Fee: ") + c.problem;
+        EXPECT_EQ(state().error.value_or(QString()), shown) << c.text;
+        EXPECT_EQ(wizard.validate(5).value_or(QString()), shown) << c.text;
+    }
+
+    // A refused box keeps Next from writing the amount before it; leaving the step forgets it.
+    wizard.enterGridAmount(classOne, tuition, QStringLiteral("-1"));
+    wizard.set(state().copyWith({.step = 5}));
+    EXPECT_FALSE(wizard.next());
+    EXPECT_EQ(state().step, 5);
+    wizard.back();
+    EXPECT_EQ(wizard.validate(5), std::nullopt);
+
+    // "Copy to all" gives every other offered class the amounts, mending its refused boxes.
+    const QString nursery = keyOf(QStringLiteral("Nursery"));
+    wizard.enterGridAmount(nursery, tuition, QStringLiteral("x"));
+    wizard.applyAmountsToAllClasses(classOne);
+    EXPECT_EQ(state().amountFor(nursery, tuition), Money::fromRupees(100'000'000));
+    EXPECT_EQ(wizard.validate(5), std::nullopt);
+
+    // The late fine reads the same way; an emptied box is no fine.
+    wizard.enterFineAmount(QStringLiteral("150.75"));
+    EXPECT_EQ(state().settings.fineAmount(), Money(15075));
+    wizard.enterFineAmount(QStringLiteral("-5"));
+    EXPECT_EQ(state().settings.fineAmount(), Money(15075));
+    EXPECT_EQ(wizard.validate(7), QStringLiteral("Late fine: An amount cannot be below zero."));
+    wizard.enterFineAmount(QString());
+    EXPECT_EQ(state().settings.fineAmount(), Money());
+    EXPECT_EQ(wizard.validate(7), std::nullopt);
 }
 
 TEST_F(SetupControllerTest, FeeHeadsAndTheGridFollowTheirEdits) {
@@ -266,22 +337,23 @@ TEST_F(SetupControllerTest, FeeHeadsAndTheGridFollowTheirEdits) {
     EXPECT_EQ(headNamed(QStringLiteral("Sports Fee")).shortCode, QStringLiteral("sp "));
 
     // Tuition and recurring heads count towards the month; one-time heads do not.
-    const QString one = QStringLiteral("Class 1");
+    const QString one = keyOf(QStringLiteral("Class 1"));
     wizard.setGridAmount(one, QStringLiteral("Tuition Fee"), Money::fromRupees(2000));
     wizard.setGridAmount(one, QStringLiteral("Hostel"), Money::fromRupees(300));
     wizard.setGridAmount(one, QStringLiteral("Admission Fee"), Money::fromRupees(5000));
     EXPECT_EQ(state().monthlyTotalFor(one), Money::fromRupees(2300));
 
-    wizard.toggleClass(keyOf(QStringLiteral("Class 3")), false);
-    wizard.setGridAmount(QStringLiteral("Class 3"), QStringLiteral("Van Fee"), Money(5));
-    wizard.applyAmountsToAllClasses(QStringLiteral("Class 12"));
-    EXPECT_EQ(state().amountFor(QStringLiteral("Class 2"), QStringLiteral("Tuition Fee")), Money())
+    const QString three = keyOf(QStringLiteral("Class 3"));
+    wizard.toggleClass(three, false);
+    wizard.setGridAmount(three, QStringLiteral("Van Fee"), Money(5));
+    wizard.applyAmountsToAllClasses(keyOf(QStringLiteral("Class 12")));
+    EXPECT_EQ(state().amountFor(keyOf(QStringLiteral("Class 2")), QStringLiteral("Tuition Fee")),
+              Money())
         << "a class without amounts copies nothing";
     wizard.applyAmountsToAllClasses(one);
-    EXPECT_EQ(state().amountFor(QStringLiteral("Nursery"), QStringLiteral("Tuition Fee")),
+    EXPECT_EQ(state().amountFor(keyOf(QStringLiteral("Nursery")), QStringLiteral("Tuition Fee")),
               Money::fromRupees(2000));
-    EXPECT_EQ(state().grid.value(QStringLiteral("Class 3")).size(), 1)
-        << "an unticked class keeps its own amounts";
+    EXPECT_EQ(state().grid.value(three).size(), 1) << "an unticked class keeps its own amounts";
 }
 
 }  // namespace

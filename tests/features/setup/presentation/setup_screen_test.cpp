@@ -22,6 +22,7 @@
 #include "features/setup/presentation/setup_session_step.h"
 #include "features/setup/presentation/setup_step_rail.h"
 #include "features/setup/presentation/setup_submit_box.h"
+#include "features/setup/presentation/wizard_keys.h"
 #include "support/open_database.h"
 
 #include <gtest/gtest.h>
@@ -59,21 +60,10 @@ protected:
     SetupController& controller() { return scope.setup().setupControllerProvider; }
     const SetupState& state() { return controller().state(); }
 
-    static QWidget* focused() { return QApplication::focusWidget(); }
-
-    // Keys as the user presses them: to whatever has the keyboard.
-    static void press(Qt::Key key) {
-        ASSERT_NE(focused(), nullptr);
-        QTest::keyClick(focused(), key);
-    }
-    static void type(const QString& text) { QTest::keyClicks(focused(), text); }
-    // Tab until `target` has the keyboard (at most a screenful of fields).
-    static bool tabTo(QWidget* target) {
-        for (int count = 0; count < 40 && focused() != target; ++count) {
-            press(Qt::Key_Tab);
-        }
-        return focused() == target;
-    }
+    static QWidget* focused() { return testing::focused(); }
+    static void press(Qt::Key key) { testing::press(key); }
+    static void type(const QString& text) { testing::type(text); }
+    static bool tabTo(QWidget* target) { return testing::tabTo(target); }
 
     static QString bar(SetupScreen& screen) {
         InfoBar* error = screen.footer()->errorBar();
@@ -81,26 +71,8 @@ protected:
     }
 
     // Light and dark pictures of the page as it stands, for looking at.
-    void photograph(SetupScreen& screen, const QString& name) {
-        const QString folder =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/setup_screens");
-        QDir().mkpath(folder);
-        const QPointer<QWidget> hadFocus = focused();
-        for (const bool dark : {false, true}) {
-            (dark ? AppTheme::dark() : AppTheme::light()).apply(*qApp);
-            QApplication::processEvents();
-            screen.grab().save(folder + QLatin1Char('/') + name +
-                               (dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png")));
-        }
-        AppTheme::light().apply(*qApp);
-        // Restyling the application can take the window's activation away offscreen.
-        if (QApplication::activeWindow() != &screen) {
-            screen.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&screen));
-            if (hadFocus) {
-                hadFocus->setFocus();
-            }
-        }
+    static void photograph(SetupScreen& screen, const QString& name) {
+        testing::photograph(screen, name);
     }
 
     testing::OpenDatabase db;
