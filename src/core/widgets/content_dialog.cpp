@@ -207,6 +207,20 @@ void ContentDialog::setBusy(bool busy) {
     refreshButtons();
 }
 
+bool ContentDialog::confirm(QWidget* parent, const QString& title, const QString& text,
+                            const QString& yes, const QString& no, int maximumWidth) {
+    ContentDialog question(parent);
+    question.setTitle(title);
+    question.setMaximumDialogWidth(maximumWidth);
+    auto* body = new ThemedLabel(text, TextStyle::body, ThemeColor::text);
+    body->setWordWrap(true);
+    question.setBody(body);
+    question.setPrimaryButton(yes);
+    question.setCloseButton(no);
+    QObject::connect(&question, &ContentDialog::primaryClicked, &question, &QDialog::accept);
+    return question.exec() == QDialog::Accepted;
+}
+
 bool ContentDialog::attempt(const QString& failTitle, const std::function<void()>& write) {
     if (m_busy) {
         return false;
