@@ -2,9 +2,11 @@
 
 #include "core/theme/app_theme.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStackedWidget>
-#include <QStyleOptionFocusRect>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -62,13 +64,29 @@ protected:
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(colors.accent);
                 painter.drawRoundedRect(line, 1.5, 1.5);
-                if (hasFocus()) {
+                if (hasFocus() && m_keyboardFocus) {
                     painter.setPen(QPen(colors.text, 1));
                     painter.setBrush(Qt::NoBrush);
                     painter.drawRoundedRect(QRectF(box).adjusted(1.5, 3.5, -1.5, -4.5), 4, 4);
                 }
             }
         }
+    }
+
+    // The focus ring shows only when the row was reached with the keyboard.
+    void focusInEvent(QFocusEvent* event) override {
+        m_keyboardFocus = event->reason() == Qt::TabFocusReason ||
+                          event->reason() == Qt::BacktabFocusReason ||
+                          event->reason() == Qt::ShortcutFocusReason;
+        QTabBar::focusInEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        m_keyboardFocus = true;
+        QTabBar::keyPressEvent(event);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        m_keyboardFocus = false;
+        QTabBar::mousePressEvent(event);
     }
 
     void leaveEvent(QEvent* event) override {
@@ -79,6 +97,9 @@ protected:
         QTabBar::mouseMoveEvent(event);
         update();
     }
+
+private:
+    bool m_keyboardFocus = false;
 };
 
 }  // namespace

@@ -8,7 +8,9 @@
 namespace nivora {
 
 SettingSaver::SettingSaver(AppSettingsNotifier& settings, QObject* parent)
-    : QObject(parent), m_settings(settings) {}
+    : QObject(parent), m_settings(settings) {
+    connect(&m_settings, &ProviderBase::changed, this, &SettingSaver::settingsChanged);
+}
 
 const AppSettings& SettingSaver::current() const {
     return m_settings.read();

@@ -32,6 +32,8 @@ public:
     static QString sentenceFor(const std::exception& error);
 
 Q_SIGNALS:
+    // The stored settings changed, through this saver or anywhere else.
+    void settingsChanged();
     void saved();
     void failed(const QString& sentence);
 

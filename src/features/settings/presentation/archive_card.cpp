@@ -69,7 +69,6 @@ ArchiveCard::ArchiveCard(CoreProviders& core, FeeProviders& fees, QWidget* paren
       m_archivedLines(new LineList(6)) {
     m_message->setClosable(true);
     m_message->setLongLayout(true);
-    m_message->hide();
     m_notReady->setLongLayout(true);
     m_notReady->setClosable(false);
     m_session->setPlaceholderText(QStringLiteral("Choose a session"));
@@ -88,18 +87,27 @@ ArchiveCard::ArchiveCard(CoreProviders& core, FeeProviders& fees, QWidget* paren
         new ThemedLabel(QStringLiteral("Already archived"), TextStyle::bodyStrong));
     archivedColumn->addWidget(m_archivedLines);
 
+    // Each part carries the space above it, so a hidden part leaves no gap.
+    m_previewPart = new QWidget;
+    auto* previewColumn = new QVBoxLayout(m_previewPart);
+    previewColumn->setContentsMargins(0, 12, 0, 0);
+    previewColumn->setSpacing(8);
+    previewColumn->addWidget(m_preview);
+    previewColumn->addWidget(m_archive, 0, Qt::AlignLeft);
+    previewColumn->addWidget(m_notReady);
+
+    m_messagePart = new QWidget;
+    auto* messageColumn = new QVBoxLayout(m_messagePart);
+    messageColumn->setContentsMargins(0, 0, 0, 12);
+    messageColumn->addWidget(m_message);
+
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(m_message);
-    column->addSpacing(12);
+    column->addWidget(m_messagePart);
     column->addWidget(new LabelledField(QStringLiteral("Session"), m_session), 0, Qt::AlignLeft);
-    column->addSpacing(12);
-    column->addWidget(m_preview);
-    column->addSpacing(8);
-    column->addWidget(m_archive, 0, Qt::AlignLeft);
-    column->addWidget(m_notReady);
+    column->addWidget(m_previewPart);
     column->addWidget(m_archived);
     setChild(body);
 
@@ -136,12 +144,11 @@ void ArchiveCard::showPreview() {
         m_message->show(message->isError ? InfoBarSeverity::error : InfoBarSeverity::success,
                         message->isError ? QStringLiteral("Cannot archive") : QStringLiteral("Done"),
                         message->text);
-    } else {
-        m_message->hide();
     }
+    m_messagePart->setVisible(message.has_value());
 
     const std::optional<ArchivePreview>& preview = m_model.preview();
-    m_preview->setVisible(preview.has_value());
+    m_previewPart->setVisible(preview.has_value());
     m_archive->setVisible(preview && m_model.canArchive());
     m_notReady->setVisible(preview && !m_model.canArchive());
     if (!preview) {
@@ -204,7 +211,7 @@ void ArchiveCard::archive() {
         return;
     }
     m_model.startArchive();
-    m_message->hide();
+    m_messagePart->hide();
     ProgressRing::setBusy(*m_archive, true, archiveText);
     m_model.archive();
     ProgressRing::setBusy(*m_archive, false, archiveText);

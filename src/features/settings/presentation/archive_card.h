@@ -41,6 +41,8 @@ private:
     ArchiveCardModel m_model;
     InfoBar* m_message;
     QComboBox* m_session;
+    QWidget* m_messagePart = nullptr;
+    QWidget* m_previewPart = nullptr;
     QWidget* m_preview;
     LineList* m_figures;
     QPushButton* m_archive;

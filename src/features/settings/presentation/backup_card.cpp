@@ -117,7 +117,7 @@ BackupCard::BackupCard(CoreProviders& core, SettingSaver& saver, QWidget* parent
     folderField->addLayout(folderRow);
     folderField->addWidget(m_folderLine);
     column->addLayout(folderField);
-    column->addWidget(m_auto);
+    column->addWidget(m_auto, 0, Qt::AlignLeft);
     column->addLayout(keepRow);
     column->addWidget(m_last);
     column->addSpacing(6);

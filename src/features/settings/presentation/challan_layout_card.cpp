@@ -95,6 +95,7 @@ ChallanLayoutCard::ChallanLayoutCard(SettingSaver& saver, QWidget* parent)
         m_footer->setText(m_saver.current().challanFooterNote());
     } catch (const std::exception&) {
     }
+    connect(&m_saver, &SettingSaver::settingsChanged, this, &ChallanLayoutCard::reload);
     reload();
 }
 

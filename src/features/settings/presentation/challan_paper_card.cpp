@@ -27,6 +27,7 @@ ChallanPaperCard::ChallanPaperCard(SettingSaver& saver, QWidget* parent)
             reload();
         }
     });
+    connect(&m_saver, &SettingSaver::settingsChanged, this, &ChallanPaperCard::reload);
     reload();
 }
 
