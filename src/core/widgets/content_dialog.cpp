@@ -184,17 +184,28 @@ void ContentDialog::setPrimaryEnabled(bool enabled) {
 
 void ContentDialog::showError(const QString& title, const QString& message) {
     m_errorBar->show(InfoBarSeverity::error, title, message);
-    // An open dialog grows by the bar rather than hiding part of its form under a scroll.
-    if (isVisible()) {
-        // The bar has only just been shown: the layout learns of it now, not at the next pass.
-        layout()->invalidate();
-        const int needed = qMax(layout()->hasHeightForWidth()
-                                    ? layout()->totalHeightForWidth(width())
-                                    : layout()->totalSizeHint().height(),
-                                minimumSizeHint().height());
-        if (needed > height()) {
-            resize(width(), needed);
-        }
+    growToContent();
+}
+
+void ContentDialog::growToContent() {
+    if (!isVisible()) {
+        return;
+    }
+    // What has only just been shown is learnt now, not at the next pass of the layouts: every
+    // layout, nested ones included, forgets the heights it worked out.
+    if (m_body && m_body->layout()) {
+        m_body->layout()->invalidate();
+    }
+    m_scroll->updateGeometry();
+    for (QLayout* nested : findChildren<QLayout*>()) {
+        nested->invalidate();
+    }
+    layout()->invalidate();
+    const int needed = qMax(layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                          : layout()->totalSizeHint().height(),
+                            minimumSizeHint().height());
+    if (needed > height()) {
+        resize(width(), needed);
     }
 }
 

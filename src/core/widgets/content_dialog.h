@@ -44,6 +44,10 @@ public:
     // Whether the primary action may run now (a form that is not complete yet); busy wins.
     void setPrimaryEnabled(bool enabled);
 
+    // An open dialog whose body has grown (a field shown, an error) grows with it rather than
+    // hiding part of its form under a scroll, as far as the screen allows.
+    void growToContent();
+
     InfoBar* errorBar() const { return m_errorBar; }
     void showError(const QString& title, const QString& message);
     void clearError();

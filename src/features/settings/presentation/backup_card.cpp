@@ -75,13 +75,13 @@ BackupCard::BackupCard(CoreProviders& core, SettingSaver& saver, QWidget* parent
     m_backUp->setProperty("accent", true);
     setTrailing(m_backUp);
 
-    auto* cancelRestore = new QPushButton(QStringLiteral("Cancel restore"));
-    m_pending->setAction(cancelRestore);
     for (InfoBar* bar : {m_pending, m_message, m_onlyHere}) {
         bar->setLongLayout(true);
         bar->setClosable(false);
         bar->hide();
     }
+    auto* cancelRestore = new QPushButton(QStringLiteral("Cancel restore"));
+    m_pending->setAction(cancelRestore);
     m_message->setClosable(true);
     m_folderLine->setWordWrap(true);
 

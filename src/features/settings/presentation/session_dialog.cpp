@@ -92,9 +92,8 @@ SessionDialog::SessionDialog(CoreProviders& core, std::optional<Session> existin
         auto* increase = new QVBoxLayout(m_increase);
         increase->setContentsMargins(0, 12, 0, 0);
         increase->setSpacing(4);
-        increase->addWidget(
-            new LabelledField(QStringLiteral("Increase copied fees by (%)"), m_percentage), 0,
-            Qt::AlignLeft);
+        increase->addWidget(new ThemedLabel(QStringLiteral("Increase copied fees by (%)")));
+        increase->addWidget(m_percentage, 0, Qt::AlignLeft);
         increase->addWidget(new ThemedLabel(QStringLiteral("Leave at 0 to keep last year's "
                                                            "amounts."),
                                             TextStyle::caption, ThemeColor::textTertiary));
@@ -137,8 +136,9 @@ SessionDialog::SessionDialog(CoreProviders& core, std::optional<Session> existin
 
 void SessionDialog::follow() {
     m_run->setText(m_editor.runText());
-    if (m_increase != nullptr) {
+    if (m_increase != nullptr && m_increase->isVisibleTo(this) != m_editor.source().has_value()) {
         m_increase->setVisible(m_editor.source().has_value());
+        growToContent();
     }
 }
 
