@@ -54,8 +54,8 @@ protected:
             if (hovered && !chosen) {
                 painter.fillRect(box.adjusted(2, 4, -2, -4), colors.hoverFill);
             }
-            painter.setFont(AppTheme::current().font(chosen ? TextStyle::bodyStrong
-                                                            : TextStyle::body));
+            painter.setFont(
+                AppTheme::current().font(chosen ? TextStyle::bodyStrong : TextStyle::body));
             painter.setPen(chosen ? colors.text : colors.textSecondary);
             painter.drawText(box, Qt::AlignCenter, tabText(index));
             if (chosen) {

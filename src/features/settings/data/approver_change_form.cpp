@@ -46,8 +46,9 @@ QString ApproverChangeForm::mainLabel() const {
 
 QString ApproverChangeForm::removeText() const {
     return (m_target ? m_target->name() : QString()) +
-           QStringLiteral(" will no longer be able to approve a void. Voids they already "
-                          "approved keep their name.");
+           QStringLiteral(
+               " will no longer be able to approve a void. Voids they already "
+               "approved keep their name.");
 }
 
 QString ApproverChangeForm::newPinLabel() const {

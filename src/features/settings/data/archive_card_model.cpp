@@ -3,8 +3,8 @@
 #include "core/core_providers.h"
 #include "core/database/archive_service.h"
 #include "core/fmt.h"
-#include "features/settings/data/failure_sentence.h"
 #include "features/fees/data/refresh_fees.h"
+#include "features/settings/data/failure_sentence.h"
 
 #include <QDir>
 
@@ -52,7 +52,8 @@ void ArchiveCardModel::choose(qint64 sessionId) {
     try {
         m_preview = service().preview(sessionId);
     } catch (const std::exception& error) {
-        m_message = Message{failureSentence(error, QStringLiteral("Could not read this session: ")), true};
+        m_message =
+            Message{failureSentence(error, QStringLiteral("Could not read this session: ")), true};
     }
 }
 
@@ -79,15 +80,16 @@ QList<ArchiveCardModel::Figure> ArchiveCardModel::figures(const ArchivePreview& 
 }
 
 QString ArchiveCardModel::confirmTitle() const {
-    const QString name = m_preview && !m_preview->name.isEmpty() ? m_preview->name
-                                                                 : QStringLiteral("this session");
+    const QString name =
+        m_preview && !m_preview->name.isEmpty() ? m_preview->name : QStringLiteral("this session");
     return QStringLiteral("Archive %1?").arg(name);
 }
 
 QString ArchiveCardModel::confirmText() const {
-    return QStringLiteral("Its %1 challans and %2 payments move into a separate file. Reports "
-                          "still include them. This cannot be undone from inside the app, so "
-                          "take a backup first if you are unsure.")
+    return QStringLiteral(
+               "Its %1 challans and %2 payments move into a separate file. Reports "
+               "still include them. This cannot be undone from inside the app, so "
+               "take a backup first if you are unsure.")
         .arg(m_preview ? m_preview->challans : 0)
         .arg(m_preview ? m_preview->payments : 0);
 }
@@ -106,11 +108,11 @@ void ArchiveCardModel::archive() {
         const ArchivedSession archived = service().archive(*m_chosen);
         m_chosen.reset();
         m_preview.reset();
-        m_message = Message{QStringLiteral("Archived to ") +
-                                QDir::toNativeSeparators(archived.filePath),
-                            false};
+        m_message = Message{
+            QStringLiteral("Archived to ") + QDir::toNativeSeparators(archived.filePath), false};
     } catch (const std::exception& error) {
-        m_message = Message{failureSentence(error, QStringLiteral("Could not archive this session: ")), true};
+        m_message = Message{
+            failureSentence(error, QStringLiteral("Could not archive this session: ")), true};
     }
     // Also after a failure: a failed run may still have marked or removed rows.
     refreshFees(m_fees);
@@ -120,8 +122,8 @@ void ArchiveCardModel::archive() {
 }
 
 QString ArchiveCardModel::archivedRowText(const ArchivedSession& archived) {
-    QString text = archived.name + separator + QStringLiteral("archived ") +
-                   Fmt::date(archived.archivedAt);
+    QString text =
+        archived.name + separator + QStringLiteral("archived ") + Fmt::date(archived.archivedAt);
     if (!archived.fileExists()) {
         text += separator + QStringLiteral("file missing");
     }

@@ -4,6 +4,7 @@
 #include "core/database/archive_preview.h"
 #include "core/database/archived_session.h"
 #include "core/state/provider.h"
+#include "features/settings/domain/card_message.h"
 
 #include <QList>
 #include <QString>
@@ -22,12 +23,7 @@ class FeeProviders;
 // sessions already archived with their files. Every failure ends as the card's message.
 class ArchiveCardModel {
 public:
-    struct Message {
-        QString text;
-        bool isError = false;
-
-        bool operator==(const Message&) const = default;
-    };
+    using Message = CardMessage;
     struct Figure {
         QString label;
         QString value;

@@ -67,9 +67,10 @@ QString BackupCardModel::rowText(const BackupFile& backup) {
 }
 
 QString BackupCardModel::restoreQuestion(const BackupFile& backup) {
-    return QStringLiteral("This will replace all current data with the backup from %1. It takes "
-                          "effect the next time you open the app. Anything entered since that "
-                          "backup will be lost.")
+    return QStringLiteral(
+               "This will replace all current data with the backup from %1. It takes "
+               "effect the next time you open the app. Anything entered since that "
+               "backup will be lost.")
         .arg(Fmt::date(backup.modified()));
 }
 
@@ -109,14 +110,15 @@ void BackupCardModel::backUpNow() {
     m_busy = true;
     try {
         const AppSettings settings = m_saver.current();
-        const BackupFile made = service().backupNow(settings.backupDirectory(),
-                                                    settings.autoBackupKeep());
+        const BackupFile made =
+            service().backupNow(settings.backupDirectory(), settings.autoBackupKeep());
         // A time that cannot be stored is said by the page; the backup itself is made.
         m_saver.save({.lastBackupAt = Fmt::stamp(m_core.clock())});
         refresh();
         m_message = Message{QStringLiteral("Backup saved: ") + made.name(), false};
     } catch (const std::exception& error) {
-        m_message = Message{failureSentence(error, QStringLiteral("The backup could not be made: ")), true};
+        m_message =
+            Message{failureSentence(error, QStringLiteral("The backup could not be made: ")), true};
     }
     m_busy = false;
 }
@@ -126,7 +128,8 @@ bool BackupCardModel::stageRestore(const BackupFile& backup) {
         service().stageRestore(backup.file());
         return true;
     } catch (const std::exception& error) {
-        m_message = Message{failureSentence(error, QStringLiteral("The backup could not be staged: ")), true};
+        m_message = Message{
+            failureSentence(error, QStringLiteral("The backup could not be staged: ")), true};
         return false;
     }
 }
@@ -135,20 +138,23 @@ void BackupCardModel::cancelPendingRestore() {
     try {
         service().cancelPendingRestore();
     } catch (const std::exception& error) {
-        m_message = Message{failureSentence(error, QStringLiteral("The staged restore could not be cancelled: ")), true};
+        m_message = Message{
+            failureSentence(error, QStringLiteral("The staged restore could not be cancelled: ")),
+            true};
     }
 }
 
 void BackupCardModel::revealFolder() {
     try {
         if (!service().revealFolder(storedFolder())) {
-            m_message = Message{QStringLiteral("No program on this PC could open the folder %1.")
-                                    .arg(QDir::toNativeSeparators(
-                                        service().backupDir(storedFolder()))),
-                                true};
+            m_message =
+                Message{QStringLiteral("No program on this PC could open the folder %1.")
+                            .arg(QDir::toNativeSeparators(service().backupDir(storedFolder()))),
+                        true};
         }
     } catch (const std::exception& error) {
-        m_message = Message{failureSentence(error, QStringLiteral("The folder could not be opened: ")), true};
+        m_message = Message{
+            failureSentence(error, QStringLiteral("The folder could not be opened: ")), true};
     }
 }
 

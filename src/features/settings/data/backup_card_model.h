@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/backup_file.h"
+#include "features/settings/domain/card_message.h"
 
 #include <QList>
 #include <QString>
@@ -20,13 +21,7 @@ class SettingSaver;
 // message; every failure ends there as a sentence, none is passed on.
 class BackupCardModel {
 public:
-    // The last result of a long action, shown until it is closed.
-    struct Message {
-        QString text;
-        bool isError = false;
-
-        bool operator==(const Message&) const = default;
-    };
+    using Message = CardMessage;
 
     // At most this many backups are listed, newest first.
     static constexpr int listedBackups = 12;

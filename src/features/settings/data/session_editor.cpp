@@ -108,11 +108,10 @@ QString SessionEditor::save() {
     }
     // The session and its copied structure are one write: a copy that fails takes the new
     // session with it, so nothing is left half made and the same name can be tried again.
-    const int copied =
-        writeInTransaction<AcademicsException>(m_core.database(), explain, [&] {
-            const qint64 id = academics.upsertSession(session);
-            return m_source ? academics.cloneStructureInto(m_percentage, *m_source, id) : -1;
-        });
+    const int copied = writeInTransaction<AcademicsException>(m_core.database(), explain, [&] {
+        const qint64 id = academics.upsertSession(session);
+        return m_source ? academics.cloneStructureInto(m_percentage, *m_source, id) : -1;
+    });
     QString message = QStringLiteral("Created ") + session.label();
     if (copied >= 0) {
         message += QStringLiteral(" with %1 classes copied over").arg(copied);

@@ -19,8 +19,8 @@ QList<SchoolSummary::Line> SchoolSummary::lines(const SchoolProfile& profile,
         {QStringLiteral("Challan numbers"), settings.challanNoFormat()},
         {QStringLiteral("Due date"),
          QStringLiteral("Day %1 of each month").arg(settings.challanDueDay())},
-        {QStringLiteral("Late fine"), settings.fineEnabled() ? settings.fineAmount().format()
-                                                             : QStringLiteral("Not charged")},
+        {QStringLiteral("Late fine"),
+         settings.fineEnabled() ? settings.fineAmount().format() : QStringLiteral("Not charged")},
         {QStringLiteral("Arrears"), settings.arrearsCarryForward()
                                         ? QStringLiteral("Carried forward")
                                         : QStringLiteral("Each month separate")},

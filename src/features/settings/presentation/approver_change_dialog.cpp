@@ -67,7 +67,8 @@ ApproverChangeDialog::ApproverChangeDialog(CoreProviders& core, ApproverChange c
     }
     if (m_form.asksRole()) {
         m_role = new QComboBox;
-        m_role->addItem(QStringLiteral("Approve voids"), ApproverRole(ApproverRole::approver).dbValue());
+        m_role->addItem(QStringLiteral("Approve voids"),
+                        ApproverRole(ApproverRole::approver).dbValue());
         m_role->addItem(QStringLiteral("Approve voids and manage this list (owner)"),
                         ApproverRole(ApproverRole::owner).dbValue());
         column->addWidget(new LabelledField(QStringLiteral("Can"), m_role));
@@ -167,8 +168,7 @@ void ApproverChangeDialog::save() {
             box->setEnabled(false);
         }
     }
-    const bool done =
-        attempt(QStringLiteral("Not saved"), [this] { m_sentence = m_form.save(); });
+    const bool done = attempt(QStringLiteral("Not saved"), [this] { m_sentence = m_form.save(); });
     for (QComboBox* box : {m_self, m_owner, m_role}) {
         if (box != nullptr) {
             box->setEnabled(true);

@@ -19,8 +19,8 @@ class ApproverChangeDialog : public ContentDialog {
     Q_OBJECT
 
 public:
-    ApproverChangeDialog(CoreProviders& core, ApproverChange change,
-                         std::optional<Approver> target, QWidget* parent = nullptr);
+    ApproverChangeDialog(CoreProviders& core, ApproverChange change, std::optional<Approver> target,
+                         QWidget* parent = nullptr);
 
     const QString& sentence() const { return m_sentence; }
     ApproverChangeForm& form() { return m_form; }

@@ -141,9 +141,10 @@ void ArchiveCard::fillSessions() {
 void ArchiveCard::showPreview() {
     const std::optional<ArchiveCardModel::Message>& message = m_model.message();
     if (message) {
-        m_message->show(message->isError ? InfoBarSeverity::error : InfoBarSeverity::success,
-                        message->isError ? QStringLiteral("Cannot archive") : QStringLiteral("Done"),
-                        message->text);
+        m_message->show(
+            message->isError ? InfoBarSeverity::error : InfoBarSeverity::success,
+            message->isError ? QStringLiteral("Cannot archive") : QStringLiteral("Done"),
+            message->text);
     }
     m_messagePart->setVisible(message.has_value());
 
@@ -204,9 +205,9 @@ void ArchiveCard::archive() {
         return;
     }
     QPointer<ArchiveCard> self(this);
-    const bool yes = ContentDialog::confirm(this, m_model.confirmTitle(), m_model.confirmText(),
-                                            QStringLiteral("Archive"), QStringLiteral("Cancel"),
-                                            368);
+    const bool yes =
+        ContentDialog::confirm(this, m_model.confirmTitle(), m_model.confirmText(),
+                               QStringLiteral("Archive"), QStringLiteral("Cancel"), 368);
     if (!yes || !self) {
         return;
     }

@@ -86,8 +86,9 @@ BackupCard::BackupCard(CoreProviders& core, SettingSaver& saver, QWidget* parent
     m_folderLine->setWordWrap(true);
 
     m_folder->setObjectName(QStringLiteral("backupFolder"));
-    m_folder->setPlaceholderText(QStringLiteral("e.g. C:\\Users\\you\\Google Drive\\Nivora "
-                                                "Backups"));
+    m_folder->setPlaceholderText(
+        QStringLiteral("e.g. C:\\Users\\you\\Google Drive\\Nivora "
+                       "Backups"));
     auto* folderRow = new QHBoxLayout;
     folderRow->setSpacing(8);
     folderRow->addWidget(m_folder, 1);
@@ -202,8 +203,9 @@ void BackupCard::reload() {
         lines.append(backupLine(backup));
     }
     if (lines.isEmpty()) {
-        lines.append(caption(QStringLiteral("None in this folder yet. Press \"Back up now\" to "
-                                            "make the first.")));
+        lines.append(
+            caption(QStringLiteral("None in this folder yet. Press \"Back up now\" to "
+                                   "make the first.")));
     }
     m_backups->setLines(lines);
 }
@@ -225,8 +227,8 @@ QWidget* BackupCard::backupLine(const BackupFile& backup) {
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(
-        new IconMark(GlyphPainter::icon(GlyphPainter::Glyph::document), 16, ThemeColor::textSecondary));
+    row->addWidget(new IconMark(GlyphPainter::icon(GlyphPainter::Glyph::document), 16,
+                                ThemeColor::textSecondary));
     row->addWidget(new ThemedLabel(BackupCardModel::rowText(backup)), 1);
     auto* restore = new LinkButton(QStringLiteral("Restore"));
     connect(restore, &QAbstractButton::clicked, this, [this, backup] { this->restore(backup); });
@@ -280,15 +282,13 @@ void BackupCard::restore(const BackupFile& backup) {
 }
 
 void BackupCard::restoreFromFile() {
-    const auto choose = m_chooser ? m_chooser
-                                  : [](QWidget* parent, const QString& title,
-                                       const QString& filter) {
-                                        return QFileDialog::getOpenFileName(parent, title,
-                                                                            QString(), filter);
-                                    };
+    const auto choose =
+        m_chooser ? m_chooser : [](QWidget* parent, const QString& title, const QString& filter) {
+            return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+        };
     QPointer<BackupCard> self(this);
-    const QString path = choose(this, QStringLiteral("Choose a backup"),
-                                QStringLiteral("Nivora backup (*.zip)"));
+    const QString path =
+        choose(this, QStringLiteral("Choose a backup"), QStringLiteral("Nivora backup (*.zip)"));
     if (path.isEmpty() || !self) {
         return;
     }

@@ -20,8 +20,7 @@ QList<ChallanLayoutCard::Part> ChallanLayoutCard::parts() {
     return {
         {QStringLiteral("Logo and letterhead"), &AppSettings::challanShowLogo,
          [](bool on) { return AppSettings::Changes{.challanShowLogo = on}; }},
-        {QStringLiteral("Paid and due against each charge"),
-         &AppSettings::challanShowChargeStatus,
+        {QStringLiteral("Paid and due against each charge"), &AppSettings::challanShowChargeStatus,
          [](bool on) { return AppSettings::Changes{.challanShowChargeStatus = on}; }},
         {QStringLiteral("Month-by-month fee history"), &AppSettings::challanShowHistory,
          [](bool on) { return AppSettings::Changes{.challanShowHistory = on}; }},
@@ -62,7 +61,8 @@ ChallanLayoutCard::ChallanLayoutCard(SettingSaver& saver, QWidget* parent)
     }
 
     m_footer->setObjectName(QStringLiteral("footerNote"));
-    m_footer->setPlaceholderText(QStringLiteral("Leave blank for the usual due-date and fine note"));
+    m_footer->setPlaceholderText(
+        QStringLiteral("Leave blank for the usual due-date and fine note"));
     m_copies->addItems(ChallanCopies::labels());
     m_copies->setFixedWidth(150);
     auto* row = new QHBoxLayout;

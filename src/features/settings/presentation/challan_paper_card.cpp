@@ -34,8 +34,7 @@ ChallanPaperCard::ChallanPaperCard(SettingSaver& saver, QWidget* parent)
 void ChallanPaperCard::reload() {
     const QSignalBlocker blocker(m_size);
     try {
-        const PrintPageSize stored =
-            PrintPageSize::fromDb(m_saver.current().challanPageFormat());
+        const PrintPageSize stored = PrintPageSize::fromDb(m_saver.current().challanPageFormat());
         m_size->setCurrentIndex(m_size->findData(stored.dbValue()));
     } catch (const std::exception&) {
         // Settings that cannot be read show nothing chosen; the page says why.

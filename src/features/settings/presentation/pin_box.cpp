@@ -16,8 +16,8 @@ constexpr int buttonWidth = 26;
 QIcon eyeIcon() {
     return PaintedIcon::make([](QPainter& painter, const QRectF& box, QIcon::Mode mode) {
         const ThemeColors& colors = AppTheme::current().colors();
-        painter.setPen(QPen(mode == QIcon::Disabled ? colors.textDisabled : colors.textSecondary,
-                            1.3));
+        painter.setPen(
+            QPen(mode == QIcon::Disabled ? colors.textDisabled : colors.textSecondary, 1.3));
         painter.setBrush(Qt::NoBrush);
         const qreal side = qMin(box.width(), box.height());
         const QRectF square(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
@@ -25,8 +25,8 @@ QIcon eyeIcon() {
         eye.moveTo(square.left() + side * 0.06, square.center().y());
         eye.quadTo(square.center().x(), square.top() + side * 0.05, square.right() - side * 0.06,
                    square.center().y());
-        eye.quadTo(square.center().x(), square.bottom() - side * 0.05,
-                   square.left() + side * 0.06, square.center().y());
+        eye.quadTo(square.center().x(), square.bottom() - side * 0.05, square.left() + side * 0.06,
+                   square.center().y());
         painter.drawPath(eye);
         painter.drawEllipse(square.center(), side * 0.14, side * 0.14);
     });

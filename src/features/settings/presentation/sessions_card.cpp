@@ -90,11 +90,11 @@ QWidget* SessionsCard::line(const Session& session, int classCount) {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addLayout(heading);
-    texts->addWidget(new ThemedLabel(QStringLiteral("%1 to %2  \u00B7  %3 classes")
-                                         .arg(Fmt::date(session.startDate),
-                                              Fmt::date(session.endDate))
-                                         .arg(classCount),
-                                     TextStyle::body, ThemeColor::textSecondary));
+    texts->addWidget(
+        new ThemedLabel(QStringLiteral("%1 to %2  \u00B7  %3 classes")
+                            .arg(Fmt::date(session.startDate), Fmt::date(session.endDate))
+                            .arg(classCount),
+                        TextStyle::body, ThemeColor::textSecondary));
 
     auto* toggle = new ToggleSwitch;
     toggle->setChecked(session.isActive);

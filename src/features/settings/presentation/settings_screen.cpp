@@ -64,8 +64,8 @@ QWidget* SettingsScreen::buildPage() {
                             QStringLiteral("The school's rule for discounts to brothers and "
                                            "sisters will be set here.")),
              m_paper, m_layout}));
-    m_tabs->addTab(QStringLiteral("Expenses"), tab({new ExpenseCategoriesCard(m_scope),
-                                                    new RecurringExpensesCard(m_scope)}));
+    m_tabs->addTab(QStringLiteral("Expenses"),
+                   tab({new ExpenseCategoriesCard(m_scope), new RecurringExpensesCard(m_scope)}));
     m_tabs->addTab(QStringLiteral("Data"), tab({m_approvers, m_backup, m_archive}));
     m_tabs->addTab(QStringLiteral("About"), tab({new AboutCard}));
 

@@ -102,10 +102,10 @@ TEST_F(ApproverChangeFormTest, TheDialogsOwnChecksComeFirstAndSendNothing) {
               QStringLiteral("Pick the owner approving this."));
     // Nothing was sent: the owner's PIN is kept and no wrong try was counted.
     EXPECT_EQ(form.ownerPin, QStringLiteral("9999"));
-    EXPECT_EQ(school.database().scalar(
-                  QStringLiteral("SELECT failed_attempts FROM approvers WHERE id = ?;"),
-                  school.owner),
-              0);
+    EXPECT_EQ(
+        school.database().scalar(
+            QStringLiteral("SELECT failed_attempts FROM approvers WHERE id = ?;"), school.owner),
+        0);
 
     ApproverChangeForm own(core, ApproverChange::ownPin);
     own.newPin = own.newPinAgain = QStringLiteral("4444");
@@ -171,7 +171,8 @@ TEST_F(ApproverChangeFormTest, OwnersRenameResetAndRemoveButTheLastOwnerStays) {
     EXPECT_EQ(rename.save(), QStringLiteral("Renamed to Nadia Bibi."));
     EXPECT_EQ(names(), QStringList{QStringLiteral("Nadia Bibi")});
 
-    ApproverChangeForm removeOnly(core, ApproverChange::remove, *person(QStringLiteral("Nadia Bibi")));
+    ApproverChangeForm removeOnly(core, ApproverChange::remove,
+                                  *person(QStringLiteral("Nadia Bibi")));
     removeOnly.ownerId = school.owner;
     removeOnly.ownerPin = QStringLiteral("1111");
     EXPECT_EQ(refusalOf<ApproverException>([&] { removeOnly.save(); }),
@@ -183,8 +184,8 @@ TEST_F(ApproverChangeFormTest, OwnersRenameResetAndRemoveButTheLastOwnerStays) {
     reset.ownerId = school.owner;
     reset.ownerPin = QStringLiteral("1111");
     EXPECT_EQ(reset.save(), QStringLiteral("Imran's PIN is reset."));
-    EXPECT_NO_THROW(core.approvers().verify(person(QStringLiteral("Imran"))->id(),
-                                            QStringLiteral("5555")));
+    EXPECT_NO_THROW(
+        core.approvers().verify(person(QStringLiteral("Imran"))->id(), QStringLiteral("5555")));
 
     ApproverChangeForm own(core, ApproverChange::ownPin);
     own.selfId = person(QStringLiteral("Imran"))->id();

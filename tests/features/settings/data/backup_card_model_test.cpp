@@ -25,8 +25,9 @@ protected:
 
     // A backup file of `bytes` bytes in `folder`, last changed `daysAgo` days before now.
     QString oldBackup(const QString& folder, int daysAgo, qint64 bytes = 10) {
-        const QString path = QDir(folder).filePath(
-            QStringLiteral("nivora_backup_2025-01-%1_090000.zip").arg(daysAgo, 2, 10, QLatin1Char('0')));
+        const QString path =
+            QDir(folder).filePath(QStringLiteral("nivora_backup_2025-01-%1_090000.zip")
+                                      .arg(daysAgo, 2, 10, QLatin1Char('0')));
         testing::writeFile(path, QByteArray(bytes, 'x'));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadWrite));
@@ -44,10 +45,8 @@ protected:
 
 TEST(BackupCardTextsTest, SizesReadInKilobytesThenMegabytes) {
     const std::pair<qint64, QString> cases[] = {
-        {0, QStringLiteral("0 KB")},
-        {831488, QStringLiteral("812 KB")},
-        {1048575, QStringLiteral("1024 KB")},
-        {1048576, QStringLiteral("1.0 MB")},
+        {0, QStringLiteral("0 KB")},          {831488, QStringLiteral("812 KB")},
+        {1048575, QStringLiteral("1024 KB")}, {1048576, QStringLiteral("1.0 MB")},
         {3565158, QStringLiteral("3.4 MB")},
     };
     for (const auto& [bytes, text] : cases) {
@@ -101,8 +100,8 @@ TEST_F(BackupCardModelTest, TheNewestTwelveAreListedAndABackupKeepsTheNewestTen)
     ASSERT_EQ(model.backups().size(), 10);
     const QString made = model.backups().constFirst().name();
     EXPECT_TRUE(made.startsWith(QStringLiteral("nivora_backup_2025-05-15_")));
-    EXPECT_EQ(model.message(), (BackupCardModel::Message{QStringLiteral("Backup saved: ") + made,
-                                                         false}));
+    EXPECT_EQ(model.message(),
+              (BackupCardModel::Message{QStringLiteral("Backup saved: ") + made, false}));
     EXPECT_EQ(core.appSettingsProvider.read().lastBackup(), school.clock().now());
 }
 
@@ -112,16 +111,17 @@ TEST_F(BackupCardModelTest, FailuresEndAsTheirSentenceAndChangeNothing) {
     model.backUpNow();
     ASSERT_TRUE(model.message());
     EXPECT_TRUE(model.message()->isError);
-    EXPECT_TRUE(model.message()->text.startsWith(QStringLiteral("Could not use the backup "
-                                                                "folder")));
+    EXPECT_TRUE(
+        model.message()->text.startsWith(QStringLiteral("Could not use the backup "
+                                                        "folder")));
     EXPECT_TRUE(core.appSettingsProvider.read().lastBackupAt().isEmpty());
     EXPECT_FALSE(model.isBusy());
 
     testing::writeFile(elsewhere.file(QStringLiteral("photo.zip")), "not a zip at all");
     EXPECT_FALSE(model.stageRestore(BackupFile(elsewhere.file(QStringLiteral("photo.zip")))));
-    EXPECT_EQ(model.message(), (BackupCardModel::Message{
-                                   QStringLiteral("That file could not be read as a backup."),
-                                   true}));
+    EXPECT_EQ(model.message(),
+              (BackupCardModel::Message{QStringLiteral("That file could not be read as a backup."),
+                                        true}));
     EXPECT_FALSE(model.hasPendingRestore());
     EXPECT_FALSE(model.stageRestore(BackupFile(elsewhere.file(QStringLiteral("gone.zip")))));
     EXPECT_EQ(model.message()->text, QStringLiteral("That backup file no longer exists."));

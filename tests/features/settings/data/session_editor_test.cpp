@@ -47,11 +47,17 @@ TEST_F(SessionEditorTest, ANewSessionFollowsTheLatestOrStartsThisSchoolYear) {
         QString runs;
     };
     const Case cases[] = {
-        {{2024, 2025}, QDate(2025, 5, 15), QStringLiteral("2026-27"),
+        {{2024, 2025},
+         QDate(2025, 5, 15),
+         QStringLiteral("2026-27"),
          QStringLiteral("Runs 01/04/2026 to 31/03/2027.")},
-        {{}, QDate(2026, 2, 10), QStringLiteral("2025-26"),
+        {{},
+         QDate(2026, 2, 10),
+         QStringLiteral("2025-26"),
          QStringLiteral("Runs 01/04/2025 to 31/03/2026.")},
-        {{}, QDate(2026, 4, 1), QStringLiteral("2026-27"),
+        {{},
+         QDate(2026, 4, 1),
+         QStringLiteral("2026-27"),
          QStringLiteral("Runs 01/04/2026 to 31/03/2027.")},
     };
     for (const Case& test : cases) {
@@ -106,8 +112,7 @@ TEST_F(SessionEditorTest, ACopyAtNothingKeepsEveryPaisaAndNoSourceStartsEmpty) {
     SessionEditor copied = newSession();
     copied.setSource(*school.session.id);
     EXPECT_EQ(copied.save(), QStringLiteral("Created 2026-27 with 3 classes copied over."));
-    EXPECT_EQ(feeIn(sessionNamed(QStringLiteral("2026-27")), QStringLiteral("One"),
-                    school.tuition),
+    EXPECT_EQ(feeIn(sessionNamed(QStringLiteral("2026-27")), QStringLiteral("One"), school.tuition),
               Money(123456));
 
     SessionEditor empty = newSession();

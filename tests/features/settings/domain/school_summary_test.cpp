@@ -28,11 +28,20 @@ TEST(SchoolSummaryTest, NamesAndPhonesSayNotSetWhenBlank) {
     const SchoolPhone office{QStringLiteral("Office"), QStringLiteral("042-1234567")};
     const SchoolPhone mobile{QString(), QStringLiteral("0300-1234567")};
     const Case cases[] = {
-        {QStringLiteral("Iqra School"), {office}, QStringLiteral("Iqra School"),
-         QStringLiteral("Phone"), QStringLiteral("Office: 042-1234567")},
-        {QStringLiteral("   "), {office, mobile}, QStringLiteral("Not set"),
-         QStringLiteral("Phones"), QStringLiteral("Office: 042-1234567   0300-1234567")},
-        {QString(), {}, QStringLiteral("Not set"), QStringLiteral("Phone"),
+        {QStringLiteral("Iqra School"),
+         {office},
+         QStringLiteral("Iqra School"),
+         QStringLiteral("Phone"),
+         QStringLiteral("Office: 042-1234567")},
+        {QStringLiteral("   "),
+         {office, mobile},
+         QStringLiteral("Not set"),
+         QStringLiteral("Phones"),
+         QStringLiteral("Office: 042-1234567   0300-1234567")},
+        {QString(),
+         {},
+         QStringLiteral("Not set"),
+         QStringLiteral("Phone"),
          QStringLiteral("Not set")},
     };
     for (const Case& test : cases) {
@@ -49,7 +58,8 @@ TEST(SchoolSummaryTest, RulesReadAsTheOfficeSaysThem) {
     const QList<SchoolSummary::Line> defaults = SchoolSummary::lines({}, AppSettings());
     EXPECT_EQ(valueOf(defaults, QStringLiteral("Challan numbers")),
               QStringLiteral("QV-{yy}{mm}-{seq}"));
-    EXPECT_EQ(valueOf(defaults, QStringLiteral("Due date")), QStringLiteral("Day 10 of each month"));
+    EXPECT_EQ(valueOf(defaults, QStringLiteral("Due date")),
+              QStringLiteral("Day 10 of each month"));
     EXPECT_EQ(valueOf(defaults, QStringLiteral("Late fine")), QStringLiteral("Not charged"));
     EXPECT_EQ(valueOf(defaults, QStringLiteral("Arrears")), QStringLiteral("Carried forward"));
     EXPECT_EQ(valueOf(defaults, QStringLiteral("Defaulter alerts")),

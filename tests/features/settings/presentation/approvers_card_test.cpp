@@ -69,8 +69,8 @@ TEST_F(ApproversCardTest, APersonIsAddedAndRemovedAndCanNoLongerApprove) {
     QWidget* imran = lineWith(&card(), "approver", QStringLiteral("Imran"));
     ASSERT_NE(imran, nullptr);
     EXPECT_EQ(imran->findChild<StatusPill*>()->label(), QStringLiteral("Approver"));
-    const qint64 imranId = page.database().scalar(
-        QStringLiteral("SELECT id FROM approvers WHERE name = 'Imran';"));
+    const qint64 imranId =
+        page.database().scalar(QStringLiteral("SELECT id FROM approvers WHERE name = 'Imran';"));
     EXPECT_NO_THROW(page.fixture.scope.core().approvers().verify(imranId, QStringLiteral("2222")));
 
     onNextModal<ApproverChangeDialog>([](ApproverChangeDialog& dialog) {

@@ -1,11 +1,11 @@
 #include "features/settings/presentation/archive_card.h"
 
 #include "core/core_providers.h"
+#include "core/database/archive_query_service.h"
 #include "core/database/statement.h"
+#include "core/utils/date_range.h"
 #include "core/widgets/content_dialog.h"
 #include "core/widgets/info_bar.h"
-#include "core/database/archive_query_service.h"
-#include "core/utils/date_range.h"
 #include "settings_page.h"
 #include "support/modal.h"
 
@@ -41,8 +41,8 @@ protected:
             "SELECT id, balance FROM challan_balances WHERE session_id = ? ORDER BY id;"));
         march.bind(1, *older.id);
         while (march.step()) {
-            owing.append({march.integer(QStringLiteral("id")),
-                          march.integer(QStringLiteral("balance"))});
+            owing.append(
+                {march.integer(QStringLiteral("id")), march.integer(QStringLiteral("balance"))});
         }
         for (const auto& [challan, balance] : owing) {
             school.pay(challan, Money(balance), QDate(2025, 3, 5),

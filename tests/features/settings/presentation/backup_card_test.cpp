@@ -68,10 +68,12 @@ TEST(BackupCardRestartTest, ABackupIsMadeListedRestoredAndAppliedAtTheNextStart)
         EXPECT_EQ(card.messageBar()->title(), QStringLiteral("Done"));
         EXPECT_EQ(card.messageBar()->text(),
                   QStringLiteral("Backup saved: nivora_backup_2025-05-15_100000.zip"));
-        EXPECT_EQ(card.lastBackupLine()->text(), QStringLiteral("Last backup 15/05/2025 at 10:00."));
+        EXPECT_EQ(card.lastBackupLine()->text(),
+                  QStringLiteral("Last backup 15/05/2025 at 10:00."));
         ASSERT_EQ(countLines(&card, "backup"), 1);
-        EXPECT_TRUE(QFile::exists(storage.file(QStringLiteral("Backups/nivora_backup_2025-05-15_"
-                                                              "100000.zip"))));
+        EXPECT_TRUE(
+            QFile::exists(storage.file(QStringLiteral("Backups/nivora_backup_2025-05-15_"
+                                                      "100000.zip"))));
         testing::saveScreenshots(&card, QStringLiteral("settings_backup_card_made"));
 
         // Entered after the backup: the restore takes it away.

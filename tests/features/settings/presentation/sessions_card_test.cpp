@@ -126,9 +126,9 @@ TEST_F(SessionsCardTest, AnExistingNameIsRefusedAndEditingHidesTheCopy) {
         chooseIn(dialog.wingBox(), QStringLiteral("Boys"));
         QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
     });
-    QTest::mouseClick(linkIn(lineWith(&card(), "session", QStringLiteral("2025-26")),
-                             QStringLiteral("Edit")),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        linkIn(lineWith(&card(), "session", QStringLiteral("2025-26")), QStringLiteral("Edit")),
+        Qt::LeftButton);
     EXPECT_EQ(card().doneBar()->text(), QStringLiteral("Updated 2025-26."));
     EXPECT_NE(lineWith(&card(), "session", QStringLiteral("2025-26 (Boys)")), nullptr);
 }

@@ -58,8 +58,7 @@ TEST_F(SettingsScreenTest, SixTabsOpenOnSchoolAndEachIsPhotographed) {
         }
         return shown;
     };
-    EXPECT_EQ(titlesOn(SettingsScreen::school),
-              (QStringList{"School Setup", "Academic sessions"}));
+    EXPECT_EQ(titlesOn(SettingsScreen::school), (QStringList{"School Setup", "Academic sessions"}));
     EXPECT_EQ(titlesOn(SettingsScreen::feesAndPrinting),
               (QStringList{"Sibling discount", "Challan paper size", "What prints on a challan"}));
     EXPECT_EQ(titlesOn(SettingsScreen::expenses),
@@ -169,7 +168,8 @@ TEST_F(SettingsScreenTest, TheSummaryFollowsTheProfileAndTheLogoIsChangedAndRemo
     EXPECT_TRUE(card.removeButton()->isVisible());
     const SchoolProfileRepository profiles(page.database());
     ASSERT_TRUE(profiles.load().logoPath);
-    EXPECT_TRUE(QFile::exists(page.fixture.storage() + QStringLiteral("/") + *profiles.load().logoPath));
+    EXPECT_TRUE(
+        QFile::exists(page.fixture.storage() + QStringLiteral("/") + *profiles.load().logoPath));
     page.photographTab(SettingsScreen::school, QStringLiteral("school_with_logo"));
 
     QTest::mouseClick(card.removeButton(), Qt::LeftButton);
@@ -212,7 +212,8 @@ TEST_F(SettingsScreenTest, FinishingTheWizardClosesItsPage) {
     SchoolProfile profile;
     profile.name = QStringLiteral("Iqra Model School");
     SchoolProfileRepository(page.database()).save(profile);
-    SettingsRepository(page.database()).save(stored().copyWith({.setupStep = SetupState::lastStep}));
+    SettingsRepository(page.database())
+        .save(stored().copyWith({.setupStep = SetupState::lastStep}));
     PageStack& stack = *page.screen->stack();
     page.screen->openSetup();
     auto* wizard = stack.top()->findChild<SetupScreen*>();
