@@ -119,6 +119,17 @@ void ContentDialog::showEvent(QShowEvent* event) {
     const int height =
         layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
     resize(width, qMax(height, minimumSizeHint().height()));
+    // The body's wrapped texts were measured before the body had its width; measured again
+    // at that width, the dialog is no taller than its content.
+    layout()->activate();
+    for (QLayout* nested : findChildren<QLayout*>()) {
+        nested->invalidate();
+    }
+    m_scroll->updateGeometry();
+    layout()->invalidate();
+    const int fitted =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
+    resize(width, qMax(fitted, minimumSizeHint().height()));
     QDialog::showEvent(event);
 }
 

@@ -98,6 +98,7 @@ TEST_F(ArchiveCardTest, ASettledSessionIsArchivedAndTheReportsStillReadIt) {
     onNextModal<ContentDialog>([&](ContentDialog& dialog) {
         EXPECT_EQ(dialog.title(), QStringLiteral("Archive 2024-25?"));
         EXPECT_EQ(dialog.primaryButton()->text(), QStringLiteral("Archive"));
+        testing::saveScreenshots(&dialog, QStringLiteral("settings_archive_question"));
         QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
     });
     QTest::mouseClick(card().archiveButton(), Qt::LeftButton);

@@ -37,11 +37,11 @@ QStringList sessionNames(Database& database) {
 }
 
 // Answers the next question with its filled button, checking its title first.
-void answerYes(const QString& title, std::function<void()> before = {}) {
+void answerYes(const QString& title, std::function<void(ContentDialog&)> before = {}) {
     onNextModal<ContentDialog>([title, before](ContentDialog& dialog) {
         EXPECT_EQ(dialog.title(), title);
         if (before) {
-            before();
+            before(dialog);
         }
         QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
     });
@@ -79,10 +79,12 @@ TEST(BackupCardRestartTest, ABackupIsMadeListedRestoredAndAppliedAtTheNextStart)
         // Entered after the backup: the restore takes it away.
         AcademicsRepository(database).upsertSession(Presets::sessionFor(2026));
 
-        answerYes(QStringLiteral("Restore this backup?"), [&] {
-            answerYes(QStringLiteral("Backup ready to load"), [&] {
+        answerYes(QStringLiteral("Restore this backup?"), [&](ContentDialog& question) {
+            testing::saveScreenshots(&question, QStringLiteral("settings_restore_question"));
+            answerYes(QStringLiteral("Backup ready to load"), [&](ContentDialog& restart) {
                 EXPECT_TRUE(card.pendingBar()->isVisible());
                 testing::saveScreenshots(&card, QStringLiteral("settings_backup_card_waiting"));
+                testing::saveScreenshots(&restart, QStringLiteral("settings_restart_question"));
             });
         });
         QWidget* line = testing::lineWith(
@@ -169,7 +171,7 @@ TEST_F(BackupCardTest, AFileThatIsNotABackupIsRefusedAndLaterLeavesTheRestoreWai
     card().setFileChooser([&](QWidget*, const QString&, const QString&) { return copy; });
     bool closedApp = false;
     card().setCloseApp([&] { closedApp = true; });
-    answerYes(QStringLiteral("Restore this backup?"), [] {
+    answerYes(QStringLiteral("Restore this backup?"), [](ContentDialog&) {
         onNextModal<ContentDialog>([](ContentDialog& dialog) {
             EXPECT_EQ(dialog.closeButton()->text(), QStringLiteral("Later"));
             QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
