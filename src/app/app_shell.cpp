@@ -78,6 +78,8 @@ AppShell::AppShell(AppScope& scope, ThemeModeNotifier& themeMode, QWidget* paren
             Qt::QueuedConnection);
     connect(&m_scope.core().appSettingsProvider, &ProviderBase::changed, this,
             &AppShell::refreshHeader);
+    connect(&m_scope.core().schoolProfileRepositoryProvider, &ProviderBase::changed, this,
+            &AppShell::refreshHeader);
 
     auto& reviews = m_scope.families().siblingReviewsProvider;
     followBadge(families, reviews, [&reviews] { return reviews.read().count(); });

@@ -180,6 +180,18 @@ Database AppDatabase::openAt(const QString& path) {
     return database;
 }
 
+void AppDatabase::closeCleanly(Database& database) {
+    if (!database.isOpen()) {
+        return;
+    }
+    try {
+        database.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
+    } catch (const DatabaseException&) {
+        // The log stays beside the file and is read back at the next open: nothing is lost.
+    }
+    database.close();
+}
+
 void AppDatabase::configure(Database& database) {
     database.execute(QStringLiteral("PRAGMA foreign_keys = ON;"));
     database.execute(QStringLiteral("PRAGMA journal_mode = WAL;"));

@@ -54,6 +54,13 @@ public:
     // program from starting.
     static void upgradeArchives(Database& database, const QString& folder);
 
+    // Ends the program's use of the database before the process ends (the restart a staged
+    // restore asks for): the write-ahead log is copied into the database file and emptied,
+    // then the connection is closed. A checkpoint that cannot finish (another program reading
+    // the file) still closes the connection, and SQLite copies the log at the next open.
+    // Nothing may read `database` afterwards.
+    static void closeCleanly(Database& database);
+
 private:
     static void moveStagedFiles(const QString& folder);
 

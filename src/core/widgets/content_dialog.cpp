@@ -216,6 +216,11 @@ void ContentDialog::growToFit() {
     if (!isVisible()) {
         return;
     }
+    // What has only just been shown is learnt now, not at the next pass of the layouts: every
+    // layout, nested ones included, forgets the heights it worked out.
+    for (QLayout* nested : findChildren<QLayout*>()) {
+        nested->invalidate();
+    }
     const int needed = neededHeight(width());
     if (needed > height()) {
         resize(width(), needed);
@@ -229,6 +234,20 @@ void ContentDialog::clearError() {
 void ContentDialog::setBusy(bool busy) {
     m_busy = busy;
     refreshButtons();
+}
+
+bool ContentDialog::confirm(QWidget* parent, const QString& title, const QString& text,
+                            const QString& yes, const QString& no, int maximumWidth) {
+    ContentDialog question(parent);
+    question.setTitle(title);
+    question.setMaximumDialogWidth(maximumWidth);
+    auto* body = new ThemedLabel(text, TextStyle::body, ThemeColor::text);
+    body->setWordWrap(true);
+    question.setBody(body);
+    question.setPrimaryButton(yes);
+    question.setCloseButton(no);
+    QObject::connect(&question, &ContentDialog::primaryClicked, &question, &QDialog::accept);
+    return question.exec() == QDialog::Accepted;
 }
 
 bool ContentDialog::attempt(const QString& failTitle, const std::function<void()>& write) {

@@ -55,6 +55,11 @@ public:
     bool isBusy() const { return m_busy; }
     void setBusy(bool busy);
 
+    // Asks a yes-or-no question: `text` under `title`, the filled `yes` button and `no` to
+    // close. True only when `yes` was pressed; closing the dialog any other way is no.
+    static bool confirm(QWidget* parent, const QString& title, const QString& text,
+                        const QString& yes, const QString& no, int maximumWidth);
+
     // Runs one write: clears the error bar, is busy while `write` runs, and when it throws
     // shows `failTitle` with the error's sentence and stays open. True when it succeeded.
     bool attempt(const QString& failTitle, const std::function<void()>& write);

@@ -1,5 +1,6 @@
 #include "core/widgets/glyph_painter.h"
 
+#include "core/theme/app_theme.h"
 #include "core/widgets/painted_icon.h"
 
 #include <QPainter>
@@ -190,6 +191,39 @@ void GlyphPainter::paint(QPainter& painter, Glyph glyph, const QRectF& box, cons
             path.addRoundedRect(QRectF(9.5, 6.8, 5, 3.6), 1, 1);
             strokeUnits(painter, path, color, 1.2);
             break;
+        case Glyph::folder:
+            path.moveTo(1.5, 3);
+            path.lineTo(6, 3);
+            path.lineTo(7.5, 4.8);
+            path.lineTo(14.5, 4.8);
+            path.lineTo(14.5, 13.5);
+            path.lineTo(1.5, 13.5);
+            path.closeSubpath();
+            path.moveTo(1.5, 6.8);
+            path.lineTo(14.5, 6.8);
+            strokeUnits(painter, path, color, 1.2);
+            break;
+        case Glyph::folderOpen:
+            path.moveTo(1.5, 13.5);
+            path.lineTo(1.5, 3);
+            path.lineTo(6, 3);
+            path.lineTo(7.5, 4.8);
+            path.lineTo(13, 4.8);
+            path.lineTo(13, 7);
+            path.moveTo(1.5, 13.5);
+            path.lineTo(4, 7);
+            path.lineTo(15, 7);
+            path.lineTo(12.5, 13.5);
+            path.closeSubpath();
+            strokeUnits(painter, path, color, 1.2);
+            break;
+        case Glyph::plus:
+            path.moveTo(8, 2.5);
+            path.lineTo(8, 13.5);
+            path.moveTo(2.5, 8);
+            path.lineTo(13.5, 8);
+            strokeUnits(painter, path, color, 1.4);
+            break;
     }
     painter.restore();
 }
@@ -198,6 +232,13 @@ QIcon GlyphPainter::icon(Glyph glyph) {
     // In black at any size; QIcon asks for whatever pixmap size it needs.
     return PaintedIcon::make([glyph](QPainter& painter, const QRectF& box, QIcon::Mode) {
         paint(painter, glyph, box, Qt::black);
+    });
+}
+
+QIcon GlyphPainter::themedIcon(Glyph glyph) {
+    return PaintedIcon::make([glyph](QPainter& painter, const QRectF& box, QIcon::Mode mode) {
+        const ThemeColors& colors = AppTheme::current().colors();
+        paint(painter, glyph, box, mode == QIcon::Disabled ? colors.textDisabled : colors.text);
     });
 }
 

@@ -31,6 +31,9 @@ public:
         people,
         attachment,
         wallet,
+        folder,
+        folderOpen,
+        plus,
     };
 
     GlyphPainter() = delete;
@@ -39,6 +42,9 @@ public:
 
     // The glyph as an icon, in black: widgets that show icons recolour them with tinted().
     static QIcon icon(Glyph glyph);
+    // The glyph as an icon for a button: painted in the theme's text colour (its disabled
+    // colour when the button is disabled) each time it is shown.
+    static QIcon themedIcon(Glyph glyph);
 
     // The icon's shape filled with one colour: monochrome icons take the theme's colours.
     static QPixmap tinted(const QIcon& icon, int size, const QColor& color, qreal scale);

@@ -7,6 +7,7 @@
 
 #include <QBoxLayout>
 #include <QPainter>
+#include <QResizeEvent>
 
 namespace nivora {
 
@@ -153,6 +154,21 @@ void InfoBar::arrange() {
     m_texts->setSpacing(m_long ? 2 : 12);
     m_text->setVisible(!m_text->text().isEmpty());
     m_texts->setStretchFactor(m_title, m_long || m_text->text().isEmpty() ? 1 : 0);
+}
+
+QSize InfoBar::sizeHint() const {
+    QSize hint = QWidget::sizeHint();
+    if (width() > 0 && hasHeightForWidth()) {
+        hint.setHeight(qMax(hint.height(), heightForWidth(width())));
+    }
+    return hint;
+}
+
+void InfoBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (event->oldSize().width() != width()) {
+        updateGeometry();
+    }
 }
 
 void InfoBar::paintEvent(QPaintEvent*) {

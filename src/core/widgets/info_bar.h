@@ -40,10 +40,15 @@ public:
     // The bar takes ownership; a new one replaces (and deletes) the old.
     void setAction(QWidget* action);
 
+    // As tall as its texts need at its width: the layout keeps a bar at this height, so a
+    // text that wraps onto more lines is never cut.
+    QSize sizeHint() const override;
+
 Q_SIGNALS:
     void closed();
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

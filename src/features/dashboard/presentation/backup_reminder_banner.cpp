@@ -3,8 +3,8 @@
 #include "core/core_providers.h"
 #include "core/theme/app_theme.h"
 #include "core/widgets/info_bar.h"
+#include "core/widgets/progress_ring.h"
 
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,20 +13,7 @@ namespace nivora {
 
 namespace {
 
-constexpr int kRingSize = 14;
 constexpr int kBelow = 12;
-
-// The small progress ring the button shows instead of its text while a backup runs.
-QIcon progressRing(const QColor& color) {
-    QPixmap pixmap(kRingSize * 2, kRingSize * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
-    painter.drawArc(QRectF(1, 1, kRingSize - 2, kRingSize - 2), 90 * 16, -270 * 16);
-    return QIcon(pixmap);
-}
 
 }  // namespace
 
@@ -39,7 +26,6 @@ BackupReminderBanner::BackupReminderBanner(CoreProviders& core, QWidget* parent)
     column->setContentsMargins(0, 0, 0, kBelow);
     column->addWidget(m_bar);
     m_button->setProperty("accent", true);
-    m_button->setIconSize(QSize(kRingSize, kRingSize));
     m_bar->setAction(m_button);
     m_bar->setClosable(true);
     connect(m_button, &QPushButton::clicked, this, &BackupReminderBanner::backUpNow);
@@ -67,7 +53,9 @@ void BackupReminderBanner::refresh() {
     const bool busy = m_reminder.isBusy();
     m_button->setEnabled(!busy);
     m_button->setText(busy ? QString() : QStringLiteral("Back up now"));
-    m_button->setIcon(busy ? progressRing(AppTheme::current().colors().textSecondary) : QIcon());
+    m_button->setIconSize(QSize(ProgressRing::size, ProgressRing::size));
+    m_button->setIcon(busy ? ProgressRing::icon(AppTheme::current().colors().textSecondary)
+                           : QIcon());
     setVisible(shown);
 }
 

@@ -4,7 +4,6 @@
 #include "core/widgets/amount_box.h"
 #include "core/widgets/labelled_field.h"
 #include "core/widgets/link_button.h"
-#include "core/widgets/themed_label.h"
 #include "features/expenses/data/expense_providers.h"
 #include "features/expenses/presentation/category_box.h"
 #include "features/expenses/presentation/receipt_preview_dialog.h"
@@ -226,18 +225,10 @@ bool showExpenseFormDialog(QWidget* parent, ExpenseProviders& expenses,
 }
 
 bool confirmExpenseDelete(QWidget* parent) {
-    ContentDialog confirm(parent);
-    confirm.setTitle(QStringLiteral("Delete this expense?"));
-    confirm.setMaximumDialogWidth(420);
-    auto* text = new ThemedLabel(
+    return ContentDialog::confirm(
+        parent, QStringLiteral("Delete this expense?"),
         QStringLiteral("This removes it from every total and report. It cannot be undone."),
-        TextStyle::body, ThemeColor::text);
-    text->setWordWrap(true);
-    confirm.setBody(text);
-    confirm.setPrimaryButton(QStringLiteral("Delete"));
-    confirm.setCloseButton(QStringLiteral("Cancel"));
-    QObject::connect(&confirm, &ContentDialog::primaryClicked, &confirm, &QDialog::accept);
-    return confirm.exec() == QDialog::Accepted;
+        QStringLiteral("Delete"), QStringLiteral("Cancel"), 420);
 }
 
 }  // namespace nivora

@@ -7,7 +7,7 @@
 
 namespace nivora {
 
-SetupLogoPreview::SetupLogoPreview(QWidget* parent) : QWidget(parent) {
+SetupLogoPreview::SetupLogoPreview(QWidget* parent, int side) : QWidget(parent), m_side(side) {
     setFixedSize(side, side);
 }
 
@@ -31,15 +31,18 @@ void SetupLogoPreview::paintEvent(QPaintEvent*) {
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(colors.stroke);
     painter.setBrush(colors.control);
-    painter.drawRoundedRect(frame, 6, 6);
+    painter.drawRoundedRect(frame, m_side >= defaultSide ? 6 : 4, m_side >= defaultSide ? 6 : 4);
+    const int mark = m_side * 3 / 8;
     if (m_logo.isNull()) {
         GlyphPainter::paint(painter, GlyphPainter::Glyph::document,
-                            QRectF(side / 2.0 - 12, side / 2.0 - 12, 24, 24), colors.textTertiary);
+                            QRectF((m_side - mark) / 2.0, (m_side - mark) / 2.0, mark, mark),
+                            colors.textTertiary);
         return;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QSize fitted = m_logo.size().scaled(QSize(side - 8, side - 8), Qt::KeepAspectRatio);
-    const QRect target(QPoint((side - fitted.width()) / 2, (side - fitted.height()) / 2), fitted);
+    const QSize fitted = m_logo.size().scaled(QSize(m_side - 8, m_side - 8), Qt::KeepAspectRatio);
+    const QRect target(QPoint((m_side - fitted.width()) / 2, (m_side - fitted.height()) / 2),
+                       fitted);
     painter.drawPixmap(target, m_logo);
 }
 

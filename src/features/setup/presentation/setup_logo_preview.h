@@ -8,26 +8,27 @@
 
 namespace nivora {
 
-// The school's logo in a 64-pixel box with a thin rounded border, or a placeholder mark when
-// there is none.
+// The school's logo in a square box (64 pixels unless told otherwise) with a thin rounded
+// border, or a placeholder mark when there is none.
 class SetupLogoPreview : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SetupLogoPreview(QWidget* parent = nullptr);
+    explicit SetupLogoPreview(QWidget* parent = nullptr, int side = defaultSide);
 
     // Bytes that do not read as an image show the placeholder.
     void setLogo(const std::optional<QByteArray>& bytes);
     bool hasLogo() const { return !m_logo.isNull(); }
 
-    QSize sizeHint() const override { return {side, side}; }
+    QSize sizeHint() const override { return {m_side, m_side}; }
 
-    static constexpr int side = 64;
+    static constexpr int defaultSide = 64;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int m_side;
     QPixmap m_logo;
     QByteArray m_bytes;
 };

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace nivora {
+
+class CoreProviders;
+
+// The school logo as the settings page changes it: the file is copied in by the logo picker,
+// then the profile is stored with its name; removing deletes the file and stores the profile
+// without one. After either, the profile is read again everywhere it is shown or printed.
+class SchoolLogoEditor {
+public:
+    explicit SchoolLogoEditor(CoreProviders& core) : m_core(core) {}
+
+    // The stored logo's file name; nothing when there is none.
+    std::optional<QString> logoPath() const;
+    // The logo's bytes; nothing when there is no logo or its file cannot be read.
+    std::optional<QByteArray> bytes() const;
+    QString storageDirectory() const;
+
+    // Stores the profile with the logo file the picker copied in.
+    void useLogo(const QString& storedName);
+    // Stores the profile without a logo, then deletes the logo file (a file that cannot be
+    // deleted is left); false, doing nothing, when the profile has none.
+    bool remove();
+
+private:
+    CoreProviders& m_core;
+};
+
+}  // namespace nivora
