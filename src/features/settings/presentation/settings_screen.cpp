@@ -21,6 +21,7 @@
 #include "features/settings/presentation/sessions_card.h"
 #include "features/setup/data/setup_providers.h"
 #include "features/setup/presentation/setup_screen.h"
+#include "features/setup/presentation/terms_step.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -52,12 +53,8 @@ QWidget* SettingsScreen::buildPage() {
 
     m_tabs = new TabView;
     m_tabs->addTab(QStringLiteral("School"), tab({m_schoolSetup, m_sessions}));
-    m_tabs->addTab(
-        QStringLiteral("Terms"),
-        tab({new ComingCard(QStringLiteral("Terms"),
-                            QStringLiteral("The terms of each session, with their months, "
-                                           "per-class charges and dates, will be edited "
-                                           "here."))}));
+    m_terms = new TermsStep(core, m_scope.setup(), m_termTexts);
+    m_tabs->addTab(QStringLiteral("Terms"), tab({m_terms}));
     m_tabs->addTab(
         QStringLiteral("Fees & printing"),
         tab({new ComingCard(QStringLiteral("Sibling discount"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/setup/presentation/setup_text_controllers.h"
+
 #include <QWidget>
 
 namespace nivora {
@@ -16,6 +18,7 @@ class SchoolSetupCard;
 class SessionsCard;
 class SettingSaver;
 class TabView;
+class TermsStep;
 
 // The page behind "Settings": where the school is kept up after the first-run setup. Six tabs
 // of cards ("School", "Terms", "Fees & printing", "Expenses", "Data", "About"), each saving
@@ -42,6 +45,7 @@ public:
     ApproversCard* approversCard() const { return m_approvers; }
     BackupCard* backupCard() const { return m_backup; }
     ArchiveCard* archiveCard() const { return m_archive; }
+    TermsStep* termsEditor() const { return m_terms; }
 
     // Shows the setup wizard over the page; when it is closed, by finishing or by going
     // back, everything it may have changed is read again.
@@ -63,6 +67,9 @@ private:
     ApproversCard* m_approvers = nullptr;
     BackupCard* m_backup = nullptr;
     ArchiveCard* m_archive = nullptr;
+    TermsStep* m_terms = nullptr;
+    // The text boxes of the terms editor, kept in step with what it writes.
+    SetupTextControllers m_termTexts;
 };
 
 }  // namespace nivora

@@ -1,4 +1,5 @@
 #include "features/settings/presentation/settings_screen.h"
+#include "features/setup/presentation/terms_step.h"
 
 #include "core/academics/presets.h"
 #include "core/core_providers.h"
@@ -66,6 +67,11 @@ TEST_F(SettingsScreenTest, SixTabsOpenOnSchoolAndEachIsPhotographed) {
     EXPECT_EQ(titlesOn(SettingsScreen::data),
               (QStringList{"People who can void", "Backup and restore", "Archive a session"}));
     EXPECT_EQ(titlesOn(SettingsScreen::about), QStringList{"About"});
+    // The Terms tab is the wizard's terms editor, reading the school's terms from the database.
+    ASSERT_NE(page.screen->termsEditor(), nullptr);
+    EXPECT_EQ(page.screen->termsEditor()->cards().size(),
+              page.database().scalar(QStringLiteral("SELECT COUNT(*) FROM terms;")));
+    EXPECT_GT(page.screen->termsEditor()->cards().size(), 0);
 
     // A page made anew starts on "School" again.
     SettingsScreen again(page.fixture.scope);
