@@ -1,6 +1,6 @@
 #include "features/expenses/presentation/expense_category_dialog.h"
 
-#include "features/expenses/presentation/labelled_field.h"
+#include "core/widgets/labelled_field.h"
 
 #include <QLineEdit>
 

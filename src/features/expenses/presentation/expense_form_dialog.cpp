@@ -6,7 +6,7 @@
 #include "core/widgets/themed_label.h"
 #include "features/expenses/data/expense_providers.h"
 #include "features/expenses/presentation/category_box.h"
-#include "features/expenses/presentation/labelled_field.h"
+#include "core/widgets/labelled_field.h"
 #include "features/expenses/presentation/receipt_preview_dialog.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "core/widgets/number_box.h"
 #include "features/expenses/data/expense_providers.h"
 #include "features/expenses/presentation/category_box.h"
-#include "features/expenses/presentation/labelled_field.h"
+#include "core/widgets/labelled_field.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "core/widgets/amount_box.h"
 #include "core/widgets/link_button.h"
 #include "features/expenses/data/expense_repository.h"
-#include "features/expenses/presentation/labelled_field.h"
+#include "core/widgets/labelled_field.h"
 #include "features/expenses/presentation/receipt_image_view.h"
 #include "features/expenses/presentation/receipt_preview_dialog.h"
 #include "support/expense_fixture.h"

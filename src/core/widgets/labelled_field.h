@@ -8,7 +8,7 @@ namespace nivora {
 
 class ThemedLabel;
 
-// One field of an expense dialog: its label above the control and, when a check fails, the
+// One field of a dialog: its label above the control and, when a check fails, the
 // message under it in red.
 class LabelledField : public QWidget {
     Q_OBJECT

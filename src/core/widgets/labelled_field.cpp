@@ -1,4 +1,4 @@
-#include "features/expenses/presentation/labelled_field.h"
+#include "core/widgets/labelled_field.h"
 
 #include "core/widgets/themed_label.h"
 
