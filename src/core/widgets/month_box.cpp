@@ -28,6 +28,31 @@ MonthBox::MonthBox(const QDate& month, QWidget* parent) : QDateEdit(parent) {
     });
 }
 
+void MonthBox::stepBy(int steps) {
+    if (currentSection() != MonthSection) {
+        QDateEdit::stepBy(steps);
+        return;
+    }
+    // December steps on to January of the next year rather than stopping, as a month list
+    // would.
+    setDate(date().addMonths(steps));
+    setSelectedSection(MonthSection);
+}
+
+QAbstractSpinBox::StepEnabled MonthBox::stepEnabled() const {
+    if (currentSection() != MonthSection) {
+        return QDateEdit::stepEnabled();
+    }
+    StepEnabled enabled = StepNone;
+    if (date().addMonths(1) <= maximumDate()) {
+        enabled |= StepUpEnabled;
+    }
+    if (date().addMonths(-1) >= minimumDate()) {
+        enabled |= StepDownEnabled;
+    }
+    return enabled;
+}
+
 void MonthBox::setMonth(const QDate& day) {
     setDate(firstOfMonth(day));
 }

@@ -3,6 +3,7 @@
 #include "core/fmt.h"
 #include "core/printing/pdf_box.h"
 #include "core/printing/pdf_column.h"
+#include "core/printing/pdf_fit.h"
 #include "core/printing/pdf_row.h"
 #include "core/printing/pdf_rule.h"
 #include "core/printing/pdf_space.h"
@@ -72,14 +73,29 @@ PdfBlockPtr FamilyPrintService::_table(const QStringList& headers, int leftAlign
         columns.append(PdfWidth::flex(widths.at(column)));
         alignments.append(column < leftAligned ? Qt::AlignLeft : Qt::AlignRight);
     }
+    // On narrow paper a cell too small for its text shrinks it rather than break an amount, a
+    // challan number or a heading between characters; only the lines of a child's cell wrap.
+    auto cells = [&alignments](const QStringList& texts, const PdfTextStyle& style) {
+        PdfTableRow row;
+        for (int column = 0; column < texts.size(); ++column) {
+            PdfText text(texts.at(column), style);
+            text.align(alignments.value(column, Qt::AlignLeft));
+            if (texts.at(column).contains(QLatin1Char('\n'))) {
+                row.add(std::move(text));
+            } else {
+                row.add(PdfFit(std::move(text)));
+            }
+        }
+        return row;
+    };
     PdfTable table(columns);
     table.borders(PrintLook::grid()).cellPadding(4, 3).alignments(alignments).repeatHeader(false);
-    table.addHeaderRow(table.textRow(headers, tableHead).fill(PrintLook::headFill()));
+    table.addHeaderRow(cells(headers, tableHead).fill(PrintLook::headFill()));
     for (const QStringList& row : rows) {
-        table.addRow(table.textRow(row, tableBody));
+        table.addRow(cells(row, tableBody));
     }
     if (total) {
-        table.addRow(table.textRow(*total, tableHead).fill(PrintLook::totalFill()));
+        table.addRow(cells(*total, tableHead).fill(PrintLook::totalFill()));
     }
     return pdfShare(std::move(table));
 }
