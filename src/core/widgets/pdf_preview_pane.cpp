@@ -183,12 +183,10 @@ void PdfPreviewPane::buildToolbar() {
         new QPushButton(drawnIcon(IconShape::back, palette().color(QPalette::HighlightedText)),
                         QStringLiteral("Close preview"), toolbar);
     close->setObjectName(QStringLiteral("closePreviewButton"));
-    // A filled button in the accent colour.
-    QPalette filled = close->palette();
-    filled.setColor(QPalette::Button, palette().color(QPalette::Highlight));
-    filled.setColor(QPalette::ButtonText, palette().color(QPalette::HighlightedText));
-    close->setPalette(filled);
-    close->setAutoFillBackground(true);
+    // A filled button in the accent colour. The theme's style sheet paints every push button's
+    // background, so only its accent rule fills this one; a palette alone left the light text
+    // on a light button.
+    close->setProperty("accent", true);
     connect(close, &QPushButton::clicked, this, &PdfPreviewPane::closeRequested);
     row->addWidget(close);
 
