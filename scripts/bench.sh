@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release, generates the synthetic school once (kept in
 # build/bench/data) and measures every figure in a process of its own, printing a table
-# that README.md shows: the fee engine's (engine_bench) and the printed challan's
-# (print_bench).
+# that README.md shows: the fee engine's (engine_bench), and the printed challan's and the
+# family challan sheets' (print_bench).
 #   scripts/bench.sh [small|large]     (large by default)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -34,6 +34,6 @@ echo "| --- | --- | --- | --- | --- |"
 for figure in 1 2 3 4 5 6; do
   "$bench" figure "$figure" "$school" 2>/dev/null | tail -n 1
 done
-for figure in 7 8; do
+for figure in 7 8 10; do
   "$build_dir/bench/print_bench" figure "$figure" "$school" 2>/dev/null | tail -n 1
 done

@@ -58,17 +58,13 @@ std::optional<FamilyBill> FamilyPrintService::_billFor(qint64 familyId, const QD
     }
     FamilyBill bill{.family = std::move(*family), .month = MonthRangeChoice::firstOfMonth(month)};
     for (const Student& child : _families().members(familyId)) {
+        // The month's challan and the positive balances before it, read as two answers rather
+        // than every challan of the child: the month's sheets of a whole school read thousands.
         const qint64 studentId = child.id().value_or(0);
-        std::optional<Challan> challan;
-        QList<Challan> earlier;
-        for (const Challan& any : m_challans.forStudent(studentId)) {
-            if (any.period() < bill.month) {
-                earlier.append(any);
-            } else if (any.period() == bill.month && !challan) {
-                challan = any;
-            }
-        }
-        const Money earlierDue = positiveBalances(earlier);
+        std::optional<Challan> challan =
+            m_challans.forStudentPeriod(studentId, bill.month.year(), bill.month.month());
+        const Money earlierDue =
+            m_challans.arrearsFor(studentId, bill.month.year(), bill.month.month());
         // A child off the roll, or kept off billing, is listed only while it has something on
         // the sheet; an active child always is, so a missed bill shows.
         if (!challan && earlierDue.isZero() && child.status() != StudentStatus::active) {
@@ -86,9 +82,9 @@ std::optional<FamilyBill> FamilyPrintService::_billFor(qint64 familyId, const QD
 
 QList<qint64> FamilyPrintService::familiesBilledIn(const QDate& month) const {
     Statement rows = m_database.prepare(QStringLiteral(
-        "SELECT f.id FROM families f WHERE EXISTS (SELECT 1 FROM students s"
-        "  JOIN challans c ON c.student_id = s.id"
-        "  WHERE s.family_id = f.id AND c.period_year = ? AND c.period_month = ?)"
+        "SELECT f.id FROM families f WHERE f.id IN (SELECT s.family_id FROM challans c"
+        "  JOIN students s ON s.id = c.student_id"
+        "  WHERE c.period_year = ? AND c.period_month = ?)"
         " ORDER BY f.name COLLATE NOCASE, f.id;"));
     rows.bindAll(month.year(), month.month());
     QList<qint64> ids;
@@ -127,6 +123,7 @@ PdfDocument FamilyPrintService::challansDocument(const QList<qint64>& familyIds,
     PdfDocument document(QStringLiteral("Family challans ") + Fmt::monthYear(first));
     const ClassLabels labels = _classLabels();
     const QDateTime printedAt = m_challans.clock().now();
+    const PdfBlockPtr logo = _logo();
     bool any = false;
     for (qint64 familyId : familyIds) {
         const std::optional<FamilyBill> bill = _billFor(familyId, first, labels);
@@ -135,7 +132,7 @@ PdfDocument FamilyPrintService::challansDocument(const QList<qint64>& familyIds,
         }
         // Every family starts on a page of its own; a long sheet simply runs on.
         PdfSection section(size.pageFormat().withMargins(PrintLook::pageMargins()));
-        section.add(_challanPage(*bill, printedAt));
+        section.add(_challanPage(*bill, printedAt, logo));
         document.addSection(std::move(section));
         any = true;
     }
@@ -192,7 +189,7 @@ PdfDocument FamilyPrintService::statementDocument(qint64 familyId, const QDate& 
     }
     PdfSection section(size.pageFormat().withMargins(PrintLook::pageMargins()));
     section.footer(PrintLook::pageFooter());
-    section.add(_statementPage(*statement));
+    section.add(_statementPage(*statement, _logo()));
     PdfDocument document(QStringLiteral("Family statement ") + statement->family.name);
     document.addSection(std::move(section));
     return document;

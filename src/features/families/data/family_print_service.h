@@ -83,14 +83,18 @@ private:
     std::optional<FamilyBill> _billFor(qint64 familyId, const QDate& month,
                                        const ClassLabels& labels) const;
 
-    PdfBlockPtr _header(const QString& title) const;
-    PdfBlockPtr _challanPage(const FamilyBill& bill, const QDateTime& printedAt) const;
+    // The logo decoded once for a document, so its sheets share one picture; null when none
+    // is shown.
+    PdfBlockPtr _logo() const;
+    PdfBlockPtr _header(const QString& title, const PdfBlockPtr& logo) const;
+    PdfBlockPtr _challanPage(const FamilyBill& bill, const QDateTime& printedAt,
+                             const PdfBlockPtr& logo) const;
     static PdfBlockPtr _billDetails(const FamilyBill& bill, const QDateTime& printedAt);
     static PdfBlockPtr _childrenTable(const FamilyBill& bill);
     static PdfBlockPtr _chargesThisMonth(const FamilyBill& bill);
     static PdfBlockPtr _cutLine();
     static PdfBlockPtr _officeCopy(const FamilyBill& bill);
-    PdfBlockPtr _statementPage(const FamilyStatement& statement) const;
+    PdfBlockPtr _statementPage(const FamilyStatement& statement, const PdfBlockPtr& logo) const;
     static PdfBlockPtr _statementChild(const StatementChild& child);
     // A table with every line drawn, its head row filled and in bold, not repeated on later
     // pages, and an optional total row filled lighter: the family documents' tables. The

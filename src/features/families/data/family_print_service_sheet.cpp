@@ -47,9 +47,13 @@ QString chargeLine(const ChallanItem& item) {
 
 }  // namespace
 
-PdfBlockPtr FamilyPrintService::_header(const QString& title) const {
+PdfBlockPtr FamilyPrintService::_logo() const {
+    return PrintLetterhead::logoImage(m_logo, m_settings.challanShowLogo());
+}
+
+PdfBlockPtr FamilyPrintService::_header(const QString& title, const PdfBlockPtr& logo) const {
     PrintLetterhead letterhead(m_profile.name);
-    letterhead.logo(PrintLetterhead::logoImage(m_logo, m_settings.challanShowLogo()))
+    letterhead.logo(logo)
         .line(m_profile.address)
         .line(m_profile.phoneLine())
         .title(title, 3);
@@ -100,10 +104,10 @@ PdfBlockPtr FamilyPrintService::_table(const QStringList& headers, int leftAlign
     return pdfShare(std::move(table));
 }
 
-PdfBlockPtr FamilyPrintService::_challanPage(const FamilyBill& bill,
-                                             const QDateTime& printedAt) const {
+PdfBlockPtr FamilyPrintService::_challanPage(const FamilyBill& bill, const QDateTime& printedAt,
+                                             const PdfBlockPtr& logo) const {
     PdfColumn page;
-    page.add(_header(QStringLiteral("FAMILY FEE CHALLAN")))
+    page.add(_header(QStringLiteral("FAMILY FEE CHALLAN"), logo))
         .add(PdfSpace::vertical(8))
         .add(_billDetails(bill, printedAt))
         .add(PdfSpace::vertical(10))

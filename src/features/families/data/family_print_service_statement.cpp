@@ -11,7 +11,8 @@
 
 namespace nivora {
 
-PdfBlockPtr FamilyPrintService::_statementPage(const FamilyStatement& statement) const {
+PdfBlockPtr FamilyPrintService::_statementPage(const FamilyStatement& statement,
+                                               const PdfBlockPtr& logo) const {
     const Family& family = statement.family;
     PrintLabelledGrid details({PdfWidth::flex(), PdfWidth::flex()});
     details
@@ -23,7 +24,7 @@ PdfBlockPtr FamilyPrintService::_statementPage(const FamilyStatement& statement)
                  {QStringLiteral("Printed on"), Fmt::date(statement.printedAt)}});
 
     PdfColumn page;
-    page.add(_header(QStringLiteral("FAMILY STATEMENT")))
+    page.add(_header(QStringLiteral("FAMILY STATEMENT"), logo))
         .add(PdfSpace::vertical(8))
         .add(details.table())
         .add(PdfSpace::vertical(8))
