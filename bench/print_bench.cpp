@@ -202,8 +202,8 @@ BenchFigure familyChallans(const QString& source, int rounds) {
     const FamilyPrintService service(database, clock, AppSettings(), profile(), logo());
     const QDate month = latestMonth(database);
     const qsizetype families = service.familiesBilledIn(month).size();
-    BenchFigure figure{QStringLiteral("10. family challans of one month (%L1 families)")
-                           .arg(families)};
+    BenchFigure figure{
+        QStringLiteral("10. family challans of one month (%L1 families)").arg(families)};
 
     const PrintPageSize size = PrintPageSize::a4;
     const QPageLayout layout = size.pageFormat().pageLayout();

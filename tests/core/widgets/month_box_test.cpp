@@ -28,8 +28,8 @@ TEST(MonthBoxTest, HoldsTheFirstDayOfItsMonthAndStepsAcrossYears) {
     // A day picked in the calendar stands for its month.
     box.setDate(QDate(2024, 2, 29));
     EXPECT_EQ(box.month(), QDate(2024, 2, 1));
-    EXPECT_EQ(announced, QList<QDate>({QDate(2025, 12, 1), QDate(2026, 1, 1),
-                                       QDate(2025, 12, 1), QDate(2024, 2, 1)}));
+    EXPECT_EQ(announced, QList<QDate>({QDate(2025, 12, 1), QDate(2026, 1, 1), QDate(2025, 12, 1),
+                                       QDate(2024, 2, 1)}));
 }
 
 }  // namespace

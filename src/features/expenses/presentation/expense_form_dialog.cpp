@@ -2,11 +2,11 @@
 
 #include "core/core_providers.h"
 #include "core/widgets/amount_box.h"
+#include "core/widgets/labelled_field.h"
 #include "core/widgets/link_button.h"
 #include "core/widgets/themed_label.h"
 #include "features/expenses/data/expense_providers.h"
 #include "features/expenses/presentation/category_box.h"
-#include "core/widgets/labelled_field.h"
 #include "features/expenses/presentation/receipt_preview_dialog.h"
 
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "features/expenses/presentation/recurring_expense_dialog.h"
 
 #include "core/widgets/amount_box.h"
+#include "core/widgets/labelled_field.h"
 #include "core/widgets/number_box.h"
 #include "features/expenses/data/expense_providers.h"
 #include "features/expenses/presentation/category_box.h"
-#include "core/widgets/labelled_field.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

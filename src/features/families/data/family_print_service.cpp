@@ -6,8 +6,8 @@
 #include "core/printing/pdf_section.h"
 #include "core/printing/print_look.h"
 #include "core/utils/clock.h"
-#include "features/fees/domain/challan_print_exception.h"
 #include "features/families/domain/month_range_choice.h"
+#include "features/fees/domain/challan_print_exception.h"
 
 namespace nivora {
 
@@ -27,9 +27,8 @@ Money positiveBalances(const QList<Challan>& challans) {
 
 }  // namespace
 
-FamilyPrintService::FamilyPrintService(Database& database, const Clock& clock,
-                                       AppSettings settings, SchoolProfile profile,
-                                       std::optional<QByteArray> logo)
+FamilyPrintService::FamilyPrintService(Database& database, const Clock& clock, AppSettings settings,
+                                       SchoolProfile profile, std::optional<QByteArray> logo)
     : m_database(database),
       m_settings(std::move(settings)),
       m_profile(std::move(profile)),
@@ -70,7 +69,8 @@ std::optional<FamilyBill> FamilyPrintService::_billFor(qint64 familyId, const QD
         if (!challan && earlierDue.isZero() && child.status() != StudentStatus::active) {
             continue;
         }
-        QList<ChallanItem> items = challan ? m_challans.itemsFor(challan->id) : QList<ChallanItem>();
+        QList<ChallanItem> items =
+            challan ? m_challans.itemsFor(challan->id) : QList<ChallanItem>();
         bill.rows.append(FamilyBillRow{.student = child,
                                        .classLabel = labels.value(child.classId()),
                                        .challan = std::move(challan),
@@ -117,8 +117,8 @@ QByteArray FamilyPrintService::buildChallan(qint64 familyId, const QDate& month,
     return buildChallans({familyId}, month, size);
 }
 
-PdfDocument FamilyPrintService::challansDocument(const QList<qint64>& familyIds,
-                                                 const QDate& month, PrintPageSize size) const {
+PdfDocument FamilyPrintService::challansDocument(const QList<qint64>& familyIds, const QDate& month,
+                                                 PrintPageSize size) const {
     const QDate first = MonthRangeChoice::firstOfMonth(month);
     PdfDocument document(QStringLiteral("Family challans ") + Fmt::monthYear(first));
     const ClassLabels labels = _classLabels();
@@ -137,23 +137,24 @@ PdfDocument FamilyPrintService::challansDocument(const QList<qint64>& familyIds,
         any = true;
     }
     if (!any) {
-        throw ChallanPrintException(
-            QStringLiteral("No child in ") +
-            (familyIds.size() == 1 ? QStringLiteral("this family") : QStringLiteral("these families")) +
-            QStringLiteral(" has anything for ") + Fmt::monthYear(first) + QStringLiteral("."));
+        throw ChallanPrintException(QStringLiteral("No child in ") +
+                                    (familyIds.size() == 1 ? QStringLiteral("this family")
+                                                           : QStringLiteral("these families")) +
+                                    QStringLiteral(" has anything for ") + Fmt::monthYear(first) +
+                                    QStringLiteral("."));
     }
     return document;
 }
 
-std::optional<FamilyStatement> FamilyPrintService::statementFor(qint64 familyId,
-                                                                const QDate& first,
+std::optional<FamilyStatement> FamilyPrintService::statementFor(qint64 familyId, const QDate& first,
                                                                 const QDate& last) const {
     std::optional<Family> family = _families().byId(familyId);
     if (!family) {
         return std::nullopt;
     }
-    FamilyStatement statement{
-        .family = std::move(*family), .from = MonthRangeChoice::firstOfMonth(first), .to = MonthRangeChoice::firstOfMonth(last)};
+    FamilyStatement statement{.family = std::move(*family),
+                              .from = MonthRangeChoice::firstOfMonth(first),
+                              .to = MonthRangeChoice::firstOfMonth(last)};
     const ClassLabels labels = _classLabels();
     for (const Student& child : _families().members(familyId)) {
         const QList<Challan> all = m_challans.forStudent(child.id().value_or(0));

@@ -53,10 +53,7 @@ PdfBlockPtr FamilyPrintService::_logo() const {
 
 PdfBlockPtr FamilyPrintService::_header(const QString& title, const PdfBlockPtr& logo) const {
     PrintLetterhead letterhead(m_profile.name);
-    letterhead.logo(logo)
-        .line(m_profile.address)
-        .line(m_profile.phoneLine())
-        .title(title, 3);
+    letterhead.logo(logo).line(m_profile.address).line(m_profile.phoneLine()).title(title, 3);
     return pdfShare(std::move(letterhead));
 }
 
@@ -122,8 +119,8 @@ PdfBlockPtr FamilyPrintService::_challanPage(const FamilyBill& bill, const QDate
                                     "Paying this sheet settles every child listed."),
                      PdfTextStyle{.size = 7, .color = PrintLook::secondary()}))
         .add(PdfSpace::vertical(22))
-        .add(PrintSignature().row(QStringLiteral("PARENT / GUARDIAN"),
-                                  QStringLiteral("ACCOUNTANT")))
+        .add(
+            PrintSignature().row(QStringLiteral("PARENT / GUARDIAN"), QStringLiteral("ACCOUNTANT")))
         .add(PdfSpace::vertical(16))
         // The office copy stays with the cut line above it.
         .add(_cutLine())
@@ -163,20 +160,20 @@ PdfBlockPtr FamilyPrintService::_childrenTable(const FamilyBill& bill) {
                      figure(&Challan::netPayable), figure(&Challan::paid), _amount(row.earlier),
                      (row.earlier + row.thisMonthDue()).format()});
     }
-    return _table({QStringLiteral("#"), QStringLiteral("Child"), QStringLiteral("Challan"),
-                   QStringLiteral("Charges"), QStringLiteral("Discount"),
-                   QStringLiteral("This month"), QStringLiteral("Paid"),
-                   QStringLiteral("Earlier dues"), QStringLiteral("Payable")},
-                  3, rows, {0.5, 3.2, 1.8, 1.4, 1.3, 1.4, 1.2, 1.4, 1.5},
-                  QStringList{QString(), QStringLiteral("Family total"), QString(),
-                              bill.charges().format(), bill.discount().format(),
-                              bill.thisMonth().format(), bill.paid().format(),
-                              bill.earlierDue().format(), bill.payable().format()});
+    return _table(
+        {QStringLiteral("#"), QStringLiteral("Child"), QStringLiteral("Challan"),
+         QStringLiteral("Charges"), QStringLiteral("Discount"), QStringLiteral("This month"),
+         QStringLiteral("Paid"), QStringLiteral("Earlier dues"), QStringLiteral("Payable")},
+        3, rows, {0.5, 3.2, 1.8, 1.4, 1.3, 1.4, 1.2, 1.4, 1.5},
+        QStringList{QString(), QStringLiteral("Family total"), QString(), bill.charges().format(),
+                    bill.discount().format(), bill.thisMonth().format(), bill.paid().format(),
+                    bill.earlierDue().format(), bill.payable().format()});
 }
 
 PdfBlockPtr FamilyPrintService::_chargesThisMonth(const FamilyBill& bill) {
     PdfColumn charges;
-    charges.add(PdfText(QStringLiteral("CHARGES THIS MONTH"), PdfTextStyle{.size = 8.5, .bold = true}))
+    charges
+        .add(PdfText(QStringLiteral("CHARGES THIS MONTH"), PdfTextStyle{.size = 8.5, .bold = true}))
         .keepWithNext()
         .add(PdfSpace::vertical(3))
         .keepWithNext();
@@ -197,8 +194,7 @@ PdfBlockPtr FamilyPrintService::_chargesThisMonth(const FamilyBill& bill) {
 }
 
 PdfBlockPtr FamilyPrintService::_cutLine() {
-    const PdfRule dashes =
-        PdfRule(PdfLineStyle::dashed(0.5, cutGrey(), 3, 3)).bandHeight(0.5);
+    const PdfRule dashes = PdfRule(PdfLineStyle::dashed(0.5, cutGrey(), 3, 3)).bandHeight(0.5);
     PdfBox words;
     words.padding(6, 0).child(
         PdfText(QStringLiteral("cut here"), PdfTextStyle{.size = 6.5, .color = cutGrey()}));

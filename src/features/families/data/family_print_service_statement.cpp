@@ -18,10 +18,10 @@ PdfBlockPtr FamilyPrintService::_statementPage(const FamilyStatement& statement,
     details
         .addRow({{QStringLiteral("Family"), family.name},
                  {QStringLiteral("Guardian"), _orDash(family.guardianName)}})
-        .addRow({{QStringLiteral("Period"), Fmt::monthYear(statement.from) +
-                                                QStringLiteral(" to ") +
-                                                Fmt::monthYear(statement.to)},
-                 {QStringLiteral("Printed on"), Fmt::date(statement.printedAt)}});
+        .addRow(
+            {{QStringLiteral("Period"), Fmt::monthYear(statement.from) + QStringLiteral(" to ") +
+                                            Fmt::monthYear(statement.to)},
+             {QStringLiteral("Printed on"), Fmt::date(statement.printedAt)}});
 
     PdfColumn page;
     page.add(_header(QStringLiteral("FAMILY STATEMENT"), logo))
@@ -38,8 +38,9 @@ PdfBlockPtr FamilyPrintService::_statementPage(const FamilyStatement& statement,
                     {1, 1, 1, 1, 1}))
         .add(PdfSpace::vertical(10));
     if (statement.children.isEmpty()) {
-        page.add(PdfText(QStringLiteral("None of this family's children was billed in this period."),
-                         PdfTextStyle{.size = 9}));
+        page.add(
+            PdfText(QStringLiteral("None of this family's children was billed in this period."),
+                    PdfTextStyle{.size = 9}));
     }
     for (const StatementChild& child : statement.children) {
         page.add(_statementChild(child)).add(PdfSpace::vertical(8));
@@ -52,10 +53,12 @@ PdfBlockPtr FamilyPrintService::_statementPage(const FamilyStatement& statement,
 
 PdfBlockPtr FamilyPrintService::_statementChild(const StatementChild& child) {
     PdfBox band;
-    band.expand().fill(PrintLook::bandFill()).padding(4, 3).child(
-        PdfText(child.student.fullName() + QStringLiteral("   |   ") + child.classLabel +
-                    QStringLiteral("   |   GR ") + child.student.grNo(),
-                PdfTextStyle{.size = 8, .bold = true}));
+    band.expand()
+        .fill(PrintLook::bandFill())
+        .padding(4, 3)
+        .child(PdfText(child.student.fullName() + QStringLiteral("   |   ") + child.classLabel +
+                           QStringLiteral("   |   GR ") + child.student.grNo(),
+                       PdfTextStyle{.size = 8, .bold = true}));
     QList<QStringList> rows;
     for (const Challan& challan : child.challans) {
         rows.append({Fmt::monthYear(challan.period()), challan.challanNo,
@@ -66,13 +69,13 @@ PdfBlockPtr FamilyPrintService::_statementChild(const StatementChild& child) {
     PdfColumn banded;
     banded.add(std::move(band))
         .keepWithNext()
-        .add(_table({QStringLiteral("Month"), QStringLiteral("Challan"), QStringLiteral("Discount"),
-                     QStringLiteral("Billed"), QStringLiteral("Received"),
-                     QStringLiteral("Balance")},
-                    2, rows, {1.6, 1.8, 1.2, 1.2, 1.2, 1.2},
-                    QStringList{QStringLiteral("Total"), QString(), child.discount().format(),
-                                child.billed().format(), child.received().format(),
-                                child.balance().format()}));
+        .add(_table(
+            {QStringLiteral("Month"), QStringLiteral("Challan"), QStringLiteral("Discount"),
+             QStringLiteral("Billed"), QStringLiteral("Received"), QStringLiteral("Balance")},
+            2, rows, {1.6, 1.8, 1.2, 1.2, 1.2, 1.2},
+            QStringList{QStringLiteral("Total"), QString(), child.discount().format(),
+                        child.billed().format(), child.received().format(),
+                        child.balance().format()}));
     return pdfShare(std::move(banded));
 }
 

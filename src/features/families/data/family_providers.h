@@ -29,9 +29,10 @@ class StudentProviders;
 
 // The families area's providers: the two stores and the print service, the families page's
 // search and selection, the family list, each family's record, members, dues and review, the
-// sibling rule and the school-wide reviews. Values that follow "now" keep the moment they were built until they
-// are invalidated. A family write ends with refreshFamilies; a fee write's refreshFees drops
-// the list, the dues and both reviews, which this class hands to the fee providers.
+// sibling rule and the school-wide reviews. Values that follow "now" keep the moment they were
+// built until they are invalidated. A family write ends with refreshFamilies; a fee write's
+// refreshFees drops the list, the dues and both reviews, which this class hands to the fee
+// providers.
 class FamilyProviders {
 public:
     FamilyProviders(CoreProviders& core, StudentProviders& students, FeeProviders& fees);

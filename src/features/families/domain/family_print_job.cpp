@@ -22,9 +22,10 @@ FamilyPrintJob FamilyPrintJob::challans(const QDate& month, int familyCount) {
 
 FamilyPrintJob FamilyPrintJob::challan(const QString& familyName, const QDate& month) {
     const QString monthYear = Fmt::monthYear(month);
-    return {QStringLiteral("Family challan: ") + familyName + QStringLiteral(", ") + monthYear,
-            SafeFileName::from(
-                QStringLiteral("Family-challan-") + familyName + QLatin1Char('-') + monthYear, pdf)};
+    return {
+        QStringLiteral("Family challan: ") + familyName + QStringLiteral(", ") + monthYear,
+        SafeFileName::from(
+            QStringLiteral("Family-challan-") + familyName + QLatin1Char('-') + monthYear, pdf)};
 }
 
 FamilyPrintJob FamilyPrintJob::statement(const QString& familyName) {

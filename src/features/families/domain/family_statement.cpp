@@ -12,8 +12,7 @@ Money sumOfChallans(const QList<Challan>& challans, Money (*figure)(const Challa
     return sum;
 }
 
-Money sumOfChildren(const QList<StatementChild>& children,
-                    Money (*figure)(const StatementChild&)) {
+Money sumOfChildren(const QList<StatementChild>& children, Money (*figure)(const StatementChild&)) {
     Money sum;
     for (const StatementChild& child : children) {
         sum += figure(child);

@@ -63,8 +63,8 @@ FamilyPrintPreview* printFamilyStatement(QWidget* context, FamilyProviders& fami
     return openFamilyPrintPreview(
         caller,
         [&families, familyId, range = *range](PrintPageSize size) {
-            return families.familyPrintService().buildStatement(familyId, range.first,
-                                                                range.second, size);
+            return families.familyPrintService().buildStatement(familyId, range.first, range.second,
+                                                                size);
         },
         job.fileName, job.title);
 }

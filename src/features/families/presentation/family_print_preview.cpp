@@ -61,9 +61,8 @@ FamilyPrintPreview* openFamilyPrintPreview(QWidget* context, FamilyPrintPreview:
     preview->setWindowTitle(title);
     QObject::connect(preview, &FamilyPrintPreview::closeRequested, preview, &QWidget::close);
     if (onClosed) {
-        QObject::connect(preview, &QObject::destroyed, [onClosed = std::move(onClosed)] {
-            onClosed();
-        });
+        QObject::connect(preview, &QObject::destroyed,
+                         [onClosed = std::move(onClosed)] { onClosed(); });
     }
     preview->resize(900, 700);
     preview->show();

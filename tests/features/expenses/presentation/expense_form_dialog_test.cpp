@@ -1,9 +1,9 @@
 #include "features/expenses/presentation/expense_form_dialog.h"
 
 #include "core/widgets/amount_box.h"
+#include "core/widgets/labelled_field.h"
 #include "core/widgets/link_button.h"
 #include "features/expenses/data/expense_repository.h"
-#include "core/widgets/labelled_field.h"
 #include "features/expenses/presentation/receipt_image_view.h"
 #include "features/expenses/presentation/receipt_preview_dialog.h"
 #include "support/expense_fixture.h"

@@ -72,8 +72,7 @@ TEST_F(FamilyPrintServiceTest, AFamilySheetReadsChildByChildDownToTheOfficeCopy)
          "Rs. 2,600/- Rs. 10,900/-",
          "3 Zara Malik Three - A | GR 106 Not billed - - - - - Rs. 0/-",
          "Family total Rs. 12,100/- Rs. 440/- Rs. 11,660/- Rs. 2,360/- Rs. 8,900/- Rs. 18,200/-",
-         "Amount in Words: Rupees Eighteen Thousand Two Hundred Only",
-         "CHARGES THIS MONTH",
+         "Amount in Words: Rupees Eighteen Thousand Two Hundred Only", "CHARGES THIS MONTH",
          "Ali Raza: Tuition Fee Rs. 2,000/-; Computer Fee Rs. 500/-; Exam Fee Rs. 1,000/- less "
          "Rs. 200/-; Late fee Rs. 100/- less Rs. 40/-",
          "Sara Khan: Tuition Fee Rs. 2,000/- less Rs. 200/-; Computer Fee Rs. 500/-; "
@@ -106,17 +105,16 @@ TEST_F(FamilyPrintServiceTest, TheMonthsSheetsComeOneFamilyToAPageInTheOrderGive
 
     const QByteArray pdf = service->buildChallans(billed, may, PrintPageSize::a4);
     ASSERT_EQ(PdfTools::pageCount(pdf), 2);
-    EXPECT_TRUE(PrintChecks::inOrder(PdfTools::rawText(pdf, 1),
-                                     {"Family: ahmed", "Bilal Ahmed", "Hina Ahmed",
-                                      "ahmed | May 2025 | 2 children",
-                                      "QV-2505-0003, QV-2505-0004"}));
+    EXPECT_TRUE(
+        PrintChecks::inOrder(PdfTools::rawText(pdf, 1),
+                             {"Family: ahmed", "Bilal Ahmed", "Hina Ahmed",
+                              "ahmed | May 2025 | 2 children", "QV-2505-0003, QV-2505-0004"}));
     EXPECT_FALSE(PdfTools::rawText(pdf, 1).contains("Raza"));
     EXPECT_TRUE(PdfTools::rawText(pdf, 2).contains("Family: Raza family"));
 
     // A family gone since the list was read is passed over without a word.
     const QByteArray reversed =
-        service->buildChallans({desk.razaFamily, 999999, desk.ahmedFamily}, may,
-                               PrintPageSize::a4);
+        service->buildChallans({desk.razaFamily, 999999, desk.ahmedFamily}, may, PrintPageSize::a4);
     ASSERT_EQ(PdfTools::pageCount(reversed), 2);
     EXPECT_TRUE(PdfTools::rawText(reversed, 1).contains("Family: Raza family"));
     EXPECT_TRUE(PdfTools::rawText(reversed, 2).contains("Family: ahmed"));
@@ -204,12 +202,10 @@ TEST_F(FamilyPrintServiceTest, AStatementShowsEachChildsMonthsAndWhatTheFamilyOw
          "Printed on: 15/05/2025",
          "Billed Discount allowed Received Balance for the period Owed today",
          "Rs. 22,060/- Rs. 640/- Rs. 3,860/- Rs. 18,200/- Rs. 18,200/-",
-         "Ali Raza | One - A | GR 101",
-         "Month Challan Discount Billed Received Balance",
+         "Ali Raza | One - A | GR 101", "Month Challan Discount Billed Received Balance",
          "April 2025 QV-2504-0001 - Rs. 7,800/- Rs. 1,500/- Rs. 6,300/-",
          "May 2025 QV-2505-0001 Rs. 240/- Rs. 3,360/- Rs. 2,360/- Rs. 1,000/-",
-         "Total Rs. 240/- Rs. 11,160/- Rs. 3,860/- Rs. 7,300/-",
-         "Sara Khan | One - A | GR 102",
+         "Total Rs. 240/- Rs. 11,160/- Rs. 3,860/- Rs. 7,300/-", "Sara Khan | One - A | GR 102",
          "April 2025 QV-2504-0002 Rs. 200/- Rs. 2,600/- Rs. 0/- Rs. 2,600/-",
          "Total Rs. 400/- Rs. 10,900/- Rs. 0/- Rs. 10,900/-", "PARENT / GUARDIAN ACCOUNTANT"}));
     // Zara was never billed and owes nothing.
@@ -258,11 +254,11 @@ TEST_F(FamilyPrintServiceTest, AStatementKeepsWhatIsOwedTodayApartFromThePeriod)
 TEST_F(FamilyPrintServiceTest, AStatementOfNobodyBilledSaysSoAndAGoneFamilyFails) {
     const QString text = PdfTools::rawText(service->buildStatement(
         farooqFamily(), QDate(2025, 4, 1), QDate(2025, 5, 1), PrintPageSize::a4));
-    EXPECT_TRUE(PrintChecks::inOrder(
-        text, {"FAMILY STATEMENT", "Family: Farooq family Guardian: -",
-               "Rs. 0/- Rs. 0/- Rs. 0/- Rs. 0/- Rs. 0/-",
-               "None of this family's children was billed in this period.",
-               "PARENT / GUARDIAN ACCOUNTANT"}));
+    EXPECT_TRUE(
+        PrintChecks::inOrder(text, {"FAMILY STATEMENT", "Family: Farooq family Guardian: -",
+                                    "Rs. 0/- Rs. 0/- Rs. 0/- Rs. 0/- Rs. 0/-",
+                                    "None of this family's children was billed in this period.",
+                                    "PARENT / GUARDIAN ACCOUNTANT"}));
     EXPECT_FALSE(text.contains("Month Challan"));
 
     EXPECT_FALSE(service->statementFor(999999, may, may).has_value());
@@ -285,12 +281,12 @@ TEST_F(FamilyPrintServiceTest, NoTextIsCutOffOnAnyPaperAndALongStatementRunsOn) 
         QStringLiteral("Muhammad Raza Khan Niazi"), desk.razaFamily);
     for (const PrintPageSize size : PrintPageSize::values()) {
         SCOPED_TRACE(size.dbValue().toStdString());
-        const PdfDocument sheets = service->challansDocument(
-            {desk.razaFamily, desk.ahmedFamily}, QDate(2026, 3, 1), size);
+        const PdfDocument sheets =
+            service->challansDocument({desk.razaFamily, desk.ahmedFamily}, QDate(2026, 3, 1), size);
         EXPECT_EQ(PrintChecks::cutOff(sheets), QStringList());
 
-        const PdfDocument statement = service->statementDocument(
-            desk.razaFamily, QDate(2025, 4, 1), QDate(2026, 3, 1), size);
+        const PdfDocument statement =
+            service->statementDocument(desk.razaFamily, QDate(2025, 4, 1), QDate(2026, 3, 1), size);
         EXPECT_EQ(PrintChecks::cutOff(statement), QStringList());
         const QByteArray pdf = statement.toPdf();
         const int pages = PdfTools::pageCount(pdf);

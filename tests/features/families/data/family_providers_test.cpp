@@ -179,7 +179,8 @@ TEST_F(FamilyProvidersTest, ThePrintServiceKeepsItsLetterheadUntilTheSettingsAre
     profile.logoPath = QStringLiteral("school_logo.png");
     scope.core().schoolProfileRepositoryProvider.read()->save(profile);
 
-    const std::shared_ptr<FamilyPrintService> service = families().familyPrintServiceProvider.read();
+    const std::shared_ptr<FamilyPrintService> service =
+        families().familyPrintServiceProvider.read();
     EXPECT_EQ(service->profile(), profile);
     EXPECT_EQ(service->logo(), testing::testLogoPng());
     EXPECT_EQ(service->settings(), AppSettings());

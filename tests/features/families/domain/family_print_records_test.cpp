@@ -28,17 +28,17 @@ Challan challan(int month, qint64 gross, qint64 concession, qint64 paid, int due
 }
 
 TEST(FamilyBillTest, AnOverpaidChallanCountsInFullButOwesNothingOnTheSheet) {
-    const FamilyBill bill{
-        .month = QDate(2025, 5, 1),
-        .rows = {
-            // Overpaid by 500, with 1,000 owed from before.
-            {.student = child(1), .challan = challan(5, 3000, 200, 3300, 12),
-             .earlier = rupees(1000)},
-            {.student = child(2), .challan = challan(5, 2000, 0, 500, 10)},
-            // Not billed, still owing 700; billed later than the others.
-            {.student = child(3), .earlier = rupees(700)},
-            {.student = child(4), .challan = challan(5, 100, 0, 0, 10)},
-        }};
+    const FamilyBill bill{.month = QDate(2025, 5, 1),
+                          .rows = {
+                              // Overpaid by 500, with 1,000 owed from before.
+                              {.student = child(1),
+                               .challan = challan(5, 3000, 200, 3300, 12),
+                               .earlier = rupees(1000)},
+                              {.student = child(2), .challan = challan(5, 2000, 0, 500, 10)},
+                              // Not billed, still owing 700; billed later than the others.
+                              {.student = child(3), .earlier = rupees(700)},
+                              {.student = child(4), .challan = challan(5, 100, 0, 0, 10)},
+                          }};
     EXPECT_EQ(bill.rows[0].thisMonthDue(), Money());
     EXPECT_EQ(bill.rows[2].thisMonthDue(), Money());
     EXPECT_EQ(bill.charges(), rupees(5100));
@@ -52,8 +52,8 @@ TEST(FamilyBillTest, AnOverpaidChallanCountsInFullButOwesNothingOnTheSheet) {
 }
 
 TEST(FamilyBillTest, ABillWithoutChallansOwesOnlyItsEarlierDues) {
-    const FamilyBill bill{.rows = {{.student = child(1), .earlier = rupees(250)},
-                                   {.student = child(2)}}};
+    const FamilyBill bill{
+        .rows = {{.student = child(1), .earlier = rupees(250)}, {.student = child(2)}}};
     EXPECT_EQ(bill.charges(), Money());
     EXPECT_EQ(bill.discount(), Money());
     EXPECT_EQ(bill.thisMonth(), Money());

@@ -111,8 +111,8 @@ TEST_F(FamilyPrintPreviewTest, AStatementIsAskedForByKeysAndShownOverThePage) {
     settle();
     EXPECT_EQ(preview->pane()->pageCount(), 1);
     EXPECT_TRUE(testing::PrintChecks::inOrder(
-        savedText(*preview), {"FAMILY STATEMENT", "Period: April 2025 to May 2025",
-                              "Ali Raza", "Sara Khan"}));
+        savedText(*preview),
+        {"FAMILY STATEMENT", "Period: April 2025 to May 2025", "Ali Raza", "Sara Khan"}));
     testing::saveScreenshots(&stack, QStringLiteral("family_statement_preview"));
 
     QTest::keyClick(preview->pane(), Qt::Key_Escape);
@@ -226,8 +226,8 @@ TEST_F(FamilyPrintPreviewTest, ThePaperChosenIsOneOfThreeSizesAndAnyOtherIsA4) {
     printer.setOutputFileName(folder.path() + QStringLiteral("/printed.pdf"));
     printer.setPageSize(QPageSize(QPageSize::Legal));
     preview->pane()->printTo(printer);
-    EXPECT_EQ(sizes, QList<PrintPageSize>({PrintPageSize::a4, PrintPageSize::a5,
-                                           PrintPageSize::a4}));
+    EXPECT_EQ(sizes,
+              QList<PrintPageSize>({PrintPageSize::a4, PrintPageSize::a5, PrintPageSize::a4}));
 }
 
 TEST_F(FamilyPrintPreviewTest, WithoutPageRoutesThePreviewStandsAsAWindowOfItsOwn) {
