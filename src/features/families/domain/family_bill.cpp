@@ -1,19 +1,19 @@
 #include "features/families/domain/family_bill.h"
 
 #include <algorithm>
+#include <functional>
+#include <ranges>
 
 namespace nivora {
 
 namespace {
 
-Money sumOfChallans(const QList<FamilyBillRow>& rows, Money (*figure)(const Challan&)) {
-    Money sum;
-    for (const FamilyBillRow& row : rows) {
-        if (row.challan) {
-            sum += figure(*row.challan);
-        }
-    }
-    return sum;
+// One figure of every row's challan; a row without one adds nothing.
+template <typename Figure>
+Money sumOfChallans(const QList<FamilyBillRow>& rows, Figure figure) {
+    return Money::sum(rows | std::views::transform([&figure](const FamilyBillRow& row) {
+                          return row.challan ? Money(std::invoke(figure, *row.challan)) : Money();
+                      }));
 }
 
 }  // namespace
@@ -23,35 +23,29 @@ Money FamilyBillRow::thisMonthDue() const {
 }
 
 Money FamilyBill::charges() const {
-    return sumOfChallans(rows, [](const Challan& challan) { return challan.grossTotal; });
+    return sumOfChallans(rows, &Challan::grossTotal);
 }
 
 Money FamilyBill::discount() const {
-    return sumOfChallans(rows, [](const Challan& challan) { return challan.concessionTotal; });
+    return sumOfChallans(rows, &Challan::concessionTotal);
 }
 
 Money FamilyBill::thisMonth() const {
-    return sumOfChallans(rows, [](const Challan& challan) { return challan.netPayable; });
+    return sumOfChallans(rows, &Challan::netPayable);
 }
 
 Money FamilyBill::paid() const {
-    return sumOfChallans(rows, [](const Challan& challan) { return challan.paid; });
+    return sumOfChallans(rows, &Challan::paid);
 }
 
 Money FamilyBill::earlierDue() const {
-    Money sum;
-    for (const FamilyBillRow& row : rows) {
-        sum += row.earlier;
-    }
-    return sum;
+    return Money::sum(rows | std::views::transform(&FamilyBillRow::earlier));
 }
 
 Money FamilyBill::payable() const {
-    Money sum;
-    for (const FamilyBillRow& row : rows) {
-        sum += row.thisMonthDue() + row.earlier;
-    }
-    return sum;
+    return Money::sum(rows | std::views::transform([](const FamilyBillRow& row) {
+                          return row.thisMonthDue() + row.earlier;
+                      }));
 }
 
 std::optional<QDate> FamilyBill::dueDate() const {

@@ -1,61 +1,43 @@
 #include "features/families/domain/family_statement.h"
 
+#include <ranges>
+
 namespace nivora {
 
-namespace {
-
-Money sumOfChallans(const QList<Challan>& challans, Money (*figure)(const Challan&)) {
-    Money sum;
-    for (const Challan& challan : challans) {
-        sum += figure(challan);
-    }
-    return sum;
-}
-
-Money sumOfChildren(const QList<StatementChild>& children, Money (*figure)(const StatementChild&)) {
-    Money sum;
-    for (const StatementChild& child : children) {
-        sum += figure(child);
-    }
-    return sum;
-}
-
-}  // namespace
-
 Money StatementChild::billed() const {
-    return sumOfChallans(challans, [](const Challan& challan) { return challan.netPayable; });
+    return Money::sum(challans | std::views::transform(&Challan::netPayable));
 }
 
 Money StatementChild::discount() const {
-    return sumOfChallans(challans, [](const Challan& challan) { return challan.concessionTotal; });
+    return Money::sum(challans | std::views::transform(&Challan::concessionTotal));
 }
 
 Money StatementChild::received() const {
-    return sumOfChallans(challans, [](const Challan& challan) { return challan.paid; });
+    return Money::sum(challans | std::views::transform(&Challan::paid));
 }
 
 Money StatementChild::balance() const {
-    return sumOfChallans(challans, [](const Challan& challan) { return challan.balance(); });
+    return Money::sum(challans | std::views::transform(&Challan::balance));
 }
 
 Money FamilyStatement::billed() const {
-    return sumOfChildren(children, [](const StatementChild& child) { return child.billed(); });
+    return Money::sum(children | std::views::transform(&StatementChild::billed));
 }
 
 Money FamilyStatement::discount() const {
-    return sumOfChildren(children, [](const StatementChild& child) { return child.discount(); });
+    return Money::sum(children | std::views::transform(&StatementChild::discount));
 }
 
 Money FamilyStatement::received() const {
-    return sumOfChildren(children, [](const StatementChild& child) { return child.received(); });
+    return Money::sum(children | std::views::transform(&StatementChild::received));
 }
 
 Money FamilyStatement::balance() const {
-    return sumOfChildren(children, [](const StatementChild& child) { return child.balance(); });
+    return Money::sum(children | std::views::transform(&StatementChild::balance));
 }
 
 Money FamilyStatement::outstandingNow() const {
-    return sumOfChildren(children, [](const StatementChild& child) { return child.outstanding; });
+    return Money::sum(children | std::views::transform(&StatementChild::outstanding));
 }
 
 }  // namespace nivora

@@ -9,7 +9,26 @@
 
 #include <QPointer>
 
+#include <functional>
+#include <utility>
+
 namespace nivora {
+
+namespace {
+
+// The job's preview over the caller; each build asks the print service as it is then.
+FamilyPrintPreview* preview(
+    QWidget* caller, FamilyProviders& families, const FamilyPrintJob& job,
+    std::function<QByteArray(const FamilyPrintService& service, PrintPageSize size)> build) {
+    return openFamilyPrintPreview(
+        caller,
+        [&families, build = std::move(build)](PrintPageSize size) {
+            return build(families.familyPrintService(), size);
+        },
+        job.fileName, job.title);
+}
+
+}  // namespace
 
 FamilyPrintPreview* printFamilyChallans(QWidget* context, FamilyProviders& families,
                                         const Clock& clock) {
@@ -21,12 +40,10 @@ FamilyPrintPreview* printFamilyChallans(QWidget* context, FamilyProviders& famil
     }
     const QList<qint64> ids = families.familyPrintService().familiesBilledIn(*month);
     const FamilyPrintJob job = FamilyPrintJob::challans(*month, static_cast<int>(ids.size()));
-    return openFamilyPrintPreview(
-        caller,
-        [&families, ids, month = *month](PrintPageSize size) {
-            return families.familyPrintService().buildChallans(ids, month, size);
-        },
-        job.fileName, job.title);
+    return preview(caller, families, job,
+                   [ids, month = *month](const FamilyPrintService& service, PrintPageSize size) {
+                       return service.buildChallans(ids, month, size);
+                   });
 }
 
 FamilyPrintPreview* printFamilyChallan(QWidget* context, FamilyProviders& families,
@@ -41,12 +58,11 @@ FamilyPrintPreview* printFamilyChallan(QWidget* context, FamilyProviders& famili
         return nullptr;
     }
     const FamilyPrintJob job = FamilyPrintJob::challan(family.name, *month);
-    return openFamilyPrintPreview(
-        caller,
-        [&families, familyId, month = *month](PrintPageSize size) {
-            return families.familyPrintService().buildChallan(familyId, month, size);
-        },
-        job.fileName, job.title);
+    return preview(
+        caller, families, job,
+        [familyId, month = *month](const FamilyPrintService& service, PrintPageSize size) {
+            return service.buildChallan(familyId, month, size);
+        });
 }
 
 FamilyPrintPreview* printFamilyStatement(QWidget* context, FamilyProviders& families,
@@ -60,13 +76,11 @@ FamilyPrintPreview* printFamilyStatement(QWidget* context, FamilyProviders& fami
     }
     const qint64 familyId = family.id.value_or(0);
     const FamilyPrintJob job = FamilyPrintJob::statement(family.name);
-    return openFamilyPrintPreview(
-        caller,
-        [&families, familyId, range = *range](PrintPageSize size) {
-            return families.familyPrintService().buildStatement(familyId, range.first, range.second,
-                                                                size);
-        },
-        job.fileName, job.title);
+    return preview(
+        caller, families, job,
+        [familyId, range = *range](const FamilyPrintService& service, PrintPageSize size) {
+            return service.buildStatement(familyId, range.first, range.second, size);
+        });
 }
 
 }  // namespace nivora

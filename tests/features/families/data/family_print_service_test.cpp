@@ -289,12 +289,8 @@ TEST_F(FamilyPrintServiceTest, NoTextIsCutOffOnAnyPaperAndALongStatementRunsOn) 
             service->statementDocument(desk.razaFamily, QDate(2025, 4, 1), QDate(2026, 3, 1), size);
         EXPECT_EQ(PrintChecks::cutOff(statement), QStringList());
         const QByteArray pdf = statement.toPdf();
-        const int pages = PdfTools::pageCount(pdf);
-        ASSERT_GE(pages, 2);
-        for (int page = 1; page <= pages; ++page) {
-            EXPECT_TRUE(PdfTools::rawText(pdf, page).startsWith(
-                QStringLiteral("Page %1 of %2 ").arg(page).arg(pages)));
-        }
+        ASSERT_GE(PdfTools::pageCount(pdf), 2);
+        EXPECT_TRUE(PrintChecks::numberedPages(pdf));
         // Each child's table has its head once, not again on the pages it runs onto.
         EXPECT_EQ(PdfTools::rawText(pdf).count("Month Challan Discount Billed Received Balance"),
                   4);

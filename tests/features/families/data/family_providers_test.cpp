@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QObject>
 #include <QStringList>
 
@@ -170,14 +169,7 @@ TEST_F(FamilyProvidersTest, DuesAndReviewsKeepTheirMonthUntilTheyAreDropped) {
 }
 
 TEST_F(FamilyProvidersTest, ThePrintServiceKeepsItsLetterheadUntilTheSettingsAreSaved) {
-    QFile logo(school.folder() + QStringLiteral("/school_logo.png"));
-    ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
-    logo.write(testing::testLogoPng());
-    logo.close();
-    SchoolProfile profile;
-    profile.name = QStringLiteral("Green Valley School");
-    profile.logoPath = QStringLiteral("school_logo.png");
-    scope.core().schoolProfileRepositoryProvider.read()->save(profile);
+    SchoolProfile profile = testing::storeLetterhead(scope.core());
 
     const std::shared_ptr<FamilyPrintService> service =
         families().familyPrintServiceProvider.read();
