@@ -5,7 +5,7 @@
 // per challan, one for all the family sheets), so the ratio is what the layout layer costs on
 // top of the writer itself.
 //
-//   print_bench figure <7|8|10> <database>   (the school that engine_bench generates)
+//   print_bench figure <7|8|12> <database>   (the school that engine_bench generates)
 //
 // scripts/bench.sh runs each figure in a process of its own, after the engine's figures.
 
@@ -203,7 +203,7 @@ BenchFigure familyChallans(const QString& source, int rounds) {
     const QDate month = latestMonth(database);
     const qsizetype families = service.familiesBilledIn(month).size();
     BenchFigure figure{
-        QStringLiteral("10. family challans of one month (%L1 families)").arg(families)};
+        QStringLiteral("12. family challans of one month (%L1 families)").arg(families)};
 
     const PrintPageSize size = PrintPageSize::a4;
     const QPageLayout layout = size.pageFormat().pageLayout();
@@ -235,7 +235,7 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 4 || arguments.at(1) != QLatin1String("figure")) {
-        std::fprintf(stderr, "usage: print_bench figure <7|8|10> <db>\n");
+        std::fprintf(stderr, "usage: print_bench figure <7|8|12> <db>\n");
         return 2;
     }
     const QString source = arguments.at(3);
@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
         case 8:
             figure = nivora::challans(source, QStringLiteral("8. 1,000 challans"), 0, 1000, 3);
             break;
-        case 10:
+        case 12:
             figure = nivora::familyChallans(source, 3);
             break;
         default:

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release, generates the synthetic school once (kept in
-# build/bench/data) and measures every figure in a process of its own, printing a table
-# that README.md shows: the fee engine's (engine_bench), and the printed challan's and the
-# family challan sheets' (print_bench).
+# build/bench/data, with a copy whose first session is archived for the reports) and measures
+# every figure in a process of its own, printing a table that README.md shows: the fee
+# engine's (engine_bench), the printed challan's and the family challan sheets'
+# (print_bench), the dashboard's (dashboard_bench) and the reports' (report_bench).
 #   scripts/bench.sh [small|large]     (large by default)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -34,6 +35,20 @@ echo "| --- | --- | --- | --- | --- |"
 for figure in 1 2 3 4 5 6; do
   "$bench" figure "$figure" "$school" 2>/dev/null | tail -n 1
 done
-for figure in 7 8 10; do
+for figure in 7 8; do
   "$build_dir/bench/print_bench" figure "$figure" "$school" 2>/dev/null | tail -n 1
 done
+"$build_dir/bench/dashboard_bench" figure 9 "$school" 2>/dev/null | tail -n 1
+
+# The reports run on a copy of the school whose first session is settled and archived, made
+# again whenever the school or the report benchmark is newer than it.
+reports="$build_dir/bench/report_bench"
+archived="$data/$size-archived"
+if [ ! -f "$archived/nivora.db" ] || [ "$school" -nt "$archived/nivora.db" ] \
+  || [ "$reports" -nt "$archived/nivora.db" ]; then
+  "$reports" prepare "$school" "$archived" >/dev/null
+fi
+for figure in 10 11; do
+  "$reports" figure "$figure" "$archived" 2>/dev/null | tail -n 1
+done
+"$build_dir/bench/print_bench" figure 12 "$school" 2>/dev/null | tail -n 1

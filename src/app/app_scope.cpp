@@ -1,6 +1,8 @@
 #include "app/app_scope.h"
 
 #include "core/core_providers.h"
+#include "features/alerts/data/alert_providers.h"
+#include "features/dashboard/data/dashboard_providers.h"
 #include "features/expenses/data/expense_providers.h"
 #include "features/families/data/family_providers.h"
 #include "features/fees/data/fee_providers.h"
@@ -32,6 +34,9 @@ void AppScope::buildAreas() {
     m_reports = std::make_unique<ReportProviders>(*m_core, *m_students, *m_fees);
     m_reports->runAgainAfter(m_expenses->expenseListProvider);
     m_setup = std::make_unique<SetupProviders>(*m_core);
+    m_dashboard =
+        std::make_unique<DashboardProviders>(*m_core, *m_students, *m_fees, *m_expenses);
+    m_alerts = std::make_unique<AlertProviders>(*m_core, *m_fees, *m_families);
 }
 
 }  // namespace nivora

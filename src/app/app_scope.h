@@ -8,7 +8,9 @@
 
 namespace nivora {
 
+class AlertProviders;
 class CoreProviders;
+class DashboardProviders;
 class Database;
 class ExpenseProviders;
 class FamilyProviders;
@@ -38,6 +40,8 @@ public:
     ExpenseProviders& expenses() { return *m_expenses.get(); }
     ReportProviders& reports() { return *m_reports.get(); }
     SetupProviders& setup() { return *m_setup.get(); }
+    DashboardProviders& dashboard() { return *m_dashboard.get(); }
+    AlertProviders& alerts() { return *m_alerts.get(); }
 
 private:
     void buildAreas();
@@ -50,6 +54,8 @@ private:
     std::unique_ptr<ExpenseProviders> m_expenses;
     std::unique_ptr<ReportProviders> m_reports;
     std::unique_ptr<SetupProviders> m_setup;
+    std::unique_ptr<DashboardProviders> m_dashboard;
+    std::unique_ptr<AlertProviders> m_alerts;
 };
 
 }  // namespace nivora

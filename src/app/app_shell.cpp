@@ -12,6 +12,7 @@
 #include "core/widgets/line_icon.h"
 #include "core/widgets/navigation_pane.h"
 #include "features/alerts/alerts_screen.h"
+#include "features/alerts/data/alert_providers.h"
 #include "features/dashboard/dashboard_screen.h"
 #include "features/expenses/expenses_screen.h"
 #include "features/families/data/family_providers.h"
@@ -80,6 +81,11 @@ AppShell::AppShell(AppScope& scope, ThemeModeNotifier& themeMode, QWidget* paren
 
     auto& reviews = m_scope.families().siblingReviewsProvider;
     followBadge(families, reviews, [&reviews] { return reviews.read().count(); });
+
+    AlertProviders& alertArea = m_scope.alerts();
+    followBadge(alerts, alertArea.alertSummaryProvider,
+                [&alertArea] { return alertArea.alertSummaryProvider.read().defaulters(); });
+
     refreshHeader();
     showPage(dashboard);
 

@@ -8,16 +8,27 @@
 #include <QTimeZone>
 
 #include <array>
+#include <utility>
 
 namespace nivora {
 
 namespace {
 
-const std::array<const char*, 12> monthNames{"January", "February", "March",     "April",
-                                             "May",     "June",     "July",      "August",
-                                             "September", "October", "November", "December"};
+const std::array<const char*, 12> monthNames{"January",   "February", "March",    "April",
+                                             "May",       "June",     "July",     "August",
+                                             "September", "October",  "November", "December"};
 
+QChar digit(int value) {
+    return QChar(static_cast<char16_t>(u'0' + value));
+}
+
+// Reports format thousands of dates and times at once, so the common numbers are spelt out
+// digit by digit rather than through a format string.
 QString twoDigits(int value) {
+    if (value >= 0 && value < 100) {
+        const QChar digits[2] = {digit(value / 10), digit(value % 10)};
+        return QString(digits, 2);
+    }
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
@@ -61,9 +72,10 @@ std::optional<QDate> writtenDate(const QString& text) {
     return QDate(year, month, day);
 }
 
-std::optional<QDateTime> writtenStamp(const QString& text) {
-    if (text.size() != 23 || text.at(10) != u'T' || text.at(13) != u':' ||
-        text.at(16) != u':' || text.at(19) != u'.') {
+// The day and time of a stamp as this program writes it, without a zone.
+std::optional<std::pair<QDate, QTime>> writtenParts(const QString& text) {
+    if (text.size() != 23 || text.at(10) != u'T' || text.at(13) != u':' || text.at(16) != u':' ||
+        text.at(19) != u'.') {
         return std::nullopt;
     }
     const std::optional<QDate> day = writtenDate(text);
@@ -78,7 +90,12 @@ std::optional<QDateTime> writtenStamp(const QString& text) {
     if (!time.isValid()) {
         return std::nullopt;
     }
-    return QDateTime(*day, time);
+    return std::pair(*day, time);
+}
+
+std::optional<QDateTime> writtenStamp(const QString& text) {
+    const std::optional<std::pair<QDate, QTime>> parts = writtenParts(text);
+    return parts ? std::optional<QDateTime>(QDateTime(parts->first, parts->second)) : std::nullopt;
 }
 
 }  // namespace
@@ -91,16 +108,25 @@ QString Fmt::date(const QDate& day) {
     if (!day.isValid()) {
         return {};
     }
-    return twoDigits(day.day()) + QLatin1Char('/') + twoDigits(day.month()) + QLatin1Char('/')
-           + fourDigitYear(day.year());
+    const int year = day.year();
+    if (year >= 1 && year <= 9999) {
+        const QChar text[10] = {digit(day.day() / 10),   digit(day.day() % 10),
+                                QLatin1Char('/'),        digit(day.month() / 10),
+                                digit(day.month() % 10), QLatin1Char('/'),
+                                digit(year / 1000),      digit(year / 100 % 10),
+                                digit(year / 10 % 10),   digit(year % 10)};
+        return QString(text, 10);
+    }
+    return twoDigits(day.day()) + QLatin1Char('/') + twoDigits(day.month()) + QLatin1Char('/') +
+           fourDigitYear(year);
 }
 
 QString Fmt::iso(const QDate& day) {
     if (!day.isValid()) {
         return {};
     }
-    return fourDigitYear(day.year()) + QLatin1Char('-') + twoDigits(day.month())
-           + QLatin1Char('-') + twoDigits(day.day());
+    return fourDigitYear(day.year()) + QLatin1Char('-') + twoDigits(day.month()) +
+           QLatin1Char('-') + twoDigits(day.day());
 }
 
 QString Fmt::monthYear(const QDate& day) {
@@ -122,8 +148,8 @@ QString Fmt::time(const QTime& time) {
         return {};
     }
     const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-    return QString::number(hour) + QLatin1Char(':') + twoDigits(time.minute())
-           + (time.hour() < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
+    return QString::number(hour) + QLatin1Char(':') + twoDigits(time.minute()) +
+           (time.hour() < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
 }
 
 QString Fmt::dateTime(const QDateTime& moment) {
@@ -140,9 +166,9 @@ QString Fmt::stamp(const QDateTime& moment) {
     }
     const QDateTime local = moment.toLocalTime();
     const QTime time = local.time();
-    return iso(local.date()) + QLatin1Char('T') + twoDigits(time.hour()) + QLatin1Char(':')
-           + twoDigits(time.minute()) + QLatin1Char(':') + twoDigits(time.second())
-           + QLatin1Char('.') + QStringLiteral("%1").arg(time.msec(), 3, 10, QLatin1Char('0'));
+    return iso(local.date()) + QLatin1Char('T') + twoDigits(time.hour()) + QLatin1Char(':') +
+           twoDigits(time.minute()) + QLatin1Char(':') + twoDigits(time.second()) +
+           QLatin1Char('.') + QStringLiteral("%1").arg(time.msec(), 3, 10, QLatin1Char('0'));
 }
 
 QString Fmt::stamp(const Clock& clock) {
@@ -162,8 +188,8 @@ QDateTime readStamp(const QString& text) {
     const auto number = [&](int group) { return match.captured(group).toInt(); };
     const QDate day = match.hasMatch() ? QDate(number(1), number(2), number(3)) : QDate();
     const QString fraction = match.captured(7).leftJustified(3, QLatin1Char('0'), true);
-    const QTime time = match.hasMatch() ? QTime(number(4), number(5), number(6), fraction.toInt())
-                                        : QTime();
+    const QTime time =
+        match.hasMatch() ? QTime(number(4), number(5), number(6), fraction.toInt()) : QTime();
     const auto unreadable = [&] {
         return FormatException(
             QStringLiteral("The stored moment \"%1\" is not a date and time that can be read.")
@@ -228,6 +254,13 @@ std::optional<QDate> Fmt::parseIso(const std::optional<QString>& text) {
 }
 
 QString Fmt::entered(const std::optional<QString>& stamp) {
+    // A stamp as this program writes it is local already: its day and time are shown as
+    // written, without the cost of a moment in the local zone (a report shows thousands).
+    if (!isAbsent(stamp)) {
+        if (const std::optional<std::pair<QDate, QTime>> parts = writtenParts(*stamp)) {
+            return date(parts->first) + QLatin1Char(' ') + time(parts->second);
+        }
+    }
     const std::optional<QDateTime> moment = parseStamp(stamp);
     return moment ? dateTime(*moment) : QString();
 }
@@ -245,8 +278,7 @@ QString Fmt::cnic(const QString& text) {
     if (digits.size() != 13) {
         return text;
     }
-    return digits.left(5) + QLatin1Char('-') + digits.mid(5, 7) + QLatin1Char('-')
-           + digits.mid(12);
+    return digits.left(5) + QLatin1Char('-') + digits.mid(5, 7) + QLatin1Char('-') + digits.mid(12);
 }
 
 }  // namespace nivora

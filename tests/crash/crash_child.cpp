@@ -244,12 +244,7 @@ private:
                                      QStringLiteral("SELECT family_id FROM students WHERE id = ?;"),
                                      children.constFirst()),
                                  .advanceFor = pick(children),
-                                 .allocations = request.allocations,
-                                 .waivers = request.waivers,
-                                 .advance = request.advance,
-                                 .paidOn = request.paidOn,
-                                 .receivedBy = request.receivedBy,
-                                 .settings = request.settings};
+                                 .request = request};
         m_receipt = request;
         return true;
     }

@@ -1,20 +1,14 @@
 #include "support/archived_school.h"
 
-#include "core/database/archive_service.h"
 #include "core/database/statement.h"
-
-#include <stdexcept>
 
 namespace nivora::testing {
 
 ArchivedSchool::ArchivedSchool() {
     const Session current = session;
-    Session older;
-    older.name = QStringLiteral("2024-25");
-    older.startDate = QDate(2024, 4, 1);
-    older.endDate = QDate(2025, 3, 31);
-    olderSession = academics().upsertSession(older);
-    older.id = olderSession;
+    const Session older =
+        addSession(QStringLiteral("2024-25"), QDate(2024, 4, 1), QDate(2025, 3, 31));
+    olderSession = *older.id;
 
     session = older;
     bill(2025, 3);
@@ -31,12 +25,7 @@ ArchivedSchool::ArchivedSchool() {
         marchPayments.append(pay(challanId, Money(balance), QDate(2025, 3, 5),
                                  QStringLiteral("M-%1").arg(marchPayments.size() + 1)));
     }
-    ArchiveService(database(), clock()).archive(olderSession);
-    const QList<ArchivedSession> archives = ArchiveService(database(), clock()).archives();
-    if (archives.size() != 1) {
-        throw std::logic_error("the older session was not archived");
-    }
-    archived = archives.constFirst();
+    archived = archive(olderSession);
 
     session = current;
     bill(2025, 4);

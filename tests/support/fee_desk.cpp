@@ -58,12 +58,12 @@ FamilyReceiptRequest FeeDesk::ahmedReceipt(const QDate& paidOn) {
     return FamilyReceiptRequest{
         .familyId = ahmedFamily,
         .advanceFor = hina,
-        .allocations = {{line(hina, QStringLiteral("Exam Fee")), rupees(1200)},
-                        {line(bilal, QStringLiteral("Tuition Fee")), rupees(2000)}},
-        .waivers = {{line(hina, QStringLiteral("Sports Fee")), rupees(100)}},
-        .advance = rupees(500),
-        .paidOn = paidOn,
-        .settings = withFine(),
+        .request = {.allocations = {{line(hina, QStringLiteral("Exam Fee")), rupees(1200)},
+                                    {line(bilal, QStringLiteral("Tuition Fee")), rupees(2000)}},
+                    .waivers = {{line(hina, QStringLiteral("Sports Fee")), rupees(100)}},
+                    .advance = rupees(500),
+                    .paidOn = paidOn,
+                    .settings = withFine()},
     };
 }
 

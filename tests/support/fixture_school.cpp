@@ -2,6 +2,7 @@
 
 #include "core/academics/fee_head.h"
 #include "core/academics/term.h"
+#include "core/database/archive_service.h"
 #include "core/database/statement.h"
 #include "features/fees/domain/concession.h"
 
@@ -153,6 +154,26 @@ qint64 FixtureSchool::addStudent(const QString& grNo, const QString& name, qint6
     const qint64 id = m_students.save(Student(fields));
     m_roster.append(id);
     return id;
+}
+
+Session FixtureSchool::addSession(const QString& name, const QDate& start, const QDate& end) {
+    Session added;
+    added.name = name;
+    added.startDate = start;
+    added.endDate = end;
+    added.id = m_academics.upsertSession(added);
+    return added;
+}
+
+ArchivedSession FixtureSchool::archive(qint64 sessionId) {
+    ArchiveService archives(database(), m_clock);
+    const ArchivedSession archived = archives.archive(sessionId);
+    for (const ArchivedSession& known : archives.archives()) {
+        if (known.filePath == archived.filePath) {
+            return known;
+        }
+    }
+    throw std::logic_error("the archived session was not recorded");
 }
 
 VerifiedApproval FixtureSchool::approval() {

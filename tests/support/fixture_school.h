@@ -2,6 +2,7 @@
 
 #include "core/academics/academics_repository.h"
 #include "core/academics/session.h"
+#include "core/database/archived_session.h"
 #include "core/security/approvers.h"
 #include "core/security/verified_approval.h"
 #include "core/settings/app_settings.h"
@@ -55,6 +56,11 @@ public:
 
     // The owner's approval, as a right PIN gives it.
     VerifiedApproval approval();
+    // Another session of the school, stored; `session` stays the one billed.
+    Session addSession(const QString& name, const QDate& start, const QDate& end);
+    // Archives the session through the program's own ArchiveService (the test fails when it
+    // refuses) and gives its record as it reads back.
+    ArchivedSession archive(qint64 sessionId);
 
     Student student(qint64 id) const;
     // Every student, in the order they were admitted to the fixture.

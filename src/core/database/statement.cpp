@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace nivora {
@@ -34,7 +35,8 @@ Statement::Statement(Statement&& other) noexcept
     : m_connection(std::exchange(other.m_connection, nullptr)),
       m_statement(std::exchange(other.m_statement, nullptr)),
       m_sql(std::move(other.m_sql)),
-      m_columns(std::move(other.m_columns)) {}
+      m_columns(std::move(other.m_columns)),
+      m_nextColumn(std::exchange(other.m_nextColumn, 0)) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
@@ -43,6 +45,7 @@ Statement& Statement::operator=(Statement&& other) noexcept {
         m_statement = std::exchange(other.m_statement, nullptr);
         m_sql = std::move(other.m_sql);
         m_columns = std::move(other.m_columns);
+        m_nextColumn = std::exchange(other.m_nextColumn, 0);
     }
     return *this;
 }
@@ -125,27 +128,44 @@ QString Statement::columnName(int column) const {
 }
 
 bool Statement::hasColumn(const QString& name) const {
-    return columns().contains(name);
+    const QList<Column>& all = columns();
+    return std::any_of(all.begin(), all.end(),
+                       [&name](const Column& column) { return column.name == name; });
 }
 
-const QHash<QString, int>& Statement::columns() const {
+const QList<Statement::Column>& Statement::columns() const {
     if (m_columns.isEmpty()) {
         const int count = columnCount();
         m_columns.reserve(count);
-        for (int column = 0; column < count; ++column) {
-            m_columns.insert(columnName(column), column);
+        for (int index = 0; index < count; ++index) {
+            const QString name = columnName(index);
+            const auto same =
+                std::find_if(m_columns.begin(), m_columns.end(),
+                             [&name](const Column& known) { return known.name == name; });
+            if (same != m_columns.end()) {
+                same->index = index;
+            } else {
+                m_columns.append({name, index});
+            }
         }
     }
     return m_columns;
 }
 
 int Statement::indexOf(const QString& column) const {
-    // One lookup: rows are read by name in the hottest loops of the program.
-    const auto found = columns().constFind(column);
-    if (found == m_columns.constEnd()) {
-        throw DatabaseException(QStringLiteral("No column named %1 in the result.").arg(column));
+    // Rows are read by name in the hottest loops of the program (a report reads a dozen names
+    // of each of a hundred thousand rows). A name compares faster than it hashes, and a row
+    // read in column order finds each name at the first try.
+    const QList<Column>& all = columns();
+    const qsizetype count = all.size();
+    for (qsizetype step = 0; step < count; ++step) {
+        const qsizetype at = (m_nextColumn + step) % count;
+        if (all.at(at).name == column) {
+            m_nextColumn = at + 1;
+            return all.at(at).index;
+        }
     }
-    return found.value();
+    throw DatabaseException(QStringLiteral("No column named %1 in the result.").arg(column));
 }
 
 bool Statement::isNull(int column) const {

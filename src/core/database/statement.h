@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -71,14 +71,22 @@ public:
     const QString& sql() const { return m_sql; }
 
 private:
+    // A column's name and its position; a name the result repeats stands for its last column.
+    struct Column {
+        QString name;
+        int index = 0;
+    };
+
     int indexOf(const QString& column) const;
-    const QHash<QString, int>& columns() const;
+    const QList<Column>& columns() const;
     void check(int result) const;
 
     sqlite3* m_connection = nullptr;
     sqlite3_stmt* m_statement = nullptr;
     QString m_sql;
-    mutable QHash<QString, int> m_columns;
+    mutable QList<Column> m_columns;
+    // Where the next lookup starts: a row is mostly read in the order of its columns.
+    mutable qsizetype m_nextColumn = 0;
 };
 
 }  // namespace nivora

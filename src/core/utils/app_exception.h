@@ -15,6 +15,15 @@ public:
 
     const QString& message() const { return m_message; }
 
+    // The sentence a failure is told by: the program's own for its exceptions, the library's
+    // description for any other.
+    static QString sentenceOf(const std::exception& error) {
+        if (const auto* own = dynamic_cast<const AppException*>(&error)) {
+            return own->message();
+        }
+        return QString::fromLocal8Bit(error.what());
+    }
+
 private:
     QString m_message;
 };

@@ -71,7 +71,7 @@ void FlowLayout::setGeometry(const QRect& rect) {
 
 int FlowLayout::arrange(const QRect& rect, bool place) const {
     const QRect area = rect.marginsRemoved(contentsMargins());
-    // Lines first, so the items of a line can be centred on its height.
+    // Lines first, so the items of a line can be placed on its height.
     struct Line {
         QList<QLayoutItem*> items;
         int height = 0;
@@ -97,7 +97,9 @@ int FlowLayout::arrange(const QRect& rect, bool place) const {
             int left = area.x();
             for (QLayoutItem* item : line.items) {
                 const QSize size = item->sizeHint();
-                item->setGeometry(QRect(QPoint(left, y + (line.height - size.height()) / 2), size));
+                const int room = line.height - size.height();
+                const int top = y + (m_lineAlignment.testFlag(Qt::AlignBottom) ? room : room / 2);
+                item->setGeometry(QRect(QPoint(left, top), size));
                 left += size.width() + m_horizontalSpacing;
             }
         }

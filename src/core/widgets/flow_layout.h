@@ -18,6 +18,10 @@ public:
     QLayoutItem* itemAt(int index) const override;
     QLayoutItem* takeAt(int index) override;
 
+    // Where an item shorter than its line stands: centred on the line (the default), or on its
+    // foot with Qt::AlignBottom, so labelled fields of different heights line up by their boxes.
+    void setLineAlignment(Qt::Alignment alignment) { m_lineAlignment = alignment; }
+
     Qt::Orientations expandingDirections() const override { return {}; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -32,6 +36,7 @@ private:
     QList<QLayoutItem*> m_items;
     int m_horizontalSpacing;
     int m_verticalSpacing;
+    Qt::Alignment m_lineAlignment = Qt::AlignVCenter;
 };
 
 }  // namespace nivora

@@ -1,11 +1,17 @@
 #include "features/reports/reports_screen.h"
 
+#include "core/widgets/page_stack.h"
+#include "features/reports/presentation/reports_page.h"
+
+#include <QVBoxLayout>
+
 namespace nivora {
 
-ReportsScreen::ReportsScreen(AppScope&, QWidget* parent)
-    : PlaceholderPage(QStringLiteral("Owner Reports"),
-                      QStringLiteral("The report catalogue over live and archived sessions, with "
-                                     "PDF and CSV export, will be here."),
-                      parent) {}
+ReportsScreen::ReportsScreen(AppScope& scope, QWidget* parent)
+    : QWidget(parent), m_page(new ReportsPage(scope)), m_pages(new PageStack(m_page)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pages);
+}
 
 }  // namespace nivora

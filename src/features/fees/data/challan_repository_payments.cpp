@@ -2,11 +2,11 @@
 
 #include "core/database/database.h"
 #include "core/database/statement.h"
+#include "core/database/write_in_transaction.h"
 #include "core/fmt.h"
 #include "core/settings/app_settings.h"
 #include "core/utils/clock.h"
 #include "features/fees/data/fee_store.h"
-#include "core/database/write_in_transaction.h"
 #include "features/fees/domain/challan_builder.h"
 #include "features/fees/domain/challan_status.h"
 #include "features/fees/domain/fee_write_exception.h"
@@ -137,7 +137,7 @@ QString ChallanRepository::recordFamilyReceipt(const FamilyReceiptRequest& reque
             refuse(strangerMessage);
         }
     }
-    if (request.advance > Money() && !children.contains(request.advanceFor)) {
+    if (request.request.advance > Money() && !children.contains(request.advanceFor)) {
         refuse(QStringLiteral("Pick which child the money left over is held for."));
     }
     return _record(receipt, children, strangerMessage);
@@ -216,8 +216,7 @@ QString ChallanRepository::_record(const ReceiptRequest& request, const QSet<qin
                     request.settings.fineAmount() > Money()) {
                     _chargeFine(challan, request.settings.fineAmount(), stamp);
                 }
-                _applyWaivers(challan.id, balances, request.waivers, request.paidOn, number,
-                              stamp);
+                _applyWaivers(challan.id, balances, request.waivers, request.paidOn, number, stamp);
 
                 Money itemsPaid;
                 Money finePaidByLines;

@@ -71,7 +71,7 @@ ReportTable ReportRepository::dispatch(Run& run, const ReportRequest& request,
         case ReportKind::adjustments:
             return adjustments(run, from, to);
     }
-    return notBuiltYet(request.kind);
+    return needsInput(request.kind, QString());
 }
 
 std::optional<GroupOrderFunction> ReportRepository::orderFor(GroupBy groupBy) const {
@@ -106,10 +106,6 @@ ReportGrouping::ClassKeys ReportRepository::classKeys() const {
         keys.insert(label, key);
     }
     return keys;
-}
-
-ReportTable ReportRepository::notBuiltYet(ReportKind kind) {
-    return needsInput(kind, QStringLiteral("This report is not available in this version yet."));
 }
 
 }  // namespace nivora

@@ -60,6 +60,10 @@ public:
 
     // The class filter's condition, added to the WHERE of every arm of a statement.
     static QString classCondition() { return QStringLiteral("AND s.class_id = ? "); }
+    // The class condition when a class is chosen, else nothing.
+    static QString classFilter(std::optional<qint64> classId) {
+        return classId ? classCondition() : QString();
+    }
     // The table of a report that cannot run without an input: its title, the subtitle saying
     // what to choose, its headers, and nothing else.
     static ReportTable needsInput(ReportKind kind, const QString& subtitle,
@@ -122,8 +126,8 @@ private:
                                    std::optional<qint64> classId, GroupBy groupBy) const;
     ReportTable adjustments(Run& run, const QDate& from, const QDate& to) const;
 
-    // The table of a report this version does not build yet.
-    static ReportTable notBuiltYet(ReportKind kind);
+    // The ledger's subtitle: name, father, class and GR number of a live student.
+    QString studentName(Run& run, qint64 studentId) const;
 
     std::shared_ptr<const ArchiveQueryService> m_archiveQuery;
     std::shared_ptr<const LedgerRepository> m_ledgers;

@@ -312,7 +312,7 @@ TEST_F(ReceiptTest, NumbersRestartEachMonthAndAreNeverGivenTwice) {
 // The Ahmed family: Bilal (first child) and Hina.
 TEST_F(ReceiptTest, AFamilyReceiptPaysSeveralChildrenUnderOneNumber) {
     FamilyReceiptRequest family = desk.ahmedReceipt();
-    family.receivedBy = QStringLiteral("Imran");
+    family.request.receivedBy = QStringLiteral("Imran");
     EXPECT_EQ(desk.record(family), QStringLiteral("R-2505-0001"));
     EXPECT_EQ(rows("SELECT c.challan_no, p.amount, p.receipt_no, p.paid_on FROM payments p"
                    " JOIN challans c ON c.id = p.challan_id ORDER BY c.challan_no;"),
@@ -338,42 +338,42 @@ TEST_F(ReceiptTest, AFamilyReceiptTakesOnlyTheFamilysCharges) {
          "This family has no children linked."},
         {"a late fee of a challan that is gone",
          [&](FamilyReceiptRequest& r) {
-             r.finePayments = {{99999, rupees(1)}};
+             r.request.finePayments = {{99999, rupees(1)}};
          },
          "That challan no longer exists."},
         {"a charge of a child of another family",
          [&](FamilyReceiptRequest& r) {
-             r.allocations << PaymentAllocation{line(desk.ali, "Exam Fee"), rupees(1)};
+             r.request.allocations << PaymentAllocation{line(desk.ali, "Exam Fee"), rupees(1)};
          },
          "One of these charges belongs to a child who is not in this family."},
         {"a late fee of a child of another family",
          [&](FamilyReceiptRequest& r) {
-             r.fineWaivers = {{may(desk.sara).id, rupees(1)}};
+             r.request.fineWaivers = {{may(desk.sara).id, rupees(1)}};
          },
          "One of these charges belongs to a child who is not in this family."},
         {"money left over for a child of another family",
          [&](FamilyReceiptRequest& r) {
-             r.advance = rupees(1);
+             r.request.advance = rupees(1);
              r.advanceFor = desk.ali;
          },
          "Pick which child the money left over is held for."},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.what);
-        FamilyReceiptRequest family{.familyId = desk.ahmedFamily,
-                                    .advanceFor = desk.bilal,
-                                    .allocations = {{bilalTuition, rupees(100)}},
-                                    .paidOn = QDate(2025, 5, 8)};
+        FamilyReceiptRequest family{
+            .familyId = desk.ahmedFamily,
+            .advanceFor = desk.bilal,
+            .request = {.allocations = {{bilalTuition, rupees(100)}}, .paidOn = QDate(2025, 5, 8)}};
         testCase.change(family);
         EXPECT_EQ(desk.refusal([&] { repository().recordFamilyReceipt(family); }),
                   testCase.message);
     }
 
     // Without money left over the child named for it plays no part.
-    FamilyReceiptRequest family{.familyId = desk.ahmedFamily,
-                                .advanceFor = desk.ali,
-                                .allocations = {{bilalTuition, rupees(100)}},
-                                .paidOn = QDate(2025, 5, 8)};
+    FamilyReceiptRequest family{
+        .familyId = desk.ahmedFamily,
+        .advanceFor = desk.ali,
+        .request = {.allocations = {{bilalTuition, rupees(100)}}, .paidOn = QDate(2025, 5, 8)}};
     EXPECT_EQ(desk.record(family), QStringLiteral("R-2505-0001"));
 
     // A child who moved to another family since the dialog opened is no longer the family's.

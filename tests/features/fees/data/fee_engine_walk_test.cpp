@@ -126,8 +126,7 @@ private:
 
     // Money on up to three open lines, now and then more than a line still owes, with a
     // discount, a late fee paid or waived and an advance from time to time.
-    template <typename Request>
-    void fill(Request& request, const QList<OutstandingCharge>& open) {
+    void fill(ReceiptRequest& request, const QList<OutstandingCharge>& open) {
         for (int count = below(3) + 1; count > 0 && !open.isEmpty(); --count) {
             const OutstandingCharge& charge = anyOf(open);
             const Money owed = charge.item.balance();
@@ -205,7 +204,7 @@ private:
                                      .advanceFor = chance(50) ? m_desk.bilal : m_desk.hina};
         QList<OutstandingCharge> open = m_desk.challans().outstandingFor(m_desk.bilal);
         open += m_desk.challans().outstandingFor(m_desk.hina);
-        fill(request, open);
+        fill(request.request, open);
         m_issued << m_desk.challans().recordFamilyReceipt(request);
     }
 

@@ -1,0 +1,62 @@
+#include "core/widgets/provider_page.h"
+
+#include "core/state/provider_base.h"
+#include "core/utils/app_exception.h"
+#include "core/widgets/themed_label.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace nivora {
+
+ProviderPage::ProviderPage(const QString& title, QWidget* parent)
+    : QWidget(parent), m_column(new QVBoxLayout(this)), m_header(new QHBoxLayout) {
+    m_column->setContentsMargins(32, 28, 32, 28);
+    m_column->setSpacing(0);
+    auto* heading = new ThemedLabel(title, TextStyle::title);
+    heading->setObjectName(QStringLiteral("pageTitle"));
+    m_header->setContentsMargins(0, 0, 0, 0);
+    m_header->setSpacing(8);
+    m_header->addWidget(heading, 1);
+    m_column->addLayout(m_header);
+    m_column->addSpacing(16);
+}
+
+QString ProviderPage::sentenceOf(const std::exception& error) {
+    return AppException::sentenceOf(error);
+}
+
+void ProviderPage::addToHeader(QWidget* widget) {
+    m_header->addWidget(widget, 0, Qt::AlignVCenter);
+}
+
+void ProviderPage::follow(ProviderBase& provider) {
+    connect(&provider, &ProviderBase::changed, this, &ProviderPage::followChange);
+}
+
+void ProviderPage::followChange() {
+    m_stale = true;
+    if (isVisible() && !m_reloadQueued) {
+        m_reloadQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_reloadQueued = false;
+                if (m_stale) {
+                    m_stale = false;
+                    reload();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void ProviderPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_stale) {
+        m_stale = false;
+        reload();
+    }
+}
+
+}  // namespace nivora

@@ -1,0 +1,153 @@
+#include "features/dashboard/presentation/aging_bar.h"
+
+#include "core/theme/app_theme.h"
+#include "core/widgets/money_text.h"
+#include "features/dashboard/presentation/chart_palette.h"
+#include "features/dashboard/presentation/legend_dot.h"
+#include "features/dashboard/presentation/no_data_label.h"
+
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nivora {
+
+namespace {
+
+constexpr int kAmountWidth = 78;
+constexpr int kAmountGap = 10;
+
+Money totalOf(const QList<AgingSlice>& slices) {
+    Money total;
+    for (const AgingSlice& slice : slices) {
+        total += slice.amount;
+    }
+    return total;
+}
+
+}  // namespace
+
+AgingBar::AgingBar(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+}
+
+void AgingBar::setSlices(QList<AgingSlice> slices) {
+    m_slices = std::move(slices);
+    updateGeometry();
+    update();
+}
+
+QColor AgingBar::colorAt(const ChartPalette& palette, int position) {
+    return palette.agingRamp.at(std::min(position, 3));
+}
+
+QString AgingBar::shareText(Money amount, Money total) {
+    if (total.paisa() == 0) {
+        return {};
+    }
+    const double share =
+        static_cast<double>(amount.paisa()) * 100 / static_cast<double>(total.paisa());
+    return QStringLiteral("%1%").arg(std::llround(share));
+}
+
+QString AgingBar::tooltipFor(const AgingSlice& slice) {
+    return QStringLiteral("%1\n%2 across %3 challans")
+        .arg(AgingBucket(slice.bucket).label(), slice.amount.format())
+        .arg(slice.count);
+}
+
+QList<QRectF> AgingBar::segments(const QList<AgingSlice>& slices, qreal width) {
+    QList<QRectF> boxes;
+    const Money total = totalOf(slices);
+    if (slices.isEmpty() || total.paisa() <= 0) {
+        return boxes;
+    }
+    const qreal drawable =
+        std::max<qreal>(0, width - segmentGap * static_cast<qreal>(slices.size() - 1));
+    qreal left = 0;
+    for (const AgingSlice& slice : slices) {
+        const qreal share =
+            drawable * static_cast<qreal>(slice.amount.paisa()) / static_cast<qreal>(total.paisa());
+        boxes.append(QRectF(left, 0, share, barHeight));
+        left += share + segmentGap;
+    }
+    return boxes;
+}
+
+qreal AgingBar::lineHeight() const {
+    const QFontMetricsF metrics(AppTheme::current().font(TextStyle::caption));
+    return std::max<qreal>(LegendDot::dotSize, metrics.height());
+}
+
+QSize AgingBar::sizeHint() const {
+    if (m_slices.isEmpty()) {
+        return {200, 40};
+    }
+    const qreal lines = static_cast<qreal>(m_slices.size());
+    return {280, static_cast<int>(
+                     std::ceil(legendTop + lines * lineHeight() + (lines - 1) * legendGap))};
+}
+
+QSize AgingBar::minimumSizeHint() const {
+    return {160, sizeHint().height()};
+}
+
+bool AgingBar::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QList<QRectF> boxes = segments(m_slices, width());
+        for (int index = 0; index < boxes.size(); ++index) {
+            if (boxes.at(index).contains(help->pos())) {
+                QToolTip::showText(help->globalPos(), tooltipFor(m_slices.at(index)), this);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void AgingBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (isShowingNoData()) {
+        paintNoData(painter, rect(), noDataMessage());
+        return;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    const AppTheme& theme = AppTheme::current();
+    const ChartPalette palette = ChartPalette::of(theme);
+    const QList<QRectF> boxes = segments(m_slices, width());
+    painter.setPen(Qt::NoPen);
+    for (int index = 0; index < boxes.size(); ++index) {
+        painter.setBrush(colorAt(palette, index));
+        painter.drawRoundedRect(boxes.at(index), 3, 3);
+    }
+
+    const Money total = totalOf(m_slices);
+    const QFont font = theme.font(TextStyle::caption);
+    const QFontMetricsF metrics(font);
+    for (int index = 0; index < m_slices.size(); ++index) {
+        const AgingSlice& slice = m_slices.at(index);
+        const qreal top = legendTop + index * (lineHeight() + legendGap);
+        const qreal centre = top + lineHeight() / 2;
+        LegendDot::paint(painter, 0, centre, colorAt(palette, index),
+                         AgingBucket(slice.bucket).label());
+        painter.setFont(font);
+        const QRectF amount(width() - kAmountWidth, top, kAmountWidth, lineHeight());
+        painter.setPen(MoneyText::isRed(slice.amount, true) ? theme.colors().red
+                                                            : theme.colors().text);
+        painter.drawText(amount, Qt::AlignRight | Qt::AlignVCenter,
+                         MoneyText::textOf(slice.amount, true));
+        painter.setPen(theme.colors().textTertiary);
+        painter.drawText(QRectF(0, top, width() - kAmountWidth - kAmountGap, lineHeight()),
+                         Qt::AlignRight | Qt::AlignVCenter, shareText(slice.amount, total));
+    }
+}
+
+}  // namespace nivora

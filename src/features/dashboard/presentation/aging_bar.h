@@ -1,0 +1,56 @@
+#pragma once
+
+#include "features/dashboard/domain/aging_slice.h"
+
+#include <QColor>
+#include <QList>
+#include <QWidget>
+
+namespace nivora {
+
+struct ChartPalette;
+
+// The age of the arrears: one bar split into a segment per aging band in proportion to its
+// amount, and a legend line per band with its share and amount; pointing at a segment shows
+// its band, amount and challans.
+class AgingBar : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AgingBar(QWidget* parent = nullptr);
+
+    void setSlices(QList<AgingSlice> slices);
+    const QList<AgingSlice>& slices() const { return m_slices; }
+    // Shown in place of the chart when there is nothing to draw.
+    static QString noDataMessage() { return QStringLiteral("Nothing is outstanding. "); }
+    bool isShowingNoData() const { return m_slices.isEmpty(); }
+
+    // The colour of the slice at `position` in the bar: the ramp follows the place, not the
+    // band.
+    static QColor colorAt(const ChartPalette& palette, int position);
+    // The slice's share of the total as a whole percentage ("33%"), empty when the total is 0.
+    static QString shareText(Money amount, Money total);
+    // What pointing at the slice's segment shows.
+    static QString tooltipFor(const AgingSlice& slice);
+    // The segments across `width` px, 2 px apart.
+    static QList<QRectF> segments(const QList<AgingSlice>& slices, qreal width);
+
+    static constexpr int barHeight = 22;
+    static constexpr int segmentGap = 2;
+    static constexpr int legendTop = barHeight + 14;
+    static constexpr int legendGap = 8;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    qreal lineHeight() const;
+
+    QList<AgingSlice> m_slices;
+};
+
+}  // namespace nivora
