@@ -35,7 +35,7 @@ FamilyPrintPreview* printFamilyChallans(QWidget* context, FamilyProviders& famil
     QPointer<QWidget> caller = context;
     const std::optional<QDate> month =
         pickMonth(context, clock.today(), FamilyPrintJob::challansQuestion());
-    if (!month || !caller) {
+    if (!month || !caller || !caller->isVisible()) {
         return nullptr;
     }
     const QList<qint64> ids = families.familyPrintService().familiesBilledIn(*month);
@@ -54,7 +54,7 @@ FamilyPrintPreview* printFamilyChallan(QWidget* context, FamilyProviders& famili
         families.familyPrintService().latestBilledMonth(familyId), clock.today());
     const std::optional<QDate> month =
         pickMonth(context, start, FamilyPrintJob::challanQuestion(family.name));
-    if (!month || !caller) {
+    if (!month || !caller || !caller->isVisible()) {
         return nullptr;
     }
     const FamilyPrintJob job = FamilyPrintJob::challan(family.name, *month);
@@ -71,7 +71,7 @@ FamilyPrintPreview* printFamilyStatement(QWidget* context, FamilyProviders& fami
     const auto [first, last] = FamilyPrintJob::statementStart(clock.today());
     const std::optional<std::pair<QDate, QDate>> range =
         pickMonthRange(context, first, FamilyPrintJob::statementQuestion(family.name), last);
-    if (!range || !caller) {
+    if (!range || !caller || !caller->isVisible()) {
         return nullptr;
     }
     const qint64 familyId = family.id.value_or(0);
