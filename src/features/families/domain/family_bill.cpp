@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <ranges>
 
 namespace nivora {
 
@@ -11,9 +10,9 @@ namespace {
 // One figure of every row's challan; a row without one adds nothing.
 template <typename Figure>
 Money sumOfChallans(const QList<FamilyBillRow>& rows, Figure figure) {
-    return Money::sum(rows | std::views::transform([&figure](const FamilyBillRow& row) {
-                          return row.challan ? Money(std::invoke(figure, *row.challan)) : Money();
-                      }));
+    return Money::sum(rows, [&figure](const FamilyBillRow& row) {
+        return row.challan ? Money(std::invoke(figure, *row.challan)) : Money();
+    });
 }
 
 }  // namespace
@@ -39,13 +38,12 @@ Money FamilyBill::paid() const {
 }
 
 Money FamilyBill::earlierDue() const {
-    return Money::sum(rows | std::views::transform(&FamilyBillRow::earlier));
+    return Money::sum(rows, &FamilyBillRow::earlier);
 }
 
 Money FamilyBill::payable() const {
-    return Money::sum(rows | std::views::transform([](const FamilyBillRow& row) {
-                          return row.thisMonthDue() + row.earlier;
-                      }));
+    return Money::sum(rows,
+                      [](const FamilyBillRow& row) { return row.thisMonthDue() + row.earlier; });
 }
 
 std::optional<QDate> FamilyBill::dueDate() const {

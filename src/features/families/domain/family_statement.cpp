@@ -1,43 +1,41 @@
 #include "features/families/domain/family_statement.h"
 
-#include <ranges>
-
 namespace nivora {
 
 Money StatementChild::billed() const {
-    return Money::sum(challans | std::views::transform(&Challan::netPayable));
+    return Money::sum(challans, &Challan::netPayable);
 }
 
 Money StatementChild::discount() const {
-    return Money::sum(challans | std::views::transform(&Challan::concessionTotal));
+    return Money::sum(challans, &Challan::concessionTotal);
 }
 
 Money StatementChild::received() const {
-    return Money::sum(challans | std::views::transform(&Challan::paid));
+    return Money::sum(challans, &Challan::paid);
 }
 
 Money StatementChild::balance() const {
-    return Money::sum(challans | std::views::transform(&Challan::balance));
+    return Money::sum(challans, &Challan::balance);
 }
 
 Money FamilyStatement::billed() const {
-    return Money::sum(children | std::views::transform(&StatementChild::billed));
+    return Money::sum(children, &StatementChild::billed);
 }
 
 Money FamilyStatement::discount() const {
-    return Money::sum(children | std::views::transform(&StatementChild::discount));
+    return Money::sum(children, &StatementChild::discount);
 }
 
 Money FamilyStatement::received() const {
-    return Money::sum(children | std::views::transform(&StatementChild::received));
+    return Money::sum(children, &StatementChild::received);
 }
 
 Money FamilyStatement::balance() const {
-    return Money::sum(children | std::views::transform(&StatementChild::balance));
+    return Money::sum(children, &StatementChild::balance);
 }
 
 Money FamilyStatement::outstandingNow() const {
-    return Money::sum(children | std::views::transform(&StatementChild::outstanding));
+    return Money::sum(children, &StatementChild::outstanding);
 }
 
 }  // namespace nivora
