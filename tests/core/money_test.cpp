@@ -210,9 +210,9 @@ TEST(MoneyTest, SumOfACollection) {
     EXPECT_EQ(Money::sum(lines, &Line::due), Money(200));
     EXPECT_EQ(Money::sum(lines, [](const Line& line) { return line.paid * 2; }), Money(1200));
     EXPECT_EQ(Money::sum(QList<Line>(), &Line::amount), Money(0));
-    EXPECT_THROW(Money::sum(QList<Line>{{Money(maxPaisa), Money()}, {Money(1), Money()}},
-                            &Line::amount),
-                 MoneyException);
+    EXPECT_THROW(
+        Money::sum(QList<Line>{{Money(maxPaisa), Money()}, {Money(1), Money()}}, &Line::amount),
+        MoneyException);
 }
 
 TEST(MoneyTest, PercentageRoundsToTheNearestPaisaHalvesAwayFromZero) {
