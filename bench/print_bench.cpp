@@ -1,10 +1,11 @@
-// The printed challan against drawing its text straight onto a PDF writer. The program's
-// figure is the whole build of every challan, from the database reads through the layout to
-// the finished PDF bytes; the baseline, measured in the same process, paints the very same
-// runs of text at the very same positions with a bare QPainter on a QPdfWriter, one PDF per
-// challan, so the ratio is what the layout layer costs on top of the writer itself.
+// The printed challan and the family challan sheets against drawing their text straight onto a
+// PDF writer. The program's figure is the whole build, from the database reads through the
+// layout to the finished PDF bytes; the baseline, measured in the same process, paints the very
+// same runs of text at the very same positions with a bare QPainter on a QPdfWriter (one PDF
+// per challan, one for all the family sheets), so the ratio is what the layout layer costs on
+// top of the writer itself.
 //
-//   print_bench figure <7|8> <database>   (the school that engine_bench generates)
+//   print_bench figure <7|8|12> <database>   (the school that engine_bench generates)
 //
 // scripts/bench.sh runs each figure in a process of its own, after the engine's figures.
 
@@ -15,6 +16,7 @@
 #include "core/settings/app_settings.h"
 #include "core/settings/school_profile.h"
 #include "core/utils/clock.h"
+#include "features/families/data/family_print_service.h"
 #include "features/fees/data/challan_print_service.h"
 #include "features/fees/data/challan_repository.h"
 #include "features/fees/data/installment_plan_repository.h"
@@ -22,6 +24,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDate>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -65,15 +68,21 @@ SchoolProfile profile() {
     return school;
 }
 
-// The challans of the latest billed month, by id: of one class with about `classSize`
-// students, or the first `count` of the whole school.
-QList<qint64> challansOfLatestMonth(Database& database, int classSize, int count) {
+// The first day of the latest billed month.
+QDate latestMonth(Database& database) {
     Statement latest =
         database.prepare(QStringLiteral("SELECT period_year, period_month FROM challans"
                                         " ORDER BY period_year DESC, period_month DESC LIMIT 1;"));
     latest.step();
-    const int year = static_cast<int>(latest.integer(0));
-    const int month = static_cast<int>(latest.integer(1));
+    return QDate(static_cast<int>(latest.integer(0)), static_cast<int>(latest.integer(1)), 1);
+}
+
+// The challans of the latest billed month, by id: of one class with about `classSize`
+// students, or the first `count` of the whole school.
+QList<qint64> challansOfLatestMonth(Database& database, int classSize, int count) {
+    const QDate latest = latestMonth(database);
+    const int year = latest.year();
+    const int month = latest.month();
     QList<qint64> ids;
     if (classSize > 0) {
         Statement rows = database.prepare(QStringLiteral(
@@ -186,6 +195,38 @@ BenchFigure challans(const QString& source, const QString& name, int classSize, 
     return figure;
 }
 
+// Every family billed in the latest month, one sheet each, in one document.
+BenchFigure familyChallans(const QString& source, int rounds) {
+    Database database = Database::open(source, Database::OpenMode::ReadOnly);
+    const Clock clock;
+    const FamilyPrintService service(database, clock, AppSettings(), profile(), logo());
+    const QDate month = latestMonth(database);
+    const qsizetype families = service.familiesBilledIn(month).size();
+    BenchFigure figure{
+        QStringLiteral("12. family challans of one month (%L1 families)").arg(families)};
+
+    const PrintPageSize size = PrintPageSize::a4;
+    const QPageLayout layout = size.pageFormat().pageLayout();
+    QList<PdfPlacedText> runs;
+    service.challansDocument(service.familiesBilledIn(month), month, size).toPdf(&runs);
+    std::fprintf(stderr, "%lld runs of text\n", static_cast<long long>(runs.size()));
+
+    qint64 written = 0;
+    std::vector<double> program;
+    std::vector<double> baseline;
+    for (int round = 0; round < rounds; ++round) {
+        program.push_back(BenchFigure::milliseconds([&] {
+            written += service.buildChallans(service.familiesBilledIn(month), month, size).size();
+        }));
+        baseline.push_back(
+            BenchFigure::milliseconds([&] { written += drawStraight(runs, layout).size(); }));
+    }
+    std::fprintf(stderr, "%lld bytes written\n", static_cast<long long>(written));
+    figure.program = BenchFigure::median(program);
+    figure.baseline = BenchFigure::median(baseline);
+    return figure;
+}
+
 }  // namespace
 }  // namespace nivora
 
@@ -194,7 +235,7 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 4 || arguments.at(1) != QLatin1String("figure")) {
-        std::fprintf(stderr, "usage: print_bench figure <7|8> <db>\n");
+        std::fprintf(stderr, "usage: print_bench figure <7|8|12> <db>\n");
         return 2;
     }
     const QString source = arguments.at(3);
@@ -206,6 +247,9 @@ int main(int argc, char** argv) {
             break;
         case 8:
             figure = nivora::challans(source, QStringLiteral("8. 1,000 challans"), 0, 1000, 3);
+            break;
+        case 12:
+            figure = nivora::familyChallans(source, 3);
             break;
         default:
             std::fprintf(stderr, "no figure %s\n", qPrintable(arguments.at(2)));

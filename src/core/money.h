@@ -99,6 +99,15 @@ public:
         }
         return total;
     }
+    // The sum of one amount of each item: a member, a getter or any function of the item.
+    template <typename Range, typename Amount>
+    static Money sum(const Range& items, Amount amount) {
+        Money total;
+        for (const auto& item : items) {
+            total += Money(std::invoke(amount, item));
+        }
+        return total;
+    }
 
 private:
     static Money fromWholeRupees(qint64 rupees);

@@ -210,6 +210,21 @@ TEST(MoneyTest, SumOfACollection) {
     EXPECT_EQ(Money::sum(QList<Money>{}), Money(0));
     EXPECT_EQ(Money::sum(std::vector<Money>{Money(100), Money(-30), Money(5)}), Money(75));
     EXPECT_THROW(Money::sum(QList<Money>{Money(maxPaisa), Money(1)}), MoneyException);
+
+    // One amount of each item: a member, a getter, a function.
+    struct Line {
+        Money amount;
+        Money paid;
+        Money due() const { return amount - paid; }
+    };
+    const QList<Line> lines{{Money(500), Money(200)}, {Money(300), Money(400)}};
+    EXPECT_EQ(Money::sum(lines, &Line::amount), Money(800));
+    EXPECT_EQ(Money::sum(lines, &Line::due), Money(200));
+    EXPECT_EQ(Money::sum(lines, [](const Line& line) { return line.paid * 2; }), Money(1200));
+    EXPECT_EQ(Money::sum(QList<Line>(), &Line::amount), Money(0));
+    EXPECT_THROW(
+        Money::sum(QList<Line>{{Money(maxPaisa), Money()}, {Money(1), Money()}}, &Line::amount),
+        MoneyException);
 }
 
 TEST(MoneyTest, PercentageRoundsToTheNearestPaisaHalvesAwayFromZero) {

@@ -1,5 +1,7 @@
 #include "support/print_checks.h"
 
+#include "support/pdf_tools.h"
+
 namespace nivora::testing {
 
 namespace {
@@ -42,6 +44,18 @@ QStringList PrintChecks::cutOff(const PdfDocument& document, QList<PdfPlacedText
                    << text.mid(from, 300).toStdString() << "\"";
         }
         from = at + part.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult PrintChecks::numberedPages(const QByteArray& pdf) {
+    const int pages = PdfTools::pageCount(pdf);
+    for (int page = 1; page <= pages; ++page) {
+        const QString footer = QStringLiteral("Page %1 of %2 ").arg(page).arg(pages);
+        if (!PdfTools::rawText(pdf, page).startsWith(footer)) {
+            return ::testing::AssertionFailure()
+                   << "page " << page << " does not open with \"" << footer.toStdString() << "\"";
+        }
     }
     return ::testing::AssertionSuccess();
 }

@@ -25,6 +25,10 @@ public:
     // Succeeds when every text of `expected` is found in `text`, each after the one before it.
     static ::testing::AssertionResult inOrder(const QString& text, const QStringList& expected);
 
+    // Succeeds when every page of the PDF opens, as pdftotext -raw reads it, with its footer
+    // "Page n of m".
+    static ::testing::AssertionResult numberedPages(const QByteArray& pdf);
+
     // The runs of one page whose text is exactly `text`.
     static QList<PdfPlacedText> runs(const QList<PdfPlacedText>& placed, const QString& text,
                                      int page = 0);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/core_providers.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -20,6 +23,22 @@ inline QByteArray testLogoPng() {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// Writes `bytes` into the storage folder as "school_logo.png" and stores a profile of "Green
+// Valley School" that names it, as the setup wizard leaves a school with a logo; returns the
+// profile.
+inline SchoolProfile storeLetterhead(CoreProviders& core, const QByteArray& bytes = testLogoPng()) {
+    QFile logo(core.storageDirectoryProvider.read() + QStringLiteral("/school_logo.png"));
+    if (logo.open(QIODevice::WriteOnly)) {
+        logo.write(bytes);
+    }
+    logo.close();
+    SchoolProfile profile;
+    profile.name = QStringLiteral("Green Valley School");
+    profile.logoPath = QStringLiteral("school_logo.png");
+    core.schoolProfileRepositoryProvider.read()->save(profile);
+    return profile;
 }
 
 }  // namespace nivora::testing

@@ -41,7 +41,12 @@ qreal PdfLayoutContext::textWidth(const QString& text, const PdfTextStyle& style
     if (text.isEmpty()) {
         return 0;
     }
-    return entry(style).metrics.horizontalAdvance(text) / m_unitsPerPoint;
+    const FontEntry& font = entry(style);
+    auto known = font.widths.constFind(text);
+    if (known == font.widths.cend()) {
+        known = font.widths.insert(text, font.metrics.horizontalAdvance(text));
+    }
+    return *known / m_unitsPerPoint;
 }
 
 qreal PdfLayoutContext::ascent(const PdfTextStyle& style) const {

@@ -4,6 +4,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QString>
 
 #include <map>
 #include <tuple>
@@ -14,7 +16,9 @@ namespace nivora {
 
 // What laying out needs of the device the document is painted on: its units per point and
 // fonts measured with its own metrics (never the screen's, or text that fits on screen
-// would clip in print). Fonts are made once per style and kept.
+// would clip in print). Fonts are made once per style and kept, and so is the width of each
+// text measured in a style: a document repeats its labels, headings and amounts on every
+// page, and measuring runs the text shaper.
 class PdfLayoutContext {
 public:
     explicit PdfLayoutContext(QPaintDevice& device);
@@ -33,6 +37,8 @@ private:
     struct FontEntry {
         QFont font;
         QFontMetricsF metrics;
+        // In device units, by text.
+        mutable QHash<QString, qreal> widths{};
     };
     using FontKey = std::tuple<qreal, bool, bool, qreal>;
 

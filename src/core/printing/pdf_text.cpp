@@ -6,6 +6,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace nivora {
@@ -128,8 +129,36 @@ private:
     int m_lastRun = 0;
 };
 
+// Most texts are one run that fits its width: measured whole, as its one line would be,
+// without cutting it into words first. Nothing is trimmed from such a line, so a text ending
+// in a space takes the long way.
+std::optional<Line> wholeLine(const QList<PdfTextRun>& runs, const PdfLayoutContext& context,
+                              qreal maxWidth) {
+    if (runs.size() != 1) {
+        return std::nullopt;
+    }
+    const QString& text = runs.constFirst().text;
+    if (text.isEmpty() || text.back().isSpace() || text.contains(QLatin1Char('\n'))) {
+        return std::nullopt;
+    }
+    const PdfTextStyle& style = runs.constFirst().style;
+    const qreal width = context.textWidth(text, style);
+    if (width > maxWidth + tolerance) {
+        return std::nullopt;
+    }
+    Line line;
+    line.segments.push_back({0, text, 0});
+    line.width = width;
+    line.ascent = context.ascent(style);
+    line.descent = context.descent(style);
+    return line;
+}
+
 std::vector<Line> breakLines(const QList<PdfTextRun>& runs, const PdfLayoutContext& context,
                              qreal maxWidth) {
+    if (std::optional<Line> line = wholeLine(runs, context, maxWidth)) {
+        return {std::move(*line)};
+    }
     const std::vector<Atom> atoms = atomsOf(runs, context);
     std::vector<Line> lines;
     LineBuilder builder(runs, context);

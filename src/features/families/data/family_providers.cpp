@@ -4,6 +4,8 @@
 #include "features/fees/data/fee_providers.h"
 #include "features/students/data/student_providers.h"
 
+#include <utility>
+
 namespace nivora {
 
 FamilyProviders::FamilyProviders(CoreProviders& core, StudentProviders& students,
@@ -15,6 +17,13 @@ FamilyProviders::FamilyProviders(CoreProviders& core, StudentProviders& students
       siblingRepositoryProvider([&core](ProviderContext& context) {
           return std::make_shared<SiblingRepository>(*context.watch(core.databaseProvider),
                                                      core.clock());
+      }),
+      familyPrintServiceProvider([&core](ProviderContext& context) {
+          Letterhead letterhead = core.letterhead(context);
+          return std::make_shared<FamilyPrintService>(
+              *context.watch(core.databaseProvider), core.clock(),
+              context.watch(core.appSettingsProvider), std::move(letterhead.profile),
+              std::move(letterhead.logo));
       }),
       familyDuesProvider([this, &core](ProviderContext& context, qint64 familyId) {
           return context.watch(familyRepositoryProvider)->dues(familyId, core.clock().now());

@@ -2,6 +2,7 @@
 
 #include "core/state/provider.h"
 #include "core/state/provider_family.h"
+#include "features/families/data/family_print_service.h"
 #include "features/families/data/family_repository.h"
 #include "features/families/data/family_search.h"
 #include "features/families/data/refresh_families.h"
@@ -26,11 +27,12 @@ class CoreProviders;
 class FeeProviders;
 class StudentProviders;
 
-// The families area's providers: the two stores, the families page's search and selection,
-// the family list, each family's record, members, dues and review, the sibling rule and the
-// school-wide reviews. Values that follow "now" keep the moment they were built until they
-// are invalidated. A family write ends with refreshFamilies; a fee write's refreshFees drops
-// the list, the dues and both reviews, which this class hands to the fee providers.
+// The families area's providers: the two stores and the print service, the families page's
+// search and selection, the family list, each family's record, members, dues and review, the
+// sibling rule and the school-wide reviews. Values that follow "now" keep the moment they were
+// built until they are invalidated. A family write ends with refreshFamilies; a fee write's
+// refreshFees drops the list, the dues and both reviews, which this class hands to the fee
+// providers.
 class FamilyProviders {
 public:
     FamilyProviders(CoreProviders& core, StudentProviders& students, FeeProviders& fees);
@@ -40,6 +42,9 @@ public:
     // Over the open database and the clock.
     Provider<std::shared_ptr<FamilyRepository>> familyRepositoryProvider;
     Provider<std::shared_ptr<SiblingRepository>> siblingRepositoryProvider;
+    // The family challans and statements. It reads the school profile and the logo when it is
+    // built, and is built again when the settings are saved; refreshFamilies leaves it alone.
+    Provider<std::shared_ptr<FamilyPrintService>> familyPrintServiceProvider;
 
     // The families page's state: it survives every refresh.
     FamilySearch familySearchProvider;
@@ -74,6 +79,7 @@ public:
 
     FamilyRepository& familyRepository() { return *familyRepositoryProvider.read(); }
     SiblingRepository& siblingRepository() { return *siblingRepositoryProvider.read(); }
+    FamilyPrintService& familyPrintService() { return *familyPrintServiceProvider.read(); }
 
 private:
     friend void refreshFamilies(FamilyProviders& families);

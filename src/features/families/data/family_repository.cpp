@@ -7,6 +7,8 @@
 #include "core/database/write_in_transaction.h"
 #include "features/students/data/student_repository.h"
 
+#include <QScopeGuard>
+
 namespace nivora {
 
 namespace {
@@ -40,8 +42,11 @@ Family FamilyRepository::fromRow(const Statement& row) {
 }
 
 std::optional<Family> FamilyRepository::byId(qint64 familyId) const {
-    Statement row = m_database.prepare(QStringLiteral("SELECT ") + familyColumns +
+    // Kept on the connection, like members(): a month's family sheets read every family.
+    // Reset when done, so it never holds the connection's read open.
+    Statement& row = m_database.cached(QStringLiteral("SELECT ") + familyColumns +
                                        QStringLiteral(" FROM families f WHERE f.id = ?;"));
+    const auto done = qScopeGuard([&row] { row.reset(); });
     row.bindAll(familyId);
     if (!row.step()) {
         return std::nullopt;
@@ -88,9 +93,10 @@ QList<FamilySummary> FamilyRepository::list(const QString& search) const {
 }
 
 QList<Student> FamilyRepository::members(qint64 familyId) const {
-    Statement rows = m_database.prepare(
+    Statement& rows = m_database.cached(
         QStringLiteral("SELECT * FROM students WHERE family_id = ?"
                        " ORDER BY sibling_order IS NULL, sibling_order, admission_date, id;"));
+    const auto done = qScopeGuard([&rows] { rows.reset(); });
     rows.bindAll(familyId);
     QList<Student> students;
     while (rows.step()) {

@@ -2,36 +2,24 @@
 
 namespace nivora {
 
-namespace {
-
-Money sumOf(const QList<ChildDues>& children, Money (*figure)(const ChildDues&)) {
-    Money sum;
-    for (const ChildDues& child : children) {
-        sum += figure(child);
-    }
-    return sum;
-}
-
-}  // namespace
-
 Money FamilyDues::thisMonth() const {
-    return sumOf(children, [](const ChildDues& child) { return child.thisMonth; });
+    return Money::sum(children, &ChildDues::thisMonth);
 }
 
 Money FamilyDues::earlier() const {
-    return sumOf(children, [](const ChildDues& child) { return child.earlier; });
+    return Money::sum(children, &ChildDues::earlier);
 }
 
 Money FamilyDues::ahead() const {
-    return sumOf(children, [](const ChildDues& child) { return child.ahead; });
+    return Money::sum(children, &ChildDues::ahead);
 }
 
 Money FamilyDues::advance() const {
-    return sumOf(children, [](const ChildDues& child) { return child.advance; });
+    return Money::sum(children, &ChildDues::advance);
 }
 
 Money FamilyDues::total() const {
-    return sumOf(children, [](const ChildDues& child) { return child.total(); });
+    return Money::sum(children, &ChildDues::total);
 }
 
 }  // namespace nivora

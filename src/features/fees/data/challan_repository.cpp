@@ -5,6 +5,8 @@
 #include "core/fmt.h"
 #include "core/utils/clock.h"
 
+#include <QScopeGuard>
+
 namespace nivora {
 
 namespace {
@@ -110,8 +112,12 @@ ChallanItemEdit ChallanRepository::_edit(const Statement& row) {
 }
 
 QList<ChallanItem> ChallanRepository::_items(qint64 challanId) const {
-    Statement rows = m_database.prepare(
+    // Kept on the connection: printing a month's family sheets asks for thousands of challans'
+    // lines, and preparing a statement over the view costs more than running it. Reset when
+    // done, so it never holds the connection's read open.
+    Statement& rows = m_database.cached(
         QStringLiteral("SELECT * FROM challan_item_balances WHERE challan_id = ? ORDER BY id;"));
+    const auto done = qScopeGuard([&rows] { rows.reset(); });
     rows.bindAll(challanId);
     QList<ChallanItem> items;
     while (rows.step()) {

@@ -11,6 +11,7 @@
 #include "features/fees/domain/fee_write_exception.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -136,9 +137,12 @@ Money ChallanRepository::arrearsFor(qint64 studentId, int year, int month) const
 
 std::optional<Challan> ChallanRepository::forStudentPeriod(qint64 studentId, int year,
                                                            int month) const {
-    Statement row = m_database.prepare(
+    // Kept on the connection, like the challan's lines: a month's family sheets ask for
+    // thousands.
+    Statement& row = m_database.cached(
         QStringLiteral("SELECT * FROM challan_balances WHERE student_id = ? AND period_year = ?"
                        " AND period_month = ?;"));
+    const auto done = qScopeGuard([&row] { row.reset(); });
     row.bindAll(studentId, year, month);
     return row.step() ? std::optional<Challan>(_challan(row)) : std::nullopt;
 }

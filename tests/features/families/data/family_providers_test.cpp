@@ -7,6 +7,7 @@
 #include "features/fees/data/refresh_fees.h"
 #include "features/students/data/student_providers.h"
 #include "support/fixture_school.h"
+#include "support/test_logo.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,34 @@ TEST_F(FamilyProvidersTest, DuesAndReviewsKeepTheirMonthUntilTheyAreDropped) {
     EXPECT_EQ(families().familyDuesProvider(school.ahmedFamily).read()->asOf, clock.now());
     EXPECT_EQ(families().siblingReviewProvider(school.ahmedFamily).read()->firstUnbilled,
               QDate(2025, 6, 1));
+}
+
+TEST_F(FamilyProvidersTest, ThePrintServiceKeepsItsLetterheadUntilTheSettingsAreSaved) {
+    SchoolProfile profile = testing::storeLetterhead(scope.core());
+
+    const std::shared_ptr<FamilyPrintService> service =
+        families().familyPrintServiceProvider.read();
+    EXPECT_EQ(service->profile(), profile);
+    EXPECT_EQ(service->logo(), testing::testLogoPng());
+    EXPECT_EQ(service->settings(), AppSettings());
+    EXPECT_EQ(service->familiesBilledIn(QDate(2025, 5, 1)), QList<qint64>());
+
+    // Family and fee writes leave it; a changed profile waits for the next build.
+    profile.name = QStringLiteral("Crescent School");
+    profile.logoPath.reset();
+    scope.core().schoolProfileRepositoryProvider.read()->save(profile);
+    refreshFamilies(families());
+    refreshFees(scope.fees());
+    EXPECT_EQ(families().familyPrintServiceProvider.read(), service);
+
+    const AppSettings saved = AppSettings().copyWith({.challanShowLogo = false});
+    scope.core().appSettingsProvider.save(saved);
+    const std::shared_ptr<FamilyPrintService> rebuilt =
+        families().familyPrintServiceProvider.read();
+    EXPECT_NE(rebuilt, service);
+    EXPECT_EQ(rebuilt->settings(), saved);
+    EXPECT_EQ(rebuilt->profile().name, QStringLiteral("Crescent School"));
+    EXPECT_FALSE(rebuilt->logo().has_value());
 }
 
 }  // namespace

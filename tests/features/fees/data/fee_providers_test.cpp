@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QStringList>
 
 namespace nivora {
@@ -145,14 +144,7 @@ TEST_F(AppScopeFeeProvidersTest, AFailedLoadIsTheProvidersErrorUntilTheNextInval
 }
 
 TEST_F(AppScopeFeeProvidersTest, PrintServicesKeepWhatTheyReadUntilTheSettingsAreSaved) {
-    QFile logo(school.folder() + QStringLiteral("/school_logo.png"));
-    ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
-    logo.write(testing::testLogoPng());
-    logo.close();
-    SchoolProfile profile;
-    profile.name = QStringLiteral("Green Valley School");
-    profile.logoPath = QStringLiteral("school_logo.png");
-    scope.core().schoolProfileRepositoryProvider.read()->save(profile);
+    SchoolProfile profile = testing::storeLetterhead(scope.core());
 
     const std::shared_ptr<ChallanPrintService> challan =
         scope.fees().challanPrintServiceProvider.read();
@@ -188,14 +180,7 @@ TEST_F(AppScopeFeeProvidersTest, PrintServicesKeepWhatTheyReadUntilTheSettingsAr
 }
 
 TEST_F(AppScopeFeeProvidersTest, ALogoThatIsNoPictureIsLeftOffAndTheChallanStillPrints) {
-    QFile logo(school.folder() + QStringLiteral("/school_logo.png"));
-    ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
-    logo.write("not a picture");
-    logo.close();
-    SchoolProfile profile;
-    profile.name = QStringLiteral("Green Valley School");
-    profile.logoPath = QStringLiteral("school_logo.png");
-    scope.core().schoolProfileRepositoryProvider.read()->save(profile);
+    testing::storeLetterhead(scope.core(), "not a picture");
 
     const std::shared_ptr<ChallanPrintService> challan =
         scope.fees().challanPrintServiceProvider.read();

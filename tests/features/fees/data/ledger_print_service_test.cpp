@@ -93,12 +93,8 @@ TEST_F(LedgerPrintServiceTest, ALongLedgerRunsOnWithFootersAndNoBandAloneAtAPage
         QList<PdfPlacedText> placed;
         EXPECT_EQ(PrintChecks::cutOff(document, &placed), QStringList());
         const QByteArray pdf = document.toPdf();
-        const int pages = PdfTools::pageCount(pdf);
-        ASSERT_GE(pages, 2);
-        for (int page = 1; page <= pages; ++page) {
-            EXPECT_TRUE(PdfTools::rawText(pdf, page).startsWith(
-                QStringLiteral("Page %1 of %2 ").arg(page).arg(pages)));
-        }
+        ASSERT_GE(PdfTools::pageCount(pdf), 2);
+        EXPECT_TRUE(PrintChecks::numberedPages(pdf));
         // The table head is printed once, above the first month.
         EXPECT_EQ(PdfTools::rawText(pdf).count("Date Particulars Charge Received Balance"), 1);
         EXPECT_EQ(PdfTools::rawText(pdf).count("Closing balance"), 12);
