@@ -79,8 +79,10 @@ public:
     // Cancels the plan and refreshes the fee providers. Throws as agree() does.
     void cancelPlan();
 
-private:
+    // The clock's today.
     QDate today() const;
+
+private:
 
     CoreProviders& m_core;
     FeeProviders& m_fees;

@@ -2,9 +2,9 @@
 
 #include "app/app_scope.h"
 #include "core/core_providers.h"
-#include "core/theme/app_theme.h"
 #include "core/utils/app_exception.h"
 #include "core/widgets/amount_box.h"
+#include "core/widgets/divider.h"
 #include "core/widgets/labelled_field.h"
 #include "core/widgets/money_text.h"
 #include "core/widgets/themed_label.h"
@@ -14,7 +14,6 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -30,17 +29,6 @@ constexpr int dueWidth = 90;
 constexpr int boxWidth = 96;
 constexpr int boxGap = 8;
 constexpr int linesHeight = 240;
-
-// A one-pixel rule in the theme's divider colour.
-class Divider : public QWidget {
-public:
-    Divider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(rect(), AppTheme::current().colors().divider);
-    }
-};
 
 QHBoxLayout* flatRow(QWidget* owner) {
     auto* row = new QHBoxLayout(owner);
