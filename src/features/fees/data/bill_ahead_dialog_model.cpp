@@ -13,8 +13,7 @@
 
 namespace nivora {
 
-BillAheadDialogModel::BillAheadDialogModel(CoreProviders& core, FeeProviders& fees,
-                                           Student student)
+BillAheadDialogModel::BillAheadDialogModel(CoreProviders& core, FeeProviders& fees, Student student)
     : m_billing(core, fees, std::move(student)), m_fees(fees), m_core(core) {}
 
 QString BillAheadDialogModel::title() const {
@@ -32,9 +31,8 @@ void BillAheadDialogModel::load() {
     for (const ChallanDraft& draft : all) {
         if (draft.isBillable()) {
             m_drafts.append(draft);
-        } else if (!m_blocked &&
-                   !billedMonths.contains(
-                       ChallanBuilder::periodKey(draft.periodYear, draft.periodMonth))) {
+        } else if (!m_blocked && !billedMonths.contains(ChallanBuilder::periodKey(
+                                     draft.periodYear, draft.periodMonth))) {
             m_blocked = draft.skipReason;
         }
     }
@@ -72,6 +70,14 @@ Money BillAheadDialogModel::total() const {
 
 QString BillAheadDialogModel::billLabel() const {
     return QStringLiteral("Bill ") + monthsText(static_cast<int>(m_drafts.size()));
+}
+
+std::optional<QString> BillAheadDialogModel::storedText() const {
+    if (m_billed == 0) {
+        return std::nullopt;
+    }
+    return monthsText(m_billed) +
+           QStringLiteral(" billed before the failure. The months below are not billed yet.");
 }
 
 int BillAheadDialogModel::bill() {

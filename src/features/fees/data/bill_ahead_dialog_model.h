@@ -57,6 +57,9 @@ public:
     int bill();
     // How many months every run so far has stored.
     int billed() const { return m_billed; }
+    // After a failure part-way: "1 month billed before the failure. The months below are not
+    // billed yet."; nothing before anything is stored.
+    std::optional<QString> storedText() const;
 
 private:
     StudentBilling m_billing;

@@ -54,9 +54,9 @@ void ExtraChargeDialogModel::load() {
 }
 
 QStringList ExtraChargeDialogModel::presets() {
-    return {QStringLiteral("Books"),     QStringLiteral("Stationery"), QStringLiteral("Uniform"),
+    return {QStringLiteral("Books"),      QStringLiteral("Stationery"), QStringLiteral("Uniform"),
             QStringLiteral("School Bag"), QStringLiteral("Sports Kit"), QStringLiteral("ID Card"),
-            QStringLiteral("Diary"),     QStringLiteral("Trip"),       QStringLiteral("Breakage"),
+            QStringLiteral("Diary"),      QStringLiteral("Trip"),       QStringLiteral("Breakage"),
             QStringLiteral("Photographs")};
 }
 
@@ -65,8 +65,8 @@ Money ExtraChargeDialogModel::amount() const {
 }
 
 std::optional<QString> ExtraChargeDialogModel::amountProblem() const {
-    return typed(amountText).refusal(QStringLiteral("The amount"),
-                                     QStringLiteral("the most one charge takes"));
+    return typed(amountText)
+        .refusal(QStringLiteral("The amount"), QStringLiteral("the most one charge takes"));
 }
 
 bool ExtraChargeDialogModel::canSave() const {
@@ -77,18 +77,19 @@ void ExtraChargeDialogModel::setPeriod(const QDate& month) {
     m_period = QDate(month.year(), month.month(), 1);
     // Cleared first, so a failed read never leaves the last month's challan in its place.
     m_challan.reset();
-    m_challan = m_fees.challanRepository().forStudentPeriod(
-        *m_billing.student().id(), m_period.year(), m_period.month());
+    m_challan = m_fees.challanRepository().forStudentPeriod(*m_billing.student().id(),
+                                                            m_period.year(), m_period.month());
 }
 
 QString ExtraChargeDialogModel::destinationText() const {
     if (m_challan) {
-        return QStringLiteral("Goes on challan ") + m_challan->challanNo + QStringLiteral(", due ") +
-               Fmt::date(m_challan->dueDate) + QLatin1Char('.');
+        return QStringLiteral("Goes on challan ") + m_challan->challanNo +
+               QStringLiteral(", due ") + Fmt::date(m_challan->dueDate) + QLatin1Char('.');
     }
     return Fmt::monthYear(m_period) +
-           QStringLiteral(" has not been billed for this student yet. It will be billed now, "
-                          "with this charge on it.");
+           QStringLiteral(
+               " has not been billed for this student yet. It will be billed now, "
+               "with this charge on it.");
 }
 
 QString ExtraChargeDialogModel::save() {

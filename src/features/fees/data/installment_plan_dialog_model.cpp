@@ -33,9 +33,10 @@ InstallmentPlanDialogModel::View InstallmentPlanDialogModel::view() const {
 
 QString InstallmentPlanDialogModel::spreadText() const {
     return QStringLiteral("Spreads the ") + balance().format() +
-           QStringLiteral(" still owed on this challan over monthly instalments. Nothing is "
-                          "re-billed. The challan still owes what it owes, and this is what the "
-                          "parent has agreed to pay against it.");
+           QStringLiteral(
+               " still owed on this challan over monthly instalments. Nothing is "
+               "re-billed. The challan still owes what it owes, and this is what the "
+               "parent has agreed to pay against it.");
 }
 
 QString InstallmentPlanDialogModel::countLabel(int count) {

@@ -83,7 +83,6 @@ public:
     QDate today() const;
 
 private:
-
     CoreProviders& m_core;
     FeeProviders& m_fees;
     Challan m_challan;

@@ -41,13 +41,13 @@ void RefundAdvanceDialogModel::refund() {
         throw FeeWriteException(QStringLiteral("Say why the advance is being refunded."));
     }
     const TypedAmount amount = TypedAmount::read(amountText);
-    if (const std::optional<QString> refusal = amount.refusal(
-            QStringLiteral("The amount to pay back"), QStringLiteral("the most one refund takes"))) {
+    if (const std::optional<QString> refusal =
+            amount.refusal(QStringLiteral("The amount to pay back"),
+                           QStringLiteral("the most one refund takes"))) {
         throw FeeWriteException(*refusal);
     }
     const VerifiedApproval approval = m_approval->verify(m_core.approvers());
-    m_fees.challanRepository().refundAdvance(m_studentId, amount.value(), method, reason,
-                                             approval);
+    m_fees.challanRepository().refundAdvance(m_studentId, amount.value(), method, reason, approval);
     m_refunded = true;
     refreshFees(m_fees);
 }

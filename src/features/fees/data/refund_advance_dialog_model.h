@@ -19,8 +19,8 @@ class FeeProviders;
 // that does not read), then the PIN, then the engine's own checks and the write.
 class RefundAdvanceDialogModel {
 public:
-    RefundAdvanceDialogModel(CoreProviders& core, FeeProviders& fees, Money held,
-                             qint64 studentId, QString studentName);
+    RefundAdvanceDialogModel(CoreProviders& core, FeeProviders& fees, Money held, qint64 studentId,
+                             QString studentName);
     RefundAdvanceDialogModel(RefundAdvanceDialogModel&&) noexcept;
     ~RefundAdvanceDialogModel();
 

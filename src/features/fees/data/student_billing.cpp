@@ -29,8 +29,9 @@ Session StudentBilling::session() const {
             return session;
         }
     }
-    throw FeeWriteException(QStringLiteral("The session of this student's class is no longer "
-                                           "there. Put them in a class of another session."));
+    throw FeeWriteException(
+        QStringLiteral("The session of this student's class is no longer "
+                       "there. Put them in a class of another session."));
 }
 
 QList<ChallanDraft> StudentBilling::drafts(const Session& session,

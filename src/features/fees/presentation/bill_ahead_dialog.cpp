@@ -64,8 +64,12 @@ QWidget* BillAheadDialog::buildNothingToBill() {
     text->setObjectName(QStringLiteral("nothingToBill"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
-    text->setMinimumHeight(100);
-    return text;
+    // Centred in an area about 100 high: margins, which the dialog's measure counts.
+    auto* area = new QWidget;
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 40, 0, 40);
+    column->addWidget(text);
+    return area;
 }
 
 QWidget* BillAheadDialog::buildBody() {
@@ -82,6 +86,11 @@ QWidget* BillAheadDialog::buildBody() {
         TextStyle::caption, ThemeColor::textSecondary);
     note->setWordWrap(true);
     column->addWidget(note);
+    m_stored = new ThemedLabel({}, TextStyle::caption, ThemeColor::text);
+    m_stored->setObjectName(QStringLiteral("stored"));
+    m_stored->setWordWrap(true);
+    m_stored->hide();
+    column->addWidget(m_stored);
 
     auto* months = new QWidget;
     m_monthColumn = new QVBoxLayout(months);
@@ -137,10 +146,15 @@ void BillAheadDialog::showMonths() {
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(amount);
         m_monthColumn->addWidget(line);
+        // Shown now rather than at the next pass of the event loop, so the list measures it.
+        line->show();
     }
     // As tall as its months until that passes the list's height; past it the months scroll.
     m_monthColumn->activate();
     m_monthScroll->setFixedHeight(std::min(m_monthColumn->sizeHint().height(), listHeight));
+    const std::optional<QString> stored = m_model.storedText();
+    m_stored->setText(stored.value_or(QString()));
+    m_stored->setVisible(stored.has_value());
     m_count->setText(BillAheadDialogModel::monthsText(static_cast<int>(drafts.size())));
     m_total->setAmount(m_model.total());
     if (primaryButton()) {
@@ -156,6 +170,7 @@ void BillAheadDialog::bill() {
     // The months stored before the failure have left the list; the rest wait for the next
     // press.
     showMonths();
+    growToFit();
 }
 
 std::optional<int> showBillAheadDialog(QWidget* parent, AppScope& scope, const Student& student) {

@@ -38,6 +38,7 @@ private:
     BillAheadDialogModel m_model;
     QVBoxLayout* m_monthColumn = nullptr;
     QScrollArea* m_monthScroll = nullptr;
+    ThemedLabel* m_stored = nullptr;
     ThemedLabel* m_count = nullptr;
     MoneyText* m_total = nullptr;
 };

@@ -104,7 +104,8 @@ QWidget* ExtraChargeDialog::buildPresets() {
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::TabFocus);
         button->setFont(AppTheme::current().font(TextStyle::caption));
-        button->setStyleSheet(QStringLiteral("QPushButton { padding: 2px 10px; min-height: 18px; }"));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { padding: 2px 10px; min-height: 18px; }"));
         connect(button, &QPushButton::clicked, this, [this, word] {
             // The whole description becomes the word; nothing else is filled.
             m_description->setText(word);

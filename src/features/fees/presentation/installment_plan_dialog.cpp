@@ -66,9 +66,9 @@ QWidget* scheduleTable(const QList<Installment>& installments,
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(0, 3, 0, 3);
         row->setSpacing(0);
-        auto* number = new ThemedLabel(
-            InstallmentPlanDialogModel::numberText(installment.seq, count), TextStyle::caption,
-            ThemeColor::textSecondary);
+        auto* number =
+            new ThemedLabel(InstallmentPlanDialogModel::numberText(installment.seq, count),
+                            TextStyle::caption, ThemeColor::textSecondary);
         number->setFixedWidth(numberWidth);
         row->addWidget(number);
         auto* due = new ThemedLabel(Fmt::date(installment.dueDate));
@@ -134,16 +134,19 @@ QWidget* InstallmentPlanDialog::buildSettled() {
                                  TextStyle::body, ThemeColor::textSecondary);
     text->setObjectName(QStringLiteral("settled"));
     text->setAlignment(Qt::AlignCenter);
-    text->setFixedHeight(80);
-    return text;
+    // Centred in an area about 80 high: margins, which the dialog's measure counts.
+    auto* area = new QWidget;
+    flatColumn(area, 0)->addWidget(text);
+    area->layout()->setContentsMargins(0, 30, 0, 30);
+    return area;
 }
 
 QWidget* InstallmentPlanDialog::buildForm() {
     auto* body = new QWidget;
     QVBoxLayout* column = flatColumn(body, 12);
 
-    auto* spread = new ThemedLabel(m_model.spreadText(), TextStyle::caption,
-                                   ThemeColor::textSecondary);
+    auto* spread =
+        new ThemedLabel(m_model.spreadText(), TextStyle::caption, ThemeColor::textSecondary);
     spread->setObjectName(QStringLiteral("spread"));
     spread->setWordWrap(true);
     column->addWidget(spread);
@@ -176,8 +179,7 @@ QWidget* InstallmentPlanDialog::buildForm() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     row->addWidget(new LabelledField(QStringLiteral("Instalments"), m_count), 1, Qt::AlignTop);
-    row->addWidget(new LabelledField(QStringLiteral("First one due"), m_firstDue), 1,
-                   Qt::AlignTop);
+    row->addWidget(new LabelledField(QStringLiteral("First one due"), m_firstDue), 1, Qt::AlignTop);
     column->addWidget(choices);
 
     m_note = new QLineEdit;
@@ -236,6 +238,8 @@ void InstallmentPlanDialog::refreshSchedule() {
     delete m_schedule;
     m_schedule = scheduleTable(m_model.schedule(), {});
     m_scheduleColumn->addWidget(m_schedule);
+    // Shown now rather than at the next pass of the event loop, so the dialog measures it.
+    m_schedule->show();
     growToFit();
 }
 

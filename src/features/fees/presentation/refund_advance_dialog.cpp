@@ -73,8 +73,7 @@ QWidget* RefundAdvanceDialog::buildBody(AppScope& scope) {
 
     m_reason = new QLineEdit;
     m_reason->setObjectName(QStringLiteral("reason"));
-    m_reason->setPlaceholderText(
-        QStringLiteral("e.g. left the school; parent asked for it back"));
+    m_reason->setPlaceholderText(QStringLiteral("e.g. left the school; parent asked for it back"));
     connect(m_reason, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_model.reason = text; });
     column->addWidget(new LabelledField(QStringLiteral("Reason"), m_reason));

@@ -23,8 +23,7 @@ class RefundAdvanceDialog : public ContentDialog {
     Q_OBJECT
 
 public:
-    RefundAdvanceDialog(RefundAdvanceDialogModel model, AppScope& scope,
-                        QWidget* parent = nullptr);
+    RefundAdvanceDialog(RefundAdvanceDialogModel model, AppScope& scope, QWidget* parent = nullptr);
 
     const RefundAdvanceDialogModel& model() const { return m_model; }
 

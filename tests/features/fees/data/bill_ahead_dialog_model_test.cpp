@@ -90,6 +90,7 @@ TEST_F(BillAheadDialogModelTest, AFailurePartWayKeepsWhatWasStoredAndARetryGoesO
     }
     BillAheadDialogModel model = opened(desk.ali);
     EXPECT_EQ(model.billLabel(), QStringLiteral("Bill 3 months"));
+    EXPECT_EQ(model.storedText(), std::nullopt);
     desk.database().execute(
         QStringLiteral("CREATE TEMP TRIGGER refuse_february BEFORE INSERT ON challans"
                        " WHEN NEW.period_month = 2 BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
@@ -103,13 +104,14 @@ TEST_F(BillAheadDialogModelTest, AFailurePartWayKeepsWhatWasStoredAndARetryGoesO
     EXPECT_EQ(shown(model), (QStringList{"Feb 2026|Tuition Fee, Computer Fee|Rs. 2,500/-",
                                          "Mar 2026|Tuition Fee, Computer Fee|Rs. 2,500/-"}));
     EXPECT_EQ(model.billLabel(), QStringLiteral("Bill 2 months"));
+    EXPECT_EQ(model.storedText(), QStringLiteral("1 month billed before the failure. The months "
+                                                 "below are not billed yet."));
     FeeInvariants::expectHeld(desk.database());
 
     desk.database().execute(QStringLiteral("DROP TRIGGER refuse_february;"));
     EXPECT_EQ(model.bill(), 3);
     EXPECT_EQ(refreshes, 2);
-    EXPECT_EQ(billedMonths(desk.ali).mid(9),
-              (QStringList{"2026-1", "2026-2", "2026-3"}));
+    EXPECT_EQ(billedMonths(desk.ali).mid(9), (QStringList{"2026-1", "2026-2", "2026-3"}));
     FeeInvariants::expectHeld(desk.database());
 }
 
@@ -120,7 +122,8 @@ TEST_F(BillAheadDialogModelTest, NothingToBillSaysWhy) {
         QString text;
     };
     const Case cases[] = {
-        {"on the roll but inactive", desk.omar, QStringLiteral("Nothing to bill: Inactive, not billed.")},
+        {"on the roll but inactive", desk.omar,
+         QStringLiteral("Nothing to bill: Inactive, not billed.")},
         {"a class without fees", desk.zara,
          QStringLiteral("Nothing to bill: No fees set for their class.")},
     };

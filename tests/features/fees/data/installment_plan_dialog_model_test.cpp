@@ -80,8 +80,8 @@ TEST_F(InstallmentPlanDialogModelTest, APlanIsAgreedShownWithItsProgressAndCance
     EXPECT_EQ(view.agreed(), rupees(3500));
     EXPECT_EQ(view.paidSoFar(), rupees(2000));
     EXPECT_EQ(view.behind(), rupees(1500));
-    EXPECT_EQ(shown(view), (QStringList{"1|2025-06-10|Rs. 1,750/-|Paid",
-                                        "2|2025-07-10|Rs. 1,750/-|Part paid"}));
+    EXPECT_EQ(shown(view),
+              (QStringList{"1|2025-06-10|Rs. 1,750/-|Paid", "2|2025-07-10|Rs. 1,750/-|Part paid"}));
     EXPECT_EQ(InstallmentPlanDialogModel::numberText(2, 2), QStringLiteral("2 of 2"));
 
     view.cancelPlan();

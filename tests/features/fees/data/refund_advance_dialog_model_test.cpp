@@ -34,9 +34,10 @@ protected:
     }
 
     RefundAdvanceDialogModel opened() {
-        return RefundAdvanceDialogModel(scope.core(), scope.fees(),
-                                        scope.fees().challanRepository().advanceBalanceFor(desk.ali),
-                                        desk.ali, QStringLiteral("Ali Raza"));
+        return RefundAdvanceDialogModel(
+            scope.core(), scope.fees(),
+            scope.fees().challanRepository().advanceBalanceFor(desk.ali), desk.ali,
+            QStringLiteral("Ali Raza"));
     }
     // Approved by the owner with `pin`, for the reason given.
     RefundAdvanceDialogModel filled(const QString& amount, const QString& pin = "1111") {
@@ -138,8 +139,8 @@ TEST_F(RefundAdvanceDialogModelTest, EachRefusalSaysWhyWritesNothingAndKeepsTheI
         EXPECT_EQ(model.amountText, amount);
         EXPECT_EQ(failedTries(), QStringList{test.message.startsWith("That PIN") ? "1" : "0"});
         // A refused PIN is emptied; any other refusal keeps it.
-        EXPECT_EQ(model.approval().pin().isEmpty(), test.message.startsWith("That PIN") ||
-                                                        test.message.startsWith("Pick"));
+        EXPECT_EQ(model.approval().pin().isEmpty(),
+                  test.message.startsWith("That PIN") || test.message.startsWith("Pick"));
         EXPECT_EQ(rows("SELECT COUNT(*) FROM advance_refunds;"), QStringList{"0"});
         EXPECT_EQ(refreshes, 0);
         desk.database().execute(QStringLiteral("UPDATE approvers SET failed_attempts = 0;"));

@@ -66,7 +66,11 @@ TEST_F(BillAheadDialogTest, TheRestOfTheSessionIsBilledAgainAfterAFailurePartWay
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_FALSE(dialog.isBusy());
         EXPECT_EQ(dialog.errorBar()->title(), QStringLiteral("Could not do that"));
-        EXPECT_EQ(dialog.errorBar()->text(), QStringLiteral("Could not generate challans: disk full"));
+        EXPECT_EQ(dialog.errorBar()->text(),
+                  QStringLiteral("Could not generate challans: disk full"));
+        EXPECT_EQ(child<ThemedLabel>(dialog, QStringLiteral("stored"))->text(),
+                  QStringLiteral("1 month billed before the failure. The months below are not "
+                                 "billed yet."));
         EXPECT_EQ(months(dialog).size(), 2);
         EXPECT_TRUE(months(dialog).constFirst().startsWith(QStringLiteral("Feb 2026")));
         EXPECT_EQ(child<ThemedLabel>(dialog, QStringLiteral("count"))->text(),
@@ -79,9 +83,10 @@ TEST_F(BillAheadDialogTest, TheRestOfTheSessionIsBilledAgainAfterAFailurePartWay
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     });
     EXPECT_EQ(billAhead(desk.ali), 3);
-    EXPECT_EQ(desk.rows(QStringLiteral("SELECT COUNT(*) FROM challans WHERE student_id = %1;")
-                            .arg(desk.ali)),
-              QStringList{"12"});
+    EXPECT_EQ(
+        desk.rows(
+            QStringLiteral("SELECT COUNT(*) FROM challans WHERE student_id = %1;").arg(desk.ali)),
+        QStringList{"12"});
     FeeInvariants::expectHeld(desk.database());
 }
 

@@ -34,8 +34,9 @@ protected:
         }
     }
     QStringList julyLines() {
-        return rows("SELECT i.description, i.amount FROM challan_items i JOIN challans c"
-                    " ON c.id = i.challan_id WHERE c.period_month = 7 ORDER BY i.id;");
+        return rows(
+            "SELECT i.description, i.amount FROM challan_items i JOIN challans c"
+            " ON c.id = i.challan_id WHERE c.period_month = 7 ORDER BY i.id;");
     }
 };
 
@@ -93,8 +94,7 @@ TEST_F(ExtraChargeDialogTest, ARefusedChargeNamesTheChallanItsMonthNowHas) {
     onNextModal<ExtraChargeDialog>([&](ExtraChargeDialog& dialog) {
         QTest::keyClicks(child<QLineEdit>(dialog, QStringLiteral("description")),
                          QStringLiteral(" Late Fee "));
-        QTest::keyClicks(child<AmountBox>(dialog, QStringLiteral("amount")),
-                         QStringLiteral("200"));
+        QTest::keyClicks(child<AmountBox>(dialog, QStringLiteral("amount")), QStringLiteral("200"));
         stepMonth(dialog, 2);
         QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
         EXPECT_TRUE(dialog.isVisible());

@@ -49,9 +49,9 @@ TEST_F(InstallmentPlanDialogTest, KeysAgreeAPlanThenTheViewShowsAndCancelsIt) {
         EXPECT_EQ(count->count(), 11);
         EXPECT_EQ(child<QDateEdit>(dialog, QStringLiteral("firstDue"))->text(),
                   QStringLiteral("10/06/2025"));
-        EXPECT_EQ(schedule(dialog), (QStringList{"10/06/2025|Rs. 1,168/-|-",
-                                                 "10/07/2025|Rs. 1,166/-|-",
-                                                 "10/08/2025|Rs. 1,166/-|-"}));
+        EXPECT_EQ(schedule(dialog),
+                  (QStringList{"10/06/2025|Rs. 1,168/-|-", "10/07/2025|Rs. 1,166/-|-",
+                               "10/08/2025|Rs. 1,166/-|-"}));
         count->setFocus();
         QTest::keyClick(count, Qt::Key_Down);
         EXPECT_EQ(schedule(dialog).size(), 4);
@@ -79,10 +79,9 @@ TEST_F(InstallmentPlanDialogTest, KeysAgreeAPlanThenTheViewShowsAndCancelsIt) {
                   QStringLiteral("Rs. 750/-"));
         EXPECT_EQ(child<ThemedLabel>(dialog, QStringLiteral("note"))->text(),
                   QStringLiteral("Agreed with the father"));
-        EXPECT_EQ(schedule(dialog), (QStringList{"10/06/2025|Rs. 875/-|Paid",
-                                                 "10/07/2025|Rs. 875/-|Overdue",
-                                                 "10/08/2025|Rs. 875/-|Upcoming",
-                                                 "10/09/2025|Rs. 875/-|Upcoming"}));
+        EXPECT_EQ(schedule(dialog),
+                  (QStringList{"10/06/2025|Rs. 875/-|Paid", "10/07/2025|Rs. 875/-|Overdue",
+                               "10/08/2025|Rs. 875/-|Upcoming", "10/09/2025|Rs. 875/-|Upcoming"}));
         EXPECT_EQ(dialog.primaryButton(), nullptr);
         EXPECT_EQ(dialog.secondaryButton()->text(), QStringLiteral("Cancel plan"));
         // Enter never cancels a plan.

@@ -31,8 +31,8 @@ protected:
     }
     // Chooses the owner with the keys, as a person does.
     static void chooseOwner(RefundAdvanceDialog& dialog) {
-        QComboBox* approver = child<ApprovalFields>(dialog, QStringLiteral("approval"))
-                                  ->approverBox();
+        QComboBox* approver =
+            child<ApprovalFields>(dialog, QStringLiteral("approval"))->approverBox();
         approver->setFocus();
         QTest::keyClick(approver, Qt::Key_Down);
         EXPECT_EQ(approver->currentText(), QStringLiteral("Nadia (owner)"));
