@@ -2,7 +2,6 @@
 
 #include "app/app_scope.h"
 #include "core/core_providers.h"
-#include "core/utils/app_exception.h"
 #include "core/widgets/divider.h"
 #include "core/widgets/money_text.h"
 #include "core/widgets/themed_label.h"
@@ -12,7 +11,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <exception>
 #include <utility>
 
 namespace nivora {
@@ -36,15 +34,8 @@ BillAheadDialog::BillAheadDialog(BillAheadDialogModel model, QWidget* parent)
     setTitle(m_model.title());
     setMaximumDialogWidth(560);
     setCloseButton(QStringLiteral("Cancel"));
-    QString loadFailure;
-    try {
-        m_model.load();
-    } catch (const std::exception& error) {
-        loadFailure = AppException::sentenceOf(error);
-    }
-    if (!m_model.isLoaded()) {
+    if (!attempt(QStringLiteral("Could not do that"), [this] { m_model.load(); })) {
         // Nothing to bill from: only "Cancel" is offered.
-        showError(QStringLiteral("Could not do that"), loadFailure);
         setBody(new QWidget);
         return;
     }

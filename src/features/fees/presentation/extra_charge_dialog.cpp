@@ -49,15 +49,8 @@ ExtraChargeDialog::ExtraChargeDialog(ExtraChargeDialogModel model, QWidget* pare
     setTitle(m_model.title());
     setMaximumDialogWidth(560);
     setCloseButton(QStringLiteral("Cancel"));
-    QString loadFailure;
-    try {
-        m_model.load();
-    } catch (const std::exception& error) {
-        loadFailure = AppException::sentenceOf(error);
-    }
-    if (!m_model.isLoaded()) {
+    if (!attempt(QStringLiteral("Could not load the months"), [this] { m_model.load(); })) {
         // No month to charge: only "Cancel" is offered.
-        showError(QStringLiteral("Could not load the months"), loadFailure);
         setBody(new QWidget);
         return;
     }

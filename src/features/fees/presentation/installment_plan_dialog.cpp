@@ -3,7 +3,6 @@
 #include "app/app_scope.h"
 #include "core/core_providers.h"
 #include "core/fmt.h"
-#include "core/utils/app_exception.h"
 #include "core/widgets/kpi_tile.h"
 #include "core/widgets/labelled_field.h"
 #include "core/widgets/money_text.h"
@@ -18,7 +17,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include <exception>
 #include <optional>
 #include <utility>
 
@@ -97,15 +95,8 @@ InstallmentPlanDialog::InstallmentPlanDialog(InstallmentPlanDialogModel model, Q
     setTitle(m_model.title());
     setMaximumDialogWidth(520);
     setCloseButton(QStringLiteral("Close"));
-    QString loadFailure;
-    try {
-        m_model.load();
-    } catch (const std::exception& error) {
-        loadFailure = AppException::sentenceOf(error);
-    }
-    if (!m_model.isLoaded()) {
+    if (!attempt(QStringLiteral("Could not load the plan"), [this] { m_model.load(); })) {
         // Nothing to show or change: only "Close" is offered.
-        showError(QStringLiteral("Could not load the plan"), loadFailure);
         setBody(new QWidget);
         return;
     }

@@ -9,6 +9,7 @@
 #include "core/widgets/money_text.h"
 #include "core/widgets/themed_label.h"
 #include "features/fees/data/fee_providers.h"
+#include "features/fees/presentation/payment_method_box.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -167,15 +168,10 @@ QWidget* PaymentDialog::buildTopRow() {
         growToFit();
     });
 
-    m_method = new QComboBox;
+    m_method = new PaymentMethodBox(m_model.method);
     m_method->setObjectName(QStringLiteral("method"));
-    for (const PaymentMethod::Value method : PaymentMethod::all()) {
-        m_method->addItem(PaymentMethod(method).label(), static_cast<int>(method));
-    }
-    m_method->setCurrentIndex(m_method->findData(static_cast<int>(m_model.method)));
-    connect(m_method, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_model.method = static_cast<PaymentMethod::Value>(m_method->itemData(index).toInt());
-    });
+    connect(m_method, &PaymentMethodBox::methodChanged, this,
+            [this](PaymentMethod method) { m_model.method = method; });
 
     auto* widget = new QWidget;
     auto* row = flatRow(widget);

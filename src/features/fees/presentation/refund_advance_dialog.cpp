@@ -7,8 +7,8 @@
 #include "core/widgets/labelled_field.h"
 #include "core/widgets/themed_label.h"
 #include "features/fees/data/fee_providers.h"
+#include "features/fees/presentation/payment_method_box.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -51,15 +51,10 @@ QWidget* RefundAdvanceDialog::buildBody(AppScope& scope) {
     connect(m_amount, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_model.amountText = text; });
 
-    m_method = new QComboBox;
+    m_method = new PaymentMethodBox(m_model.method);
     m_method->setObjectName(QStringLiteral("method"));
-    for (const PaymentMethod::Value method : PaymentMethod::all()) {
-        m_method->addItem(PaymentMethod(method).label(), static_cast<int>(method));
-    }
-    m_method->setCurrentIndex(m_method->findData(static_cast<int>(m_model.method)));
-    connect(m_method, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_model.method = static_cast<PaymentMethod::Value>(m_method->itemData(index).toInt());
-    });
+    connect(m_method, &PaymentMethodBox::methodChanged, this,
+            [this](PaymentMethod method) { m_model.method = method; });
 
     auto* amounts = new QWidget;
     auto* row = new QHBoxLayout(amounts);

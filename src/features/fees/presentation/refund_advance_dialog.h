@@ -6,7 +6,6 @@
 
 #include <QString>
 
-class QComboBox;
 class QLineEdit;
 
 namespace nivora {
@@ -14,6 +13,7 @@ namespace nivora {
 class AmountBox;
 class AppScope;
 class ApprovalFields;
+class PaymentMethodBox;
 
 // Pays part or all of a student's advance back to the parent: the amount, how it was paid
 // back, why, and the PIN of the person approving it. It shows RefundAdvanceDialogModel and
@@ -33,7 +33,7 @@ private:
 
     RefundAdvanceDialogModel m_model;
     AmountBox* m_amount = nullptr;
-    QComboBox* m_method = nullptr;
+    PaymentMethodBox* m_method = nullptr;
     QLineEdit* m_reason = nullptr;
     ApprovalFields* m_approval = nullptr;
 };
