@@ -33,7 +33,7 @@ AddChildDialog::AddChildDialog(FamilyProviders& families, Family family, QWidget
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     m_search->setObjectName(QStringLiteral("search"));
-    connect(m_search, &QLineEdit::textEdited, this, &AddChildDialog::search);
+    connect(m_search, &QLineEdit::textChanged, this, &AddChildDialog::search);
     column->addWidget(m_search);
 
     m_grid->setObjectName(QStringLiteral("students"));

@@ -38,6 +38,51 @@ GridColumn<Row> moneyColumn(const QString& label, int width, Money ChildDues::*f
         true);
 }
 
+// The detail's header: the name and contact line at the left, a third of the width or as
+// much as they need up to half, and the commands at the right, wrapping onto further lines;
+// as tall as the taller of the two at the width it is given.
+class HeaderRow : public QWidget {
+public:
+    HeaderRow(QWidget* names, QWidget* commands) : m_names(names), m_commands(commands) {
+        names->setParent(this);
+        commands->setParent(this);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+
+    int heightForWidth(int width) const override {
+        const int commandsWidth = std::max(0, width - namesWidth(width) - gap);
+        return std::max(m_names->sizeHint().height(),
+                        m_commands->layout()->heightForWidth(commandsWidth));
+    }
+
+    QSize sizeHint() const override {
+        const int width = m_names->sizeHint().width() + gap + m_commands->sizeHint().width();
+        return {width, heightForWidth(width)};
+    }
+
+    QSize minimumSizeHint() const override { return {0, heightForWidth(width())}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        const int names = namesWidth(width());
+        m_names->setGeometry(0, 0, names, m_names->sizeHint().height());
+        m_commands->setGeometry(names + gap, 0, std::max(0, width() - names - gap),
+                                m_commands->layout()->heightForWidth(width() - names - gap));
+    }
+
+private:
+    static constexpr int gap = 12;
+
+    int namesWidth(int width) const {
+        return std::max(width / 3, std::min(m_names->sizeHint().width(), width / 2));
+    }
+
+    QWidget* m_names;
+    QWidget* m_commands;
+};
+
 }  // namespace
 
 FamilyDetail::FamilyDetail(AppScope& scope, qint64 familyId, Notify notify, QWidget* parent)
@@ -59,7 +104,8 @@ FamilyDetail::FamilyDetail(AppScope& scope, qint64 familyId, Notify notify, QWid
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(20, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(buildHeader());
+    m_header = buildHeader();
+    column->addWidget(m_header);
 
     m_reviewBar->setObjectName(QStringLiteral("reviewBar"));
     m_reviewBar->setLongLayout(true);
@@ -100,20 +146,15 @@ FamilyDetail::FamilyDetail(AppScope& scope, qint64 familyId, Notify notify, QWid
 }
 
 QWidget* FamilyDetail::buildHeader() {
-    auto* header = new QWidget;
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    m_names = new QWidget;
-    auto* names = new QVBoxLayout(m_names);
-    names->setContentsMargins(0, 0, 0, 0);
-    names->setSpacing(2);
+    auto* names = new QWidget;
+    auto* lines = new QVBoxLayout(names);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
     m_name->setObjectName(QStringLiteral("familyName"));
     m_contact->setObjectName(QStringLiteral("contactLine"));
-    names->addWidget(m_name);
-    names->addWidget(m_contact);
-    names->addStretch(1);
-    row->addWidget(m_names, 1);
+    lines->addWidget(m_name);
+    lines->addWidget(m_contact);
+    lines->addStretch(1);
 
     auto* commands = new QWidget;
     auto* flow = new FlowLayout(commands, 8, 8);
@@ -128,8 +169,7 @@ QWidget* FamilyDetail::buildHeader() {
     flow->addWidget(
         command(QStringLiteral("Statement"), "statement", &FamilyDetail::printStatement));
     flow->addWidget(command(QStringLiteral("Delete"), "delete", &FamilyDetail::remove));
-    row->addWidget(commands, 2);
-    return header;
+    return new HeaderRow(names, commands);
 }
 
 QPushButton* FamilyDetail::command(const QString& text, const char* name,
@@ -209,9 +249,8 @@ void FamilyDetail::reload() {
     const QString contact = m_model.contactLine();
     m_contact->setText(contact);
     m_contact->setVisible(!contact.isEmpty());
-    // The name and the contact line are read whole: the commands wrap before they are cut.
-    const int named = std::max(m_name->sizeHint().width(), m_contact->sizeHint().width());
-    m_names->setMinimumWidth(std::min(named, maximumNamesWidth));
+    // A new name or contact line may need another share of the header.
+    m_header->updateGeometry();
     m_takePayment->setEnabled(!m_model.rows().isEmpty());
     m_reviewBar->setVisible(m_model.needsReview());
     const QList<FamilyDetailModel::Tile> tiles = m_model.tiles();

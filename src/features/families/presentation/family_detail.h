@@ -46,8 +46,6 @@ public:
     ThemedLabel* message() const { return m_message; }
 
     static constexpr int rowHeight = 40;
-    // The widest the name and contact line grow before they are cut.
-    static constexpr int maximumNamesWidth = 420;
 
 private:
     QWidget* buildHeader();
@@ -73,7 +71,7 @@ private:
 
     QStackedLayout* m_stack;
     ThemedLabel* m_message;
-    QWidget* m_names = nullptr;
+    QWidget* m_header = nullptr;
     ThemedLabel* m_name;
     ThemedLabel* m_contact;
     QPushButton* m_takePayment = nullptr;

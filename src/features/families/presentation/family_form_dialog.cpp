@@ -27,7 +27,7 @@ QLineEdit* FamilyFormDialog::lineBox(const char* name, const QString& placeholde
     auto* box = new QLineEdit(m_form.*field);
     box->setObjectName(QString::fromLatin1(name));
     box->setPlaceholderText(placeholder);
-    connect(box, &QLineEdit::textEdited, this,
+    connect(box, &QLineEdit::textChanged, this,
             [this, field](const QString& text) { m_form.*field = text; });
     return box;
 }
