@@ -10,6 +10,7 @@
 #include "core/widgets/search_box.h"
 #include "core/widgets/themed_label.h"
 #include "features/families/data/family_providers.h"
+#include "features/families/data/refresh_families.h"
 #include "features/families/presentation/add_child_dialog.h"
 #include "features/families/presentation/families_page.h"
 #include "features/families/presentation/family_detail.h"
@@ -281,6 +282,179 @@ TEST_F(FamiliesScreenTest, AFamilyIsCreatedFilledFromSuggestionsReorderedPaidAnd
     QTest::keyClick(statement->pane(), Qt::Key_Escape);
     settle();
     EXPECT_EQ(screen.pages()->depth(), 0);
+}
+
+// Reorder, take out and delete that fail say why on the page and change nothing; cancelled
+// questions change nothing either; a delete that goes through brings back "No family
+// selected".
+TEST_F(FamiliesScreenTest, FailedWritesOfTheDetailAreToldOnThePage) {
+    scope.families().selectedFamilyIdProvider.set(desk.razaFamily);
+    settle();
+    ASSERT_NE(page().detail(), nullptr);
+    EXPECT_EQ(childNames(), (QStringList{"Ali Raza", "Sara Khan", "Zara Malik"}));
+    const QStringList places =
+        rows("SELECT id, family_id, sibling_order FROM students ORDER BY id;");
+    InfoBar* notice = page().notice();
+    EXPECT_FALSE(notice->isVisible());
+
+    struct Case {
+        QString trigger;
+        std::function<void()> act;
+        QString title;
+        QString sentence;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("BEFORE UPDATE OF sibling_order ON students"),
+         [&] { ASSERT_TRUE(clickGridButton(*detail().grid(), 0, QStringLiteral("Move down"))); },
+         QStringLiteral("Not reordered"),
+         QStringLiteral("Could not reorder the children: disk I/O error")},
+        {QStringLiteral("BEFORE UPDATE OF family_id ON students"),
+         [&] {
+             onNextModal<ContentDialog>([](ContentDialog& question) {
+                 EXPECT_EQ(question.title(), QStringLiteral("Take Sara Khan out of Raza family?"));
+                 EXPECT_EQ(question.primaryButton()->text(), QStringLiteral("Take out"));
+                 testing::saveScreenshots(&question, QStringLiteral("family_take_out_question"));
+                 QTest::mouseClick(question.primaryButton(), Qt::LeftButton);
+             });
+             clickGridButton(*detail().grid(), 1, QStringLiteral("Take out of the family"));
+         },
+         QStringLiteral("Not taken out"),
+         QStringLiteral("Could not unlink the student: disk I/O error")},
+        {QStringLiteral("BEFORE DELETE ON families"),
+         [&] {
+             onNextModal<ContentDialog>([](ContentDialog& question) {
+                 EXPECT_EQ(question.title(), QStringLiteral("Delete Raza family?"));
+                 EXPECT_EQ(question.primaryButton()->text(), QStringLiteral("Delete family"));
+                 QTest::mouseClick(question.primaryButton(), Qt::LeftButton);
+             });
+             QTest::mouseClick(child(detail(), "delete"), Qt::LeftButton);
+         },
+         QStringLiteral("Not deleted"),
+         QStringLiteral("Could not delete the family: disk I/O error")},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.title.toStdString());
+        desk.database().execute(QStringLiteral("CREATE TEMP TRIGGER refuse %1 BEGIN"
+                                               " SELECT RAISE(ABORT, 'disk I/O error'); END;")
+                                    .arg(test.trigger));
+        test.act();
+        settle();
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->severity(), InfoBarSeverity::warning);
+        EXPECT_EQ(notice->title(), test.title);
+        EXPECT_EQ(notice->text(), test.sentence);
+        EXPECT_EQ(rows("SELECT id, family_id, sibling_order FROM students ORDER BY id;"), places);
+        ASSERT_NE(page().detail(), nullptr);
+        EXPECT_EQ(childNames(), (QStringList{"Ali Raza", "Sara Khan", "Zara Malik"}));
+        desk.database().execute(QStringLiteral("DROP TRIGGER refuse;"));
+    }
+    testing::saveScreenshots(&screen, QStringLiteral("families_page_failed_delete"));
+
+    // The first row cannot move up nor the last down.
+    const int buttons = detail().grid()->columnCount() - 1;
+    EXPECT_FALSE(detail().grid()->cellAt(0, buttons).lines.at(0).at(0).enabled);
+    EXPECT_TRUE(detail().grid()->cellAt(0, buttons).lines.at(0).at(1).enabled);
+    EXPECT_FALSE(detail().grid()->cellAt(2, buttons).lines.at(0).at(1).enabled);
+
+    // Cancelling the question takes nobody out.
+    onNextModal<ContentDialog>(
+        [](ContentDialog& question) { QTest::mouseClick(question.closeButton(), Qt::LeftButton); });
+    clickGridButton(*detail().grid(), 0, QStringLiteral("Take out of the family"));
+    settle();
+    EXPECT_EQ(childNames(), (QStringList{"Ali Raza", "Sara Khan", "Zara Malik"}));
+
+    // Taken out for real: the others are numbered again.
+    onNextModal<ContentDialog>([](ContentDialog& question) {
+        QTest::mouseClick(question.primaryButton(), Qt::LeftButton);
+    });
+    clickGridButton(*detail().grid(), 0, QStringLiteral("Take out of the family"));
+    settle();
+    EXPECT_EQ(childNames(), (QStringList{"Sara Khan", "Zara Malik"}));
+    EXPECT_EQ(lines(*detail().grid()).at(0).at(0), QStringLiteral("1"));
+    EXPECT_EQ(lines(*list().grid()).at(1).at(0),
+              QStringLiteral("Raza family / 2 children  ·  0300-1234567"));
+
+    // Deleted: the page has no family selected and the list one family fewer.
+    onNextModal<ContentDialog>([](ContentDialog& question) {
+        QTest::mouseClick(question.primaryButton(), Qt::LeftButton);
+    });
+    click(detail(), "delete");
+    EXPECT_EQ(page().detail(), nullptr);
+    EXPECT_TRUE(page().noSelection()->isVisible());
+    EXPECT_EQ(scope.families().selectedFamilyIdProvider.read(), std::nullopt);
+    EXPECT_EQ(familyNames(), QStringList{"Ahmed"});
+    EXPECT_EQ(child<ThemedLabel>(list(), "familyCount")->text(), QStringLiteral("1 family"));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM students WHERE family_id IS NULL;"),
+              QStringList{"4"});
+}
+
+TEST_F(FamiliesScreenTest, TheListIsSearchedCountedAndMarkedForReview) {
+    // Zara leaves the roll: 2 of 3 on the roll. Hina is in the Ahmed family with a sibling
+    // discount the rule no longer gives (the rule has none), so Ahmed needs review.
+    desk.database().execute(
+        QStringLiteral("UPDATE students SET status = 'left' WHERE id = ?;"), desk.zara);
+    refreshFamilies(scope.families());
+    settle();
+    EXPECT_EQ(lines(*list().grid()),
+              (QList<QStringList>{{"AhmedReview / 2 children", "Rs. 18,200/-"},
+                                  {"Raza family / 2 of 3 on the roll  ·  0300-1234567",
+                                   "Rs. 18,200/-"}}));
+    const QList<CellRun> ahmed = list().grid()->cellAt(0, 0).lines.at(0);
+    EXPECT_TRUE(ahmed.size() == 3 && ahmed.at(2).kind == CellRun::Kind::pill
+                && ahmed.at(2).content == QStringLiteral("Review"));
+
+    // A search of spaces lists every family; a child's name finds the family; nothing found
+    // says so without the button.
+    SearchBox* search = list().searchBox();
+    QTest::keyClicks(search, QStringLiteral("   "));
+    settle();
+    EXPECT_EQ(familyNames(), (QStringList{"Ahmed", "Raza family"}));
+    search->clear();
+    QTest::keyClicks(search, QStringLiteral("sara"));
+    settle();
+    EXPECT_EQ(familyNames(), QStringList{"Raza family"});
+    EXPECT_EQ(child<ThemedLabel>(list(), "familyCount")->text(), QStringLiteral("1 family"));
+    QTest::keyClicks(search, QStringLiteral("zz"));
+    settle();
+    EXPECT_EQ(child<ThemedLabel>(list(), "familyCount")->text(), QStringLiteral("0 families"));
+    ASSERT_NE(list().shownEmptyState(), nullptr);
+    EXPECT_EQ(list().shownEmptyState()->title(), QStringLiteral("No family matches that"));
+    testing::saveScreenshots(&screen, QStringLiteral("families_page_no_match"));
+
+    // Picking a row selects its family; the selection and the search outlive the page.
+    search->selectAll();
+    QTest::keyClick(search, Qt::Key_Backspace);
+    settle();
+    clickGridLine(*list().grid(), 1);
+    settle();
+    EXPECT_EQ(scope.families().selectedFamilyIdProvider.read(), desk.razaFamily);
+    EXPECT_TRUE(list().grid()->isSelectedAt(1));
+    const QList<QStringList> table = lines(*detail().grid());
+    EXPECT_EQ(table.at(2).at(1), QStringLiteral("Zara Malik / Three - A  ·  GR 106  ·  Left"));
+    // No rule: what each active child holds is None; one who left shows no discount at all.
+    EXPECT_EQ(table.at(0).at(4), QStringLiteral("None"));
+    EXPECT_EQ(table.at(2).at(4), QStringLiteral("—"));
+    // The advance is held beside what is owed, never taken off it.
+    EXPECT_EQ(tiles(), (QStringList{"Household owes: Rs. 18,200/-", "May 2025: Rs. 9,300/-",
+                                    "Earlier months: Rs. 8,900/-", "Advance held: Rs. 1,000/-"}));
+    FamiliesScreen again(scope);
+    again.resize(1360, 820);
+    again.show();
+    settle();
+    EXPECT_EQ(again.page()->detail()->familyId(), desk.razaFamily);
+
+    // No family is billed for June: nothing to print, no preview.
+    onNextModal<MonthDialog>([](MonthDialog& dialog) {
+        EXPECT_EQ(dialog.title(), QStringLiteral("Print family challans"));
+        QTest::keyClick(dialog.monthBox(), Qt::Key_Up);
+        QTest::keyClick(dialog.monthBox(), Qt::Key_Return);
+    });
+    click(page(), "printFamilyChallans");
+    EXPECT_EQ(screen.pages()->depth(), 0);
+    EXPECT_TRUE(page().notice()->isVisible());
+    EXPECT_EQ(page().notice()->title(), QStringLiteral("Nothing to print"));
+    EXPECT_EQ(page().notice()->text(), QStringLiteral("No family has a child billed for June 2025."));
+    testing::saveScreenshots(&screen, QStringLiteral("families_page_nothing_to_print"));
 }
 
 }  // namespace
