@@ -65,6 +65,8 @@ FamilyListPane::FamilyListPane(FamilyProviders& families, QWidget* parent)
     });
     m_grid->setEmpty(buildEmptyStates());
     column->addWidget(m_grid, 1);
+    // Takes the height an empty grid leaves, so the search stays at the top.
+    column->addStretch(0);
 }
 
 QWidget* FamilyListPane::buildEmptyStates() {
