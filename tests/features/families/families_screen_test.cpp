@@ -112,8 +112,8 @@ protected:
     QStringList tiles() {
         QStringList shown;
         for (KpiTile* tile : detail().tiles()) {
-            shown << tile->findChildren<ThemedLabel*>().first()->text() + QStringLiteral(": ")
-                         + tile->value();
+            shown << tile->findChildren<ThemedLabel*>().first()->text() + QStringLiteral(": ") +
+                         tile->value();
         }
         return shown;
     }
@@ -221,8 +221,7 @@ TEST_F(FamiliesScreenTest, AFamilyIsCreatedFilledFromSuggestionsReorderedPaidAnd
         ASSERT_EQ(offered.size(), 2);
         onNextModal<ContentDialog>([](ContentDialog& question) {
             EXPECT_EQ(question.title(), QStringLiteral("Move Hina Ahmed?"));
-            EXPECT_EQ(question.primaryButton()->text(),
-                      QStringLiteral("Move to Qureshi family"));
+            EXPECT_EQ(question.primaryButton()->text(), QStringLiteral("Move to Qureshi family"));
             testing::saveScreenshots(&question, QStringLiteral("add_child_move_question"));
             QTest::mouseClick(question.primaryButton(), Qt::LeftButton);
         });
@@ -235,8 +234,7 @@ TEST_F(FamiliesScreenTest, AFamilyIsCreatedFilledFromSuggestionsReorderedPaidAnd
               QStringList{"Bilal Ahmed|1"});
     const QList<QStringList> table = lines(*detail().grid());
     EXPECT_EQ(table.at(0).at(0), QStringLiteral("1"));
-    EXPECT_EQ(table.at(0).at(1),
-              QStringLiteral("Omar Farooq / Two - A  ·  GR 105  ·  Inactive"));
+    EXPECT_EQ(table.at(0).at(1), QStringLiteral("Omar Farooq / Two - A  ·  GR 105  ·  Inactive"));
     EXPECT_EQ(table.at(1).at(0), QStringLiteral("2"));
     EXPECT_TRUE(child(detail(), "takePayment")->isEnabled());
 
@@ -266,7 +264,8 @@ TEST_F(FamiliesScreenTest, AFamilyIsCreatedFilledFromSuggestionsReorderedPaidAnd
     QTest::keyClick(screen.pages()->top(), Qt::Key_Escape);
     settle();
     EXPECT_EQ(screen.pages()->depth(), 0);
-    EXPECT_EQ(tiles().first(), QStringLiteral("Household owes: Rs. 0/-")) << owedBefore.toStdString();
+    EXPECT_EQ(tiles().first(), QStringLiteral("Household owes: Rs. 0/-"))
+        << owedBefore.toStdString();
     testing::FeeInvariants::expectHeld(desk.database(), {});
 
     // The statement of the year up to May opens over the page.
@@ -384,24 +383,23 @@ TEST_F(FamiliesScreenTest, FailedWritesOfTheDetailAreToldOnThePage) {
     EXPECT_EQ(scope.families().selectedFamilyIdProvider.read(), std::nullopt);
     EXPECT_EQ(familyNames(), QStringList{"Ahmed"});
     EXPECT_EQ(child<ThemedLabel>(list(), "familyCount")->text(), QStringLiteral("1 family"));
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM students WHERE family_id IS NULL;"),
-              QStringList{"4"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM students WHERE family_id IS NULL;"), QStringList{"4"});
 }
 
 TEST_F(FamiliesScreenTest, TheListIsSearchedCountedAndMarkedForReview) {
     // Zara leaves the roll: 2 of 3 on the roll. Hina is in the Ahmed family with a sibling
     // discount the rule no longer gives (the rule has none), so Ahmed needs review.
-    desk.database().execute(
-        QStringLiteral("UPDATE students SET status = 'left' WHERE id = ?;"), desk.zara);
+    desk.database().execute(QStringLiteral("UPDATE students SET status = 'left' WHERE id = ?;"),
+                            desk.zara);
     refreshFamilies(scope.families());
     settle();
     EXPECT_EQ(lines(*list().grid()),
-              (QList<QStringList>{{"AhmedReview / 2 children", "Rs. 18,200/-"},
-                                  {"Raza family / 2 of 3 on the roll  ·  0300-1234567",
-                                   "Rs. 18,200/-"}}));
+              (QList<QStringList>{
+                  {"AhmedReview / 2 children", "Rs. 18,200/-"},
+                  {"Raza family / 2 of 3 on the roll  ·  0300-1234567", "Rs. 18,200/-"}}));
     const QList<CellRun> ahmed = list().grid()->cellAt(0, 0).lines.at(0);
-    EXPECT_TRUE(ahmed.size() == 3 && ahmed.at(2).kind == CellRun::Kind::pill
-                && ahmed.at(2).content == QStringLiteral("Review"));
+    EXPECT_TRUE(ahmed.size() == 3 && ahmed.at(2).kind == CellRun::Kind::pill &&
+                ahmed.at(2).content == QStringLiteral("Review"));
 
     // A search of spaces lists every family; a child's name finds the family; nothing found
     // says so without the button.
@@ -453,7 +451,8 @@ TEST_F(FamiliesScreenTest, TheListIsSearchedCountedAndMarkedForReview) {
     EXPECT_EQ(screen.pages()->depth(), 0);
     EXPECT_TRUE(page().notice()->isVisible());
     EXPECT_EQ(page().notice()->title(), QStringLiteral("Nothing to print"));
-    EXPECT_EQ(page().notice()->text(), QStringLiteral("No family has a child billed for June 2025."));
+    EXPECT_EQ(page().notice()->text(),
+              QStringLiteral("No family has a child billed for June 2025."));
     testing::saveScreenshots(&screen, QStringLiteral("families_page_nothing_to_print"));
 }
 

@@ -102,8 +102,7 @@ AddChildForm::Row AddChildForm::row(const Student& student, const QString& why) 
                  student.familyId() ? QStringLiteral("in another family") : QString()})};
 }
 
-std::optional<AddChildForm::MoveQuestion> AddChildForm::moveQuestion(
-    const Student& student) const {
+std::optional<AddChildForm::MoveQuestion> AddChildForm::moveQuestion(const Student& student) const {
     if (!student.familyId()) {
         return std::nullopt;
     }

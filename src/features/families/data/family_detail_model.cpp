@@ -54,9 +54,9 @@ void FamilyDetailModel::load() {
     QHash<qint64, QString> siblingLabels;
     if (m_review) {
         for (const SiblingSuggestion& suggestion : m_review->suggestions) {
-            siblingLabels.insert(suggestion.student.id().value_or(0),
-                                 suggestion.current ? suggestion.current->label()
-                                                    : QStringLiteral("None"));
+            siblingLabels.insert(
+                suggestion.student.id().value_or(0),
+                suggestion.current ? suggestion.current->label() : QStringLiteral("None"));
         }
     }
     const QList<ChildDues>& children = m_dues->children;
@@ -67,12 +67,11 @@ void FamilyDetailModel::load() {
         m_rows.append(
             {children.at(index),
              student.siblingOrder() ? QString::number(*student.siblingOrder()) : none,
-             FamilyListTexts::joined(
-                 {found == classes.constEnd() ? QString() : found->label(),
-                  QStringLiteral("GR ") + student.grNo(),
-                  active ? QString() : student.status().label()}),
-             active ? siblingLabels.value(student.id().value_or(0), none) : none, index,
-             index == 0, index == children.size() - 1});
+             FamilyListTexts::joined({found == classes.constEnd() ? QString() : found->label(),
+                                      QStringLiteral("GR ") + student.grNo(),
+                                      active ? QString() : student.status().label()}),
+             active ? siblingLabels.value(student.id().value_or(0), none) : none, index, index == 0,
+             index == children.size() - 1});
     }
 }
 
@@ -113,8 +112,9 @@ void FamilyDetailModel::move(int from, int to) {
         return;
     }
     ids.move(from, to);
-    runAreaWrite<FamilyWriteException>(QStringLiteral("Could not reorder the children: "),
-                                       [&] { m_families.familyRepository().reorder(m_familyId, ids); });
+    runAreaWrite<FamilyWriteException>(QStringLiteral("Could not reorder the children: "), [&] {
+        m_families.familyRepository().reorder(m_familyId, ids);
+    });
     refreshFamilies(m_families);
 }
 

@@ -7,14 +7,14 @@
 namespace nivora {
 
 QString FamilyListTexts::count(qsizetype families) {
-    return QString::number(families)
-           + (families == 1 ? QStringLiteral(" family") : QStringLiteral(" families"));
+    return QString::number(families) +
+           (families == 1 ? QStringLiteral(" family") : QStringLiteral(" families"));
 }
 
 QString FamilyListTexts::children(const FamilySummary& summary) {
     if (summary.onRoll == summary.children) {
-        return QString::number(summary.children)
-               + (summary.children == 1 ? QStringLiteral(" child") : QStringLiteral(" children"));
+        return QString::number(summary.children) +
+               (summary.children == 1 ? QStringLiteral(" child") : QStringLiteral(" children"));
     }
     return QStringLiteral("%1 of %2 on the roll").arg(summary.onRoll).arg(summary.children);
 }

@@ -21,8 +21,8 @@ FamilyPrintJob FamilyPrintJob::challans(const QDate& month, int familyCount) {
 }
 
 QString FamilyPrintJob::nobodyBilled(const QDate& month) {
-    return QStringLiteral("No family has a child billed for ") + Fmt::monthYear(month)
-           + QLatin1Char('.');
+    return QStringLiteral("No family has a child billed for ") + Fmt::monthYear(month) +
+           QLatin1Char('.');
 }
 
 FamilyPrintJob FamilyPrintJob::challan(const QString& familyName, const QDate& month) {

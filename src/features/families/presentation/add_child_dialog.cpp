@@ -102,8 +102,8 @@ void AddChildDialog::pick(const Student& student) {
         showError(notAdded, AppException::sentenceOf(error));
         return;
     }
-    if (question && !ContentDialog::confirm(this, question->title, question->text,
-                                            question->yes, QStringLiteral("Cancel"), 368)) {
+    if (question && !ContentDialog::confirm(this, question->title, question->text, question->yes,
+                                            QStringLiteral("Cancel"), 368)) {
         return;
     }
     if (!open || !isVisible()) {

@@ -49,8 +49,8 @@ FamiliesPage::FamiliesPage(AppScope& scope, QWidget* parent)
       m_noSelection(new EmptyState(
           GlyphPainter::icon(GlyphPainter::Glyph::people), QStringLiteral("No family selected"),
           QStringLiteral("Pick a family to see its children and what the household owes."))) {
-    addToHeader(headerCommand(QStringLiteral("New family"), "newFamily", &FamiliesPage::newFamily,
-                              true));
+    addToHeader(
+        headerCommand(QStringLiteral("New family"), "newFamily", &FamiliesPage::newFamily, true));
     addToHeader(headerCommand(QStringLiteral("Print family challans"), "printFamilyChallans",
                               &FamiliesPage::printAll));
 
@@ -151,14 +151,13 @@ void FamiliesPage::printAll() {
     m_notice->hide();
     QPointer<FamiliesPage> shown = this;
     try {
-        printFamilyChallans(this, m_scope.families(), m_scope.core().clock(),
-                            [this, shown](const QDate& month) {
-                                if (shown) {
-                                    notify(InfoBarSeverity::warning,
-                                           FamilyPrintJob::nothingToPrint(),
-                                           FamilyPrintJob::nobodyBilled(month));
-                                }
-                            });
+        printFamilyChallans(
+            this, m_scope.families(), m_scope.core().clock(), [this, shown](const QDate& month) {
+                if (shown) {
+                    notify(InfoBarSeverity::warning, FamilyPrintJob::nothingToPrint(),
+                           FamilyPrintJob::nobodyBilled(month));
+                }
+            });
     } catch (const std::exception& error) {
         if (shown) {
             notify(InfoBarSeverity::warning, QStringLiteral("Could not print"), sentenceOf(error));

@@ -47,8 +47,8 @@ public:
     void printAll();
 
 private:
-    QPushButton* headerCommand(const QString& text, const char* name, void (FamiliesPage::*action)(),
-                               bool accent = false);
+    QPushButton* headerCommand(const QString& text, const char* name,
+                               void (FamiliesPage::*action)(), bool accent = false);
     void showDetail(std::optional<qint64> familyId);
 
     AppScope& m_scope;

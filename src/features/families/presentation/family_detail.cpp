@@ -34,8 +34,8 @@ using Row = FamilyDetailModel::ChildRow;
 
 GridColumn<Row> moneyColumn(const QString& label, int width, Money ChildDues::*figure) {
     return GridColumn<Row>::fixed(
-        label, width, [figure](const Row& row) { return GridCell(CellRun::money(row.dues.*figure)); },
-        true);
+        label, width,
+        [figure](const Row& row) { return GridCell(CellRun::money(row.dues.*figure)); }, true);
 }
 
 // The detail's header: the name and contact line at the left, a third of the width or as
@@ -191,12 +191,12 @@ void FamilyDetail::showColumns(bool withAhead) {
     QList<GridColumn<Row>> columns{
         GridColumn<Row>::fixed(QStringLiteral("#"), 36,
                                [](const Row& row) { return GridCell::text(row.place); }),
-        GridColumn<Row>::flexible(
-            QStringLiteral("Child"), 3,
-            [](const Row& row) {
-                return GridCell::twoLines({CellRun::text(row.dues.student.fullName())},
+        GridColumn<Row>::flexible(QStringLiteral("Child"), 3,
+                                  [](const Row& row) {
+                                      return GridCell::twoLines(
+                                          {CellRun::text(row.dues.student.fullName())},
                                           row.caption);
-            }),
+                                  }),
         moneyColumn(QStringLiteral("This month"), 100, &ChildDues::thisMonth),
         moneyColumn(QStringLiteral("Earlier"), 100, &ChildDues::earlier),
     };
@@ -218,15 +218,14 @@ void FamilyDetail::showColumns(bool withAhead) {
     columns.append(GridColumn<Row>::fixed(QString(), 110, [=, this](const Row& row) {
         const int index = row.index;
         const Student child = row.dues.student;
-        return GridCell(
-            {CellRun::iconButton(up, QStringLiteral("Move up"),
-                                 [this, index] { move(index, index - 1); })
-                 .withEnabled(!row.isFirst),
-             CellRun::iconButton(down, QStringLiteral("Move down"),
-                                 [this, index] { move(index, index + 1); })
-                 .withEnabled(!row.isLast),
-             CellRun::iconButton(out, QStringLiteral("Take out of the family"),
-                                 [this, child] { unlink(child); })});
+        return GridCell({CellRun::iconButton(up, QStringLiteral("Move up"),
+                                             [this, index] { move(index, index - 1); })
+                             .withEnabled(!row.isFirst),
+                         CellRun::iconButton(down, QStringLiteral("Move down"),
+                                             [this, index] { move(index, index + 1); })
+                             .withEnabled(!row.isLast),
+                         CellRun::iconButton(out, QStringLiteral("Take out of the family"),
+                                             [this, child] { unlink(child); })});
     }));
     m_grid->setColumns(std::move(columns));
 }
@@ -286,10 +285,9 @@ void FamilyDetail::unlink(const Student& child) {
 }
 
 void FamilyDetail::remove() {
-    if (m_model.state() != FamilyDetailModel::State::ready
-        || !ContentDialog::confirm(this, m_model.deleteTitle(), FamilyDetailModel::deleteText(),
-                                   QStringLiteral("Delete family"), QStringLiteral("Cancel"),
-                                   368)) {
+    if (m_model.state() != FamilyDetailModel::State::ready ||
+        !ContentDialog::confirm(this, m_model.deleteTitle(), FamilyDetailModel::deleteText(),
+                                QStringLiteral("Delete family"), QStringLiteral("Cancel"), 368)) {
         return;
     }
     try {
@@ -318,9 +316,8 @@ void FamilyDetail::takePayment() {
     }
     QPointer<FamilyDetail> shown = this;
     const Family family = m_model.family();
-    const std::optional<QString> receiptNo =
-        showFamilyPaymentDialog(this, m_scope, PaymentChild::of(m_model.children()),
-                                family.id.value_or(0), family.name);
+    const std::optional<QString> receiptNo = showFamilyPaymentDialog(
+        this, m_scope, PaymentChild::of(m_model.children()), family.id.value_or(0), family.name);
     if (receiptNo && shown && isVisible()) {
         showPaymentRecorded(this, m_scope, *receiptNo);
     }
@@ -338,9 +335,8 @@ void FamilyDetail::print(const std::function<void()>& command) {
 void FamilyDetail::printChallan() {
     if (m_model.state() == FamilyDetailModel::State::ready) {
         const Family family = m_model.family();
-        print([&] {
-            printFamilyChallan(this, m_scope.families(), m_scope.core().clock(), family);
-        });
+        print(
+            [&] { printFamilyChallan(this, m_scope.families(), m_scope.core().clock(), family); });
     }
 }
 

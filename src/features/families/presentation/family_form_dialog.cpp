@@ -57,11 +57,12 @@ QWidget* FamilyFormDialog::buildBody() {
         QStringLiteral("Guardian"),
         lineBox("guardian", QStringLiteral("Who pays the fees"), &FamilyForm::guardian)));
 
-    m_cnicField = new LabelledField(
-        QStringLiteral("Guardian's CNIC"),
-        lineBox("cnic", QStringLiteral("35202-1234567-1"), &FamilyForm::cnic));
-    m_phoneField = new LabelledField(
-        QStringLiteral("Phone"), lineBox("phone", QStringLiteral("0300-1234567"), &FamilyForm::phone));
+    m_cnicField =
+        new LabelledField(QStringLiteral("Guardian's CNIC"),
+                          lineBox("cnic", QStringLiteral("35202-1234567-1"), &FamilyForm::cnic));
+    m_phoneField =
+        new LabelledField(QStringLiteral("Phone"),
+                          lineBox("phone", QStringLiteral("0300-1234567"), &FamilyForm::phone));
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
     row->addWidget(m_cnicField, 1, Qt::AlignTop);
@@ -86,9 +87,9 @@ void FamilyFormDialog::save() {
     m_phoneField->setMessage(problems.phone);
     growToFit();
     if (problems.any()) {
-        for (const auto& [problem, field] : {std::pair{problems.name, m_nameField},
-                                             std::pair{problems.cnic, m_cnicField},
-                                             std::pair{problems.phone, m_phoneField}}) {
+        for (const auto& [problem, field] :
+             {std::pair{problems.name, m_nameField}, std::pair{problems.cnic, m_cnicField},
+              std::pair{problems.phone, m_phoneField}}) {
             if (problem) {
                 field->field()->setFocus();
                 break;

@@ -46,8 +46,8 @@ FamilyListPane::FamilyListPane(FamilyProviders& families, QWidget* parent)
                              QList<CellRun> first{CellRun::text(row.family.name)};
                              if (m_reviewIds.contains(row.family.id.value_or(0))) {
                                  first.append(CellRun::gap(6));
-                                 first.append(CellRun::pill(QStringLiteral("Review"),
-                                                            PillTone::caution));
+                                 first.append(
+                                     CellRun::pill(QStringLiteral("Review"), PillTone::caution));
                              }
                              return GridCell::twoLines(first, FamilyListTexts::caption(row));
                          }),
@@ -57,9 +57,8 @@ FamilyListPane::FamilyListPane(FamilyProviders& families, QWidget* parent)
             true),
     });
     m_grid->setRowHeight(rowHeight);
-    m_grid->setIsSelected([this](const FamilySummary& row) {
-        return m_selectedId && row.family.id == m_selectedId;
-    });
+    m_grid->setIsSelected(
+        [this](const FamilySummary& row) { return m_selectedId && row.family.id == m_selectedId; });
     m_grid->setOnTap([this](const FamilySummary& row) {
         m_families.selectedFamilyIdProvider.set(row.family.id);
     });

@@ -87,8 +87,10 @@ TEST_F(FamilyPageModelsTest, TheFamilyFormChecksItsFieldsAsTheOfficeTypesThem) {
         QStringLiteral("Enter an 11-digit number starting 03, e.g. 0300-1234567");
     const QList<Case> cases{
         {QStringLiteral("  "), {}, {}, {QStringLiteral("A family name is required")}},
-        {QStringLiteral("Khan family"), QStringLiteral("35201-1234567-1"),
-         QStringLiteral("0300-1234567"), {}},
+        {QStringLiteral("Khan family"),
+         QStringLiteral("35201-1234567-1"),
+         QStringLiteral("0300-1234567"),
+         {}},
         {QStringLiteral("Khan family"), QStringLiteral(" 3520112345671 "), {}, {}},
         {QStringLiteral("Khan family"), QStringLiteral("35201-123456-1"), {}, {badCnic}},
         {QStringLiteral("Khan family"), {}, QStringLiteral("0300-123456"), {badPhone}},
@@ -101,7 +103,8 @@ TEST_F(FamilyPageModelsTest, TheFamilyFormChecksItsFieldsAsTheOfficeTypesThem) {
         form.phone = test.phone;
         const FamilyForm::Problems problems = form.check();
         QStringList shown;
-        for (const std::optional<QString>& problem : {problems.name, problems.cnic, problems.phone}) {
+        for (const std::optional<QString>& problem :
+             {problems.name, problems.cnic, problems.phone}) {
             if (problem) {
                 shown << *problem;
             }
@@ -183,8 +186,7 @@ TEST_F(FamilyPageModelsTest, MovingAStudentAsksFirstAndALinkThatFailsSaysWhy) {
 
     const Student omar = desk.student(desk.omar);
     execute(QStringLiteral("DELETE FROM students WHERE id = ?;"), desk.omar);
-    EXPECT_EQ(refusal([&] { form.add(omar); }),
-              QStringLiteral("That student no longer exists."));
+    EXPECT_EQ(refusal([&] { form.add(omar); }), QStringLiteral("That student no longer exists."));
 }
 
 TEST_F(FamilyPageModelsTest, TheDetailNumbersItsChildrenAndShowsWhatEachHolds) {
@@ -229,9 +231,9 @@ TEST_F(FamilyPageModelsTest, ADeleteThatFailsKeepsTheFamilySelected) {
     FamilyDetailModel model(families(), desk.razaFamily);
     model.load();
     EXPECT_EQ(model.deleteTitle(), QStringLiteral("Delete Raza family?"));
-    desk.database().execute(QStringLiteral(
-        "CREATE TEMP TRIGGER refuse BEFORE DELETE ON families BEGIN"
-        " SELECT RAISE(ABORT, 'disk I/O error'); END;"));
+    desk.database().execute(
+        QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE DELETE ON families BEGIN"
+                       " SELECT RAISE(ABORT, 'disk I/O error'); END;"));
     EXPECT_EQ(refusal([&] { model.remove(); }),
               QStringLiteral("Could not delete the family: disk I/O error"));
     EXPECT_EQ(families().selectedFamilyIdProvider.read(), desk.razaFamily);

@@ -65,13 +65,15 @@ TEST_F(AddChildDialogTest, AStudentOfAnotherFamilyStaysWhenTheMoveIsCancelled) {
 
 // A link that fails says so in the dialog, which stays usable; picking again goes through.
 TEST_F(AddChildDialogTest, AFailedLinkIsShownAndTheNextPickGoesThrough) {
-    desk.database().execute(QStringLiteral(
-        "UPDATE students SET father_cnic = '35202-1111111-1' WHERE id = ?;"), desk.omar);
-    desk.database().execute(QStringLiteral(
-        "UPDATE families SET guardian_cnic = '3520211111111' WHERE id = ?;"), desk.ahmedFamily);
-    desk.database().execute(QStringLiteral(
-        "CREATE TEMP TRIGGER refuse BEFORE UPDATE OF family_id ON students BEGIN"
-        " SELECT RAISE(ABORT, 'database is locked'); END;"));
+    desk.database().execute(
+        QStringLiteral("UPDATE students SET father_cnic = '35202-1111111-1' WHERE id = ?;"),
+        desk.omar);
+    desk.database().execute(
+        QStringLiteral("UPDATE families SET guardian_cnic = '3520211111111' WHERE id = ?;"),
+        desk.ahmedFamily);
+    desk.database().execute(
+        QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE OF family_id ON students BEGIN"
+                       " SELECT RAISE(ABORT, 'database is locked'); END;"));
     onNextModal<AddChildDialog>([&](AddChildDialog& dialog) {
         ASSERT_EQ(dialog.grid()->lineCount(), 2);
         EXPECT_EQ(dialog.grid()->rowAt(1).student.fullName(), QStringLiteral("Omar Farooq"));
