@@ -11,6 +11,7 @@
 #include "features/families/presentation/family_form_dialog.h"
 #include "features/families/presentation/family_list_pane.h"
 #include "features/families/presentation/family_print_commands.h"
+#include "features/families/presentation/page_command.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -49,10 +50,10 @@ FamiliesPage::FamiliesPage(AppScope& scope, QWidget* parent)
       m_noSelection(new EmptyState(
           GlyphPainter::icon(GlyphPainter::Glyph::people), QStringLiteral("No family selected"),
           QStringLiteral("Pick a family to see its children and what the household owes."))) {
-    addToHeader(
-        headerCommand(QStringLiteral("New family"), "newFamily", &FamiliesPage::newFamily, true));
-    addToHeader(headerCommand(QStringLiteral("Print family challans"), "printFamilyChallans",
-                              &FamiliesPage::printAll));
+    addToHeader(pageCommand(QStringLiteral("New family"), "newFamily", this,
+                            &FamiliesPage::newFamily, true));
+    addToHeader(pageCommand(QStringLiteral("Print family challans"), "printFamilyChallans", this,
+                            &FamiliesPage::printAll));
 
     m_notice->setObjectName(QStringLiteral("pageNotice"));
     m_notice->setClosable(true);
@@ -79,17 +80,6 @@ FamiliesPage::FamiliesPage(AppScope& scope, QWidget* parent)
     follow(families.familyDuesProvider);
     follow(families.siblingReviewProvider);
     follow(scope.core().classesByIdProvider);
-}
-
-QPushButton* FamiliesPage::headerCommand(const QString& text, const char* name,
-                                         void (FamiliesPage::*action)(), bool accent) {
-    auto* button = new QPushButton(text);
-    button->setObjectName(QString::fromLatin1(name));
-    if (accent) {
-        button->setProperty("accent", true);
-    }
-    connect(button, &QPushButton::clicked, this, action);
-    return button;
 }
 
 void FamiliesPage::reload() {

@@ -10,7 +10,6 @@
 
 #include <optional>
 
-class QPushButton;
 class QStackedLayout;
 
 namespace nivora {
@@ -47,8 +46,6 @@ public:
     void printAll();
 
 private:
-    QPushButton* headerCommand(const QString& text, const char* name,
-                               void (FamiliesPage::*action)(), bool accent = false);
     void showDetail(std::optional<qint64> familyId);
 
     AppScope& m_scope;

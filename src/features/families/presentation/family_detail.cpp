@@ -13,6 +13,7 @@
 #include "features/families/presentation/add_child_dialog.h"
 #include "features/families/presentation/family_form_dialog.h"
 #include "features/families/presentation/family_print_commands.h"
+#include "features/families/presentation/page_command.h"
 #include "features/fees/domain/payment_child.h"
 #include "features/fees/presentation/payment_dialog.h"
 #include "features/fees/presentation/payment_recorded_dialog.h"
@@ -159,28 +160,18 @@ QWidget* FamilyDetail::buildHeader() {
     auto* commands = new QWidget;
     auto* flow = new FlowLayout(commands, 8, 8);
     flow->setLineAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    flow->addWidget(command(QStringLiteral("Add child"), "addChild", &FamilyDetail::addChild));
-    flow->addWidget(command(QStringLiteral("Edit"), "edit", &FamilyDetail::edit));
-    m_takePayment =
-        command(QStringLiteral("Take payment"), "takePayment", &FamilyDetail::takePayment, true);
+    flow->addWidget(
+        pageCommand(QStringLiteral("Add child"), "addChild", this, &FamilyDetail::addChild));
+    flow->addWidget(pageCommand(QStringLiteral("Edit"), "edit", this, &FamilyDetail::edit));
+    m_takePayment = pageCommand(QStringLiteral("Take payment"), "takePayment", this,
+                                &FamilyDetail::takePayment, true);
     flow->addWidget(m_takePayment);
+    flow->addWidget(pageCommand(QStringLiteral("Print challan"), "printChallan", this,
+                                &FamilyDetail::printChallan));
     flow->addWidget(
-        command(QStringLiteral("Print challan"), "printChallan", &FamilyDetail::printChallan));
-    flow->addWidget(
-        command(QStringLiteral("Statement"), "statement", &FamilyDetail::printStatement));
-    flow->addWidget(command(QStringLiteral("Delete"), "delete", &FamilyDetail::remove));
+        pageCommand(QStringLiteral("Statement"), "statement", this, &FamilyDetail::printStatement));
+    flow->addWidget(pageCommand(QStringLiteral("Delete"), "delete", this, &FamilyDetail::remove));
     return new HeaderRow(names, commands);
-}
-
-QPushButton* FamilyDetail::command(const QString& text, const char* name,
-                                   void (FamilyDetail::*action)(), bool accent) {
-    auto* button = new QPushButton(text);
-    button->setObjectName(QString::fromLatin1(name));
-    if (accent) {
-        button->setProperty("accent", true);
-    }
-    connect(button, &QPushButton::clicked, this, action);
-    return button;
 }
 
 void FamilyDetail::showColumns(bool withAhead) {

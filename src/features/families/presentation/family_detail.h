@@ -49,8 +49,6 @@ public:
 
 private:
     QWidget* buildHeader();
-    QPushButton* command(const QString& text, const char* name, void (FamilyDetail::*action)(),
-                         bool accent = false);
     void showColumns(bool withAhead);
 
     void move(int from, int to);
