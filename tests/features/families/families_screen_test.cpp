@@ -456,5 +456,27 @@ TEST_F(FamiliesScreenTest, TheListIsSearchedCountedAndMarkedForReview) {
     testing::saveScreenshots(&screen, QStringLiteral("families_page_nothing_to_print"));
 }
 
+// A list that cannot be read says so over the families it showed last.
+TEST_F(FamiliesScreenTest, AListThatFailsToLoadShowsItsErrorOverTheLastRows) {
+    desk.database().execute(QStringLiteral("DROP VIEW challan_balances;"));
+    refreshFamilies(scope.families());
+    settle();
+    InfoBar* error = list().errorBar();
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_EQ(error->title(), QStringLiteral("Could not load families"));
+    EXPECT_TRUE(error->text().contains(QStringLiteral("challan_balances")))
+        << error->text().toStdString();
+    EXPECT_FALSE(error->isClosable());
+    EXPECT_EQ(familyNames(), (QStringList{"Ahmed", "Raza family"}));
+    // So does a family whose dues cannot be read, with no commands.
+    scope.families().selectedFamilyIdProvider.set(desk.razaFamily);
+    settle();
+    EXPECT_TRUE(detail().message()->isVisible());
+    EXPECT_EQ(detail().message()->text(),
+              QStringLiteral("Could not load the family: no such table: challan_balances"));
+    EXPECT_FALSE(child(detail(), "takePayment")->isVisible());
+    testing::saveScreenshots(&screen, QStringLiteral("families_page_list_failed"));
+}
+
 }  // namespace
 }  // namespace nivora
