@@ -84,6 +84,16 @@ QList<GridColumn<ChallanDraft>> draftColumns() {
     };
 }
 
+// The body of both steps: one fixed height, whatever either step holds, so the dialog keeps
+// its size from one step to the other.
+class StepsBody : public QWidget {
+public:
+    QSize sizeHint() const override { return {QWidget::sizeHint().width(), height}; }
+    bool hasHeightForWidth() const override { return false; }
+
+    static constexpr int height = GenerateDialog::bodyHeight;
+};
+
 // A scrolling page of the dialog's body, its content at the top.
 QScrollArea* scrolling(QWidget* content) {
     auto* area = new QScrollArea;
@@ -101,7 +111,7 @@ QScrollArea* scrolling(QWidget* content) {
 GenerateDialog::GenerateDialog(GenerateDialogModel model, QWidget* parent)
     : ContentDialog(parent), m_model(std::move(model)) {
     setMaximumDialogWidth(widest);
-    auto* body = new QWidget;
+    auto* body = new StepsBody;
     body->setFixedHeight(bodyHeight);
     m_steps = new QStackedLayout(body);
     m_steps->addWidget(buildChooseStep());
@@ -217,7 +227,8 @@ QWidget* GenerateDialog::buildCheckStep() {
                                  QStringLiteral("Billed this month"),
                                  QStringLiteral("Arrears carried")}) {
         auto* tile = new KpiTile(label, QString());
-        tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // Grows to the height of the others: one tile has no caption.
+        tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         tiles->addWidget(tile, 1);
         m_tiles.append(tile);
     }
