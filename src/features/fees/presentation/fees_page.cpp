@@ -43,7 +43,7 @@ constexpr int filterRowHeight = 32;
 QComboBox* filterBox(const QString& name, const QString& noneLabel, int width) {
     auto* box = new QComboBox;
     box->setObjectName(name);
-    box->setFixedWidth(width);
+    box->setFixedSize(width, filterRowHeight);
     box->setPlaceholderText(noneLabel);
     box->addItem(noneLabel);
     return box;
@@ -149,8 +149,11 @@ QWidget* FeesPage::buildFilterBar() {
     auto* flow = new FlowLayout(controls, 8, 8);
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("search"));
-    m_search->setFixedWidth(searchWidth);
     m_search->setPlaceholderText(QStringLiteral("Search student, GR No or challan no"));
+    // Never so narrow that the icon cuts the placeholder short.
+    const int placeholderWidth =
+        m_search->fontMetrics().horizontalAdvance(m_search->placeholderText()) + 64;
+    m_search->setFixedSize(qMax(searchWidth, placeholderWidth), filterRowHeight);
     // Painted when shown, so it takes the secondary colour of the theme in use.
     m_search->addAction(PaintedIcon::make([](QPainter& painter, const QRectF& box, QIcon::Mode) {
                             GlyphPainter::paint(painter, GlyphPainter::Glyph::search, box,

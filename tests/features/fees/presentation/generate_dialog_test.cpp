@@ -9,7 +9,7 @@
 #include "features/fees/data/fee_providers.h"
 #include "support/fee_invariants.h"
 #include "support/fixture_school.h"
-#include "support/grid_texts.h"
+#include "support/grid_lines.h"
 #include "support/modal.h"
 #include "support/screenshots.h"
 

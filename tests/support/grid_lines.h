@@ -1,9 +1,16 @@
 #pragma once
 
+#include "core/theme/app_theme.h"
+#include "core/widgets/cell_painter.h"
 #include "core/widgets/data_grid_view.h"
+#include "core/widgets/grid_list_view.h"
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
 #include <QList>
 #include <QStringList>
+#include <QTest>
 
 namespace nivora::testing {
 
@@ -42,6 +49,28 @@ inline QList<QStringList> gridTexts(const DataGridView& grid) {
         lines << lineTexts(grid, line);
     }
     return lines;
+}
+
+// Clicks the button of the line whose caption, or tooltip for an icon button, is `name`, as
+// the grid places it, after scrolling the line into view.
+inline void clickButton(DataGridView& grid, int line, const QString& name) {
+    GridListView& list = *grid.listView();
+    const QModelIndex index = list.model()->index(line, 0);
+    list.scrollTo(index);
+    QApplication::processEvents();
+    const QRect lineRect = list.visualRect(index);
+    for (const DataGridView::PlacedCell& cell : grid.cellsOfLine(lineRect, line)) {
+        for (const CellPainter::Placed& placed :
+             CellPainter::place(cell.cell, cell.box, cell.alignRight, AppTheme::current())) {
+            const CellRun& run = CellPainter::runOf(cell.cell, placed);
+            if (run.isButton() && (run.content == name || run.toolTip == name)) {
+                QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                                  placed.rect.center().toPoint());
+                return;
+            }
+        }
+    }
+    ADD_FAILURE() << "no button " << name.toStdString() << " on line " << line;
 }
 
 }  // namespace nivora::testing
