@@ -8,7 +8,11 @@
 namespace nivora {
 
 FeesScreen::FeesScreen(AppScope& scope, QWidget* parent)
-    : QWidget(parent), m_page(new FeesPage(scope)), m_pages(new PageStack(m_page)) {
+    // The page is made on the stack it stands in, so it is styled once.
+    : QWidget(parent),
+      m_pages(new PageStack(nullptr, this)),
+      m_page(new FeesPage(scope, m_pages)) {
+    m_pages->setRoot(m_page);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);

@@ -20,8 +20,8 @@ public:
     PageStack* pages() const { return m_pages; }
 
 private:
-    FeesPage* m_page;
     PageStack* m_pages;
+    FeesPage* m_page;
 };
 
 }  // namespace nivora

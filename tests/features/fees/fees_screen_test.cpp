@@ -199,6 +199,7 @@ TEST_F(FeesScreenTest, FiltersByClassMonthStatusAndTextAndKeepThemAcrossAPageBui
     FeesPage& page = *screen->page();
     EXPECT_EQ(page.countLabel()->text(), QStringLiteral("8 challans"));
     EXPECT_EQ(tiles(*screen), summed());
+    testing::saveScreenshots(screen.get(), QStringLiteral("fees_screen"));
 
     EXPECT_EQ(page.classBox()->currentText(), QStringLiteral("All classes"));
     choose(page.classBox(), QStringLiteral("Two - A"));

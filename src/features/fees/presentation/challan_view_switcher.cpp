@@ -19,7 +19,8 @@ constexpr int glyphSize = 14;
 // selected, on the hover fill under the pointer.
 class ViewButton : public QAbstractButton {
 public:
-    ViewButton(bool grouped, const QString& toolTip) : m_grouped(grouped) {
+    ViewButton(bool grouped, const QString& toolTip, QWidget* parent)
+        : QAbstractButton(parent), m_grouped(grouped) {
         setCheckable(true);
         setToolTip(toolTip);
         setAccessibleName(toolTip);
@@ -85,8 +86,8 @@ private:
 ChallanViewSwitcher::ChallanViewSwitcher(std::function<void(ChallanView)> choose,
                                          QWidget* parent)
     : QWidget(parent),
-      m_list(new ViewButton(false, QStringLiteral("Show every challan in one list"))),
-      m_byMonth(new ViewButton(true, QStringLiteral("Group the challans by month"))) {
+      m_list(new ViewButton(false, QStringLiteral("Show every challan in one list"), this)),
+      m_byMonth(new ViewButton(true, QStringLiteral("Group the challans by month"), this)) {
     m_list->setObjectName(QStringLiteral("listView"));
     m_byMonth->setObjectName(QStringLiteral("byMonthView"));
     auto* row = new QHBoxLayout(this);

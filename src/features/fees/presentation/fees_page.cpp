@@ -25,9 +25,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include <optional>
+#include <utility>
 
 namespace nivora {
 
@@ -40,8 +42,8 @@ constexpr int monthWidth = 150;
 constexpr int yearWidth = 120;
 constexpr int filterRowHeight = 32;
 
-QComboBox* filterBox(const QString& name, const QString& noneLabel, int width) {
-    auto* box = new QComboBox;
+QComboBox* filterBox(const QString& name, const QString& noneLabel, int width, QWidget* parent) {
+    auto* box = new QComboBox(parent);
     box->setObjectName(name);
     box->setFixedSize(width, filterRowHeight);
     box->setPlaceholderText(noneLabel);
@@ -53,6 +55,21 @@ QComboBox* filterBox(const QString& name, const QString& noneLabel, int width) {
 void selectValue(QComboBox* box, const QVariant& value) {
     const QSignalBlocker blocker(box);
     box->setCurrentIndex(value.isValid() ? box->findData(value) : 0);
+}
+
+// Replaces every item after the first ("All ...") with `items`, in one go: a school has
+// hundreds of classes, and a box told of each one by one would lay itself out for each.
+void refill(QComboBox* box, const QList<std::pair<QString, QVariant>>& items) {
+    auto* model = new QStandardItemModel(box);
+    model->appendRow(new QStandardItem(box->itemText(0)));
+    for (const auto& [text, value] : items) {
+        auto* item = new QStandardItem(text);
+        item->setData(value, Qt::UserRole);
+        model->appendRow(item);
+    }
+    const QSignalBlocker blocker(box);
+    // The box deletes the model it had, which it owned.
+    box->setModel(model);
 }
 
 template <typename T>
@@ -73,11 +90,15 @@ FeesPage::FeesPage(AppScope& scope, QWidget* parent)
     : ProviderPage(QStringLiteral("Fee Challans"), parent),
       m_scope(scope),
       m_model(scope.core(), scope.fees()),
-      m_generate(new QPushButton(QStringLiteral("Generate challans"))),
-      m_generatedRow(new QWidget),
-      m_generated(new InfoBar(InfoBarSeverity::success, QString())),
-      m_loadError(new InfoBar(InfoBarSeverity::error, QStringLiteral("Could not load challans"))),
-      m_grid(new DataGrid<ChallanRow>) {
+      m_printIcon(GlyphPainter::icon(GlyphPainter::Glyph::printer)),
+      // Every widget is made on its parent: under the program's style sheet, a widget moved
+      // to another parent is styled all over again.
+      m_generate(new QPushButton(QStringLiteral("Generate challans"), this)),
+      m_generatedRow(new QWidget(this)),
+      m_generated(new InfoBar(InfoBarSeverity::success, QString(), QString(), m_generatedRow)),
+      m_loadError(
+          new InfoBar(InfoBarSeverity::error, QStringLiteral("Could not load challans"), {}, this)),
+      m_grid(new DataGrid<ChallanRow>(this)) {
     m_generate->setObjectName(QStringLiteral("generateChallans"));
     m_generate->setIcon(GlyphPainter::themedIcon(GlyphPainter::Glyph::plus));
     connect(m_generate, &QPushButton::clicked, this, [this] { generate(true); });
@@ -103,7 +124,7 @@ FeesPage::FeesPage(AppScope& scope, QWidget* parent)
          QStringLiteral("still to collect")},
     };
     for (const auto& [label, glyph, caption] : figures) {
-        auto* tile = new KpiTile(label, QString());
+        auto* tile = new KpiTile(label, QString(), this);
         tile->setIcon(GlyphPainter::icon(glyph));
         tile->setCaption(caption);
         tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -125,7 +146,6 @@ FeesPage::FeesPage(AppScope& scope, QWidget* parent)
     m_grid->setGroupHeadingHeight(headingHeight);
     // Below this the page scrolls sideways rather than squeeze the student's name away.
     m_grid->setMinimumFlexWidth(200);
-    m_grid->setEmpty(buildEmptyStates());
     column()->addWidget(m_grid, 1);
     // Takes the height an empty grid leaves, so the page stays at the top.
     column()->addStretch(0);
@@ -140,14 +160,14 @@ FeesPage::FeesPage(AppScope& scope, QWidget* parent)
 
 QWidget* FeesPage::buildFilterBar() {
     FeeProviders& fees = m_scope.fees();
-    auto* bar = new QWidget;
+    auto* bar = new QWidget(this);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
 
-    auto* controls = new QWidget;
+    auto* controls = new QWidget(bar);
     auto* flow = new FlowLayout(controls, 8, 8);
-    m_search = new QLineEdit;
+    m_search = new QLineEdit(controls);
     m_search->setObjectName(QStringLiteral("search"));
     m_search->setPlaceholderText(QStringLiteral("Search student, GR No or challan no"));
     // Never so narrow that the icon cuts the placeholder short.
@@ -164,13 +184,13 @@ QWidget* FeesPage::buildFilterBar() {
             [&fees](const QString& text) { fees.challanFiltersProvider.setSearch(text); });
     flow->addWidget(m_search);
 
-    m_class = filterBox(QStringLiteral("classFilter"), QStringLiteral("All classes"), classWidth);
+    m_class = filterBox(QStringLiteral("classFilter"), QStringLiteral("All classes"), classWidth, controls);
     connect(m_class, &QComboBox::activated, this, [this, &fees](int index) {
         fees.challanFiltersProvider.setClass(chosenValue<qint64>(m_class, index));
     });
     flow->addWidget(m_class);
 
-    m_status = filterBox(QStringLiteral("statusFilter"), QStringLiteral("Any status"), statusWidth);
+    m_status = filterBox(QStringLiteral("statusFilter"), QStringLiteral("Any status"), statusWidth, controls);
     for (const ChallanStatus::Value status : ChallanStatus::all()) {
         m_status->addItem(ChallanStatus(status).label(), static_cast<int>(status));
     }
@@ -182,7 +202,7 @@ QWidget* FeesPage::buildFilterBar() {
     });
     flow->addWidget(m_status);
 
-    m_month = filterBox(QStringLiteral("monthFilter"), QStringLiteral("All months"), monthWidth);
+    m_month = filterBox(QStringLiteral("monthFilter"), QStringLiteral("All months"), monthWidth, controls);
     for (int month = 1; month <= 12; ++month) {
         m_month->addItem(Fmt::monthName(month), month);
     }
@@ -191,41 +211,44 @@ QWidget* FeesPage::buildFilterBar() {
     });
     flow->addWidget(m_month);
 
-    m_year = filterBox(QStringLiteral("yearFilter"), QStringLiteral("All years"), yearWidth);
+    m_year = filterBox(QStringLiteral("yearFilter"), QStringLiteral("All years"), yearWidth, controls);
     connect(m_year, &QComboBox::activated, this, [this, &fees](int index) {
         fees.challanFiltersProvider.setYear(chosenValue<int>(m_year, index));
     });
     flow->addWidget(m_year);
     row->addWidget(controls, 1);
 
-    auto* right = new QWidget;
+    auto* right = new QWidget(bar);
     right->setFixedHeight(filterRowHeight);
     auto* rightRow = new QHBoxLayout(right);
     rightRow->setContentsMargins(0, 0, 0, 0);
     rightRow->setSpacing(12);
-    m_count = new ThemedLabel({}, TextStyle::caption, ThemeColor::textSecondary);
+    m_count = new ThemedLabel({}, TextStyle::caption, ThemeColor::textSecondary, right);
     m_count->setObjectName(QStringLiteral("count"));
     rightRow->addWidget(m_count);
-    m_clear = new LinkButton(QStringLiteral("Clear"));
+    m_clear = new LinkButton(QStringLiteral("Clear"), right);
     m_clear->setObjectName(QStringLiteral("clearFilters"));
     connect(m_clear, &QAbstractButton::clicked, this,
             [&fees] { fees.challanFiltersProvider.clear(); });
     rightRow->addWidget(m_clear);
-    m_switcher = new ChallanViewSwitcher([&fees](ChallanView view) {
-        if (fees.challanViewProvider.read() != view) {
-            fees.challanViewProvider.set(view);
-        }
-    });
+    m_switcher = new ChallanViewSwitcher(
+        [&fees](ChallanView view) {
+            if (fees.challanViewProvider.read() != view) {
+                fees.challanViewProvider.set(view);
+            }
+        },
+        right);
     rightRow->addWidget(m_switcher);
     row->addWidget(right, 0, Qt::AlignTop);
     return bar;
 }
 
 QWidget* FeesPage::buildEmptyStates() {
-    // Both states live in one block and are shown in turn, never rebuilt: the "Clear filters"
-    // button that switches them must outlive its own click.
+    // Made the first time the list is empty. Both states live in one block and are shown in
+    // turn, never rebuilt: the "Clear filters" button that switches them must outlive its own
+    // click.
     const QIcon icon = GlyphPainter::icon(GlyphPainter::Glyph::document);
-    auto* block = new QWidget;
+    auto* block = new QWidget(m_grid);
     auto* stack = new QVBoxLayout(block);
     stack->setContentsMargins(0, 0, 0, 0);
 
@@ -266,15 +289,13 @@ void FeesPage::syncFilters() {
     }
 
     const QList<FeesPageModel::ClassChoice> classes = m_model.classChoices();
-    if (classes != m_classChoices || m_class->count() != classes.size() + 1) {
-        const QSignalBlocker blocker(m_class);
+    if (classes != m_classChoices) {
         m_classChoices = classes;
-        while (m_class->count() > 1) {
-            m_class->removeItem(1);
-        }
+        QList<std::pair<QString, QVariant>> items;
         for (const FeesPageModel::ClassChoice& choice : classes) {
-            m_class->addItem(choice.label, choice.id);
+            items.append({choice.label, choice.id});
         }
+        refill(m_class, items);
     }
     selectValue(m_class, valueOf(filters.classId()));
 
@@ -283,15 +304,13 @@ void FeesPage::syncFilters() {
     selectValue(m_month, valueOf(filters.periodMonth()));
 
     const QList<int> years = m_model.yearChoices();
-    if (years != m_yearChoices || m_year->count() != years.size() + 1) {
-        const QSignalBlocker blocker(m_year);
+    if (years != m_yearChoices) {
         m_yearChoices = years;
-        while (m_year->count() > 1) {
-            m_year->removeItem(1);
-        }
+        QList<std::pair<QString, QVariant>> items;
         for (const int year : years) {
-            m_year->addItem(QString::number(year), year);
+            items.append({QString::number(year), year});
         }
+        refill(m_year, items);
     }
     selectValue(m_year, valueOf(filters.periodYear()));
 
@@ -314,9 +333,6 @@ void FeesPage::showRows() {
         m_loadError->hide();
     }
 
-    const bool filtered = m_model.filters().isFiltered();
-    m_emptyFiltered->setVisible(filtered);
-    m_emptyUnfiltered->setVisible(!filtered);
 
     std::optional<QList<GridGroup<ChallanRow>>> groups;
     if (m_model.view() == ChallanView::byMonth) {
@@ -326,12 +342,19 @@ void FeesPage::showRows() {
             groups->append({group.label(), std::move(group.rows), std::move(trailing)});
         }
     }
-    m_grid->setRows(rows);
-    m_grid->setGroups(std::move(groups));
+    if (rows.isEmpty() && m_emptyFiltered == nullptr) {
+        m_grid->setEmpty(buildEmptyStates());
+    }
+    m_grid->setRows(rows, std::move(groups));
+    if (m_emptyFiltered != nullptr) {
+        const bool filtered = m_model.filters().isFiltered();
+        m_emptyFiltered->setVisible(filtered);
+        m_emptyUnfiltered->setVisible(!filtered);
+    }
 }
 
 EmptyState* FeesPage::shownEmptyState() const {
-    if (!m_grid->isShowingEmpty()) {
+    if (!m_grid->isShowingEmpty() || m_emptyFiltered == nullptr) {
         return nullptr;
     }
     return m_emptyFiltered->isVisibleTo(m_grid) ? m_emptyFiltered : m_emptyUnfiltered;

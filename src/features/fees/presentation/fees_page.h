@@ -5,6 +5,7 @@
 #include "features/fees/data/fees_page_model.h"
 #include "features/fees/domain/challan_row.h"
 
+#include <QIcon>
 #include <QList>
 
 class QComboBox;
@@ -71,6 +72,8 @@ private:
 
     AppScope& m_scope;
     FeesPageModel m_model;
+    // One icon for every row, so the grid tints it once.
+    QIcon m_printIcon;
 
     QPushButton* m_generate;
     QWidget* m_generatedRow;

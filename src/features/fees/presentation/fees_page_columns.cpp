@@ -100,7 +100,7 @@ QList<CellRun> FeesPage::rowActions(const ChallanRow& row) {
     const qint64 challanId = row.challan.id;
     const QString challanNo = row.challan.challanNo;
     actions.append(CellRun::iconButton(
-        GlyphPainter::icon(GlyphPainter::Glyph::printer), QStringLiteral("Print challan"),
+        m_printIcon, QStringLiteral("Print challan"),
         [this, challanId, challanNo] { openChallanPreview(this, m_scope, challanId, challanNo); }));
     actions.append(CellRun::gap(8));
     if (FeesPageModel::owes(row.challan)) {
