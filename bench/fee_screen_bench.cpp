@@ -54,8 +54,8 @@ constexpr int scrollSteps = 20;
 // Opens the page on the month and scrolls its list to the end in even steps; returns how many
 // rows had their cells built (counted by the cells of the first column) and the most rows one
 // screen shows.
-std::pair<int, int> rowsBuiltScrolling(Database& database, const QString& storage, const Clock& clock,
-                       const ChallanFilters& filters) {
+std::pair<int, int> rowsBuiltScrolling(Database& database, const QString& storage,
+                                       const Clock& clock, const ChallanFilters& filters) {
     AppScope scope(database, storage, clock);
     scope.fees().challanFiltersProvider.set(filters);
     FeesScreen screen(scope);

@@ -25,8 +25,7 @@ inline QStringList lineTexts(const DataGridView& grid, int line) {
             for (const CellRun& run : runs) {
                 const bool iconOnly = run.kind == CellRun::Kind::icon ||
                                       (run.isButton() && run.look == CellRun::ButtonLook::icon);
-                text += iconOnly ? QLatin1Char('[') + run.toolTip + QLatin1Char(']')
-                                 : run.content;
+                text += iconOnly ? QLatin1Char('[') + run.toolTip + QLatin1Char(']') : run.content;
             }
             lines << text;
         }

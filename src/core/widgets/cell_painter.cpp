@@ -211,8 +211,8 @@ QList<CellPainter::Placed> CellPainter::place(const GridCell& cell, const QRectF
                 (run.kind == CellRun::Kind::button && run.look == CellRun::ButtonLook::link);
             // Only a run given less than its width is measured again to be cut.
             if (cuttable && size.width + 0.5 < size.natural) {
-                item.shown = letteringOf(run, theme).metrics.elidedText(
-                    run.content, Qt::ElideRight, size.width + 0.5);
+                item.shown = letteringOf(run, theme)
+                                 .metrics.elidedText(run.content, Qt::ElideRight, size.width + 0.5);
             } else {
                 item.shown = run.content;
             }

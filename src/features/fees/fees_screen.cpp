@@ -9,9 +9,7 @@ namespace nivora {
 
 FeesScreen::FeesScreen(AppScope& scope, QWidget* parent)
     // The page is made on the stack it stands in, so it is styled once.
-    : QWidget(parent),
-      m_pages(new PageStack(nullptr, this)),
-      m_page(new FeesPage(scope, m_pages)) {
+    : QWidget(parent), m_pages(new PageStack(nullptr, this)), m_page(new FeesPage(scope, m_pages)) {
     m_pages->setRoot(m_page);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -248,8 +248,8 @@ TEST_F(DataGridTest, ColumnsWiderThanTheGridScrollSidewaysWithTheirHeaderWhenAsk
     // By default the columns are squeezed into the width: the flexible one gets nothing.
     const int shown = grid.listView()->viewport()->width();
     EXPECT_EQ(grid.lineWidth(), shown);
-    EXPECT_EQ(grid.columnSpans(grid.lineWidth()).at(0).second, shown - 500 -
-                                                                  DataGridView::selectionBarWidth);
+    EXPECT_EQ(grid.columnSpans(grid.lineWidth()).at(0).second,
+              shown - 500 - DataGridView::selectionBarWidth);
 
     grid.resize(400, 400);
     QApplication::processEvents();

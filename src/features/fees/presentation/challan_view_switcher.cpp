@@ -83,8 +83,7 @@ private:
 
 }  // namespace
 
-ChallanViewSwitcher::ChallanViewSwitcher(std::function<void(ChallanView)> choose,
-                                         QWidget* parent)
+ChallanViewSwitcher::ChallanViewSwitcher(std::function<void(ChallanView)> choose, QWidget* parent)
     : QWidget(parent),
       m_list(new ViewButton(false, QStringLiteral("Show every challan in one list"), this)),
       m_byMonth(new ViewButton(true, QStringLiteral("Group the challans by month"), this)) {

@@ -184,13 +184,15 @@ QWidget* FeesPage::buildFilterBar() {
             [&fees](const QString& text) { fees.challanFiltersProvider.setSearch(text); });
     flow->addWidget(m_search);
 
-    m_class = filterBox(QStringLiteral("classFilter"), QStringLiteral("All classes"), classWidth, controls);
+    m_class = filterBox(QStringLiteral("classFilter"), QStringLiteral("All classes"), classWidth,
+                        controls);
     connect(m_class, &QComboBox::activated, this, [this, &fees](int index) {
         fees.challanFiltersProvider.setClass(chosenValue<qint64>(m_class, index));
     });
     flow->addWidget(m_class);
 
-    m_status = filterBox(QStringLiteral("statusFilter"), QStringLiteral("Any status"), statusWidth, controls);
+    m_status = filterBox(QStringLiteral("statusFilter"), QStringLiteral("Any status"), statusWidth,
+                         controls);
     for (const ChallanStatus::Value status : ChallanStatus::all()) {
         m_status->addItem(ChallanStatus(status).label(), static_cast<int>(status));
     }
@@ -202,7 +204,8 @@ QWidget* FeesPage::buildFilterBar() {
     });
     flow->addWidget(m_status);
 
-    m_month = filterBox(QStringLiteral("monthFilter"), QStringLiteral("All months"), monthWidth, controls);
+    m_month = filterBox(QStringLiteral("monthFilter"), QStringLiteral("All months"), monthWidth,
+                        controls);
     for (int month = 1; month <= 12; ++month) {
         m_month->addItem(Fmt::monthName(month), month);
     }
@@ -211,7 +214,8 @@ QWidget* FeesPage::buildFilterBar() {
     });
     flow->addWidget(m_month);
 
-    m_year = filterBox(QStringLiteral("yearFilter"), QStringLiteral("All years"), yearWidth, controls);
+    m_year =
+        filterBox(QStringLiteral("yearFilter"), QStringLiteral("All years"), yearWidth, controls);
     connect(m_year, &QComboBox::activated, this, [this, &fees](int index) {
         fees.challanFiltersProvider.setYear(chosenValue<int>(m_year, index));
     });
@@ -299,8 +303,8 @@ void FeesPage::syncFilters() {
     }
     selectValue(m_class, valueOf(filters.classId()));
 
-    selectValue(m_status, filters.status() ? QVariant(static_cast<int>(*filters.status()))
-                                           : QVariant());
+    selectValue(m_status,
+                filters.status() ? QVariant(static_cast<int>(*filters.status())) : QVariant());
     selectValue(m_month, valueOf(filters.periodMonth()));
 
     const QList<int> years = m_model.yearChoices();
@@ -332,7 +336,6 @@ void FeesPage::showRows() {
     } else {
         m_loadError->hide();
     }
-
 
     std::optional<QList<GridGroup<ChallanRow>>> groups;
     if (m_model.view() == ChallanView::byMonth) {

@@ -76,10 +76,9 @@ QList<GridColumn<ChallanRow>> FeesPage::columns() {
                               {caption(QStringLiteral("entered "), ThemeColor::textTertiary),
                                CellRun::enteredOn(row.lastEnteredAt, row.lastPaidOn)});
                       }),
-        Column::fixed(QStringLiteral("Due"), 90,
-                      [](const ChallanRow& row) {
-                          return GridCell::text(Fmt::date(row.challan.dueDate));
-                      }),
+        Column::fixed(
+            QStringLiteral("Due"), 90,
+            [](const ChallanRow& row) { return GridCell::text(Fmt::date(row.challan.dueDate)); }),
         Column::fixed(QStringLiteral("Status"), 130,
                       [this](const ChallanRow& row) {
                           const QDate& today = m_model.today();
@@ -112,11 +111,11 @@ QList<CellRun> FeesPage::rowActions(const ChallanRow& row) {
 
 GridCell FeesPage::monthTotals(const FeesPageModel::MonthGroup& group) const {
     const FeesPageModel::Totals totals = group.totals();
-    return GridCell({caption(FeesPageModel::countText(group.rows.size()) +
-                             QStringLiteral("  ·  billed ")),
-                     captionMoney(totals.billed, ThemeColor::textSecondary),
-                     caption(QStringLiteral("  ·  outstanding ")),
-                     captionMoney(totals.outstanding, ThemeColor::text).withWeight(QFont::DemiBold)});
+    return GridCell(
+        {caption(FeesPageModel::countText(group.rows.size()) + QStringLiteral("  ·  billed ")),
+         captionMoney(totals.billed, ThemeColor::textSecondary),
+         caption(QStringLiteral("  ·  outstanding ")),
+         captionMoney(totals.outstanding, ThemeColor::text).withWeight(QFont::DemiBold)});
 }
 
 }  // namespace nivora

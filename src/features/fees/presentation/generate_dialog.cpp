@@ -41,9 +41,9 @@ QList<GridColumn<ChallanDraft>> draftColumns() {
                       }),
         Column::flexible(QStringLiteral("Student"), 3,
                          [](const ChallanDraft& draft) {
-                             return GridCell::text(draft.student.fullName(), TextStyle::body,
-                                                   draft.isBillable() ? ThemeColor::text
-                                                                      : ThemeColor::textDisabled);
+                             return GridCell::text(
+                                 draft.student.fullName(), TextStyle::body,
+                                 draft.isBillable() ? ThemeColor::text : ThemeColor::textDisabled);
                          }),
         Column::fixed(
             QStringLiteral("This month"), 110,
@@ -161,9 +161,8 @@ QWidget* GenerateDialog::buildChooseStep() {
         m_month->addItem(Fmt::monthName(month), month);
     }
     m_month->setCurrentIndex(m_model.month() - 1);
-    connect(m_month, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_model.setMonth(index + 1);
-    });
+    connect(m_month, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_model.setMonth(index + 1); });
     auto* monthField = new LabelledField(QStringLiteral("Month"), m_month);
     monthField->setFixedWidth(choiceWidth);
     choices->addWidget(monthField);
@@ -223,9 +222,9 @@ QWidget* GenerateDialog::buildCheckStep() {
 
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(8);
-    for (const QString& label : {QStringLiteral("Challans to create"),
-                                 QStringLiteral("Billed this month"),
-                                 QStringLiteral("Arrears carried")}) {
+    for (const QString& label :
+         {QStringLiteral("Challans to create"), QStringLiteral("Billed this month"),
+          QStringLiteral("Arrears carried")}) {
         auto* tile = new KpiTile(label, QString());
         // Grows to the height of the others: one tile has no caption.
         tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -245,10 +244,10 @@ QWidget* GenerateDialog::buildCheckStep() {
     m_grid->setObjectName(QStringLiteral("drafts"));
     m_grid->setColumns(draftColumns());
     m_grid->setRowHeight(draftRowHeight);
-    m_grid->setEmpty(new EmptyState(
-        GlyphPainter::icon(GlyphPainter::Glyph::people),
-        QStringLiteral("No students in the selected classes"),
-        QStringLiteral("Go back and choose classes that have students on roll.")));
+    m_grid->setEmpty(
+        new EmptyState(GlyphPainter::icon(GlyphPainter::Glyph::people),
+                       QStringLiteral("No students in the selected classes"),
+                       QStringLiteral("Go back and choose classes that have students on roll.")));
     column->addWidget(m_grid, 1);
     column->addStretch(0);
     return page;
@@ -267,8 +266,7 @@ void GenerateDialog::fillClasses() {
         const int textWidth = classBoxWidth - box->style()->pixelMetric(QStyle::PM_IndicatorWidth) -
                               box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) - 4;
         const QString label = schoolClass.label();
-        const QString shownLabel =
-            box->fontMetrics().elidedText(label, Qt::ElideRight, textWidth);
+        const QString shownLabel = box->fontMetrics().elidedText(label, Qt::ElideRight, textWidth);
         box->setText(shownLabel);
         if (shownLabel != label) {
             box->setToolTip(label);

@@ -69,7 +69,8 @@ TEST(FeesPageModelTexts, CountsMonthsStatusesAndTooltips) {
     EXPECT_EQ(FeesPageModel::challanToolTip(challan),
               QStringLiteral("Generated before the app kept times"));
     challan.createdAt = QDateTime(QDate(2025, 5, 1), QTime(9, 5));
-    EXPECT_EQ(FeesPageModel::challanToolTip(challan), QStringLiteral("Generated 01/05/2025 9:05 AM"));
+    EXPECT_EQ(FeesPageModel::challanToolTip(challan),
+              QStringLiteral("Generated 01/05/2025 9:05 AM"));
     challan.updatedAt = QDateTime(QDate(2025, 5, 3), QTime(14, 30));
     EXPECT_EQ(FeesPageModel::challanToolTip(challan),
               QStringLiteral("Generated 01/05/2025 9:05 AM\nLast changed 03/05/2025 2:30 PM"));
@@ -106,7 +107,8 @@ TEST(FeesPageModelGroups, FileRowsByMonthInTheOrderFirstMetWithTheirTotals) {
     EXPECT_EQ(groups.at(0).totals(),
               (FeesPageModel::Totals{rupees(4000), rupees(1000), rupees(3000)}));
     // An overpaid challan lowers the outstanding sum.
-    EXPECT_EQ(groups.at(2).totals(), (FeesPageModel::Totals{rupees(100), rupees(300), rupees(-200)}));
+    EXPECT_EQ(groups.at(2).totals(),
+              (FeesPageModel::Totals{rupees(100), rupees(300), rupees(-200)}));
     EXPECT_EQ(FeesPageModel::totalsOf(rows),
               (FeesPageModel::Totals{rupees(6100), rupees(1800), rupees(4300)}));
     EXPECT_TRUE(FeesPageModel::monthGroups({}).isEmpty());

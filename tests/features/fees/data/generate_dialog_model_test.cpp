@@ -45,8 +45,8 @@ protected:
     }
     // A second, earlier session with a class of its own.
     qint64 earlierSessionWithNursery() {
-        const Session earlier = school.addSession(QStringLiteral("2024-25"), QDate(2024, 4, 1),
-                                                  QDate(2025, 3, 31));
+        const Session earlier =
+            school.addSession(QStringLiteral("2024-25"), QDate(2024, 4, 1), QDate(2025, 3, 31));
         SchoolClass nursery;
         nursery.name = QStringLiteral("Nursery");
         nursery.section = QStringLiteral("A");

@@ -60,7 +60,9 @@ protected:
         Statement statement = school.database().prepare(
             QStringLiteral("SELECT challan_no, student_id, session_id FROM challans ORDER BY id;"));
         while (statement.step()) {
-            rows << QStringLiteral("%1|%2|%3").arg(statement.text(0)).arg(statement.integer(1))
+            rows << QStringLiteral("%1|%2|%3")
+                        .arg(statement.text(0))
+                        .arg(statement.integer(1))
                         .arg(statement.integer(2));
         }
         return rows;
@@ -134,9 +136,8 @@ TEST_F(GenerateDialogTest, KeysBillAMonthFromOpeningToTheCommit) {
     testing::FeeInvariants::expectHeld(school.database());
 
     // Cancel writes nothing and gives nothing back.
-    onNextModal<GenerateDialog>([](GenerateDialog& dialog) {
-        QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
-    });
+    onNextModal<GenerateDialog>(
+        [](GenerateDialog& dialog) { QTest::mouseClick(dialog.closeButton(), Qt::LeftButton); });
     EXPECT_EQ(showGenerateDialog(&window, scope), std::nullopt);
     EXPECT_EQ(challanRows().size(), 4);
 }
