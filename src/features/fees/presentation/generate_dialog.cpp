@@ -94,6 +94,14 @@ public:
     static constexpr int height = GenerateDialog::bodyHeight;
 };
 
+// A column over the whole of `owner`, its parts `spacing` apart.
+QVBoxLayout* flatColumn(QWidget* owner, int spacing) {
+    auto* column = new QVBoxLayout(owner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    return column;
+}
+
 // A scrolling page of the dialog's body, its content at the top.
 QScrollArea* scrolling(QWidget* content) {
     auto* area = new QScrollArea;
@@ -133,9 +141,7 @@ GenerateDialog::GenerateDialog(GenerateDialogModel model, QWidget* parent)
 
 QWidget* GenerateDialog::buildChooseStep() {
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    QVBoxLayout* column = flatColumn(content, 16);
 
     auto* choices = new QHBoxLayout;
     choices->setSpacing(12);
@@ -216,9 +222,7 @@ QWidget* GenerateDialog::buildChooseStep() {
 
 QWidget* GenerateDialog::buildCheckStep() {
     auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    QVBoxLayout* column = flatColumn(page, 12);
 
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(8);

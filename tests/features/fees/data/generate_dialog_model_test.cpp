@@ -47,11 +47,8 @@ protected:
     qint64 earlierSessionWithNursery() {
         const Session earlier =
             school.addSession(QStringLiteral("2024-25"), QDate(2024, 4, 1), QDate(2025, 3, 31));
-        SchoolClass nursery;
-        nursery.name = QStringLiteral("Nursery");
-        nursery.section = QStringLiteral("A");
-        nursery.sessionId = *earlier.id;
-        const qint64 id = school.academics().upsertClass(nursery);
+        const qint64 id =
+            school.addClass(QStringLiteral("Nursery"), QStringLiteral("A"), *earlier.id);
         scope.core().sessionListProvider.invalidate();
         scope.core().classListProvider.invalidate();
         return id;

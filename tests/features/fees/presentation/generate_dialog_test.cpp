@@ -145,11 +145,8 @@ TEST_F(GenerateDialogTest, KeysBillAMonthFromOpeningToTheCommit) {
 TEST_F(GenerateDialogTest, ChoosingAnotherSessionShowsItsClassesAndDropsTheTickedOnes) {
     const Session earlier =
         school.addSession(QStringLiteral("2024-25"), QDate(2024, 4, 1), QDate(2025, 3, 31));
-    SchoolClass nursery;
-    nursery.name = QStringLiteral("Nursery");
-    nursery.section = QStringLiteral("A");
-    nursery.sessionId = *earlier.id;
-    const qint64 nurseryId = school.academics().upsertClass(nursery);
+    const qint64 nurseryId =
+        school.addClass(QStringLiteral("Nursery"), QStringLiteral("A"), *earlier.id);
 
     onNextModal<GenerateDialog>([&](GenerateDialog& dialog) {
         QComboBox* session = dialog.sessionBox();
