@@ -84,6 +84,10 @@ TEST_F(GenerateDialogTest, KeysBillAMonthFromOpeningToTheCommit) {
         EXPECT_EQ(dialog.primaryButton()->text(), QStringLiteral("Preview"));
         EXPECT_FALSE(dialog.primaryButton()->isEnabled());
         EXPECT_FALSE(dialog.secondaryButton()->isVisible());
+        // Enter does nothing the disabled button would not.
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.title(), QStringLiteral("Generate fee challans"));
 
         click(classBox(dialog, school.classOne));
         EXPECT_TRUE(dialog.primaryButton()->isEnabled());
