@@ -51,6 +51,16 @@ private:
     QCheckBox* m_box;
 };
 
+// The dialog's body: as tall as it is made whatever its wrapping hint would ask, so the list
+// under the hint gets the rest and the dialog does not jump as cards come and go.
+class FixedBody : public QWidget {
+public:
+    explicit FixedBody(int height) { setFixedHeight(height); }
+
+    bool hasHeightForWidth() const override { return false; }
+    QSize sizeHint() const override { return {QWidget::sizeHint().width(), height()}; }
+};
+
 }  // namespace
 
 FindFamiliesDialog::FindFamiliesDialog(FamilyProviders& families, QWidget* parent)
@@ -59,8 +69,7 @@ FindFamiliesDialog::FindFamiliesDialog(FamilyProviders& families, QWidget* paren
     setMaximumDialogWidth(640);
     setCloseButton(QStringLiteral("Cancel"));
 
-    auto* body = new QWidget;
-    body->setFixedHeight(bodyHeight);
+    auto* body = new FixedBody(bodyHeight);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -82,13 +91,14 @@ FindFamiliesDialog::FindFamiliesDialog(FamilyProviders& families, QWidget* paren
     hint->setWordWrap(true);
     column->addWidget(hint);
     auto* list = new QWidget;
-    list->setAutoFillBackground(false);
     m_cards = new QVBoxLayout(list);
     m_cards->setContentsMargins(0, 0, 0, 0);
     m_cards->setSpacing(8);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("households"));
     scroll->setWidget(list);
+    // The cards stand on the dialog's own surface.
+    list->setAutoFillBackground(false);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
