@@ -60,13 +60,7 @@ SiblingDiscountDialog::SiblingDiscountDialog(AppScope& scope, qint64 familyId, Q
     setPrimaryButton(QStringLiteral("Save sibling discounts"));
     setPrimaryEnabled(m_form.canSave());
     connect(this, &ContentDialog::primaryClicked, this, &SiblingDiscountDialog::save);
-    // The PIN box's Enter saves only when the button could be pressed: never for a rule
-    // without heads or a family without children on the roll, never twice.
-    connect(m_approvalFields, &ApprovalFields::submitted, this, [this] {
-        if (primaryButton()->isEnabled()) {
-            save();
-        }
-    });
+    m_approvalFields->pinBox()->installEventFilter(this);
     if (!m_amounts.isEmpty()) {
         m_amounts.first()->setFocus();
     }
@@ -97,6 +91,8 @@ QWidget* SiblingDiscountDialog::buildBody(AppScope& scope) {
     column->addSpacing(12);
     m_month = new MonthBox(m_form.startMonth());
     m_month->setObjectName(QStringLiteral("from"));
+    // Wide enough for the longest month, "September 2025".
+    m_month->setMinimumWidth(170);
     m_note = new QLineEdit;
     m_note->setObjectName(QStringLiteral("note"));
     m_note->setPlaceholderText(QStringLiteral("e.g. hardship for the eldest"));
@@ -232,15 +228,21 @@ void SiblingDiscountDialog::save() {
     }
 }
 
-void SiblingDiscountDialog::keyPressEvent(QKeyEvent* event) {
-    // Enter in the PIN box has already asked for the save through the approval fields; the
-    // dialog's own default button must not run it a second time.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && m_approvalFields && focusWidget() == m_approvalFields->pinBox()) {
-        event->accept();
-        return;
+bool SiblingDiscountDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (m_approvalFields && watched == m_approvalFields->pinBox() &&
+        event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Enter in the PIN box saves only when the button could be pressed (never for a
+            // rule without heads or a family with nobody on the roll), and once: left to go
+            // on, the key would also reach the dialog's default button.
+            if (primaryButton() && primaryButton()->isEnabled()) {
+                save();
+            }
+            return true;
+        }
     }
-    ContentDialog::keyPressEvent(event);
+    return ContentDialog::eventFilter(watched, event);
 }
 
 bool showSiblingDiscountDialog(QWidget* parent, AppScope& scope, qint64 familyId) {

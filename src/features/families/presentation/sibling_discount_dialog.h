@@ -39,7 +39,7 @@ public:
     ThemedLabel* startCaption() const { return m_caption; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildBody(AppScope& scope);
