@@ -60,6 +60,7 @@ protected:
     static void retype(QLineEdit* box, const QString& text) {
         box->setFocus();
         box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClicks(box, text);
     }
     static void approve(SiblingDiscountDialog& dialog, const QString& pin) {
