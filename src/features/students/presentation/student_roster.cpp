@@ -1,0 +1,220 @@
+#include "features/students/presentation/student_roster.h"
+
+#include "core/theme/app_theme.h"
+#include "core/utils/app_exception.h"
+#include "core/widgets/data_grid.h"
+#include "core/widgets/empty_state.h"
+#include "core/widgets/glyph_painter.h"
+#include "core/widgets/info_bar.h"
+#include "core/widgets/link_button.h"
+#include "core/widgets/themed_label.h"
+#include "features/students/data/student_providers.h"
+#include "features/students/domain/student_texts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace nivora {
+
+namespace {
+
+constexpr int rowHeight = 40;
+
+}  // namespace
+
+StudentRoster::StudentRoster(StudentProviders& students, QWidget* parent)
+    : QWidget(parent), m_students(students) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("search"));
+    m_search->setPlaceholderText(QStringLiteral("Search name, father, GR No or Roll No"));
+    m_searchIcon = m_search->addAction(QIcon(), QLineEdit::LeadingPosition);
+    tintSearchIcon();
+    // The repository trims the text; the box keeps it as typed.
+    connect(m_search, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_students.studentFiltersProvider.setSearch(text); });
+    column->addWidget(m_search);
+    column->addWidget(buildChoices());
+    column->addWidget(buildCountLine());
+
+    m_loadError =
+        new InfoBar(InfoBarSeverity::error, QStringLiteral("Could not load the roster"));
+    m_loadError->setObjectName(QStringLiteral("rosterError"));
+    m_loadError->setLongLayout(true);
+    m_loadError->hide();
+    column->addWidget(m_loadError);
+    buildGrid();
+    column->addWidget(m_grid, 1);
+}
+
+QWidget* StudentRoster::buildChoices() {
+    auto* choices = new QWidget;
+    auto* row = new QHBoxLayout(choices);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+
+    m_class = new QComboBox;
+    m_class->setObjectName(QStringLiteral("classFilter"));
+    m_class->setPlaceholderText(QStringLiteral("All classes"));
+    m_class->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(m_class, &QComboBox::activated, this, [this](int index) {
+        const QVariant id = m_class->itemData(index);
+        m_students.studentFiltersProvider.setClass(
+            id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt);
+    });
+    row->addWidget(m_class, 1);
+
+    m_status = new QComboBox;
+    m_status->setObjectName(QStringLiteral("statusFilter"));
+    m_status->setPlaceholderText(QStringLiteral("Any status"));
+    m_status->addItem(QStringLiteral("Any status"));
+    for (const StudentStatus::Value status : StudentStatus::all()) {
+        m_status->addItem(StudentStatus(status).label(), static_cast<int>(status));
+    }
+    connect(m_status, &QComboBox::activated, this, [this](int index) {
+        const QVariant status = m_status->itemData(index);
+        m_students.studentFiltersProvider.setStatus(
+            status.isValid()
+                ? std::optional<StudentStatus>(static_cast<StudentStatus::Value>(status.toInt()))
+                : std::nullopt);
+    });
+    row->addWidget(m_status, 1);
+    return choices;
+}
+
+QWidget* StudentRoster::buildCountLine() {
+    auto* line = new QWidget;
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_count = new ThemedLabel({}, TextStyle::caption, ThemeColor::textSecondary);
+    m_count->setObjectName(QStringLiteral("count"));
+    row->addWidget(m_count, 1);
+    m_clear = new LinkButton(QStringLiteral("Clear filters"));
+    m_clear->setObjectName(QStringLiteral("clearFilters"));
+    m_clear->setTextStyle(TextStyle::caption);
+    connect(m_clear, &QAbstractButton::clicked, this,
+            [this] { m_students.studentFiltersProvider.clear(); });
+    row->addWidget(m_clear);
+    return line;
+}
+
+void StudentRoster::buildGrid() {
+    using Column = GridColumn<Student>;
+    m_grid = new DataGrid<Student>(this);
+    m_grid->setObjectName(QStringLiteral("rosterGrid"));
+    m_grid->setColumns({
+        Column::fixed(QStringLiteral("Roll"), 56,
+                      [](const Student& student) {
+                          return GridCell::text(student.rollNo().value_or(QStringLiteral("—")));
+                      }),
+        Column::flexible(QStringLiteral("Name"), 3,
+                         [](const Student& student) {
+                             return GridCell::twoLines({CellRun::text(student.fullName())},
+                                                       student.fatherName());
+                         }),
+        Column::fixed(QStringLiteral("GR No"), 80,
+                      [](const Student& student) { return GridCell::text(student.grNo()); }),
+    });
+    m_grid->setRowHeight(rowHeight);
+    m_grid->setEmpty(buildEmptyStates());
+    m_grid->setOnTap([this](const Student& student) {
+        m_students.selectedStudentIdProvider.set(student.id());
+    });
+}
+
+QWidget* StudentRoster::buildEmptyStates() {
+    // Both states live in one block and are shown in turn, never rebuilt: the "Clear filters"
+    // button that switches them must outlive its own click.
+    const QIcon icon = GlyphPainter::icon(GlyphPainter::Glyph::people);
+    auto* block = new QWidget;
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    m_emptyFiltered = new EmptyState(icon, QStringLiteral("No students match these filters"),
+                                     QStringLiteral("Try a different class or status, or clear "
+                                                    "the filters."));
+    auto* clear = new QPushButton(QStringLiteral("Clear filters"));
+    clear->setObjectName(QStringLiteral("clearFiltersButton"));
+    connect(clear, &QPushButton::clicked, this,
+            [this] { m_students.studentFiltersProvider.clear(); });
+    m_emptyFiltered->setAction(clear);
+    column->addWidget(m_emptyFiltered);
+
+    m_emptyUnfiltered = new EmptyState(
+        icon, QStringLiteral("No students yet"),
+        QStringLiteral("Add your first student to start building the roster."));
+    auto* add = new QPushButton(QStringLiteral("Add a student"));
+    add->setObjectName(QStringLiteral("addStudent"));
+    add->setProperty("accent", true);
+    connect(add, &QPushButton::clicked, this, &StudentRoster::addStudentRequested);
+    m_emptyUnfiltered->setAction(add);
+    column->addWidget(m_emptyUnfiltered);
+    return block;
+}
+
+void StudentRoster::reload(const QList<SchoolClass>& classes) {
+    const StudentFilters filters = m_students.studentFiltersProvider.read();
+    if (m_search->text() != filters.search()) {
+        m_search->setText(filters.search());
+    }
+    if (classes != m_classes) {
+        fillClasses(classes);
+    }
+    m_class->setCurrentIndex(filters.classId() ? m_class->findData(*filters.classId()) : 0);
+    m_status->setCurrentIndex(
+        filters.status() ? m_status->findData(static_cast<int>(StudentStatus::Value(
+                               *filters.status())))
+                         : 0);
+    m_clear->setVisible(filters.isFiltered());
+    m_emptyFiltered->setVisible(filters.isFiltered());
+    m_emptyUnfiltered->setVisible(!filters.isFiltered());
+
+    QList<Student> students;
+    try {
+        students = m_students.studentListProvider.read();
+        m_loadError->hide();
+    } catch (const std::exception& error) {
+        m_loadError->show(InfoBarSeverity::error, QStringLiteral("Could not load the roster"),
+                          AppException::sentenceOf(error));
+    }
+    const std::optional<qint64> selected = m_students.selectedStudentIdProvider.read();
+    m_grid->setIsSelected(
+        [selected](const Student& student) { return selected && student.id() == selected; });
+    m_grid->setRows(students);
+    m_count->setText(
+        StudentTexts::count(students.size(), QStringLiteral("student"), QStringLiteral("students")));
+}
+
+void StudentRoster::fillClasses(const QList<SchoolClass>& classes) {
+    m_classes = classes;
+    m_class->clear();
+    m_class->addItem(QStringLiteral("All classes"));
+    for (const SchoolClass& schoolClass : classes) {
+        m_class->addItem(schoolClass.label(), schoolClass.id.value_or(0));
+    }
+}
+
+void StudentRoster::tintSearchIcon() {
+    m_searchIcon->setIcon(GlyphPainter::tinted(GlyphPainter::icon(GlyphPainter::Glyph::search), 16,
+                                               AppTheme::current().colors().textSecondary,
+                                               devicePixelRatioF()));
+}
+
+void StudentRoster::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange && m_searchIcon) {
+        tintSearchIcon();
+    }
+    QWidget::changeEvent(event);
+}
+
+}  // namespace nivora
