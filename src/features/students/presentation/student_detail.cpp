@@ -121,6 +121,8 @@ QWidget* StudentDetail::buildHeader() {
     m_name->setObjectName(QStringLiteral("studentName"));
     m_subtitle = new ThemedLabel({}, TextStyle::caption, ThemeColor::textSecondary);
     m_subtitle->setObjectName(QStringLiteral("studentLine"));
+    // Beside many buttons in a narrow pane the line wraps rather than lose the class or GR No.
+    m_subtitle->setWordWrap(true);
     nameColumn->addWidget(m_name);
     nameColumn->addWidget(m_subtitle);
     nameColumn->addStretch(1);
@@ -133,6 +135,9 @@ QWidget* StudentDetail::buildHeader() {
     m_status = new StatusPill;
     m_status->setObjectName(QStringLiteral("statusPill"));
     m_actionsFlow->addWidget(m_status);
+    // The buttons take no more than one line of them needs, so the name line keeps the rest;
+    // where even that is too wide they flow onto further lines.
+    m_actions->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     row->addWidget(m_actions, 2, Qt::AlignTop);
     return header;
 }

@@ -72,6 +72,8 @@ StudentPaymentsTab::StudentPaymentsTab(AppScope& scope, qint64 studentId, QWidge
         QStringLiteral("Payments recorded against this student's challans are listed here with "
                        "date, method and reference.")));
     column->addWidget(m_grid, 1);
+    // Takes the height an empty grid leaves, so the empty state stands at the top.
+    column->addStretch(0);
     m_reload->follow(scope.fees().studentPaymentsProvider(studentId));
 }
 

@@ -27,6 +27,8 @@ StudentProfileTab::StudentProfileTab(AppScope& scope, StudentDetailModel& model,
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The page's own background shows through.
+    viewport()->setAutoFillBackground(false);
 
     auto* content = new QWidget;
     auto* grid = new QGridLayout(content);
@@ -51,6 +53,7 @@ StudentProfileTab::StudentProfileTab(AppScope& scope, StudentDetailModel& model,
     }
     grid->setRowStretch(row, 1);
     setWidget(content);
+    content->setAutoFillBackground(false);
 
     m_reload->follow(scope.core().classesByIdProvider);
     m_reload->follow(scope.families().familyProvider);

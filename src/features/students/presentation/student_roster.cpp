@@ -55,6 +55,8 @@ StudentRoster::StudentRoster(StudentProviders& students, QWidget* parent)
     column->addWidget(m_loadError);
     buildGrid();
     column->addWidget(m_grid, 1);
+    // Takes the height an empty grid leaves, so the empty state stands at the top.
+    column->addStretch(0);
 }
 
 QWidget* StudentRoster::buildChoices() {
