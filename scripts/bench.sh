@@ -3,7 +3,8 @@
 # build/bench/data, with a copy whose first session is archived for the reports) and measures
 # every figure in a process of its own, printing a table that README.md shows: the fee
 # engine's (engine_bench), the printed challan's (print_bench), the dashboard's
-# (dashboard_bench) and the reports' (report_bench).
+# (dashboard_bench), the students page's (students_screen_bench) and the reports'
+# (report_bench).
 #   scripts/bench.sh [small|large]     (large by default)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -39,6 +40,7 @@ for figure in 7 8; do
   "$build_dir/bench/print_bench" figure "$figure" "$school" 2>/dev/null | tail -n 1
 done
 "$build_dir/bench/dashboard_bench" figure 9 "$school" 2>/dev/null | tail -n 1
+"$build_dir/bench/students_screen_bench" figure 12 "$school" 2>/dev/null | tail -n 1
 
 # The reports run on a copy of the school whose first session is settled and archived, made
 # again whenever the school or the report benchmark is newer than it.

@@ -19,6 +19,8 @@ struct Measure {
     qreal width = 0;
     qreal minimum = 0;
     qreal height = 0;
+    // The width before the line was shrunk to fit: a text given less is cut with an ellipsis.
+    qreal natural = 0;
 };
 
 Measure measure(const CellRun& run, const AppTheme& theme) {
@@ -152,7 +154,9 @@ QList<CellPainter::Placed> CellPainter::place(const GridCell& cell, const QRectF
         qreal height = 0;
         qreal width = 0;
         for (const CellRun& run : line) {
-            lineSizes.append(measure(run, theme));
+            Measure size = measure(run, theme);
+            size.natural = size.width;
+            lineSizes.append(size);
             height = qMax(height, lineSizes.last().height);
             width += lineSizes.last().width;
         }
@@ -184,8 +188,9 @@ QList<CellPainter::Placed> CellPainter::place(const GridCell& cell, const QRectF
             item.index = static_cast<int>(i);
             const qreal runHeight = run.kind == CellRun::Kind::gap ? height : size.height;
             item.rect = QRectF(x, top + (height - runHeight) / 2, size.width, runHeight);
-            if (run.kind == CellRun::Kind::text ||
-                (run.kind == CellRun::Kind::button && run.look == CellRun::ButtonLook::link)) {
+            if ((run.kind == CellRun::Kind::text ||
+                 (run.kind == CellRun::Kind::button && run.look == CellRun::ButtonLook::link)) &&
+                size.width < size.natural) {
                 item.shown = QFontMetricsF(run.font(theme))
                                  .elidedText(run.content, Qt::ElideRight, size.width + 0.5);
             } else {

@@ -276,19 +276,22 @@ void DataGridView::relayout() {
         }
     }
     m_list->setUniformItemSizes(uniform);
-    m_list->doItemsLayout();
+    m_list->layOutNow();
     refresh();
 }
 
 void DataGridView::showEmptyOrList() {
     const bool empty = isShowingEmpty();
-    m_list->setVisible(!empty);
+    // With its empty state the grid takes only the height it needs.
+    const QSizePolicy::Policy height = empty ? QSizePolicy::Maximum : QSizePolicy::Expanding;
+    if (m_list->isHidden() != empty || sizePolicy().verticalPolicy() != height) {
+        m_list->setVisible(!empty);
+        setSizePolicy(QSizePolicy::Preferred, height);
+        updateGeometry();
+    }
     if (m_empty) {
         m_empty->setVisible(empty);
     }
-    // With its empty state the grid takes only the height it needs.
-    setSizePolicy(QSizePolicy::Preferred, empty ? QSizePolicy::Maximum : QSizePolicy::Expanding);
-    updateGeometry();
 }
 
 }  // namespace nivora

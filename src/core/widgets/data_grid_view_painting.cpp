@@ -14,6 +14,12 @@ constexpr qreal selectionOpacity = 0.12;
 constexpr qreal rowDividerOpacity = 0.4;
 constexpr int trailingGap = 8;
 
+// The line under a row or heading, as a filled pixel row: the raster engine strokes a line in a
+// translucent pen many times slower, and a long list draws one per line shown.
+void bottomLine(QPainter& painter, const QRect& rect, const QColor& color) {
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), color);
+}
+
 }  // namespace
 
 void DataGridView::paintLine(QPainter& painter, const QRect& rect, int lineIndex, bool hovered,
@@ -42,8 +48,7 @@ void DataGridView::paintRow(QPainter& painter, const QRect& rect, int lineIndex,
             painter.fillRect(rect, colors.hoverFill);
         }
     }
-    painter.setPen(fadedColor(colors.divider, rowDividerOpacity));
-    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    bottomLine(painter, rect, fadedColor(colors.divider, rowDividerOpacity));
 
     for (const PlacedCell& placed : cellsOfLine(rect, lineIndex)) {
         if (placed.box.width() <= 0 || placed.cell.isEmpty()) {
@@ -72,8 +77,7 @@ void DataGridView::paintHeading(QPainter& painter, const QRect& rect, int lineIn
     const ThemeColors& colors = theme.colors();
     painter.save();
     painter.fillRect(rect, colors.secondaryFill);
-    painter.setPen(colors.divider);
-    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    bottomLine(painter, rect, colors.divider);
 
     const QList<PlacedCell> cells = cellsOfLine(rect, lineIndex);
     const PlacedCell& trailing = cells.first();

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -26,6 +27,7 @@ namespace nivora {
 namespace {
 
 constexpr int rowHeight = 40;
+constexpr int countLineHeight = 20;
 
 }  // namespace
 
@@ -35,7 +37,7 @@ StudentRoster::StudentRoster(StudentProviders& students, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
-    m_search = new QLineEdit;
+    m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("search"));
     m_search->setPlaceholderText(QStringLiteral("Search name, father, GR No or Roll No"));
     m_searchIcon = m_search->addAction(QIcon(), QLineEdit::LeadingPosition);
@@ -44,31 +46,22 @@ StudentRoster::StudentRoster(StudentProviders& students, QWidget* parent)
     connect(m_search, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_students.studentFiltersProvider.setSearch(text); });
     column->addWidget(m_search);
-    column->addWidget(buildChoices());
-    column->addWidget(buildCountLine());
+    column->addLayout(buildChoices());
+    column->addLayout(buildCountLine());
 
-    m_loadError =
-        new InfoBar(InfoBarSeverity::error, QStringLiteral("Could not load the roster"));
-    m_loadError->setObjectName(QStringLiteral("rosterError"));
-    m_loadError->setLongLayout(true);
-    m_loadError->hide();
-    column->addWidget(m_loadError);
     buildGrid();
     column->addWidget(m_grid, 1);
     // Takes the height an empty grid leaves, so the empty state stands at the top.
     column->addStretch(0);
 }
 
-QWidget* StudentRoster::buildChoices() {
-    auto* choices = new QWidget;
-    auto* row = new QHBoxLayout(choices);
-    row->setContentsMargins(0, 0, 0, 0);
+QHBoxLayout* StudentRoster::buildChoices() {
+    auto* row = new QHBoxLayout;
     row->setSpacing(8);
 
-    m_class = new QComboBox;
+    m_class = new QComboBox(this);
     m_class->setObjectName(QStringLiteral("classFilter"));
     m_class->setPlaceholderText(QStringLiteral("All classes"));
-    m_class->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(m_class, &QComboBox::activated, this, [this](int index) {
         const QVariant id = m_class->itemData(index);
         m_students.studentFiltersProvider.setClass(
@@ -76,7 +69,7 @@ QWidget* StudentRoster::buildChoices() {
     });
     row->addWidget(m_class, 1);
 
-    m_status = new QComboBox;
+    m_status = new QComboBox(this);
     m_status->setObjectName(QStringLiteral("statusFilter"));
     m_status->setPlaceholderText(QStringLiteral("Any status"));
     m_status->addItem(QStringLiteral("Any status"));
@@ -91,23 +84,24 @@ QWidget* StudentRoster::buildChoices() {
                 : std::nullopt);
     });
     row->addWidget(m_status, 1);
-    return choices;
+    return row;
 }
 
-QWidget* StudentRoster::buildCountLine() {
-    auto* line = new QWidget;
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    m_count = new ThemedLabel({}, TextStyle::caption, ThemeColor::textSecondary);
+QHBoxLayout* StudentRoster::buildCountLine() {
+    auto* row = new QHBoxLayout;
+    m_count = new ThemedLabel({}, TextStyle::caption, ThemeColor::textSecondary, this);
     m_count->setObjectName(QStringLiteral("count"));
+    // As tall with "Clear filters" as without, so the list below never moves when it shows.
+    m_count->setFixedHeight(countLineHeight);
     row->addWidget(m_count, 1);
-    m_clear = new LinkButton(QStringLiteral("Clear filters"));
+    m_clear = new LinkButton(QStringLiteral("Clear filters"), this);
+    m_clear->setFixedHeight(countLineHeight);
     m_clear->setObjectName(QStringLiteral("clearFilters"));
     m_clear->setTextStyle(TextStyle::caption);
     connect(m_clear, &QAbstractButton::clicked, this,
             [this] { m_students.studentFiltersProvider.clear(); });
     row->addWidget(m_clear);
-    return line;
+    return row;
 }
 
 void StudentRoster::buildGrid() {
@@ -128,7 +122,6 @@ void StudentRoster::buildGrid() {
                       [](const Student& student) { return GridCell::text(student.grNo()); }),
     });
     m_grid->setRowHeight(rowHeight);
-    m_grid->setEmpty(buildEmptyStates());
     m_grid->setOnTap([this](const Student& student) {
         m_students.selectedStudentIdProvider.set(student.id());
     });
@@ -178,16 +171,24 @@ void StudentRoster::reload(const QList<SchoolClass>& classes) {
                                *filters.status())))
                          : 0);
     m_clear->setVisible(filters.isFiltered());
-    m_emptyFiltered->setVisible(filters.isFiltered());
-    m_emptyUnfiltered->setVisible(!filters.isFiltered());
 
     QList<Student> students;
     try {
         students = m_students.studentListProvider.read();
-        m_loadError->hide();
+        if (m_loadError) {
+            m_loadError->hide();
+        }
     } catch (const std::exception& error) {
-        m_loadError->show(InfoBarSeverity::error, QStringLiteral("Could not load the roster"),
-                          AppException::sentenceOf(error));
+        showLoadError(AppException::sentenceOf(error));
+    }
+    // The empty states and the error bar are made the first time they are needed: a page of
+    // widgets that are never shown is slower to open.
+    if (students.isEmpty() && m_emptyFiltered == nullptr) {
+        m_grid->setEmpty(buildEmptyStates());
+    }
+    if (m_emptyFiltered) {
+        m_emptyFiltered->setVisible(filters.isFiltered());
+        m_emptyUnfiltered->setVisible(!filters.isFiltered());
     }
     const std::optional<qint64> selected = m_students.selectedStudentIdProvider.read();
     m_grid->setIsSelected(
@@ -197,13 +198,32 @@ void StudentRoster::reload(const QList<SchoolClass>& classes) {
         StudentTexts::count(students.size(), QStringLiteral("student"), QStringLiteral("students")));
 }
 
+void StudentRoster::showLoadError(const QString& sentence) {
+    if (m_loadError == nullptr) {
+        m_loadError = new InfoBar(InfoBarSeverity::error,
+                                  QStringLiteral("Could not load the roster"), QString(), this);
+        m_loadError->setObjectName(QStringLiteral("rosterError"));
+        m_loadError->setLongLayout(true);
+        // Under the count line, over the grid.
+        static_cast<QVBoxLayout*>(layout())->insertWidget(3, m_loadError);
+    }
+    m_loadError->show(InfoBarSeverity::error, QStringLiteral("Could not load the roster"),
+                      sentence);
+}
+
 void StudentRoster::fillClasses(const QList<SchoolClass>& classes) {
     m_classes = classes;
-    m_class->clear();
-    m_class->addItem(QStringLiteral("All classes"));
+    // A whole new list handed over at once: the box and its drop-down take one reset rather
+    // than an insertion per class.
+    auto* choices = new QStandardItemModel(m_class);
+    choices->appendRow(new QStandardItem(QStringLiteral("All classes")));
     for (const SchoolClass& schoolClass : classes) {
-        m_class->addItem(schoolClass.label(), schoolClass.id.value_or(0));
+        auto* item = new QStandardItem(schoolClass.label());
+        item->setData(schoolClass.id.value_or(0), Qt::UserRole);
+        choices->appendRow(item);
     }
+    // The box deletes the list it held, which it owns.
+    m_class->setModel(choices);
 }
 
 void StudentRoster::tintSearchIcon() {

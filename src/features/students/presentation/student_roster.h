@@ -8,6 +8,7 @@
 
 class QAction;
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 
 namespace nivora {
@@ -42,10 +43,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QWidget* buildChoices();
-    QWidget* buildCountLine();
+    QHBoxLayout* buildChoices();
+    QHBoxLayout* buildCountLine();
     void buildGrid();
     QWidget* buildEmptyStates();
+    void showLoadError(const QString& sentence);
     void fillClasses(const QList<SchoolClass>& classes);
     void tintSearchIcon();
 

@@ -30,8 +30,7 @@ constexpr int paneGap = 20;
 StudentsPage::StudentsPage(AppScope& scope, QWidget* parent)
     : ProviderPage(QStringLiteral("Students"), parent),
       m_scope(scope),
-      m_notice(new InfoBar(InfoBarSeverity::warning, QString())),
-      m_roster(new StudentRoster(scope.students())) {
+      m_noticeSlot(new QVBoxLayout) {
     // "Promote class" joins "New student" here once the promotion dialog is built.
     auto* add = new QPushButton(QStringLiteral("New student"));
     add->setObjectName(QStringLiteral("newStudent"));
@@ -41,33 +40,9 @@ StudentsPage::StudentsPage(AppScope& scope, QWidget* parent)
     });
     addToHeader(add);
 
-    // The bar and the gap under it come and go together.
-    m_notice->setObjectName(QStringLiteral("pageNotice"));
-    m_notice->setClosable(true);
-    m_notice->setLongLayout(true);
-    auto* noticeRow = new QWidget;
-    auto* noticeColumn = new QVBoxLayout(noticeRow);
-    noticeColumn->setContentsMargins(0, 0, 0, 12);
-    noticeColumn->addWidget(m_notice);
-    noticeRow->hide();
-    connect(m_notice, &InfoBar::closed, noticeRow, &QWidget::hide);
-    column()->addWidget(noticeRow);
-
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    auto* rosterPane = new QWidget;
-    rosterPane->setFixedWidth(rosterWidth);
-    auto* rosterColumn = new QVBoxLayout(rosterPane);
-    rosterColumn->setContentsMargins(0, 0, paneGap, 0);
-    rosterColumn->addWidget(m_roster);
-    body->addWidget(rosterPane);
-    body->addWidget(new DividerLine(Qt::Vertical));
-    body->addWidget(buildDetailPane(), 1);
-    column()->addLayout(body, 1);
-
-    connect(m_roster, &StudentRoster::addStudentRequested, this,
-            [this] { admit(std::nullopt, false); });
+    // Where the page's notice stands once there is one.
+    m_noticeSlot->setContentsMargins(0, 0, 0, 0);
+    column()->addLayout(m_noticeSlot);
 
     StudentProviders& students = scope.students();
     follow(students.studentFiltersProvider);
@@ -77,20 +52,41 @@ StudentsPage::StudentsPage(AppScope& scope, QWidget* parent)
     follow(scope.core().classListProvider);
 }
 
-QWidget* StudentsPage::buildDetailPane() {
-    m_detailPane = new QStackedWidget;
+void StudentsPage::buildBody() {
+    // Built in place the first time the page is shown, each part inside the page before its own
+    // parts are added: the program's style sheet styles a widget again, with everything in it,
+    // whenever it moves to another parent, which for a page this size is a visible wait.
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    column()->addLayout(row, 1);
+
+    m_roster = new StudentRoster(m_scope.students(), this);
+    m_roster->setFixedWidth(rosterWidth - paneGap);
+    row->addWidget(m_roster);
+    connect(m_roster, &StudentRoster::addStudentRequested, this,
+            [this] { admit(std::nullopt, false); });
+    row->addSpacing(paneGap);
+    auto* divider = new DividerLine(Qt::Vertical, this);
+    row->addWidget(divider);
+    row->addSpacing(paneGap + 4);
+
+    m_detailPane = new QStackedWidget(this);
     m_detailPane->setObjectName(QStringLiteral("detailPane"));
+    row->addWidget(m_detailPane, 1);
     m_noStudent = new EmptyState(
         GlyphPainter::icon(GlyphPainter::Glyph::people), QStringLiteral("No student selected"),
         QStringLiteral("Pick a student from the roster to see their profile, fee ledger and "
-                       "payments."));
+                       "payments."),
+        m_detailPane);
     m_noStudent->setObjectName(QStringLiteral("noStudent"));
     m_detailPane->addWidget(m_noStudent);
-    auto* holder = new QWidget;
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(paneGap + 4, 0, 0, 0);
-    column->addWidget(m_detailPane);
-    return holder;
+    for (QWidget* part : std::initializer_list<QWidget*>{m_roster, divider, m_detailPane}) {
+        part->show();
+    }
+    // Every part has its size before the roster is filled, so the list is laid out and painted
+    // once, at its own width.
+    layout()->activate();
 }
 
 StudentDetail* StudentsPage::detail() const {
@@ -98,6 +94,9 @@ StudentDetail* StudentsPage::detail() const {
 }
 
 void StudentsPage::reload() {
+    if (m_roster == nullptr) {
+        buildBody();
+    }
     QList<SchoolClass> classes;
     try {
         classes = m_scope.core().classListProvider.read();
@@ -130,7 +129,7 @@ void StudentsPage::showSelected() {
         m_detail->setStudent(*student);
         return;
     }
-    m_detail = new StudentDetail(m_scope, *student);
+    m_detail = new StudentDetail(m_scope, *student, m_detailPane);
     m_detailPane->addWidget(m_detail);
     m_detailPane->setCurrentWidget(m_detail);
 }
@@ -146,10 +145,28 @@ void StudentsPage::admit(std::optional<qint64> classId, bool select) {
         m_scope.students().selectedStudentIdProvider.set(outcome->studentId);
     }
     if (outcome->familyProblem) {
-        m_notice->show(InfoBarSeverity::warning, QStringLiteral("Student saved"),
-                       *outcome->familyProblem);
-        m_notice->parentWidget()->show();
+        showNotice(InfoBarSeverity::warning, QStringLiteral("Student saved"),
+                   *outcome->familyProblem);
     }
+}
+
+void StudentsPage::showNotice(InfoBarSeverity severity, const QString& title,
+                              const QString& text) {
+    if (m_notice == nullptr) {
+        // The bar and the gap under it come and go together.
+        auto* row = new QWidget(this);
+        m_noticeSlot->addWidget(row);
+        auto* rowColumn = new QVBoxLayout(row);
+        rowColumn->setContentsMargins(0, 0, 0, 12);
+        m_notice = new InfoBar(severity, title, text, row);
+        m_notice->setObjectName(QStringLiteral("pageNotice"));
+        m_notice->setClosable(true);
+        m_notice->setLongLayout(true);
+        rowColumn->addWidget(m_notice);
+        connect(m_notice, &InfoBar::closed, row, &QWidget::hide);
+    }
+    m_notice->show(severity, title, text);
+    m_notice->parentWidget()->show();
 }
 
 }  // namespace nivora

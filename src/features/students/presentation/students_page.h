@@ -1,15 +1,16 @@
 #pragma once
 
+#include "core/widgets/info_bar.h"
 #include "core/widgets/provider_page.h"
 
 #include <QPointer>
 
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace nivora {
 
 class AppScope;
-class InfoBar;
 class StudentDetail;
 class StudentRoster;
 
@@ -25,19 +26,23 @@ public:
 
     void reload() override;
 
+    // Null until the page is first shown.
     StudentRoster* roster() const { return m_roster; }
     // The detail shown now, or null.
     StudentDetail* detail() const;
 
 private:
-    QWidget* buildDetailPane();
+    void buildBody();
     void showSelected();
     // Admits a student; `select` makes the new student the selected one.
     void admit(std::optional<qint64> classId, bool select);
+    // A result the user closes; the bar is made the first time there is one.
+    void showNotice(InfoBarSeverity severity, const QString& title, const QString& text);
 
     AppScope& m_scope;
-    InfoBar* m_notice;
-    StudentRoster* m_roster;
+    QVBoxLayout* m_noticeSlot;
+    InfoBar* m_notice = nullptr;
+    StudentRoster* m_roster = nullptr;
     QStackedWidget* m_detailPane = nullptr;
     QWidget* m_noStudent = nullptr;
     QPointer<StudentDetail> m_detail;
