@@ -25,6 +25,7 @@
 #include "support/fee_desk.h"
 #include "support/modal.h"
 #include "support/screenshots.h"
+#include "support/shown.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,8 @@ namespace nivora {
 namespace {
 
 using testing::onNextModal;
+using testing::settle;
+using testing::shownEmptyTitles;
 
 // The Students page over the fixture school with May billed, in a window of the program's
 // size.
@@ -52,11 +55,6 @@ protected:
         settle();
     }
 
-    static void settle() {
-        for (int round = 0; round < 5; ++round) {
-            QApplication::processEvents();
-        }
-    }
     template <typename Widget>
     Widget* child(const QWidget& parent, const char* name) {
         auto* widget = parent.findChild<Widget*>(QString::fromLatin1(name));
@@ -95,15 +93,6 @@ protected:
             }
         }
         return {};
-    }
-    static QStringList shownEmptyTitles(QWidget& within) {
-        QStringList titles;
-        for (EmptyState* empty : within.findChildren<EmptyState*>()) {
-            if (empty->isVisible()) {
-                titles << empty->title();
-            }
-        }
-        return titles;
     }
     // The detail shown, or null while "No student selected" is.
     StudentDetail* detail() {
@@ -456,6 +445,16 @@ TEST_F(StudentsScreenTest, InTheWindowAtItsOwnSize) {
         page->page()->detail()->tabs()->setCurrentIndex(tab);
         settle();
         testing::saveScreenshots(&shell, QStringLiteral("students_shell_%1").arg(tab));
+    }
+    // The detail pane is narrower than the payments' fixed columns: they give up width, and the
+    // last one still ends inside the grid.
+    DataGrid<Payment>& payments = *page->page()->detail()->findChild<StudentPaymentsTab*>()->grid();
+    const int width = payments.contentWidth();
+    const QList<QPair<int, int>> spans = payments.columnSpans(width);
+    EXPECT_LT(width, 620);
+    EXPECT_EQ(spans.last().first + spans.last().second, width);
+    for (const auto& [x, columnWidth] : spans) {
+        EXPECT_GT(columnWidth, 0);
     }
 }
 

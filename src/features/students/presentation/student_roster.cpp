@@ -1,21 +1,18 @@
 #include "features/students/presentation/student_roster.h"
 
-#include "core/theme/app_theme.h"
 #include "core/utils/app_exception.h"
 #include "core/widgets/data_grid.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/glyph_painter.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/link_button.h"
+#include "core/widgets/search_box.h"
 #include "core/widgets/themed_label.h"
 #include "features/students/data/student_providers.h"
 #include "features/students/domain/student_texts.h"
 
-#include <QAction>
 #include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -37,11 +34,8 @@ StudentRoster::StudentRoster(StudentProviders& students, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
-    m_search = new QLineEdit(this);
+    m_search = new SearchBox(QStringLiteral("Search name, father, GR No or Roll No"), this);
     m_search->setObjectName(QStringLiteral("search"));
-    m_search->setPlaceholderText(QStringLiteral("Search name, father, GR No or Roll No"));
-    m_searchIcon = m_search->addAction(QIcon(), QLineEdit::LeadingPosition);
-    tintSearchIcon();
     // The repository trims the text; the box keeps it as typed.
     connect(m_search, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_students.studentFiltersProvider.setSearch(text); });
@@ -224,19 +218,6 @@ void StudentRoster::fillClasses(const QList<SchoolClass>& classes) {
     }
     // The box deletes the list it held, which it owns.
     m_class->setModel(choices);
-}
-
-void StudentRoster::tintSearchIcon() {
-    m_searchIcon->setIcon(GlyphPainter::tinted(GlyphPainter::icon(GlyphPainter::Glyph::search), 16,
-                                               AppTheme::current().colors().textSecondary,
-                                               devicePixelRatioF()));
-}
-
-void StudentRoster::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange && m_searchIcon) {
-        tintSearchIcon();
-    }
-    QWidget::changeEvent(event);
 }
 
 }  // namespace nivora

@@ -6,16 +6,15 @@
 #include <QList>
 #include <QWidget>
 
-class QAction;
 class QComboBox;
 class QHBoxLayout;
-class QLineEdit;
 
 namespace nivora {
 
 class EmptyState;
 class InfoBar;
 class LinkButton;
+class SearchBox;
 class StudentProviders;
 class ThemedLabel;
 template <typename T>
@@ -39,9 +38,6 @@ Q_SIGNALS:
     // "Add a student" on the empty roster.
     void addStudentRequested();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     QHBoxLayout* buildChoices();
     QHBoxLayout* buildCountLine();
@@ -49,13 +45,11 @@ private:
     QWidget* buildEmptyStates();
     void showLoadError(const QString& sentence);
     void fillClasses(const QList<SchoolClass>& classes);
-    void tintSearchIcon();
 
     StudentProviders& m_students;
     QList<SchoolClass> m_classes;
 
-    QLineEdit* m_search = nullptr;
-    QAction* m_searchIcon = nullptr;
+    SearchBox* m_search = nullptr;
     QComboBox* m_class = nullptr;
     QComboBox* m_status = nullptr;
     ThemedLabel* m_count = nullptr;

@@ -15,6 +15,7 @@
 #include "features/students/presentation/student_payments_tab.h"
 #include "support/fixture_school.h"
 #include "support/screenshots.h"
+#include "support/shown.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,8 @@ namespace nivora {
 namespace {
 
 using testing::rupees;
+using testing::settle;
+using testing::shownEmptyTitles;
 
 // The texts of a grid cell, run by run, as the grid paints them.
 QString textOf(const GridCell& cell) {
@@ -72,11 +75,6 @@ protected:
         settle();
     }
 
-    static void settle() {
-        for (int round = 0; round < 5; ++round) {
-            QApplication::processEvents();
-        }
-    }
     StudentLedger ledger() {
         return *scope.fees().ledgerRepository().forStudent(school.ali, school.clock().now());
     }
@@ -87,15 +85,6 @@ protected:
             shown << QStringList{texts.at(0)->text(), tile->value(), texts.last()->text()};
         }
         return shown;
-    }
-    static QStringList shownEmptyTitles(QWidget& within) {
-        QStringList titles;
-        for (EmptyState* empty : within.findChildren<EmptyState*>()) {
-            if (empty->isVisible()) {
-                titles << empty->title();
-            }
-        }
-        return titles;
     }
 
     testing::FixtureSchool school;
