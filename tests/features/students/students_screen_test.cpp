@@ -3,24 +3,24 @@
 #include "app/app_scope.h"
 #include "app/app_shell.h"
 #include "core/core_providers.h"
-#include "core/theme/theme_mode_notifier.h"
 #include "core/database/database.h"
+#include "core/theme/theme_mode_notifier.h"
 #include "core/widgets/data_grid.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/grid_list_view.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/kpi_tile.h"
 #include "core/widgets/link_button.h"
+#include "core/widgets/page_stack.h"
 #include "core/widgets/status_pill.h"
 #include "core/widgets/tab_view.h"
 #include "core/widgets/themed_label.h"
-#include "core/widgets/page_stack.h"
 #include "features/fees/presentation/fee_preview_screen.h"
 #include "features/fees/presentation/payment_dialog.h"
 #include "features/students/data/student_providers.h"
-#include "features/students/presentation/student_payments_tab.h"
 #include "features/students/presentation/student_detail.h"
 #include "features/students/presentation/student_form_dialog.h"
+#include "features/students/presentation/student_payments_tab.h"
 #include "features/students/presentation/students_page.h"
 #include "support/fee_desk.h"
 #include "support/modal.h"
@@ -116,8 +116,8 @@ protected:
 
 TEST_F(StudentsScreenTest, TheRosterSearchesFiltersAndSelects) {
     // Roll numbers as numbers ("A3" counts as 0, none before it), then names.
-    EXPECT_EQ(listed(), (QStringList{"Hina Ahmed", "Bilal Ahmed", "Zara Malik", "Ali Raza",
-                                     "Sara Khan"}));
+    EXPECT_EQ(listed(),
+              (QStringList{"Hina Ahmed", "Bilal Ahmed", "Zara Malik", "Ali Raza", "Sara Khan"}));
     EXPECT_EQ(child<ThemedLabel>("count")->text(), QStringLiteral("5 students"));
     EXPECT_FALSE(child<LinkButton>("clearFilters")->isVisible());
     EXPECT_EQ(child<QComboBox>("classFilter")->currentText(), QStringLiteral("All classes"));
@@ -182,8 +182,8 @@ TEST_F(StudentsScreenTest, TheRosterSearchesFiltersAndSelects) {
     EXPECT_FALSE(grid().isSelectedAt(0));
     QStringList actions;
     for (QPushButton* button : detail()->findChildren<QPushButton*>()) {
-        if (button->isVisible() && button->parentWidget() == child<StatusPill>("statusPill")
-                                                                 ->parentWidget()) {
+        if (button->isVisible() &&
+            button->parentWidget() == child<StatusPill>("statusPill")->parentWidget()) {
             actions << button->text();
         }
     }
@@ -222,8 +222,7 @@ TEST_F(StudentsScreenTest, ANewStudentTakesTheProposedNumbersJoinsTheSiblingAndI
         EXPECT_EQ(rows("SELECT COUNT(*) FROM students;"), QStringList{"6"});
 
         QTest::keyClicks(child<QLineEdit>(dialog, "fatherName"), QStringLiteral("Raza Khan"));
-        QTest::keyClicks(child<QLineEdit>(dialog, "fatherCnic"),
-                         QStringLiteral("35201-1234567-1"));
+        QTest::keyClicks(child<QLineEdit>(dialog, "fatherCnic"), QStringLiteral("35201-1234567-1"));
         EXPECT_TRUE(suggestion->isVisible());
         EXPECT_EQ(suggestion->text(), QStringLiteral("Same father's CNIC as Ali Raza (One - A)."));
         auto* link = child<QCheckBox>(dialog, "linkSibling");
@@ -238,8 +237,9 @@ TEST_F(StudentsScreenTest, ANewStudentTakesTheProposedNumbersJoinsTheSiblingAndI
     QTest::mouseClick(child<QPushButton>("newStudent"), Qt::LeftButton);
     settle();
 
-    const QStringList added = rows("SELECT id, gr_no, roll_no, class_id, full_name, family_id"
-                                   " IS NOT NULL FROM students ORDER BY id DESC LIMIT 1;");
+    const QStringList added = rows(
+        "SELECT id, gr_no, roll_no, class_id, full_name, family_id"
+        " IS NOT NULL FROM students ORDER BY id DESC LIMIT 1;");
     ASSERT_EQ(added.size(), 1);
     const qint64 id = added.constFirst().section(QLatin1Char('|'), 0, 0).toLongLong();
     EXPECT_EQ(added.constFirst().section(QLatin1Char('|'), 1),
@@ -333,8 +333,9 @@ TEST_F(StudentsScreenTest, EditingKeepsTheTabAndRemovingIsRefusedWhileChallansEx
 
 TEST_F(StudentsScreenTest, AStudentAdmittedFromTheEmptyRosterIsNotSelectedAndAFailedLinkIsSaid) {
     desk.database().execute(QStringLiteral("UPDATE students SET status = 'inactive';"));
-    desk.database().execute(QStringLiteral(
-        "UPDATE students SET guardian_phone = '0300-1234567' WHERE id = ?;"), desk.ali);
+    desk.database().execute(
+        QStringLiteral("UPDATE students SET guardian_phone = '0300-1234567' WHERE id = ?;"),
+        desk.ali);
     desk.database().execute(
         QStringLiteral("CREATE TRIGGER no_families BEFORE INSERT ON families"
                        " BEGIN SELECT RAISE(ABORT, 'the disk is full'); END;"));

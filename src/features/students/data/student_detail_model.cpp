@@ -82,8 +82,7 @@ QList<ProfileRow> StudentDetailModel::profile(const Student& student) const {
          orElse(student.guardianPhone(), notProvided, &Fmt::phone)},
         {QStringLiteral("Gender"),
          student.gender() ? student.gender()->label() : QStringLiteral("Not stated")},
-        {QStringLiteral("Date of birth"),
-         student.dob() ? Fmt::date(*student.dob()) : notProvided},
+        {QStringLiteral("Date of birth"), student.dob() ? Fmt::date(*student.dob()) : notProvided},
         {QStringLiteral("Admitted"), Fmt::date(student.admissionDate())},
         {QStringLiteral("Address"), orElse(student.address(), notProvided)},
         {QStringLiteral("Notes"), orElse(student.notes(), QStringLiteral("None"))},
@@ -114,8 +113,7 @@ QString StudentDetailModel::familyLine(const Student& student) const {
         }
         const auto found = classes.constFind(member.classId());
         others << member.fullName() + QStringLiteral(" (") +
-                      (found == classes.constEnd() ? QString() : found->label()) +
-                      QLatin1Char(')');
+                      (found == classes.constEnd() ? QString() : found->label()) + QLatin1Char(')');
     }
     return others.isEmpty() ? name
                             : name + QStringLiteral(", with ") + others.join(QStringLiteral(", "));

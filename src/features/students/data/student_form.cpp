@@ -25,9 +25,8 @@ std::optional<QString> optionalText(const QString& text) {
 
 }  // namespace
 
-StudentForm::StudentForm(CoreProviders& core, StudentProviders& students,
-                         FamilyProviders& families, std::optional<Student> student,
-                         std::optional<qint64> initialClassId)
+StudentForm::StudentForm(CoreProviders& core, StudentProviders& students, FamilyProviders& families,
+                         std::optional<Student> student, std::optional<qint64> initialClassId)
     : admission(core.clock().today()),
       m_students(students),
       m_families(families),
@@ -158,8 +157,7 @@ QString StudentForm::siblingSentence() const {
         return {};
     }
     const SiblingMatch& first = m_matches.constFirst();
-    QString sentence =
-        first.reason.label() + QStringLiteral(" as ") + first.student.fullName();
+    QString sentence = first.reason.label() + QStringLiteral(" as ") + first.student.fullName();
     for (const SchoolClass& schoolClass : m_classes) {
         if (schoolClass.id == first.student.classId()) {
             sentence += QStringLiteral(" (") + schoolClass.label() + QLatin1Char(')');

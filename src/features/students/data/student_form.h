@@ -34,7 +34,17 @@ struct StudentFormOutcome {
 class StudentForm {
 public:
     // The text boxes, in the order the form shows them.
-    enum class Box { grNo, rollNo, fullName, fatherName, fatherCnic, bFormNo, phone, address, notes };
+    enum class Box {
+        grNo,
+        rollNo,
+        fullName,
+        fatherName,
+        fatherCnic,
+        bFormNo,
+        phone,
+        address,
+        notes
+    };
 
     // Without `student` it admits a new student into `initialClassId` (when given); with one it
     // edits that student in their own class.

@@ -19,8 +19,8 @@ QList<LedgerTile> LedgerStatement::tiles(const StudentLedger& ledger) {
         {QStringLiteral("Billed"), ledger.billed().format(),
          ledger.concession() < onePaisa
              ? QStringLiteral("over ") + StudentTexts::count(ledger.months.size(),
-                                                            QStringLiteral("month"),
-                                                            QStringLiteral("months"))
+                                                             QStringLiteral("month"),
+                                                             QStringLiteral("months"))
              : ledger.concession().format() + QStringLiteral(" concession allowed")},
         {QStringLiteral("Received"), ledger.paid().format(),
          ledger.arrearsCleared() < onePaisa

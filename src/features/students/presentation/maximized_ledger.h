@@ -36,7 +36,6 @@ private:
 // Opens the student's ledger as a full page over `context` and returns it; `onClosed` runs once
 // it is closed.
 MaximizedLedger* openMaximizedLedger(QWidget* context, AppScope& scope, qint64 studentId,
-                                     const QString& fullName,
-                                     std::function<void()> onClosed = {});
+                                     const QString& fullName, std::function<void()> onClosed = {});
 
 }  // namespace nivora

@@ -60,40 +60,38 @@ QWidget* StudentFormDialog::buildBody() {
     column->setSpacing(12);
 
     const QString cnicExample = QStringLiteral("35201-1234567-1");
-    column->addLayout(sideBySide(
-        lineBox(Box::grNo, QStringLiteral("GR No"), QStringLiteral("Permanent register number"),
-                QStringLiteral("grNo")),
-        lineBox(Box::rollNo, QStringLiteral("Roll No"), QStringLiteral("Within this class"),
-                QStringLiteral("rollNo"))));
-    column->addLayout(sideBySide(
-        lineBox(Box::fullName, QStringLiteral("Student name"), QStringLiteral("Full name"),
-                QStringLiteral("fullName")),
-        lineBox(Box::fatherName, QStringLiteral("Father's name"), QStringLiteral("Full name"),
-                QStringLiteral("fatherName"))));
+    column->addLayout(
+        sideBySide(lineBox(Box::grNo, QStringLiteral("GR No"),
+                           QStringLiteral("Permanent register number"), QStringLiteral("grNo")),
+                   lineBox(Box::rollNo, QStringLiteral("Roll No"),
+                           QStringLiteral("Within this class"), QStringLiteral("rollNo"))));
+    column->addLayout(
+        sideBySide(lineBox(Box::fullName, QStringLiteral("Student name"),
+                           QStringLiteral("Full name"), QStringLiteral("fullName")),
+                   lineBox(Box::fatherName, QStringLiteral("Father's name"),
+                           QStringLiteral("Full name"), QStringLiteral("fatherName"))));
     column->addLayout(sideBySide(new LabelledField(QStringLiteral("Class"), classChoice()),
                                  new LabelledField(QStringLiteral("Gender"), genderChoice())));
-    column->addLayout(
-        sideBySide(lineBox(Box::fatherCnic, QStringLiteral("Father's CNIC"), cnicExample,
-                           QStringLiteral("fatherCnic")),
-                   lineBox(Box::bFormNo, QStringLiteral("B-Form No"), cnicExample,
-                           QStringLiteral("bFormNo"))));
+    column->addLayout(sideBySide(lineBox(Box::fatherCnic, QStringLiteral("Father's CNIC"),
+                                         cnicExample, QStringLiteral("fatherCnic")),
+                                 lineBox(Box::bFormNo, QStringLiteral("B-Form No"), cnicExample,
+                                         QStringLiteral("bFormNo"))));
 
     auto* admission = datePicker(m_form.admission, QStringLiteral("admission"));
     connect(admission, &QDateEdit::dateChanged, this,
             [this](const QDate& date) { m_form.admission = date; });
-    column->addLayout(
-        sideBySide(lineBox(Box::phone, QStringLiteral("Guardian phone"),
-                           QStringLiteral("0300-1234567"), QStringLiteral("phone")),
-                   new LabelledField(QStringLiteral("Admission date"), admission)));
+    column->addLayout(sideBySide(lineBox(Box::phone, QStringLiteral("Guardian phone"),
+                                         QStringLiteral("0300-1234567"), QStringLiteral("phone")),
+                                 new LabelledField(QStringLiteral("Admission date"), admission)));
     column->addWidget(siblingBar());
 
     auto* dob = datePicker(m_form.dob.value_or(unpickedBirthDate), QStringLiteral("dob"));
     // The date of birth stays unknown until a date is picked.
     connect(dob, &QDateEdit::dateChanged, this, [this](const QDate& date) { m_form.dob = date; });
-    column->addLayout(
-        sideBySide(new LabelledField(QStringLiteral("Date of birth"), dob),
-                   m_form.isEditing() ? new LabelledField(QStringLiteral("Status"), statusChoice())
-                                      : nullptr));
+    column->addLayout(sideBySide(new LabelledField(QStringLiteral("Date of birth"), dob),
+                                 m_form.isEditing()
+                                     ? new LabelledField(QStringLiteral("Status"), statusChoice())
+                                     : nullptr));
     column->addWidget(textArea(Box::address, QStringLiteral("Address"),
                                QStringLiteral("House, street, area"), QStringLiteral("address")));
     column->addWidget(textArea(Box::notes, QStringLiteral("Notes"),
@@ -102,8 +100,8 @@ QWidget* StudentFormDialog::buildBody() {
     return body;
 }
 
-LabelledField* StudentFormDialog::lineBox(Box box, const QString& label,
-                                          const QString& placeholder, const QString& name) {
+LabelledField* StudentFormDialog::lineBox(Box box, const QString& label, const QString& placeholder,
+                                          const QString& name) {
     auto* line = new QLineEdit(m_form.text(box));
     line->setObjectName(name);
     line->setPlaceholderText(placeholder);
@@ -169,7 +167,8 @@ QWidget* StudentFormDialog::statusChoice() {
     for (const StudentStatus status : m_form.statusChoices()) {
         choice->addItem(status.label(), static_cast<int>(StudentStatus::Value(status)));
     }
-    choice->setCurrentIndex(choice->findData(static_cast<int>(StudentStatus::Value(m_form.status))));
+    choice->setCurrentIndex(
+        choice->findData(static_cast<int>(StudentStatus::Value(m_form.status))));
     connect(choice, &QComboBox::activated, this, [this, choice](int index) {
         m_form.status = static_cast<StudentStatus::Value>(choice->itemData(index).toInt());
     });

@@ -165,9 +165,9 @@ void StudentLedgerTab::buildGrid() {
         Column::fixed(
             QStringLiteral("Balance"), 106,
             [](const LedgerEntry& entry) {
-                return entry.balance ? GridCell(CellRun::money(*entry.balance)
-                                                    .withWeight(QFont::DemiBold))
-                                     : GridCell();
+                return entry.balance
+                           ? GridCell(CellRun::money(*entry.balance).withWeight(QFont::DemiBold))
+                           : GridCell();
             },
             true),
     });

@@ -2,12 +2,12 @@
 
 #include "app/app_scope.h"
 #include "core/fmt.h"
+#include "core/utils/app_exception.h"
 #include "core/widgets/data_grid.h"
 #include "core/widgets/deferred_reload.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/glyph_painter.h"
 #include "core/widgets/info_bar.h"
-#include "core/utils/app_exception.h"
 #include "features/fees/data/fee_providers.h"
 
 #include <QVBoxLayout>
@@ -35,7 +35,8 @@ StudentPaymentsTab::StudentPaymentsTab(AppScope& scope, qint64 studentId, QWidge
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 16, 0, 0);
     column->setSpacing(8);
-    m_loadError = new InfoBar(InfoBarSeverity::error, QStringLiteral("Could not load the payments"));
+    m_loadError =
+        new InfoBar(InfoBarSeverity::error, QStringLiteral("Could not load the payments"));
     m_loadError->setLongLayout(true);
     m_loadError->hide();
     column->addWidget(m_loadError);
@@ -46,10 +47,9 @@ StudentPaymentsTab::StudentPaymentsTab(AppScope& scope, qint64 studentId, QWidge
     m_grid->setColumns({
         Column::fixed(QStringLiteral("Receipt"), 120,
                       [](const Payment& payment) { return caption(payment.receiptNo); }),
-        Column::fixed(QStringLiteral("Date"), 100,
-                      [](const Payment& payment) {
-                          return GridCell::text(Fmt::date(payment.paidOn));
-                      }),
+        Column::fixed(
+            QStringLiteral("Date"), 100,
+            [](const Payment& payment) { return GridCell::text(Fmt::date(payment.paidOn)); }),
         Column::fixed(QStringLiteral("Entered on"), 170,
                       [](const Payment& payment) {
                           return GridCell(CellRun::enteredOn(payment.createdAt, payment.paidOn));

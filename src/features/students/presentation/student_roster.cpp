@@ -116,9 +116,8 @@ void StudentRoster::buildGrid() {
                       [](const Student& student) { return GridCell::text(student.grNo()); }),
     });
     m_grid->setRowHeight(rowHeight);
-    m_grid->setOnTap([this](const Student& student) {
-        m_students.selectedStudentIdProvider.set(student.id());
-    });
+    m_grid->setOnTap(
+        [this](const Student& student) { m_students.selectedStudentIdProvider.set(student.id()); });
 }
 
 QWidget* StudentRoster::buildEmptyStates() {
@@ -139,9 +138,9 @@ QWidget* StudentRoster::buildEmptyStates() {
     m_emptyFiltered->setAction(clear);
     column->addWidget(m_emptyFiltered);
 
-    m_emptyUnfiltered = new EmptyState(
-        icon, QStringLiteral("No students yet"),
-        QStringLiteral("Add your first student to start building the roster."));
+    m_emptyUnfiltered =
+        new EmptyState(icon, QStringLiteral("No students yet"),
+                       QStringLiteral("Add your first student to start building the roster."));
     auto* add = new QPushButton(QStringLiteral("Add a student"));
     add->setObjectName(QStringLiteral("addStudent"));
     add->setProperty("accent", true);
@@ -160,10 +159,9 @@ void StudentRoster::reload(const QList<SchoolClass>& classes) {
         fillClasses(classes);
     }
     m_class->setCurrentIndex(filters.classId() ? m_class->findData(*filters.classId()) : 0);
-    m_status->setCurrentIndex(
-        filters.status() ? m_status->findData(static_cast<int>(StudentStatus::Value(
-                               *filters.status())))
-                         : 0);
+    m_status->setCurrentIndex(filters.status() ? m_status->findData(static_cast<int>(
+                                                     StudentStatus::Value(*filters.status())))
+                                               : 0);
     m_clear->setVisible(filters.isFiltered());
 
     QList<Student> students;
@@ -188,8 +186,8 @@ void StudentRoster::reload(const QList<SchoolClass>& classes) {
     m_grid->setIsSelected(
         [selected](const Student& student) { return selected && student.id() == selected; });
     m_grid->setRows(students);
-    m_count->setText(
-        StudentTexts::count(students.size(), QStringLiteral("student"), QStringLiteral("students")));
+    m_count->setText(StudentTexts::count(students.size(), QStringLiteral("student"),
+                                         QStringLiteral("students")));
 }
 
 void StudentRoster::showLoadError(const QString& sentence) {

@@ -35,9 +35,8 @@ StudentsPage::StudentsPage(AppScope& scope, QWidget* parent)
     auto* add = new QPushButton(QStringLiteral("New student"));
     add->setObjectName(QStringLiteral("newStudent"));
     add->setProperty("accent", true);
-    connect(add, &QPushButton::clicked, this, [this] {
-        admit(m_scope.students().studentFiltersProvider.read().classId(), true);
-    });
+    connect(add, &QPushButton::clicked, this,
+            [this] { admit(m_scope.students().studentFiltersProvider.read().classId(), true); });
     addToHeader(add);
 
     // Where the page's notice stands once there is one.
@@ -150,8 +149,7 @@ void StudentsPage::admit(std::optional<qint64> classId, bool select) {
     }
 }
 
-void StudentsPage::showNotice(InfoBarSeverity severity, const QString& title,
-                              const QString& text) {
+void StudentsPage::showNotice(InfoBarSeverity severity, const QString& title, const QString& text) {
     if (m_notice == nullptr) {
         // The bar and the gap under it come and go together.
         auto* row = new QWidget(this);

@@ -46,9 +46,11 @@ TEST_F(StudentDetailModelTest, TheHeaderOffersWhatTheStudentsStandingAllows) {
         QList<StudentAction> expected;
     };
     const Case cases[] = {
-        {StudentStatus::active, Money(),
+        {StudentStatus::active,
+         Money(),
          {A::payment, A::extraCharge, A::billAhead, A::edit, A::remove}},
-        {StudentStatus::inactive, Money(1),
+        {StudentStatus::inactive,
+         Money(1),
          {A::payment, A::refundAdvance, A::extraCharge, A::billAhead, A::edit, A::remove}},
         {StudentStatus::left, rupees(500), {A::payment, A::refundAdvance, A::edit, A::remove}},
         {StudentStatus::struckOff, Money(), {A::payment, A::edit, A::remove}},
@@ -69,16 +71,18 @@ TEST_F(StudentDetailModelTest, TheHeaderOffersWhatTheStudentsStandingAllows) {
 }
 
 TEST_F(StudentDetailModelTest, TheHeaderAndProfileSayWhatIsKnownAndWhatIsNot) {
-    desk.database().execute(QStringLiteral(
-        "UPDATE students SET father_cnic = '3520112345671', guardian_phone = '03001234567',"
-        " gender = 'female', dob = '2015-08-04', address = 'House 4, Street 9',"
-        " status = 'left', left_on = '2025-03-05', leaving_note = 'Moved to Karachi'"
-        " WHERE id = ?;"),
+    desk.database().execute(
+        QStringLiteral(
+            "UPDATE students SET father_cnic = '3520112345671', guardian_phone = '03001234567',"
+            " gender = 'female', dob = '2015-08-04', address = 'House 4, Street 9',"
+            " status = 'left', left_on = '2025-03-05', leaving_note = 'Moved to Karachi'"
+            " WHERE id = ?;"),
         desk.sara);
     const Student sara = desk.student(desk.sara);
     EXPECT_EQ(StudentTexts::status(sara), QStringLiteral("Left 05/03/2025"));
     EXPECT_EQ(StudentTexts::status(desk.student(desk.ali)), QStringLiteral("Active"));
-    EXPECT_EQ(model().subtitle(sara), QStringLiteral("s/o Father of Sara Khan  ·  One - A  ·  GR 102"));
+    EXPECT_EQ(model().subtitle(sara),
+              QStringLiteral("s/o Father of Sara Khan  ·  One - A  ·  GR 102"));
     const QList<ProfileRow> expected{
         {"GR No", "102"},
         {"Roll No", "10"},
@@ -139,11 +143,11 @@ TEST_F(StudentDetailModelTest, AStudentWithChallansIsNotDeletedAndOneWithoutIs) 
                                            "while they have no challans."));
 
     scope.students().selectedStudentIdProvider.set(desk.ali);
-    EXPECT_EQ(testing::refusalOf<StudentWriteException>(
-                  [&] { model().remove(desk.student(desk.ali)); }),
-              QStringLiteral("This student already has fee challans, so deleting them would "
-                             "leave gaps in your collection records. Use Leave school instead, "
-                             "which keeps their history and deals with what they leave behind."));
+    EXPECT_EQ(
+        testing::refusalOf<StudentWriteException>([&] { model().remove(desk.student(desk.ali)); }),
+        QStringLiteral("This student already has fee challans, so deleting them would "
+                       "leave gaps in your collection records. Use Leave school instead, "
+                       "which keeps their history and deals with what they leave behind."));
     EXPECT_EQ(scope.students().selectedStudentIdProvider.read(), desk.ali);
 
     const qint64 newcomer = desk.students().save(Student({.grNo = QStringLiteral("200"),

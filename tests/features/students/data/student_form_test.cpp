@@ -105,9 +105,9 @@ TEST_F(StudentFormTest, AnEditedStudentKeepsTheirNumbersAndCanComeBackOntoTheRol
     EXPECT_EQ(form.text(Box::rollNo), QStringLiteral("1"));
     EXPECT_EQ(form.classId(), school.classThree);
     EXPECT_EQ(form.admission, QDate(2025, 4, 1));
-    EXPECT_EQ(form.statusChoices(), (QList<StudentStatus>{StudentStatus::active,
-                                                          StudentStatus::inactive,
-                                                          StudentStatus::left}));
+    EXPECT_EQ(form.statusChoices(),
+              (QList<StudentStatus>{StudentStatus::active, StudentStatus::inactive,
+                                    StudentStatus::left}));
     form.chooseClass(school.classOne);
     EXPECT_EQ(form.text(Box::rollNo), QStringLiteral("1"));
 
@@ -124,9 +124,10 @@ TEST_F(StudentFormTest, AnEditedStudentKeepsTheirNumbersAndCanComeBackOntoTheRol
 TEST_F(StudentFormTest, EachBoxIsCheckedAndAStudentWithoutAClassIsNotSaved) {
     StudentForm form = newForm();
     form.edit(Box::grNo, QStringLiteral("  "));
-    EXPECT_EQ(form.messages(), (QMap<Box, QString>{{Box::grNo, "GR No is required"},
-                                                   {Box::fullName, "Student name is required"},
-                                                   {Box::fatherName, "Father's name is required"}}));
+    EXPECT_EQ(form.messages(),
+              (QMap<Box, QString>{{Box::grNo, "GR No is required"},
+                                  {Box::fullName, "Student name is required"},
+                                  {Box::fatherName, "Father's name is required"}}));
     fillNames(form);
     form.edit(Box::grNo, QStringLiteral("300"));
     form.edit(Box::fatherCnic, QStringLiteral("35201-12345"));
@@ -207,7 +208,8 @@ TEST_F(StudentFormTest, AMatchInAFamilyIsJoinedAndAStudentInOneIsOfferedNone) {
     StudentForm form = newForm(school.classTwo);
     form.edit(Box::phone, QStringLiteral("0321 7654321"));
     ASSERT_EQ(form.matches().size(), 1);
-    EXPECT_EQ(form.siblingSentence(), QStringLiteral("Same guardian phone as Bilal Ahmed (Two - A)."));
+    EXPECT_EQ(form.siblingSentence(),
+              QStringLiteral("Same guardian phone as Bilal Ahmed (Two - A)."));
     EXPECT_EQ(form.linkLabel(), QStringLiteral("Add to Ahmed when saved"));
     form.linkSibling = true;
     fillNames(form);
@@ -221,8 +223,7 @@ TEST_F(StudentFormTest, AMatchInAFamilyIsJoinedAndAStudentInOneIsOfferedNone) {
     StudentForm hina = editForm(school.hina);
     hina.edit(Box::phone, QStringLiteral("0321-7654321"));
     EXPECT_TRUE(hina.matches().isEmpty());
-    sql("UPDATE students SET family_id = NULL, guardian_phone = '0321-7654321' WHERE id = ?;",
-        id);
+    sql("UPDATE students SET family_id = NULL, guardian_phone = '0321-7654321' WHERE id = ?;", id);
     StudentForm usman = editForm(id);
     ASSERT_EQ(usman.matches().size(), 1);
     EXPECT_EQ(usman.matches().constFirst().student.id(), school.bilal);

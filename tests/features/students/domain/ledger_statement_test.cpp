@@ -41,12 +41,12 @@ TEST(LedgerStatementTest, TheFiguresSayHowManyMonthsWhatWasAllowedAndWhatIsHeld)
     late.entries = {payment};
     AdvanceCredit advance{.id = 1, .amount = rupees(1200), .applied = rupees(200)};
     const StudentLedger ledger = ledgerOf({late, may(rupees(1000), Money())}, {advance});
-    EXPECT_EQ(LedgerStatement::tiles(ledger),
-              (QList<LedgerTile>{{"Billed", "Rs. 3,000/-", "Rs. 500/- concession allowed"},
-                                 {"Received", "Rs. 2,000/-", "Rs. 800/- of it late"},
-                                 {"Outstanding", "Rs. 1,000/-", "still to collect"},
-                                 {"Advance held", "Rs. 1,000/-",
-                                  "settles months as they are billed"}}));
+    EXPECT_EQ(
+        LedgerStatement::tiles(ledger),
+        (QList<LedgerTile>{{"Billed", "Rs. 3,000/-", "Rs. 500/- concession allowed"},
+                           {"Received", "Rs. 2,000/-", "Rs. 800/- of it late"},
+                           {"Outstanding", "Rs. 1,000/-", "still to collect"},
+                           {"Advance held", "Rs. 1,000/-", "settles months as they are billed"}}));
     EXPECT_EQ(LedgerStatement::tiles(ledgerOf({may(rupees(1), Money()), may(rupees(1), Money())}))
                   .constFirst()
                   .caption,

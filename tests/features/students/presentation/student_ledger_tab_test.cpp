@@ -98,12 +98,12 @@ TEST_F(StudentLedgerTabTest, TheStatementShowsTheLedgerMonthByMonthWithTheAdvanc
     const StudentLedger expected = ledger();
     ASSERT_EQ(expected.months.size(), 2);
     ASSERT_EQ(expected.advances.size(), 1);
-    EXPECT_EQ(tiles(*tab),
-              (QList<QStringList>{
-                  {"Billed", expected.billed().format(), "over 2 months"},
-                  {"Received", "Rs. 2,000/-", "Rs. 2,000/- of it late"},
-                  {"Outstanding", expected.outstanding().format(), "still to collect"},
-                  {"Advance held", "Rs. 1,500/-", "settles months as they are billed"}}));
+    EXPECT_EQ(
+        tiles(*tab),
+        (QList<QStringList>{{"Billed", expected.billed().format(), "over 2 months"},
+                            {"Received", "Rs. 2,000/-", "Rs. 2,000/- of it late"},
+                            {"Outstanding", expected.outstanding().format(), "still to collect"},
+                            {"Advance held", "Rs. 1,500/-", "settles months as they are billed"}}));
     EXPECT_EQ(tab->findChild<ThemedLabel*>(QStringLiteral("asAt"))->text(),
               QStringLiteral("as at 15/05/2025"));
 
@@ -227,8 +227,8 @@ TEST_F(StudentLedgerTabTest, APaymentsTabListsWhatWasTakenAndALedgerTabSaysWhatI
     for (int column = 0; column < grid.columnCount(); ++column) {
         cells << textOf(grid.cellAt(0, column));
     }
-    EXPECT_EQ(cells, (QStringList{"R-1", "03/05/2025", "03/05/2025 11:30 AM", "Rs. 2,000/-",
-                                  "Cash", "—", "—"}));
+    EXPECT_EQ(cells, (QStringList{"R-1", "03/05/2025", "03/05/2025 11:30 AM", "Rs. 2,000/-", "Cash",
+                                  "—", "—"}));
 
     StudentPaymentsTab none(scope, school.sara);
     none.show();
