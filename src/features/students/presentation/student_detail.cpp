@@ -79,20 +79,26 @@ StudentDetail::StudentDetail(AppScope& scope, Student student, QWidget* parent)
       m_scope(scope),
       m_model(scope.core(), scope.students(), scope.fees(), scope.families()),
       m_student(std::move(student)),
+      m_bars(new QVBoxLayout),
       m_reload(new DeferredReload(this, [this] {
           showHeader();
           showActions();
       })) {
+    // Each part is placed in the detail before its own parts are made: the program's style
+    // sheet styles a widget again, with all it holds, whenever it moves to another parent.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(buildHeader());
-    m_removeError = closableBar(QStringLiteral("removeError"));
-    column->addWidget(m_removeError);
-    m_notice = closableBar(QStringLiteral("detailNotice"));
-    column->addWidget(m_notice);
+    auto* header = new QWidget(this);
+    column->addWidget(header);
+    buildHeader(header);
+    // The remove error and the notice stand here once there is one.
+    m_bars->setContentsMargins(0, 0, 0, 0);
+    m_bars->setSpacing(12);
+    column->addLayout(m_bars);
 
-    m_tabs = new TabView;
+    m_tabs = new TabView(this);
+    column->addWidget(m_tabs, 1);
     m_tabs->setObjectName(QStringLiteral("studentTabs"));
     m_profile = new StudentProfileTab(scope, m_model, m_student);
     m_ledger = new StudentLedgerTab(scope, studentId(), false);
@@ -101,14 +107,12 @@ StudentDetail::StudentDetail(AppScope& scope, Student student, QWidget* parent)
     m_tabs->addTab(QStringLiteral("Fee Ledger"), m_ledger);
     m_tabs->addTab(QStringLiteral("Payments"), m_payments);
     // "Discounts" follows "Payments" once the discounts tab is built.
-    column->addWidget(m_tabs, 1);
 
     m_reload->follow(scope.core().classesByIdProvider);
     m_reload->follow(scope.fees().studentLedgerProvider(studentId()));
 }
 
-QWidget* StudentDetail::buildHeader() {
-    auto* header = new QWidget;
+void StudentDetail::buildHeader(QWidget* header) {
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
@@ -139,15 +143,17 @@ QWidget* StudentDetail::buildHeader() {
     // where even that is too wide they flow onto further lines.
     m_actions->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     row->addWidget(m_actions, 2, Qt::AlignTop);
-    return header;
 }
 
-InfoBar* StudentDetail::closableBar(const QString& name) {
-    auto* bar = new InfoBar(InfoBarSeverity::warning, QString());
-    bar->setObjectName(name);
-    bar->setClosable(true);
-    bar->setLongLayout(true);
-    bar->hide();
+InfoBar* StudentDetail::closableBar(InfoBar*& bar, const QString& name) {
+    if (bar == nullptr) {
+        bar = new InfoBar(InfoBarSeverity::warning, QString(), QString(), this);
+        bar->setObjectName(name);
+        bar->setClosable(true);
+        bar->setLongLayout(true);
+        // The remove error above the notice, whichever came first.
+        m_bars->insertWidget(&bar == &m_removeError ? 0 : m_bars->count(), bar);
+    }
     return bar;
 }
 
@@ -216,7 +222,7 @@ QPushButton* StudentDetail::actionButton(StudentAction action) {
 
 void StudentDetail::showNotice(InfoBarSeverity severity, const QString& title,
                                const QString& text) {
-    m_notice->show(severity, title, text);
+    closableBar(m_notice, QStringLiteral("detailNotice"))->show(severity, title, text);
 }
 
 void StudentDetail::takePayment() {
@@ -246,10 +252,13 @@ void StudentDetail::confirmRemove() {
     }
     try {
         m_model.remove(m_student);
-        m_removeError->hide();
+        if (m_removeError) {
+            m_removeError->hide();
+        }
     } catch (const std::exception& error) {
-        m_removeError->show(InfoBarSeverity::warning, QStringLiteral("Cannot remove"),
-                            AppException::sentenceOf(error));
+        closableBar(m_removeError, QStringLiteral("removeError"))
+            ->show(InfoBarSeverity::warning, QStringLiteral("Cannot remove"),
+                   AppException::sentenceOf(error));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QPushButton;
+class QVBoxLayout;
 
 namespace nivora {
 
@@ -37,8 +38,9 @@ public:
     TabView* tabs() const { return m_tabs; }
 
 private:
-    QWidget* buildHeader();
-    InfoBar* closableBar(const QString& name);
+    void buildHeader(QWidget* header);
+    // The bar in `bar`, made and placed the first time it is needed.
+    InfoBar* closableBar(InfoBar*& bar, const QString& name);
     void showHeader();
     void showActions();
     QPushButton* actionButton(StudentAction action);
@@ -51,6 +53,7 @@ private:
     AppScope& m_scope;
     StudentDetailModel m_model;
     Student m_student;
+    QVBoxLayout* m_bars;
     DeferredReload* m_reload;
 
     ThemedLabel* m_name = nullptr;
