@@ -5,7 +5,7 @@
 // until the page shows that class painted. The baseline, measured in the same process, is the
 // roster's own list query through StudentRepository for the same two filters.
 //
-//   students_screen_bench figure 12 <database>   (the school that engine_bench generates)
+//   students_screen_bench figure 14 <database>   (the school that engine_bench generates)
 //
 // scripts/bench.sh runs it in a process of its own, after the other figures.
 
@@ -44,7 +44,7 @@ qsizetype listed(const StudentsScreen& screen) {
 }
 
 BenchFigure roster(const QString& source) {
-    BenchFigure figure{QStringLiteral("12. roster, opened and filtered by class")};
+    BenchFigure figure{QStringLiteral("14. roster, opened and filtered by class")};
     Database database = Database::open(source, Database::OpenMode::ReadOnly);
     const Clock clock = Clock::fixedAt(QDateTime(
         QDate(SyntheticSchool::openYear(), SyntheticSchool::openMonth(), 1), QTime(9, 0)));
@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
     nivora::AppTheme::light().apply(application);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 4 || arguments.at(1) != QLatin1String("figure") ||
-        arguments.at(2) != QLatin1String("12")) {
-        std::fprintf(stderr, "usage: students_screen_bench figure 12 <db>\n");
+        arguments.at(2) != QLatin1String("14")) {
+        std::fprintf(stderr, "usage: students_screen_bench figure 14 <db>\n");
         return 2;
     }
     nivora::roster(arguments.at(3)).print();

@@ -40,7 +40,7 @@ for figure in 7 8; do
   "$build_dir/bench/print_bench" figure "$figure" "$school" 2>/dev/null | tail -n 1
 done
 "$build_dir/bench/dashboard_bench" figure 9 "$school" 2>/dev/null | tail -n 1
-"$build_dir/bench/students_screen_bench" figure 12 "$school" 2>/dev/null | tail -n 1
+"$build_dir/bench/students_screen_bench" figure 14 "$school" 2>/dev/null | tail -n 1
 
 # The reports run on a copy of the school whose first session is settled and archived, made
 # again whenever the school or the report benchmark is newer than it.
