@@ -225,6 +225,34 @@ void GlyphPainter::paint(QPainter& painter, Glyph glyph, const QRectF& box, cons
             path.lineTo(13.5, 8);
             strokeUnits(painter, path, color, 1.4);
             break;
+        case Glyph::pencil:
+            path.moveTo(2.5, 13.5);
+            path.lineTo(3.2, 10.4);
+            path.lineTo(10.8, 2.8);
+            path.lineTo(13.2, 5.2);
+            path.lineTo(5.6, 12.8);
+            path.closeSubpath();
+            path.moveTo(9.2, 4.4);
+            path.lineTo(11.6, 6.8);
+            strokeUnits(painter, path, color, 1.2);
+            break;
+        case Glyph::trash:
+            path.moveTo(2, 4);
+            path.lineTo(14, 4);
+            path.moveTo(6, 4);
+            path.lineTo(6.6, 2);
+            path.lineTo(9.4, 2);
+            path.lineTo(10, 4);
+            path.moveTo(3.5, 4);
+            path.lineTo(4.4, 14);
+            path.lineTo(11.6, 14);
+            path.lineTo(12.5, 4);
+            path.moveTo(6.6, 6.8);
+            path.lineTo(6.8, 11.4);
+            path.moveTo(9.4, 6.8);
+            path.lineTo(9.2, 11.4);
+            strokeUnits(painter, path, color, 1.2);
+            break;
     }
     painter.restore();
 }
