@@ -224,6 +224,12 @@ void ContentDialog::growToFit() {
     const int needed = neededHeight(width());
     if (needed > height()) {
         resize(width(), needed);
+        // A scroll bar the body took while the dialog was still short narrowed it, so its
+        // wrapped texts grew taller and kept the bar: with the room it has now, it is asked
+        // again at its full width.
+        layout()->activate();
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     }
 }
 
