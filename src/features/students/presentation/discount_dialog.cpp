@@ -63,6 +63,8 @@ QWidget* DiscountDialog::buildBody(AppScope& scope) {
     // Enter in the PIN box presses the primary button, as anywhere in the dialog.
     m_approval = new ApprovalFields(m_model.approval(), scope.core().approversProvider);
     column->addWidget(m_approval);
+    // A dialog never shrinks: room left by a closed error bar goes below the form.
+    column->addStretch(1);
     return body;
 }
 

@@ -75,6 +75,8 @@ QWidget* LeaveSchoolDialog::buildBody(AppScope& scope) {
     // Enter in the PIN box presses the primary button, as anywhere in the dialog.
     m_approval = new ApprovalFields(m_model.approval(), scope.core().approversProvider);
     column->addWidget(m_approval);
+    // A dialog never shrinks: room left by a closed error bar goes below the form.
+    column->addStretch(1);
     return body;
 }
 
@@ -108,9 +110,9 @@ QWidget* LeaveSchoolDialog::buildSections() {
     auto* later = new QWidget;
     QVBoxLayout* laterColumn = DialogParts::column(later, 6);
     laterColumn->addWidget(DialogParts::heading(QStringLiteral("Challans for months after they leave")));
-    auto* rows = new QWidget;
-    m_laterRows = DialogParts::column(rows, 6);
-    laterColumn->addWidget(rows);
+    m_later = new QWidget;
+    m_laterRows = DialogParts::column(m_later, 6);
+    laterColumn->addWidget(m_later);
     m_noneLater = DialogParts::caption(QStringLiteral("None raised."));
     m_noneLater->setObjectName(QStringLiteral("noneLater"));
     laterColumn->addWidget(m_noneLater);
@@ -123,7 +125,7 @@ QWidget* LeaveSchoolDialog::buildSections() {
 }
 
 QWidget* LeaveSchoolDialog::buildLeavingMonth() {
-    m_leavingMonth = DialogParts::caption();
+    m_leavingMonth = DialogParts::paragraph();
     m_leavingMonth->setObjectName(QStringLiteral("leavingMonth"));
     m_writeOff = new AmountBox;
     m_writeOff->setObjectName(QStringLiteral("writeOff"));
@@ -263,6 +265,7 @@ void LeaveSchoolDialog::refresh() {
         box->setChecked(m_model.cancelIds().contains(box->property("challanId").toLongLong()));
         box->setEnabled(!box->property("locked").toBool());
     }
+    m_later->setVisible(!m_cancelBoxes.isEmpty());
     m_noneLater->setVisible(m_cancelBoxes.isEmpty());
 
     m_leavingMonth->setText(m_model.leavingMonthText());

@@ -54,6 +54,7 @@ private:
     QLineEdit* m_note = nullptr;
     InfoBar* m_loadFailure = nullptr;
     QWidget* m_sections = nullptr;
+    QWidget* m_later = nullptr;
     QVBoxLayout* m_laterRows = nullptr;
     QList<QCheckBox*> m_cancelBoxes;
     ThemedLabel* m_noneLater = nullptr;
