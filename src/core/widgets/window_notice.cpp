@@ -40,8 +40,8 @@ WindowNotice::WindowNotice(QWidget* window, InfoBarSeverity severity, const QStr
 void WindowNotice::place() {
     const QWidget* window = parentWidget();
     const int width = qMin(widest, window->width() - 2 * margin);
-    const int height = m_bar->hasHeightForWidth() ? m_bar->heightForWidth(width)
-                                                  : m_bar->sizeHint().height();
+    const int height =
+        m_bar->hasHeightForWidth() ? m_bar->heightForWidth(width) : m_bar->sizeHint().height();
     setGeometry((window->width() - width) / 2, margin, width, height);
 }
 

@@ -46,9 +46,9 @@ DiscountDialogModel::DiscountDialogModel(CoreProviders& core, FeeProviders& fees
 }
 
 QString DiscountDialogModel::title() const {
-    return isChange() ? QStringLiteral("Change ") + m_student.fullName() +
-                            QStringLiteral("'s discount")
-                      : QStringLiteral("Discount for ") + m_student.fullName();
+    return isChange()
+               ? QStringLiteral("Change ") + m_student.fullName() + QStringLiteral("'s discount")
+               : QStringLiteral("Discount for ") + m_student.fullName();
 }
 
 QString DiscountDialogModel::primaryText() const {
@@ -118,8 +118,8 @@ qint64 DiscountDialogModel::save() {
     }
     const QString why = reason.trimmed();
     if (why.isEmpty()) {
-        throw ConcessionWriteException(
-            QStringLiteral("Say what the discount is for \u2014 sibling, scholarship, staff child."));
+        throw ConcessionWriteException(QStringLiteral(
+            "Say what the discount is for \u2014 sibling, scholarship, staff child."));
     }
     const VerifiedApproval approved = m_approval.verify(m_core.approvers());
     const Concession concession{

@@ -22,9 +22,10 @@ QString EndDiscountDialogModel::title() const {
 
 QString EndDiscountDialogModel::explanation() const {
     return m_student.fullName() +
-           QStringLiteral(" keeps it on every month billed up to and including the one below, "
-                          "and it stays on record. One that would not have started by then is "
-                          "removed.");
+           QStringLiteral(
+               " keeps it on every month billed up to and including the one below, "
+               "and it stays on record. One that would not have started by then is "
+               "removed.");
 }
 
 void EndDiscountDialogModel::setMonth(const QDate& month) {

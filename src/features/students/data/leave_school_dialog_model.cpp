@@ -60,16 +60,16 @@ QList<LeaveSchoolDialogModel::LaterRow> LeaveSchoolDialogModel::laterRows() cons
                               later.challan.netPayable.format()};
         if (later.cash > Money()) {
             row.locked = true;
-            row.note = later.cash.format() +
-                       QStringLiteral(" was paid on it over the counter.") + voidFirst;
+            row.note = later.cash.format() + QStringLiteral(" was paid on it over the counter.") +
+                       voidFirst;
         } else if (later.discounted > Money()) {
             row.locked = true;
             row.note = later.discounted.format() +
                        QStringLiteral(" was given off it at the counter.") + voidFirst;
         } else if (later.drawn >= Money(1)) {
-            row.note =
-                later.drawn.format() + QStringLiteral(" it was paid from the advance goes back "
-                                                      "into it.");
+            row.note = later.drawn.format() + QStringLiteral(
+                                                  " it was paid from the advance goes back "
+                                                  "into it.");
         }
         rows.append(row);
     }
@@ -98,8 +98,9 @@ QString LeaveSchoolDialogModel::leavingMonthText() const {
         return named + QStringLiteral("  \u00b7  paid in full.");
     }
     return named + separator + challan.balance().format() +
-           QStringLiteral(" still owed. It is kept; forgive part of it if they left early in the "
-                          "month.");
+           QStringLiteral(
+               " still owed. It is kept; forgive part of it if they left early in the "
+               "month.");
 }
 
 bool LeaveSchoolDialogModel::asksWriteOff() const {
@@ -193,7 +194,8 @@ void LeaveSchoolDialogModel::save() {
     std::optional<VerifiedApproval> approved;
     if (leaving.movesMoney()) {
         if (reason.trimmed().isEmpty()) {
-            throw FeeWriteException(QStringLiteral("Say why, for the record of what was cancelled."));
+            throw FeeWriteException(
+                QStringLiteral("Say why, for the record of what was cancelled."));
         }
         approved = m_approval.verify(m_core.approvers());
     }

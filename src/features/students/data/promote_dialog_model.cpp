@@ -107,8 +107,9 @@ QString PromoteDialogModel::infoText() const {
     }
     if (m_preview->kept > 0) {
         parts << QString::number(m_preview->kept) +
-                     QStringLiteral(" of those were paid over the counter and will be kept; void "
-                                    "the receipt to cancel one.");
+                     QStringLiteral(
+                         " of those were paid over the counter and will be kept; void "
+                         "the receipt to cancel one.");
     }
     parts << QStringLiteral("Dues and advances stay as they are, to settle on each student.");
     return parts.join(QLatin1Char(' '));
@@ -166,10 +167,10 @@ PromoteDialogModel::Notice PromoteDialogModel::noticeFor(const PassOutResult& re
                      QStringLiteral(" kept.");
     }
     parts << QStringLiteral("Any dues or advance are settled on each student.");
-    return Notice{.title = counted(result.passed, QStringLiteral("student"),
-                                   QStringLiteral("students")) +
-                           QStringLiteral(" passed out"),
-                  .text = parts.join(QLatin1Char(' '))};
+    return Notice{
+        .title = counted(result.passed, QStringLiteral("student"), QStringLiteral("students")) +
+                 QStringLiteral(" passed out"),
+        .text = parts.join(QLatin1Char(' '))};
 }
 
 }  // namespace nivora

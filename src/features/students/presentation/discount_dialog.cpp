@@ -25,8 +25,8 @@ const QString notSaved = QStringLiteral("Not saved");
 
 }  // namespace
 
-DiscountDialog::DiscountDialog(AppScope& scope, Student student,
-                               std::optional<Concession> current, QWidget* parent)
+DiscountDialog::DiscountDialog(AppScope& scope, Student student, std::optional<Concession> current,
+                               QWidget* parent)
     : ContentDialog(parent),
       m_model(scope.core(), scope.fees(), std::move(student), std::move(current)) {
     setTitle(m_model.title());
@@ -106,8 +106,8 @@ QWidget* DiscountDialog::buildHeads() {
     const QList<DiscountDialogModel::HeadChoice> offered = m_model.offeredHeads();
     for (qsizetype index = 0; index < offered.size(); ++index) {
         const FeeHead& head = offered.at(index).head;
-        QCheckBox* box = DialogParts::checkBox(QStringLiteral("head%1").arg(*head.id),
-                                               offered.at(index).label);
+        QCheckBox* box =
+            DialogParts::checkBox(QStringLiteral("head%1").arg(*head.id), offered.at(index).label);
         box->setChecked(m_model.chosenHeads().contains(*head.id));
         connect(box, &QCheckBox::toggled, this,
                 [this, id = *head.id](bool ticked) { m_model.setHeadChosen(id, ticked); });
@@ -119,7 +119,8 @@ QWidget* DiscountDialog::buildHeads() {
                                     QStringLiteral("Extra charges added by hand"));
     m_extra->setToolTip(QStringLiteral("Books, a trip, anything charged under no fee head"));
     m_extra->setChecked(m_model.coversExtra);
-    connect(m_extra, &QCheckBox::toggled, this, [this](bool ticked) { m_model.coversExtra = ticked; });
+    connect(m_extra, &QCheckBox::toggled, this,
+            [this](bool ticked) { m_model.coversExtra = ticked; });
     column->addWidget(m_extra);
     return widget;
 }
@@ -192,8 +193,8 @@ void DiscountDialog::refresh() {
 }
 
 void DiscountDialog::setInputsEnabled(bool enabled) {
-    for (QWidget* input : std::initializer_list<QWidget*>{m_kind, m_value, m_extra, m_from,
-                                                          m_noEnd, m_endRow, m_reason, m_approval}) {
+    for (QWidget* input : std::initializer_list<QWidget*>{m_kind, m_value, m_extra, m_from, m_noEnd,
+                                                          m_endRow, m_reason, m_approval}) {
         input->setEnabled(enabled);
     }
     for (QCheckBox* head : m_heads) {

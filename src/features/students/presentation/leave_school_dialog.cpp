@@ -67,7 +67,8 @@ QWidget* LeaveSchoolDialog::buildBody(AppScope& scope) {
 
     m_reason = new QLineEdit;
     m_reason->setObjectName(QStringLiteral("reason"));
-    m_reason->setPlaceholderText(QStringLiteral("Kept with each cancellation, write-off and refund"));
+    m_reason->setPlaceholderText(
+        QStringLiteral("Kept with each cancellation, write-off and refund"));
     connect(m_reason, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_model.reason = text; });
     m_reasonField = new LabelledField(QStringLiteral("Reason"), m_reason);
@@ -109,7 +110,8 @@ QWidget* LeaveSchoolDialog::buildSections() {
 
     auto* later = new QWidget;
     QVBoxLayout* laterColumn = DialogParts::column(later, 6);
-    laterColumn->addWidget(DialogParts::heading(QStringLiteral("Challans for months after they leave")));
+    laterColumn->addWidget(
+        DialogParts::heading(QStringLiteral("Challans for months after they leave")));
     m_later = new QWidget;
     m_laterRows = DialogParts::column(m_later, 6);
     laterColumn->addWidget(m_later);
@@ -185,7 +187,8 @@ QWidget* LeaveSchoolDialog::buildAdvance() {
     for (const PaymentMethod::Value method : PaymentMethod::all()) {
         m_refundMethod->addItem(PaymentMethod(method).label(), static_cast<int>(method));
     }
-    m_refundMethod->setCurrentIndex(m_refundMethod->findData(static_cast<int>(m_model.refundMethod)));
+    m_refundMethod->setCurrentIndex(
+        m_refundMethod->findData(static_cast<int>(m_model.refundMethod)));
     connect(m_refundMethod, &QComboBox::activated, this, [this](int index) {
         m_model.refundMethod =
             static_cast<PaymentMethod::Value>(m_refundMethod->itemData(index).toInt());

@@ -141,9 +141,9 @@ void PromoteDialog::run() {
         return;
     }
     if (m_outcome.passedOut) {
-        const PromoteDialogModel::Notice notice = PromoteDialogModel::noticeFor(*m_outcome.passedOut);
-        WindowNotice::showOver(parentWidget(), InfoBarSeverity::success, notice.title,
-                               notice.text);
+        const PromoteDialogModel::Notice notice =
+            PromoteDialogModel::noticeFor(*m_outcome.passedOut);
+        WindowNotice::showOver(parentWidget(), InfoBarSeverity::success, notice.title, notice.text);
     }
     accept();
 }

@@ -107,9 +107,9 @@ QPushButton* StudentDiscountsTab::addDiscountButton() {
 }
 
 QWidget* StudentDiscountsTab::buildEmpty() {
-    auto* empty = new EmptyState(GlyphPainter::icon(GlyphPainter::Glyph::wallet),
-                                 StudentDiscountsModel::emptyTitle(),
-                                 StudentDiscountsModel::emptyMessage());
+    auto* empty =
+        new EmptyState(GlyphPainter::icon(GlyphPainter::Glyph::wallet),
+                       StudentDiscountsModel::emptyTitle(), StudentDiscountsModel::emptyMessage());
     empty->setObjectName(QStringLiteral("noDiscount"));
     if (QPushButton* add = addDiscountButton()) {
         empty->setAction(add);

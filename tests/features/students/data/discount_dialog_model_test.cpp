@@ -46,10 +46,9 @@ protected:
     }
     // Every row a discount write could touch.
     QStringList everything() {
-        return FeeSnapshot::ofTables(school.database(),
-                                     {QStringLiteral("concessions"),
-                                      QStringLiteral("concession_heads"),
-                                      QStringLiteral("challans")})
+        return FeeSnapshot::ofTables(school.database(), {QStringLiteral("concessions"),
+                                                         QStringLiteral("concession_heads"),
+                                                         QStringLiteral("challans")})
             .rows;
     }
     // The sentence the model's save is refused with.
@@ -184,12 +183,12 @@ TEST_F(DiscountDialogModelTest, RefusalsKeepEverythingAsItWas) {
     EXPECT_EQ(refused([](DiscountDialogModel& model) { model.reason = QStringLiteral("   "); }),
               QStringLiteral("Say what the discount is for \u2014 sibling, scholarship, staff "
                              "child."));
-    EXPECT_EQ(refused([&](DiscountDialogModel& model) {
-                  model.setHeadChosen(school.tuition, false);
-              }),
-              QStringLiteral("Pick at least one charge the discount comes off."));
-    EXPECT_EQ(refused([](DiscountDialogModel& model) { model.valueText = QStringLiteral("100.01"); }),
-              QStringLiteral("A percentage discount cannot be more than 100%."));
+    EXPECT_EQ(
+        refused([&](DiscountDialogModel& model) { model.setHeadChosen(school.tuition, false); }),
+        QStringLiteral("Pick at least one charge the discount comes off."));
+    EXPECT_EQ(
+        refused([](DiscountDialogModel& model) { model.valueText = QStringLiteral("100.01"); }),
+        QStringLiteral("A percentage discount cannot be more than 100%."));
     EXPECT_EQ(refused([](DiscountDialogModel& model) { model.setTo(QDate(2025, 4, 1)); }),
               QStringLiteral("The discount ends before it starts."));
     EXPECT_EQ(refused([](DiscountDialogModel& model) { model.approval().setApprover({}); }),

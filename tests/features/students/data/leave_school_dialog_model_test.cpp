@@ -113,10 +113,9 @@ TEST_F(LeaveSchoolDialogModelTest, LeavingWritesOffPartOfTheMonthCancelsLaterOne
     EXPECT_EQ(desk.may(desk.bilal).balance(), rupees(2000));
     EXPECT_EQ(desk.rows("SELECT kind, period_month, amount, reason, done_by, approver_id"
                         " FROM challan_adjustments ORDER BY id;"),
-              (QStringList{QStringLiteral("cancelled|6|200000|Family moved|Nadia|%1")
-                               .arg(desk.owner),
-                           QStringLiteral("written_off|5|150000|Family moved|Nadia|%1")
-                               .arg(desk.owner)}));
+              (QStringList{
+                  QStringLiteral("cancelled|6|200000|Family moved|Nadia|%1").arg(desk.owner),
+                  QStringLiteral("written_off|5|150000|Family moved|Nadia|%1").arg(desk.owner)}));
     EXPECT_EQ(desk.challans().forStudent(desk.bilal).size(), 2);
     EXPECT_EQ(desk.rows("SELECT amount, method, reason, refunded_by FROM advance_refunds;"),
               QStringList{"70000|bank_transfer|Family moved|Nadia"});
@@ -154,9 +153,9 @@ TEST_F(LeaveSchoolDialogModelTest, CancellingAChallanDrawnFromTheAdvanceRaisesTh
     EXPECT_TRUE(rows.at(1).locked);
     EXPECT_TRUE(rows.at(2).locked);
     EXPECT_EQ(model->cancelIds(), QSet<qint64>{rows.at(0).challan.challan.id});
-    EXPECT_EQ(model->leavingMonthText(),
-              QStringLiteral("May 2025  \u00b7  ") + desk.may(desk.ali).challanNo +
-                  QStringLiteral("  \u00b7  paid in full."));
+    EXPECT_EQ(model->leavingMonthText(), QStringLiteral("May 2025  \u00b7  ") +
+                                             desk.may(desk.ali).challanNo +
+                                             QStringLiteral("  \u00b7  paid in full."));
     EXPECT_FALSE(model->asksWriteOff());
     EXPECT_EQ(model->advanceAfter(), rupees(500));
     EXPECT_TRUE(model->movesMoney());
@@ -179,8 +178,7 @@ TEST_F(LeaveSchoolDialogModelTest, CancellingAChallanDrawnFromTheAdvanceRaisesTh
     model->save();
     FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
     EXPECT_EQ(desk.challans().forStudent(desk.ali).size(), 2);
-    EXPECT_EQ(desk.rows("SELECT amount, method FROM advance_refunds;"),
-              QStringList{"400000|cash"});
+    EXPECT_EQ(desk.rows("SELECT amount, method FROM advance_refunds;"), QStringList{"400000|cash"});
 }
 
 TEST_F(LeaveSchoolDialogModelTest, TheWriteOffIsReadByTheOneParserAndRefusedWhenItIsNoAmount) {
@@ -191,11 +189,13 @@ TEST_F(LeaveSchoolDialogModelTest, TheWriteOffIsReadByTheOneParserAndRefusedWhen
     } cases[] = {
         {"1,500", 150000, nullptr},
         {"12.50", 1250, nullptr},
-        {" Rs 12.5 ", 0, "The write-off, \"Rs 12.5\", is not an amount. Type rupees, such as 1500 "
-                         "or 1250.50."},
+        {" Rs 12.5 ", 0,
+         "The write-off, \"Rs 12.5\", is not an amount. Type rupees, such as 1500 "
+         "or 1250.50."},
         {"", 0, nullptr},
-        {"1e3", 0, "The write-off, \"1e3\", is not an amount. Type rupees, such as 1500 or "
-                   "1250.50."},
+        {"1e3", 0,
+         "The write-off, \"1e3\", is not an amount. Type rupees, such as 1500 or "
+         "1250.50."},
         {"99999999999999999999", 0,
          "The write-off, \"99999999999999999999\", is not an amount. Type rupees, such as 1500 "
          "or 1250.50."},

@@ -26,8 +26,7 @@ using Model = PromoteDialogModel;
 class PromoteDialogModelTest : public ::testing::Test {
 protected:
     std::unique_ptr<Model> opened(std::optional<qint64> classId) {
-        auto model =
-            std::make_unique<Model>(scope.core(), scope.students(), scope.fees(), classId);
+        auto model = std::make_unique<Model>(scope.core(), scope.students(), scope.fees(), classId);
         model->start();
         return model;
     }
@@ -60,7 +59,8 @@ protected:
             desk.bill(2025, month);
         }
         ReceiptRequest receipt = FeeDesk::request(desk.ali);
-        receipt.allocations = {{desk.line(desk.ali, QStringLiteral("Tuition Fee"), 7), rupees(2000)}};
+        receipt.allocations = {
+            {desk.line(desk.ali, QStringLiteral("Tuition Fee"), 7), rupees(2000)}};
         receipt.settings = AppSettings();
         desk.record(receipt);
     }
@@ -81,15 +81,14 @@ TEST_F(PromoteDialogModelTest, PromotionMovesOnlyActiveStudentsAndClearsTheirRol
     EXPECT_EQ(refusal([&] { model->run(); }),
               QStringLiteral("Choose the class to promote from and to."));
     model->setTarget(desk.classTwo);
-    EXPECT_EQ(refusal([&] { model->run(); }),
-              QStringLiteral("The two classes must be different."));
+    EXPECT_EQ(refusal([&] { model->run(); }), QStringLiteral("The two classes must be different."));
 
     model->setTarget(desk.classThree);
     EXPECT_EQ(model->run().moved, 2);
     EXPECT_EQ(classRows(desk.classTwo), QStringList{"Omar Farooq|inactive|5|-"});
-    EXPECT_EQ(classRows(desk.classThree),
-              (QStringList{"Bilal Ahmed|active|-|-", "Hina Ahmed|active|-|-",
-                           "Zara Malik|active|1|-"}));
+    EXPECT_EQ(
+        classRows(desk.classThree),
+        (QStringList{"Bilal Ahmed|active|-|-", "Hina Ahmed|active|-|-", "Zara Malik|active|1|-"}));
     EXPECT_EQ(listChanges, 1);
     // Done once: a second press moves nobody.
     EXPECT_FALSE(model->run().moved);
@@ -99,7 +98,8 @@ TEST_F(PromoteDialogModelTest, AClassWithNobodyActiveCannotBePromoted) {
     const auto none = opened(std::nullopt);
     EXPECT_FALSE(none->activeCount());
     EXPECT_FALSE(none->canRun());
-    SchoolClass empty{.name = QStringLiteral("Four"), .section = QStringLiteral("A"),
+    SchoolClass empty{.name = QStringLiteral("Four"),
+                      .section = QStringLiteral("A"),
                       .sessionId = *desk.session.id};
     const qint64 four = desk.academics().upsertClass(empty);
     none->setFrom(four);
@@ -150,8 +150,8 @@ TEST_F(PromoteDialogModelTest, APassOutCancelsLaterChallansKeepsPaidOnesAndNeeds
     ASSERT_TRUE(outcome.passedOut);
     EXPECT_EQ(*outcome.passedOut, (PassOutResult{.passed = 2, .cancelled = 3, .kept = 1}));
     FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
-    EXPECT_EQ(classRows(desk.classOne),
-              (QStringList{"Ali Raza|passed_out|2|2025-06-20", "Sara Khan|passed_out|10|2025-06-20"}));
+    EXPECT_EQ(classRows(desk.classOne), (QStringList{"Ali Raza|passed_out|2|2025-06-20",
+                                                     "Sara Khan|passed_out|10|2025-06-20"}));
     EXPECT_EQ(desk.rows("SELECT student_name, period_month, reason, done_by, approver_id"
                         " FROM challan_adjustments ORDER BY id;"),
               (QStringList{QStringLiteral("Ali Raza|8|Passed out|Nadia|%1").arg(desk.owner),

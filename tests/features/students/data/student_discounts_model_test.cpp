@@ -116,13 +116,13 @@ TEST_F(StudentDiscountsModelTest, ARemovedApproverIsStillNamedAndAStudentOffTheR
     school.approvers().add(QStringLiteral("Imran"), school.owner, QStringLiteral("1111"),
                            QStringLiteral("2222"), ApproverRole::approver);
     const Approver imran = school.approvers().active().constLast();
-    const qint64 id = school.concessions().save(
-        Concession{.studentId = school.zara,
-                   .kind = ConcessionKind::percent,
-                   .value = 500,
-                   .headIds = {school.tuition},
-                   .activeFrom = QDate(2025, 5, 1)},
-        school.approvers().verify(imran.id(), QStringLiteral("2222")));
+    const qint64 id =
+        school.concessions().save(Concession{.studentId = school.zara,
+                                             .kind = ConcessionKind::percent,
+                                             .value = 500,
+                                             .headIds = {school.tuition},
+                                             .activeFrom = QDate(2025, 5, 1)},
+                                  school.approvers().verify(imran.id(), QStringLiteral("2222")));
     school.approvers().remove(imran.id(), school.owner, QStringLiteral("1111"));
     school.database().execute(
         QStringLiteral("INSERT INTO concessions (student_id, kind, value, active_from, source)"

@@ -78,8 +78,7 @@ protected:
             if (card->isVisible()) {
                 cards << card->findChild<ThemedLabel*>(QStringLiteral("title"))->text() +
                              QStringLiteral(" | ") + card->statePill()->label() +
-                             (card->changeButton() ? QStringLiteral(" | Change, End")
-                                                   : QString());
+                             (card->changeButton() ? QStringLiteral(" | Change, End") : QString());
             }
         }
         return cards;
@@ -106,8 +105,8 @@ TEST_F(DiscountDialogsTest, ADiscountIsGivenFromTheTabWithKeysAndAWrongPinCostsO
         EXPECT_EQ(dialog.primaryButton()->text(), QStringLiteral("Give discount"));
         auto* value = child<AmountBox>(dialog, QStringLiteral("value"));
         EXPECT_EQ(dialog.focusWidget(), value);
-        EXPECT_TRUE(child<QCheckBox>(dialog, QStringLiteral("head%1").arg(school.tuition))
-                        ->isChecked());
+        EXPECT_TRUE(
+            child<QCheckBox>(dialog, QStringLiteral("head%1").arg(school.tuition))->isChecked());
         EXPECT_FALSE(child<ThemedLabel>(dialog, QStringLiteral("fixedNote"))->isVisible());
         QTest::keyClicks(value, QStringLiteral("1e3"));
         QTest::keyClicks(child<QLineEdit>(dialog, QStringLiteral("reason")),
@@ -205,8 +204,7 @@ TEST_F(DiscountDialogsTest, CardsAreChangedAndEndedFromTheTab) {
     });
     QTest::mouseClick(tab->cards().at(0)->endButton(), Qt::LeftButton);
     settle();
-    EXPECT_EQ(shown(*tab),
-              (QStringList{"15% off | In force | Change, End", "10% off | Ended"}));
+    EXPECT_EQ(shown(*tab), (QStringList{"15% off | In force | Change, End", "10% off | Ended"}));
 }
 
 TEST_F(DiscountDialogsTest, EndingABilledDiscountBeforeItsStartIsRefusedInTheDialog) {

@@ -167,16 +167,17 @@ TEST_F(LeaveSchoolDialogTest, RefusalsShowTheirSentenceClearBusyAndChangeNothing
         testing::saveScreenshots(&dialog, QStringLiteral("leave_school_dialog_refused"));
 
         // Unticking the refund moves no money: the reason and the PIN are no longer asked.
-        QTest::mouseClick(child<QCheckBox>(dialog, QStringLiteral("refund")), Qt::LeftButton,
-                          {}, QPoint(6, 6));
+        QTest::mouseClick(child<QCheckBox>(dialog, QStringLiteral("refund")), Qt::LeftButton, {},
+                          QPoint(6, 6));
         EXPECT_FALSE(shown(dialog, QStringLiteral("reason")));
         EXPECT_FALSE(fields->isVisible());
     });
     EXPECT_FALSE(showLeaveSchoolDialog(&window, scope, desk.student(desk.ali)));
     EXPECT_EQ(everything(), before);
-    EXPECT_EQ(desk.database().scalar(
-                  QStringLiteral("SELECT failed_attempts FROM approvers WHERE id = ?;"), desk.owner),
-              1);
+    EXPECT_EQ(
+        desk.database().scalar(
+            QStringLiteral("SELECT failed_attempts FROM approvers WHERE id = ?;"), desk.owner),
+        1);
 }
 
 TEST_F(LeaveSchoolDialogTest, AFailedReadShowsItsErrorAndCanBeTriedAgain) {

@@ -133,11 +133,11 @@ TEST_F(PromoteDialogTest, APassOutAsksForAReasonAndPinAndIsReportedOverTheWindow
     EXPECT_EQ(showPromoteDialog(&window, scope, std::nullopt), std::nullopt);
 
     FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
-    EXPECT_EQ(rows("SELECT student_name, period_month, reason, done_by FROM challan_adjustments"
-                   " ORDER BY id;"),
-              (QStringList{"Ali Raza|8|Finished Class One|Nadia",
-                           "Sara Khan|7|Finished Class One|Nadia",
-                           "Sara Khan|8|Finished Class One|Nadia"}));
+    EXPECT_EQ(
+        rows("SELECT student_name, period_month, reason, done_by FROM challan_adjustments"
+             " ORDER BY id;"),
+        (QStringList{"Ali Raza|8|Finished Class One|Nadia", "Sara Khan|7|Finished Class One|Nadia",
+                     "Sara Khan|8|Finished Class One|Nadia"}));
     EXPECT_EQ(rows("SELECT DISTINCT status, left_on FROM students WHERE full_name IN"
                    " ('Ali Raza', 'Sara Khan');"),
               QStringList{"passed_out|2025-06-20"});
