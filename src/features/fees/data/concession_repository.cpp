@@ -230,9 +230,9 @@ void ConcessionRepository::end(qint64 concessionId, const QDate& lastMonth,
                     start.optionalText(QStringLiteral("active_to"));
                 const std::optional<QDate> storedEnd =
                     activeTo && !activeTo->isEmpty() ? Fmt::parseIso(activeTo) : std::nullopt;
-                if (const std::optional<QDate> billed = _firstBilledMonth(
-                        concessionId, start.integer(QStringLiteral("student_id")), startDate,
-                        storedEnd)) {
+                if (const std::optional<QDate> billed =
+                        _firstBilledMonth(concessionId, start.integer(QStringLiteral("student_id")),
+                                          startDate, storedEnd)) {
                     // Deleting it would take its approval off the record of months billed.
                     throw ConcessionWriteException(
                         Fmt::monthYear(*billed) +
