@@ -1,12 +1,14 @@
 #include "features/students/presentation/dialog_parts.h"
 
 #include "core/utils/app_exception.h"
+#include "core/widgets/approval_fields.h"
 #include "core/widgets/content_dialog.h"
 #include "core/widgets/themed_label.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -63,6 +65,24 @@ QDateEdit* DialogParts::dayPicker(const QString& name, const QDate& day) {
     picker->setCalendarPopup(true);
     picker->setDateRange(std::min(QDate(2000, 1, 1), day), day.addYears(5));
     return picker;
+}
+
+QLineEdit* DialogParts::textBox(const QString& name, const QString& text,
+                                const QString& placeholder,
+                                const std::function<void(const QString&)>& edited) {
+    auto* box = new QLineEdit(text);
+    box->setObjectName(name);
+    box->setPlaceholderText(placeholder);
+    QObject::connect(box, &QLineEdit::textEdited, box, edited);
+    return box;
+}
+
+ApprovalFields* DialogParts::approvalAtFoot(QVBoxLayout* column, ApprovalController& controller,
+                                            Provider<std::shared_ptr<Approvers>>& approvers) {
+    auto* fields = new ApprovalFields(controller, approvers);
+    column->addWidget(fields);
+    column->addStretch(1);
+    return fields;
 }
 
 QWidget* DialogParts::indented(QWidget* widget) {

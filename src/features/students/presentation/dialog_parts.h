@@ -6,18 +6,25 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QBoxLayout;
 class QCheckBox;
 class QDateEdit;
+class QLineEdit;
 class QVBoxLayout;
 class QWidget;
 
 namespace nivora {
 
+class ApprovalController;
+class ApprovalFields;
+class Approvers;
 class ContentDialog;
 class ThemedLabel;
+template <typename T>
+class Provider;
 
 // The pieces the students' dialogs are built of, so they look and behave alike.
 class DialogParts {
@@ -39,6 +46,15 @@ public:
     static QCheckBox* checkBox(const QString& name, const QString& text = {});
     // A day picker (dd/MM/yyyy) with its calendar.
     static QDateEdit* dayPicker(const QString& name, const QDate& day);
+    // A one-line text box named `name` holding `text`; every edit the user makes goes to
+    // `edited`.
+    static QLineEdit* textBox(const QString& name, const QString& text, const QString& placeholder,
+                              const std::function<void(const QString&)>& edited);
+    // The approver and the PIN at the foot of a form, and below them the room the dialog has
+    // to spare: a dialog never shrinks, so room left by a closed error bar goes there. Enter in
+    // the PIN box presses the dialog's primary button, as anywhere in the dialog.
+    static ApprovalFields* approvalAtFoot(QVBoxLayout* column, ApprovalController& controller,
+                                          Provider<std::shared_ptr<Approvers>>& approvers);
     // Indents `widget` under a check box.
     static QWidget* indented(QWidget* widget);
 

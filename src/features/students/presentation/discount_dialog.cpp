@@ -54,17 +54,12 @@ QWidget* DiscountDialog::buildBody(AppScope& scope) {
         column->addWidget(DialogParts::caption(QStringLiteral(
             "Months billed before then keep the discount they had, and it stays on record.")));
     }
-    m_reason = new QLineEdit(m_model.reason);
-    m_reason->setObjectName(QStringLiteral("reason"));
-    m_reason->setPlaceholderText(QStringLiteral("Sibling, scholarship, staff child, hardship"));
-    connect(m_reason, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_model.reason = text; });
+    m_reason = DialogParts::textBox(QStringLiteral("reason"), m_model.reason,
+                                    QStringLiteral("Sibling, scholarship, staff child, hardship"),
+                                    [this](const QString& text) { m_model.reason = text; });
     column->addWidget(new LabelledField(QStringLiteral("What it is for"), m_reason));
-    // Enter in the PIN box presses the primary button, as anywhere in the dialog.
-    m_approval = new ApprovalFields(m_model.approval(), scope.core().approversProvider);
-    column->addWidget(m_approval);
-    // A dialog never shrinks: room left by a closed error bar goes below the form.
-    column->addStretch(1);
+    m_approval =
+        DialogParts::approvalAtFoot(column, m_model.approval(), scope.core().approversProvider);
     return body;
 }
 

@@ -28,11 +28,8 @@ EndDiscountDialog::EndDiscountDialog(AppScope& scope, Student student, Concessio
     connect(m_month, &MonthBox::monthChanged, this,
             [this](const QDate& month) { m_model.setMonth(month); });
     column->addWidget(new LabelledField(QStringLiteral("Last month it applies to"), m_month));
-    // Enter in the PIN box presses the primary button, as anywhere in the dialog.
-    m_approval = new ApprovalFields(m_model.approval(), scope.core().approversProvider);
-    column->addWidget(m_approval);
-    // A dialog never shrinks: room left by a closed error bar goes below the form.
-    column->addStretch(1);
+    m_approval =
+        DialogParts::approvalAtFoot(column, m_model.approval(), scope.core().approversProvider);
     setBody(body);
 
     setCloseButton(QStringLiteral("Cancel"));

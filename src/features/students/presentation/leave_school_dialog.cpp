@@ -45,11 +45,9 @@ QWidget* LeaveSchoolDialog::buildBody(AppScope& scope) {
     QVBoxLayout* column = DialogParts::column(body);
     column->addWidget(buildTopRow());
 
-    m_note = new QLineEdit;
-    m_note->setObjectName(QStringLiteral("note"));
-    m_note->setPlaceholderText(QStringLiteral("e.g. family moved to Karachi"));
-    connect(m_note, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_model.note = text; });
+    m_note = DialogParts::textBox(QStringLiteral("note"), QString(),
+                                  QStringLiteral("e.g. family moved to Karachi"),
+                                  [this](const QString& text) { m_model.note = text; });
     column->addWidget(new LabelledField(QStringLiteral("Note"), m_note));
 
     // Shown in place of the sections while no picture could be read.
@@ -65,19 +63,14 @@ QWidget* LeaveSchoolDialog::buildBody(AppScope& scope) {
     column->addWidget(m_loadFailure);
     column->addWidget(buildSections());
 
-    m_reason = new QLineEdit;
-    m_reason->setObjectName(QStringLiteral("reason"));
-    m_reason->setPlaceholderText(
-        QStringLiteral("Kept with each cancellation, write-off and refund"));
-    connect(m_reason, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_model.reason = text; });
+    m_reason =
+        DialogParts::textBox(QStringLiteral("reason"), QString(),
+                             QStringLiteral("Kept with each cancellation, write-off and refund"),
+                             [this](const QString& text) { m_model.reason = text; });
     m_reasonField = new LabelledField(QStringLiteral("Reason"), m_reason);
     column->addWidget(m_reasonField);
-    // Enter in the PIN box presses the primary button, as anywhere in the dialog.
-    m_approval = new ApprovalFields(m_model.approval(), scope.core().approversProvider);
-    column->addWidget(m_approval);
-    // A dialog never shrinks: room left by a closed error bar goes below the form.
-    column->addStretch(1);
+    m_approval =
+        DialogParts::approvalAtFoot(column, m_model.approval(), scope.core().approversProvider);
     return body;
 }
 

@@ -75,17 +75,12 @@ QWidget* PromoteDialog::buildBody(AppScope& scope) {
     m_nobody->setObjectName(QStringLiteral("nobody"));
     column->addWidget(m_nobody);
 
-    m_reason = new QLineEdit(m_model.reason);
-    m_reason->setObjectName(QStringLiteral("reason"));
-    connect(m_reason, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_model.reason = text; });
+    m_reason = DialogParts::textBox(QStringLiteral("reason"), m_model.reason, QString(),
+                                    [this](const QString& text) { m_model.reason = text; });
     m_reasonField = new LabelledField(QStringLiteral("Reason"), m_reason);
     column->addWidget(m_reasonField);
-    // Enter in the PIN box presses the primary button, as anywhere in the dialog.
-    m_approval = new ApprovalFields(m_model.approval(), scope.core().approversProvider);
-    column->addWidget(m_approval);
-    // A dialog never shrinks: room left by a closed error bar goes below the form.
-    column->addStretch(1);
+    m_approval =
+        DialogParts::approvalAtFoot(column, m_model.approval(), scope.core().approversProvider);
     return body;
 }
 

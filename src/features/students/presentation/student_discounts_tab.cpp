@@ -3,6 +3,7 @@
 #include "app/app_scope.h"
 #include "core/core_providers.h"
 #include "core/utils/app_exception.h"
+#include "core/widgets/deferred_reload.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/glyph_painter.h"
 #include "core/widgets/themed_label.h"
@@ -25,50 +26,22 @@ StudentDiscountsTab::StudentDiscountsTab(AppScope& scope, qint64 studentId, QWid
     : QWidget(parent),
       m_scope(scope),
       m_model(scope.core(), scope.students(), scope.fees(), studentId),
-      m_layout(new QVBoxLayout(this)) {
+      m_layout(new QVBoxLayout(this)),
+      m_reload(new DeferredReload(this, [this] { reload(); })) {
     m_layout->setContentsMargins(0, 16, 0, 0);
     m_layout->setSpacing(0);
-    follow(scope.fees().studentConcessionsProvider(studentId));
-    follow(scope.core().feeHeadListProvider);
-    follow(scope.core().approversProvider);
+    m_reload->follow(scope.fees().studentConcessionsProvider(studentId));
+    m_reload->follow(scope.core().feeHeadListProvider);
+    m_reload->follow(scope.core().approversProvider);
     // The student may leave the roll, which takes "Add discount" away.
-    follow(scope.students().studentListProvider);
+    m_reload->follow(scope.students().studentListProvider);
 }
 
 QList<DiscountCard*> StudentDiscountsTab::cards() const {
     return m_content ? m_content->findChildren<DiscountCard*>() : QList<DiscountCard*>();
 }
 
-void StudentDiscountsTab::follow(ProviderBase& provider) {
-    connect(&provider, &ProviderBase::changed, this, &StudentDiscountsTab::followChange);
-}
-
-void StudentDiscountsTab::followChange() {
-    m_stale = true;
-    // Once for several changes made together, and only while shown.
-    if (isVisible() && !m_reloadQueued) {
-        m_reloadQueued = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_reloadQueued = false;
-                if (m_stale) {
-                    reload();
-                }
-            },
-            Qt::QueuedConnection);
-    }
-}
-
-void StudentDiscountsTab::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_stale) {
-        reload();
-    }
-}
-
 void StudentDiscountsTab::reload() {
-    m_stale = false;
     QWidget* content = nullptr;
     m_add = nullptr;
     try {

@@ -11,8 +11,8 @@ class QVBoxLayout;
 namespace nivora {
 
 class AppScope;
+class DeferredReload;
 class DiscountCard;
-class ProviderBase;
 
 // The "Discounts" tab of a student's detail: the student's standing discounts, those in force
 // or yet to start first with "Change" and "End", then those that have ended, for the record;
@@ -32,12 +32,7 @@ public:
     // Reads the discounts again now and shows them.
     void reload();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void follow(ProviderBase& provider);
-    void followChange();
     QWidget* buildFailure(const QString& sentence);
     QWidget* buildEmpty();
     QWidget* buildList();
@@ -52,8 +47,7 @@ private:
     QVBoxLayout* m_layout;
     QPointer<QWidget> m_content;
     QPushButton* m_add = nullptr;
-    bool m_stale = true;
-    bool m_reloadQueued = false;
+    DeferredReload* m_reload;
 };
 
 }  // namespace nivora

@@ -39,11 +39,6 @@ protected:
         return school.database().scalar(
             QStringLiteral("SELECT student_id FROM concessions WHERE id = ?;"), concessionId);
     }
-    // The owner's right PIN.
-    static void approve(ApprovalController& approval, FixtureSchool& school) {
-        approval.setApprover(school.approvers().active().constFirst());
-        approval.setPin(QStringLiteral("1111"));
-    }
     // Every row a discount write could touch.
     QStringList everything() {
         return FeeSnapshot::ofTables(school.database(), {QStringLiteral("concessions"),
@@ -53,13 +48,7 @@ protected:
     }
     // The sentence the model's save is refused with.
     static QString refusal(const std::function<void()>& save) {
-        try {
-            save();
-        } catch (const AppException& error) {
-            return error.message();
-        }
-        ADD_FAILURE() << "the save was not refused";
-        return {};
+        return testing::refusalOf<AppException>(save);
     }
 
     FixtureSchool school;
@@ -88,7 +77,7 @@ TEST_F(DiscountDialogModelTest, APercentageDiscountIsGivenFromTheStartOfTheMonth
     model.reason = QStringLiteral("  Staff child ");
     model.setHeadChosen(school.computer, true);
     model.coversExtra = true;
-    approve(model.approval(), school);
+    school.chooseOwner(model.approval());
     const qint64 id = model.save();
 
     const Concession given = stored(id);
@@ -119,7 +108,7 @@ TEST_F(DiscountDialogModelTest, AFixedDiscountForALaterAdmissionStartsOnTheAdmis
     model.setFrom(QDate(2025, 4, 17));
     model.setYearLong();
     EXPECT_EQ(model.to(), QDate(2026, 3, 31));
-    approve(model.approval(), school);
+    school.chooseOwner(model.approval());
     const Concession given = stored(model.save());
     EXPECT_EQ(given.kind, ConcessionKind::fixed);
     EXPECT_EQ(given.value, 50050);
@@ -163,7 +152,7 @@ TEST_F(DiscountDialogModelTest, TheValueIsReadAsAnExactDecimalAndBadTextIsRefuse
                       QStringLiteral("Enter how much the discount is."));
             continue;
         }
-        approve(model.approval(), school);
+        school.chooseOwner(model.approval());
         EXPECT_EQ(stored(model.save()).value, each.stored);
     }
 }
@@ -174,7 +163,7 @@ TEST_F(DiscountDialogModelTest, RefusalsKeepEverythingAsItWas) {
         DiscountDialogModel model(scope.core(), scope.fees(), student(school.ali));
         model.valueText = QStringLiteral("10");
         model.reason = QStringLiteral("Scholarship");
-        approve(model.approval(), school);
+        school.chooseOwner(model.approval());
         change(model);
         const QString sentence = refusal([&] { model.save(); });
         EXPECT_FALSE(model.savedId());
@@ -196,7 +185,7 @@ TEST_F(DiscountDialogModelTest, RefusalsKeepEverythingAsItWas) {
     DiscountDialogModel wrong(scope.core(), scope.fees(), student(school.ali));
     wrong.valueText = QStringLiteral("10");
     wrong.reason = QStringLiteral("Scholarship");
-    approve(wrong.approval(), school);
+    school.chooseOwner(wrong.approval());
     wrong.approval().setPin(QStringLiteral("9999"));
     EXPECT_EQ(refusal([&] { wrong.save(); }),
               QStringLiteral("That PIN is not right. 4 tries left before Nadia is locked for 5 "
@@ -216,7 +205,7 @@ TEST_F(DiscountDialogModelTest, AChangeFromThisMonthEndsTheOldTermsAndKeepsASibl
     EXPECT_EQ(model.reason, QStringLiteral("Scholarship"));
     EXPECT_EQ(model.from(), QDate(2025, 5, 1));
     model.valueText = QStringLiteral("15");
-    approve(model.approval(), school);
+    school.chooseOwner(model.approval());
     const qint64 id = model.save();
 
     EXPECT_NE(id, school.saraScholarship);
@@ -229,7 +218,7 @@ TEST_F(DiscountDialogModelTest, AChangeFromThisMonthEndsTheOldTermsAndKeepsASibl
     DiscountDialogModel sibling(scope.core(), scope.fees(), student(school.hina),
                                 stored(school.hinaSibling));
     sibling.valueText = QStringLiteral("12.5");
-    approve(sibling.approval(), school);
+    school.chooseOwner(sibling.approval());
     EXPECT_EQ(stored(sibling.save()).source, ConcessionSource::sibling);
 }
 
@@ -246,7 +235,7 @@ TEST_F(DiscountDialogModelTest, AChangeOfADiscountStartingLaterOverwritesIt) {
     // The inactive Library Fee stays offered, ticked, on the discount that uses it.
     EXPECT_EQ(model.offeredHeads().size(), 6);
     EXPECT_EQ(model.chosenHeads(), (std::set<qint64>{school.tuition, school.library}));
-    approve(model.approval(), school);
+    school.chooseOwner(model.approval());
     EXPECT_EQ(model.save(), *later.id);
     EXPECT_EQ(stored(*later.id).activeFrom, QDate(2025, 5, 1));
     EXPECT_EQ(school.concessions().forStudent(school.ali).size(), 1);
@@ -261,7 +250,7 @@ TEST_F(DiscountDialogModelTest, EndingKeepsTheDiscountToItsLastMonthOrRemovesOne
                              "one below, and it stays on record. One that would not have "
                              "started by then is removed."));
     EXPECT_EQ(ending.month(), QDate(2025, 5, 1));
-    approve(ending.approval(), school);
+    school.chooseOwner(ending.approval());
     ending.end();
     EXPECT_EQ(stored(school.saraScholarship).activeTo, QDate(2025, 5, 31));
     EXPECT_TRUE(ending.isEnded());
@@ -270,7 +259,7 @@ TEST_F(DiscountDialogModelTest, EndingKeepsTheDiscountToItsLastMonthOrRemovesOne
     EndDiscountDialogModel removing(scope.core(), scope.fees(), student(school.sara),
                                     stored(school.saraScholarship));
     removing.setMonth(QDate(2025, 3, 20));
-    approve(removing.approval(), school);
+    school.chooseOwner(removing.approval());
     removing.end();
     EXPECT_TRUE(school.concessions().forStudent(school.sara).isEmpty());
 }
@@ -281,7 +270,7 @@ TEST_F(DiscountDialogModelTest, EndingBeforeTheStartOfABilledDiscountIsRefused) 
     EndDiscountDialogModel ending(scope.core(), scope.fees(), student(school.sara),
                                   stored(school.saraScholarship));
     ending.setMonth(QDate(2025, 3, 1));
-    approve(ending.approval(), school);
+    school.chooseOwner(ending.approval());
     EXPECT_EQ(refusal([&] { ending.end(); }),
               QStringLiteral("May 2025 has already been billed, so this discount stays on "
                              "record. End it with May 2025 or a later month."));

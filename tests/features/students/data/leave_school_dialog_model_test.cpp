@@ -7,6 +7,7 @@
 #include "support/fee_desk.h"
 #include "support/fee_invariants.h"
 #include "support/fee_snapshot.h"
+#include "support/refusal.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,6 @@ protected:
         model->load();
         return model;
     }
-    void approve(Model& model) {
-        model.approval().setApprover(desk.approvers().active().constFirst());
-        model.approval().setPin(QStringLiteral("1111"));
-    }
     // Pays at the counter without a late fee.
     void payAtCounter(qint64 studentId, const char* description, Money amount, int month) {
         ReceiptRequest receipt = FeeDesk::request(studentId);
@@ -44,19 +41,9 @@ protected:
         receipt.settings = AppSettings();
         desk.record(receipt);
     }
-    // Every row a leaving could write: the fee tables and the students.
-    QStringList everything() {
-        return FeeSnapshot::of(desk.database()).rows +
-               FeeSnapshot::ofTables(desk.database(), {QStringLiteral("students")}).rows;
-    }
+    QStringList everything() { return FeeSnapshot::withStudents(desk.database()).rows; }
     static QString refusal(const std::function<void()>& save) {
-        try {
-            save();
-        } catch (const AppException& error) {
-            return error.message();
-        }
-        ADD_FAILURE() << "the save was not refused";
-        return {};
+        return testing::refusalOf<AppException>(save);
     }
     static QStringList labels(const Model& model) {
         QStringList texts;
@@ -105,7 +92,7 @@ TEST_F(LeaveSchoolDialogModelTest, LeavingWritesOffPartOfTheMonthCancelsLaterOne
     model->refundMethod = PaymentMethod::bankTransfer;
     model->note = QStringLiteral(" Moved to Lahore ");
     model->reason = QStringLiteral("Family moved");
-    approve(*model);
+    desk.chooseOwner(model->approval());
     model->save();
 
     FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
@@ -174,7 +161,7 @@ TEST_F(LeaveSchoolDialogModelTest, CancellingAChallanDrawnFromTheAdvanceRaisesTh
     EXPECT_EQ(model->leavingMonthText(), QStringLiteral("No challan raised for it."));
 
     model->reason = QStringLiteral("Never joined");
-    approve(*model);
+    desk.chooseOwner(model->approval());
     model->save();
     FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
     EXPECT_EQ(desk.challans().forStudent(desk.ali).size(), 2);
@@ -209,7 +196,7 @@ TEST_F(LeaveSchoolDialogModelTest, TheWriteOffIsReadByTheOneParserAndRefusedWhen
         EXPECT_EQ(model->writeOffAmount(), Money(each.paisa));
         if (each.problem != nullptr) {
             model->reason = QStringLiteral("Left early");
-            approve(*model);
+            desk.chooseOwner(model->approval());
             EXPECT_EQ(refusal([&] { model->save(); }), QString::fromUtf8(each.problem));
         }
     }
@@ -219,14 +206,14 @@ TEST_F(LeaveSchoolDialogModelTest, TheWriteOffIsReadByTheOneParserAndRefusedWhen
     const auto tooMuch = leaving(desk.ali, QDate(2025, 5, 25));
     tooMuch->writeOffText = QStringLiteral("3500.01");
     tooMuch->reason = QStringLiteral("Left early");
-    approve(*tooMuch);
+    desk.chooseOwner(tooMuch->approval());
     EXPECT_EQ(refusal([&] { tooMuch->save(); }),
               QStringLiteral("That is more than the Rs. 3,500/- still owed for the month they "
                              "leave."));
     const auto noMonth = leaving(desk.ali, QDate(2025, 9, 2));
     noMonth->writeOffText = QStringLiteral("500");
     noMonth->reason = QStringLiteral("Left early");
-    approve(*noMonth);
+    desk.chooseOwner(noMonth->approval());
     EXPECT_EQ(refusal([&] { noMonth->save(); }),
               QStringLiteral("That is more than the Rs. 0/- still owed for the month they "
                              "leave."));
@@ -244,7 +231,7 @@ TEST_F(LeaveSchoolDialogModelTest, ABlankReasonOrAWrongPinLeavesEveryTableAsItWa
               QStringLiteral("Say why, for the record of what was cancelled."));
     model->reason = QStringLiteral("Family moved");
     EXPECT_EQ(refusal([&] { model->save(); }), QStringLiteral("Pick who is approving this."));
-    approve(*model);
+    desk.chooseOwner(model->approval());
     model->approval().setPin(QStringLiteral("1234"));
     EXPECT_EQ(refusal([&] { model->save(); }),
               QStringLiteral("That PIN is not right. 4 tries left before Nadia is locked for 5 "
@@ -282,7 +269,7 @@ TEST_F(LeaveSchoolDialogModelTest, EarlierDuesAreOfferedForWritingOff) {
               QStringLiteral("Write off the Rs. 3,500/- still owed across 1 month"));
     model->writeOffEarlier = true;
     model->reason = QStringLiteral("Hardship");
-    approve(*model);
+    desk.chooseOwner(model->approval());
     model->save();
     FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
     EXPECT_EQ(desk.may(desk.ali).balance(), Money());

@@ -7,6 +7,7 @@
 #include "support/fee_desk.h"
 #include "support/fee_invariants.h"
 #include "support/fee_snapshot.h"
+#include "support/refusal.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +31,7 @@ protected:
         model->start();
         return model;
     }
-    void approve(Model& model) {
-        model.approval().setApprover(desk.approvers().active().constFirst());
-        model.approval().setPin(QStringLiteral("1111"));
-    }
-    QStringList everything() {
-        return FeeSnapshot::of(desk.database()).rows +
-               FeeSnapshot::ofTables(desk.database(), {QStringLiteral("students")}).rows;
-    }
+    QStringList everything() { return FeeSnapshot::withStudents(desk.database()).rows; }
     QStringList classRows(qint64 classId) {
         return desk.rows(QStringLiteral("SELECT full_name, status, COALESCE(roll_no, '-'),"
                                         " COALESCE(left_on, '-') FROM students"
@@ -45,13 +39,7 @@ protected:
                              .arg(classId));
     }
     static QString refusal(const std::function<void()>& run) {
-        try {
-            run();
-        } catch (const AppException& error) {
-            return error.message();
-        }
-        ADD_FAILURE() << "the run was not refused";
-        return {};
+        return testing::refusalOf<AppException>(run);
     }
     // Ali pays July's tuition at the counter; June to August are billed for everyone.
     void billThroughAugustWithJulyPaid() {
@@ -138,14 +126,14 @@ TEST_F(PromoteDialogModelTest, APassOutCancelsLaterChallansKeepsPaidOnesAndNeeds
               QStringLiteral("Say why, for the record of the challans cancelled."));
     model->reason = QStringLiteral("Passed out");
     EXPECT_EQ(refusal([&] { model->run(); }), QStringLiteral("Pick who is approving this."));
-    approve(*model);
+    desk.chooseOwner(model->approval());
     model->approval().setPin(QStringLiteral("2222"));
     EXPECT_EQ(refusal([&] { model->run(); }),
               QStringLiteral("That PIN is not right. 4 tries left before Nadia is locked for 5 "
                              "minutes."));
     EXPECT_EQ(everything(), before);
 
-    approve(*model);
+    desk.chooseOwner(model->approval());
     const Model::Outcome outcome = model->run();
     ASSERT_TRUE(outcome.passedOut);
     EXPECT_EQ(*outcome.passedOut, (PassOutResult{.passed = 2, .cancelled = 3, .kept = 1}));

@@ -15,6 +15,7 @@
 #include "features/students/presentation/discount_card.h"
 #include "features/students/presentation/end_discount_dialog.h"
 #include "features/students/presentation/student_discounts_tab.h"
+#include "support/dialog_keys.h"
 #include "support/fixture_school.h"
 #include "support/modal.h"
 #include "support/screenshots.h"
@@ -31,24 +32,13 @@
 namespace nivora {
 namespace {
 
+using testing::approveWithKeys;
+using testing::childNamed;
 using testing::FixtureSchool;
+using testing::isShown;
 using testing::onNextModal;
-
-template <typename Widget>
-Widget* child(const QWidget& parent, const QString& name) {
-    auto* widget = parent.findChild<Widget*>(name);
-    EXPECT_NE(widget, nullptr) << name.toStdString();
-    return widget;
-}
-
-// Chooses the first person offered and types the PIN, as the office does.
-void approveWith(QWidget& dialog, const QString& pin) {
-    auto* fields = dialog.findChild<ApprovalFields*>();
-    ASSERT_NE(fields, nullptr);
-    fields->approverBox()->setFocus();
-    QTest::keyClick(fields->approverBox(), Qt::Key_Down);
-    QTest::keyClicks(fields->pinBox(), pin);
-}
+using testing::pick;
+using testing::retype;
 
 void settle() {
     for (int round = 0; round < 5; ++round) {
@@ -95,7 +85,7 @@ protected:
 
 TEST_F(DiscountDialogsTest, ADiscountIsGivenFromTheTabWithKeysAndAWrongPinCostsOneTry) {
     StudentDiscountsTab* tab = openTab(school.ali);
-    auto* empty = child<EmptyState>(*tab, QStringLiteral("noDiscount"));
+    auto* empty = childNamed<EmptyState>(*tab, QStringLiteral("noDiscount"));
     EXPECT_EQ(empty->title(), QStringLiteral("No standing discount"));
     ASSERT_NE(tab->addButton(), nullptr);
     testing::saveScreenshots(&window, QStringLiteral("student_discounts_empty"));
@@ -103,15 +93,15 @@ TEST_F(DiscountDialogsTest, ADiscountIsGivenFromTheTabWithKeysAndAWrongPinCostsO
     onNextModal<DiscountDialog>([&](DiscountDialog& dialog) {
         EXPECT_EQ(dialog.title(), QStringLiteral("Discount for Ali Raza"));
         EXPECT_EQ(dialog.primaryButton()->text(), QStringLiteral("Give discount"));
-        auto* value = child<AmountBox>(dialog, QStringLiteral("value"));
+        auto* value = childNamed<AmountBox>(dialog, QStringLiteral("value"));
         EXPECT_EQ(dialog.focusWidget(), value);
-        EXPECT_TRUE(
-            child<QCheckBox>(dialog, QStringLiteral("head%1").arg(school.tuition))->isChecked());
-        EXPECT_FALSE(child<ThemedLabel>(dialog, QStringLiteral("fixedNote"))->isVisible());
+        EXPECT_TRUE(childNamed<QCheckBox>(dialog, QStringLiteral("head%1").arg(school.tuition))
+                        ->isChecked());
+        EXPECT_FALSE(childNamed<ThemedLabel>(dialog, QStringLiteral("fixedNote"))->isVisible());
         QTest::keyClicks(value, QStringLiteral("1e3"));
-        QTest::keyClicks(child<QLineEdit>(dialog, QStringLiteral("reason")),
+        QTest::keyClicks(childNamed<QLineEdit>(dialog, QStringLiteral("reason")),
                          QStringLiteral("Staff child"));
-        approveWith(dialog, QStringLiteral("1111"));
+        approveWithKeys(dialog, QStringLiteral("1111"));
         auto* pin = dialog.findChild<ApprovalFields*>()->pinBox();
         // Refused before the PIN is asked: the PIN stays typed and no try is spent.
         QTest::keyClick(pin, Qt::Key_Return);
@@ -120,9 +110,7 @@ TEST_F(DiscountDialogsTest, ADiscountIsGivenFromTheTabWithKeysAndAWrongPinCostsO
         EXPECT_EQ(dialog.errorBar()->text(), QStringLiteral("Enter how much the discount is."));
         EXPECT_EQ(pin->text(), QStringLiteral("1111"));
 
-        value->setFocus();
-        QTest::keyClick(value, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(value, QStringLiteral("12.5"));
+        retype(value, QStringLiteral("12.5"));
         pin->clear();
         dialog.model().approval().clearPin();
         QTest::keyClicks(pin, QStringLiteral("9999"));
@@ -171,18 +159,18 @@ TEST_F(DiscountDialogsTest, CardsAreChangedAndEndedFromTheTab) {
     // Changed from this month, the scholarship ends in April and goes on from May at 15%.
     onNextModal<DiscountDialog>([&](DiscountDialog& dialog) {
         EXPECT_EQ(dialog.title(), QStringLiteral("Change Sara Khan's discount"));
-        auto* value = child<AmountBox>(dialog, QStringLiteral("value"));
+        auto* value = childNamed<AmountBox>(dialog, QStringLiteral("value"));
         EXPECT_EQ(value->text(), QStringLiteral("10"));
-        value->setFocus();
-        QTest::keyClick(value, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(value, QStringLiteral("15"));
+        retype(value, QStringLiteral("15"));
         // "No end — set one" ends it twelve months on.
-        QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("setEnd")), Qt::LeftButton);
+        QTest::mouseClick(childNamed<QPushButton>(dialog, QStringLiteral("setEnd")),
+                          Qt::LeftButton);
         EXPECT_EQ(dialog.model().to(), QDate(2026, 4, 30));
-        EXPECT_TRUE(child<MonthBox>(dialog, QStringLiteral("to"))->isVisible());
-        QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("clearEnd")), Qt::LeftButton);
+        EXPECT_TRUE(childNamed<MonthBox>(dialog, QStringLiteral("to"))->isVisible());
+        QTest::mouseClick(childNamed<QPushButton>(dialog, QStringLiteral("clearEnd")),
+                          Qt::LeftButton);
         EXPECT_FALSE(dialog.model().to());
-        approveWith(dialog, QStringLiteral("1111"));
+        approveWithKeys(dialog, QStringLiteral("1111"));
         testing::saveScreenshots(&dialog, QStringLiteral("discount_dialog_change"));
         QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
     });
@@ -190,14 +178,14 @@ TEST_F(DiscountDialogsTest, CardsAreChangedAndEndedFromTheTab) {
     settle();
     EXPECT_EQ(shown(*tab), (QStringList{"Rs. 500/- off | Starts later | Change, End",
                                         "15% off | In force | Change, End", "10% off | Ended"}));
-    EXPECT_TRUE(child<ThemedLabel>(*tab, QStringLiteral("endedHeading"))->isVisible());
+    EXPECT_TRUE(childNamed<ThemedLabel>(*tab, QStringLiteral("endedHeading"))->isVisible());
 
     // Ending the one that starts in June with May removes it.
     onNextModal<EndDiscountDialog>([&](EndDiscountDialog& dialog) {
         EXPECT_EQ(dialog.title(), QStringLiteral("End Rs. 500/- off"));
-        auto* month = child<MonthBox>(dialog, QStringLiteral("month"));
+        auto* month = childNamed<MonthBox>(dialog, QStringLiteral("month"));
         EXPECT_EQ(month->month(), QDate(2025, 5, 1));
-        approveWith(dialog, QStringLiteral("1111"));
+        approveWithKeys(dialog, QStringLiteral("1111"));
         testing::saveScreenshots(&dialog, QStringLiteral("end_discount_dialog"));
         QTest::keyClick(dialog.findChild<ApprovalFields*>()->pinBox(), Qt::Key_Enter);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -212,10 +200,10 @@ TEST_F(DiscountDialogsTest, EndingABilledDiscountBeforeItsStartIsRefusedInTheDia
     const Student sara = school.student(school.sara);
     const Concession scholarship = school.concessions().forStudent(school.sara).constFirst();
     onNextModal<EndDiscountDialog>([&](EndDiscountDialog& dialog) {
-        auto* month = child<MonthBox>(dialog, QStringLiteral("month"));
+        auto* month = childNamed<MonthBox>(dialog, QStringLiteral("month"));
         month->setFocus();
         month->setMonth(QDate(2025, 3, 1));
-        approveWith(dialog, QStringLiteral("1111"));
+        approveWithKeys(dialog, QStringLiteral("1111"));
         QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.errorBar()->title(), QStringLiteral("Not ended"));
@@ -236,7 +224,7 @@ TEST_F(DiscountDialogsTest, AStudentOffTheRollIsOfferedNoNewDiscount) {
         school.ali, school.hina);
     StudentDiscountsTab* tab = openTab(school.ali);
     EXPECT_EQ(tab->addButton(), nullptr);
-    EXPECT_EQ(child<EmptyState>(*tab, QStringLiteral("noDiscount"))->action(), nullptr);
+    EXPECT_EQ(childNamed<EmptyState>(*tab, QStringLiteral("noDiscount"))->action(), nullptr);
 
     // Hina's sibling discount can still be changed or ended.
     StudentDiscountsTab* hina = openTab(school.hina);
@@ -249,7 +237,7 @@ TEST_F(DiscountDialogsTest, AStudentOffTheRollIsOfferedNoNewDiscount) {
 TEST_F(DiscountDialogsTest, AFailedReadShowsItsSentenceInTheTab) {
     school.database().execute(QStringLiteral("ALTER TABLE concessions RENAME TO gone;"));
     StudentDiscountsTab* tab = openTab(school.ali);
-    auto* failure = child<ThemedLabel>(*tab, QStringLiteral("loadFailure"));
+    auto* failure = childNamed<ThemedLabel>(*tab, QStringLiteral("loadFailure"));
     EXPECT_TRUE(failure->text().startsWith(QStringLiteral("Could not load discounts: ")));
     EXPECT_TRUE(tab->cards().isEmpty());
 }

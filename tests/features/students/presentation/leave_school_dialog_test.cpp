@@ -6,6 +6,7 @@
 #include "core/widgets/info_bar.h"
 #include "core/widgets/themed_label.h"
 #include "features/students/data/student_providers.h"
+#include "support/dialog_keys.h"
 #include "support/fee_desk.h"
 #include "support/fee_invariants.h"
 #include "support/fee_snapshot.h"
@@ -24,23 +25,16 @@
 namespace nivora {
 namespace {
 
+using testing::approveWithKeys;
+using testing::childNamed;
 using testing::FeeDesk;
 using testing::FeeInvariants;
 using testing::FeeSnapshot;
+using testing::isShown;
 using testing::onNextModal;
+using testing::pick;
+using testing::retype;
 using testing::rupees;
-
-template <typename Widget>
-Widget* child(const QWidget& parent, const QString& name) {
-    auto* widget = parent.findChild<Widget*>(name);
-    EXPECT_NE(widget, nullptr) << name.toStdString();
-    return widget;
-}
-
-bool shown(const QWidget& parent, const QString& name) {
-    const QWidget* widget = child<QWidget>(parent, name);
-    return widget != nullptr && widget->isVisible();
-}
 
 class LeaveSchoolDialogTest : public ::testing::Test {
 protected:
@@ -72,42 +66,40 @@ TEST_F(LeaveSchoolDialogTest, KeysRecordALeavingWithAWriteOffAndARefund) {
     onNextModal<LeaveSchoolDialog>([&](LeaveSchoolDialog& dialog) {
         EXPECT_EQ(dialog.title(), QStringLiteral("Bilal Ahmed is leaving"));
         EXPECT_EQ(dialog.primaryButton()->text(), QStringLiteral("Mark as left"));
-        auto* lastDay = child<QDateEdit>(dialog, QStringLiteral("lastDay"));
+        auto* lastDay = childNamed<QDateEdit>(dialog, QStringLiteral("lastDay"));
         lastDay->setDate(QDate(2025, 5, 25));
-        auto* june = child<QCheckBox>(dialog, QStringLiteral("cancel0"));
-        auto* july = child<QCheckBox>(dialog, QStringLiteral("cancel1"));
+        auto* june = childNamed<QCheckBox>(dialog, QStringLiteral("cancel0"));
+        auto* july = childNamed<QCheckBox>(dialog, QStringLiteral("cancel1"));
         EXPECT_TRUE(june->isChecked());
         EXPECT_FALSE(july->isChecked());
         EXPECT_FALSE(july->isEnabled());
-        EXPECT_TRUE(shown(dialog, QStringLiteral("writeOff")));
-        EXPECT_TRUE(shown(dialog, QStringLiteral("nothingEarlier")));
-        auto* refund = child<QCheckBox>(dialog, QStringLiteral("refund"));
+        EXPECT_TRUE(isShown(dialog, QStringLiteral("writeOff")));
+        EXPECT_TRUE(isShown(dialog, QStringLiteral("nothingEarlier")));
+        auto* refund = childNamed<QCheckBox>(dialog, QStringLiteral("refund"));
         EXPECT_EQ(refund->text(), QStringLiteral("Refund the Rs. 700/- held"));
         EXPECT_TRUE(refund->isChecked());
         // Money moves, so the reason and the approval are asked.
-        EXPECT_TRUE(shown(dialog, QStringLiteral("reason")));
+        EXPECT_TRUE(isShown(dialog, QStringLiteral("reason")));
 
-        auto* status = child<QComboBox>(dialog, QStringLiteral("status"));
+        auto* status = childNamed<QComboBox>(dialog, QStringLiteral("status"));
         status->setFocus();
         QTest::keyClick(status, Qt::Key_Down);
         EXPECT_EQ(dialog.primaryButton()->text(), QStringLiteral("Mark as struck off"));
         QTest::keyClick(status, Qt::Key_Up);
-        auto* method = child<QComboBox>(dialog, QStringLiteral("refundMethod"));
+        auto* method = childNamed<QComboBox>(dialog, QStringLiteral("refundMethod"));
         method->setFocus();
         QTest::keyClick(method, Qt::Key_Down);
         QTest::keyClick(method, Qt::Key_Down);
         EXPECT_EQ(method->currentText(), QStringLiteral("Bank transfer"));
 
-        auto* writeOff = child<AmountBox>(dialog, QStringLiteral("writeOff"));
+        auto* writeOff = childNamed<AmountBox>(dialog, QStringLiteral("writeOff"));
         QTest::keyClicks(writeOff, QStringLiteral("1,500"));
-        QTest::keyClicks(child<QLineEdit>(dialog, QStringLiteral("note")),
+        QTest::keyClicks(childNamed<QLineEdit>(dialog, QStringLiteral("note")),
                          QStringLiteral("Moved to Lahore"));
-        auto* reason = child<QLineEdit>(dialog, QStringLiteral("reason"));
+        auto* reason = childNamed<QLineEdit>(dialog, QStringLiteral("reason"));
         QTest::keyClicks(reason, QStringLiteral("Family moved"));
+        approveWithKeys(dialog, QStringLiteral("1111"));
         auto* fields = dialog.findChild<ApprovalFields*>();
-        fields->approverBox()->setFocus();
-        QTest::keyClick(fields->approverBox(), Qt::Key_Down);
-        QTest::keyClicks(fields->pinBox(), QStringLiteral("1111"));
         testing::saveScreenshots(&dialog, QStringLiteral("leave_school_dialog"));
         QTest::keyClick(fields->pinBox(), Qt::Key_Return);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -131,9 +123,9 @@ TEST_F(LeaveSchoolDialogTest, RefusalsShowTheirSentenceClearBusyAndChangeNothing
     desk.advance(desk.ali, rupees(700), QDate(2025, 5, 2), QStringLiteral("R-A"));
     const QStringList before = everything();
     onNextModal<LeaveSchoolDialog>([&](LeaveSchoolDialog& dialog) {
-        auto* writeOff = child<AmountBox>(dialog, QStringLiteral("writeOff"));
+        auto* writeOff = childNamed<AmountBox>(dialog, QStringLiteral("writeOff"));
         QTest::keyClicks(writeOff, QStringLiteral("12..5"));
-        auto* reason = child<QLineEdit>(dialog, QStringLiteral("reason"));
+        auto* reason = childNamed<QLineEdit>(dialog, QStringLiteral("reason"));
         QTest::keyClicks(reason, QStringLiteral("Left early"));
         QTest::keyClick(reason, Qt::Key_Return);
         EXPECT_EQ(dialog.errorBar()->title(), QStringLiteral("Not recorded"));
@@ -143,33 +135,27 @@ TEST_F(LeaveSchoolDialogTest, RefusalsShowTheirSentenceClearBusyAndChangeNothing
         EXPECT_FALSE(dialog.isBusy());
         EXPECT_TRUE(dialog.primaryButton()->isEnabled());
 
-        writeOff->setFocus();
-        QTest::keyClick(writeOff, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(writeOff, Qt::Key_Delete);
-        reason->setFocus();
-        QTest::keyClick(reason, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(reason, Qt::Key_Delete);
+        retype(writeOff, QString());
+        retype(reason, QString());
         QTest::keyClick(reason, Qt::Key_Return);
         EXPECT_EQ(dialog.errorBar()->text(),
                   QStringLiteral("Say why, for the record of what was cancelled."));
 
         QTest::keyClicks(reason, QStringLiteral("Left early"));
+        approveWithKeys(dialog, QStringLiteral("4321"));
         auto* fields = dialog.findChild<ApprovalFields*>();
-        fields->approverBox()->setFocus();
-        QTest::keyClick(fields->approverBox(), Qt::Key_Down);
-        QTest::keyClicks(fields->pinBox(), QStringLiteral("4321"));
         QTest::keyClick(fields->pinBox(), Qt::Key_Return);
         EXPECT_EQ(dialog.errorBar()->text(),
                   QStringLiteral("That PIN is not right. 4 tries left before Nadia is locked "
                                  "for 5 minutes."));
         EXPECT_TRUE(fields->pinBox()->text().isEmpty());
-        EXPECT_TRUE(child<QCheckBox>(dialog, QStringLiteral("refund"))->isEnabled());
+        EXPECT_TRUE(childNamed<QCheckBox>(dialog, QStringLiteral("refund"))->isEnabled());
         testing::saveScreenshots(&dialog, QStringLiteral("leave_school_dialog_refused"));
 
         // Unticking the refund moves no money: the reason and the PIN are no longer asked.
-        QTest::mouseClick(child<QCheckBox>(dialog, QStringLiteral("refund")), Qt::LeftButton, {},
-                          QPoint(6, 6));
-        EXPECT_FALSE(shown(dialog, QStringLiteral("reason")));
+        QTest::mouseClick(childNamed<QCheckBox>(dialog, QStringLiteral("refund")), Qt::LeftButton,
+                          {}, QPoint(6, 6));
+        EXPECT_FALSE(isShown(dialog, QStringLiteral("reason")));
         EXPECT_FALSE(fields->isVisible());
     });
     EXPECT_FALSE(showLeaveSchoolDialog(&window, scope, desk.student(desk.ali)));
@@ -185,25 +171,25 @@ TEST_F(LeaveSchoolDialogTest, AFailedReadShowsItsErrorAndCanBeTriedAgain) {
     desk.database().execute(QStringLiteral("PRAGMA legacy_alter_table = ON;"));
     desk.database().execute(QStringLiteral("ALTER TABLE advance_credits RENAME TO held;"));
     onNextModal<LeaveSchoolDialog>([&](LeaveSchoolDialog& dialog) {
-        auto* failure = child<InfoBar>(dialog, QStringLiteral("loadFailure"));
+        auto* failure = childNamed<InfoBar>(dialog, QStringLiteral("loadFailure"));
         EXPECT_TRUE(failure->isVisible());
         EXPECT_EQ(failure->title(), QStringLiteral("Could not read what they owe"));
         EXPECT_FALSE(failure->text().isEmpty());
-        EXPECT_FALSE(shown(dialog, QStringLiteral("sections")));
+        EXPECT_FALSE(isShown(dialog, QStringLiteral("sections")));
         EXPECT_FALSE(dialog.primaryButton()->isEnabled());
         testing::saveScreenshots(&dialog, QStringLiteral("leave_school_dialog_unread"));
 
         desk.database().execute(QStringLiteral("ALTER TABLE held RENAME TO advance_credits;"));
-        QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("retry")), Qt::LeftButton);
+        QTest::mouseClick(childNamed<QPushButton>(dialog, QStringLiteral("retry")), Qt::LeftButton);
         EXPECT_FALSE(failure->isVisible());
-        EXPECT_TRUE(shown(dialog, QStringLiteral("sections")));
+        EXPECT_TRUE(isShown(dialog, QStringLiteral("sections")));
         EXPECT_TRUE(dialog.primaryButton()->isEnabled());
-        EXPECT_EQ(child<ThemedLabel>(dialog, QStringLiteral("noneLater"))->text(),
+        EXPECT_EQ(childNamed<ThemedLabel>(dialog, QStringLiteral("noneLater"))->text(),
                   QStringLiteral("None raised."));
-        EXPECT_EQ(child<ThemedLabel>(dialog, QStringLiteral("noAdvance"))->text(),
+        EXPECT_EQ(childNamed<ThemedLabel>(dialog, QStringLiteral("noAdvance"))->text(),
                   QStringLiteral("None held."));
         // Zara owes nothing and holds nothing: no reason or PIN is asked.
-        EXPECT_FALSE(shown(dialog, QStringLiteral("reason")));
+        EXPECT_FALSE(isShown(dialog, QStringLiteral("reason")));
         QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     });

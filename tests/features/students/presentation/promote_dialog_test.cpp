@@ -6,6 +6,7 @@
 #include "core/widgets/themed_label.h"
 #include "core/widgets/window_notice.h"
 #include "features/students/data/student_providers.h"
+#include "support/dialog_keys.h"
 #include "support/fee_desk.h"
 #include "support/fee_invariants.h"
 #include "support/modal.h"
@@ -22,30 +23,15 @@
 namespace nivora {
 namespace {
 
+using testing::approveWithKeys;
+using testing::childNamed;
 using testing::FeeDesk;
 using testing::FeeInvariants;
+using testing::isShown;
 using testing::onNextModal;
+using testing::pick;
+using testing::retype;
 using testing::rupees;
-
-template <typename Widget>
-Widget* child(const QWidget& parent, const QString& name) {
-    auto* widget = parent.findChild<Widget*>(name);
-    EXPECT_NE(widget, nullptr) << name.toStdString();
-    return widget;
-}
-
-// Picks the entry of a combo box with that text, with the keys a person would use.
-void pick(QComboBox* box, const QString& text) {
-    const int wanted = box->findText(text);
-    ASSERT_GE(wanted, 0) << text.toStdString();
-    box->setFocus();
-    if (box->currentIndex() < 0) {
-        QTest::keyClick(box, Qt::Key_Home);
-    }
-    while (box->currentIndex() != wanted) {
-        QTest::keyClick(box, box->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
-    }
-}
 
 class PromoteDialogTest : public ::testing::Test {
 protected:
@@ -64,14 +50,14 @@ protected:
 TEST_F(PromoteDialogTest, AClassIsPromotedWithKeysFromTheRostersFilter) {
     onNextModal<PromoteDialog>([&](PromoteDialog& dialog) {
         EXPECT_EQ(dialog.title(), QStringLiteral("Promote class"));
-        EXPECT_EQ(child<QComboBox>(dialog, QStringLiteral("from"))->currentText(),
+        EXPECT_EQ(childNamed<QComboBox>(dialog, QStringLiteral("from"))->currentText(),
                   QStringLiteral("Two - A"));
-        auto* info = child<InfoBar>(dialog, QStringLiteral("info"));
+        auto* info = childNamed<InfoBar>(dialog, QStringLiteral("info"));
         EXPECT_EQ(info->title(), QStringLiteral("Moves every active student"));
-        EXPECT_FALSE(child<QDateEdit>(dialog, QStringLiteral("lastDay"))->isVisible());
+        EXPECT_FALSE(childNamed<QDateEdit>(dialog, QStringLiteral("lastDay"))->isVisible());
         EXPECT_FALSE(dialog.findChild<ApprovalFields*>()->isVisible());
         // The same class on both sides is refused.
-        auto* target = child<QComboBox>(dialog, QStringLiteral("target"));
+        auto* target = childNamed<QComboBox>(dialog, QStringLiteral("target"));
         pick(target, QStringLiteral("Two - A"));
         QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
         EXPECT_EQ(dialog.errorBar()->title(), QStringLiteral("Cannot promote"));
@@ -99,33 +85,29 @@ TEST_F(PromoteDialogTest, APassOutAsksForAReasonAndPinAndIsReportedOverTheWindow
     onNextModal<PromoteDialog>([&](PromoteDialog& dialog) {
         // Opened without a filter: nothing can run until a class is chosen.
         EXPECT_FALSE(dialog.primaryButton()->isEnabled());
-        pick(child<QComboBox>(dialog, QStringLiteral("from")), QStringLiteral("One - A"));
+        pick(childNamed<QComboBox>(dialog, QStringLiteral("from")), QStringLiteral("One - A"));
         EXPECT_TRUE(dialog.primaryButton()->isEnabled());
-        pick(child<QComboBox>(dialog, QStringLiteral("target")),
+        pick(childNamed<QComboBox>(dialog, QStringLiteral("target")),
              QStringLiteral("Pass out (they have finished school)"));
         EXPECT_EQ(dialog.title(), QStringLiteral("Pass out class"));
         EXPECT_EQ(dialog.primaryButton()->text(), QStringLiteral("Pass out"));
-        auto* lastDay = child<QDateEdit>(dialog, QStringLiteral("lastDay"));
+        auto* lastDay = childNamed<QDateEdit>(dialog, QStringLiteral("lastDay"));
         EXPECT_TRUE(lastDay->isVisible());
         lastDay->setDate(QDate(2025, 6, 20));
-        auto* info = child<InfoBar>(dialog, QStringLiteral("info"));
+        auto* info = childNamed<InfoBar>(dialog, QStringLiteral("info"));
         EXPECT_EQ(info->title(), QStringLiteral("2 active students will pass out"));
-        auto* reason = child<QLineEdit>(dialog, QStringLiteral("reason"));
+        auto* reason = childNamed<QLineEdit>(dialog, QStringLiteral("reason"));
         EXPECT_TRUE(reason->isVisible());
         EXPECT_EQ(reason->text(), QStringLiteral("Passed out"));
-        reason->setFocus();
-        QTest::keyClick(reason, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(reason, Qt::Key_Delete);
+        retype(reason, QString());
         QTest::keyClick(reason, Qt::Key_Return);
         EXPECT_EQ(dialog.errorBar()->title(), QStringLiteral("Cannot pass out"));
         EXPECT_EQ(dialog.errorBar()->text(),
                   QStringLiteral("Say why, for the record of the challans cancelled."));
         EXPECT_FALSE(dialog.isBusy());
         QTest::keyClicks(reason, QStringLiteral("Finished Class One"));
+        approveWithKeys(dialog, QStringLiteral("1111"));
         auto* fields = dialog.findChild<ApprovalFields*>();
-        fields->approverBox()->setFocus();
-        QTest::keyClick(fields->approverBox(), Qt::Key_Down);
-        QTest::keyClicks(fields->pinBox(), QStringLiteral("1111"));
         testing::saveScreenshots(&dialog, QStringLiteral("pass_out_dialog"));
         QTest::keyClick(fields->pinBox(), Qt::Key_Return);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -162,10 +144,10 @@ TEST_F(PromoteDialogTest, AClassWithNobodyActiveSaysSoAndCannotBePromoted) {
                                            " WHERE class_id = ?;"),
                             desk.classThree);
     onNextModal<PromoteDialog>([&](PromoteDialog& dialog) {
-        EXPECT_TRUE(child<ThemedLabel>(dialog, QStringLiteral("nobody"))->isVisible());
+        EXPECT_TRUE(childNamed<ThemedLabel>(dialog, QStringLiteral("nobody"))->isVisible());
         EXPECT_FALSE(dialog.primaryButton()->isEnabled());
         // Enter does nothing the disabled button would not.
-        QTest::keyClick(child<QComboBox>(dialog, QStringLiteral("from")), Qt::Key_Return);
+        QTest::keyClick(childNamed<QComboBox>(dialog, QStringLiteral("from")), Qt::Key_Return);
         EXPECT_TRUE(dialog.isVisible());
         testing::saveScreenshots(&dialog, QStringLiteral("promote_dialog_nobody"));
     });
