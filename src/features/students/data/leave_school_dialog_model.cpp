@@ -5,6 +5,7 @@
 #include "features/fees/data/fee_providers.h"
 #include "features/fees/data/refresh_fees.h"
 #include "features/fees/domain/fee_write_exception.h"
+#include "features/fees/domain/typed_amount.h"
 #include "features/students/data/refresh_after_write.h"
 #include "features/students/data/student_providers.h"
 
@@ -109,26 +110,12 @@ bool LeaveSchoolDialogModel::asksWriteOff() const {
 }
 
 Money LeaveSchoolDialogModel::writeOffAmount() const {
-    if (writeOffText.trimmed().isEmpty()) {
-        return {};
-    }
-    const std::optional<Money> read = Money::parse(writeOffText);
-    return read && *read > Money() ? *read : Money();
+    return TypedAmount::read(writeOffText).value();
 }
 
 std::optional<QString> LeaveSchoolDialogModel::writeOffProblem() const {
-    if (writeOffText.trimmed().isEmpty()) {
-        return std::nullopt;
-    }
-    const std::optional<Money> read = Money::parse(writeOffText);
-    if (!read) {
-        return QStringLiteral("The write-off, \"") + writeOffText.trimmed() +
-               QStringLiteral("\", is not an amount. Type rupees, such as 1500 or 1250.50.");
-    }
-    if (read->isNegative()) {
-        return QStringLiteral("The write-off cannot be below zero.");
-    }
-    return std::nullopt;
+    return TypedAmount::read(writeOffText)
+        .refusal(QStringLiteral("The write-off"), QStringLiteral("the most one write-off takes"));
 }
 
 bool LeaveSchoolDialogModel::hasEarlierDues() const {

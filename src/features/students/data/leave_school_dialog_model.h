@@ -26,8 +26,9 @@ class StudentProviders;
 // of the leaving month written off, earlier dues written off, the advance refunded), as one
 // plan for the fee engine. A plan that moves money needs a reason and an approver's PIN.
 //
-// The write-off box is read through Money's one typed-amount reading: "1,500" is fifteen
-// hundred rupees and "12.50" twelve rupees fifty; a text that is not an amount is refused.
+// The write-off box is read as every amount box of the fee dialogs is (TypedAmount): "1,500"
+// is fifteen hundred rupees and "12.50" twelve rupees fifty; a text that is not an amount is
+// refused, never read as some other amount.
 class LeaveSchoolDialogModel {
 public:
     // One challan of a month after the last day, as its check box shows it.
@@ -83,7 +84,7 @@ public:
     bool asksWriteOff() const;
     // The write-off as typed; zero for an empty box or one that does not read.
     Money writeOffAmount() const;
-    // The sentence for a write-off box that does not read as an amount; nothing when it does.
+    // The sentence for a write-off box that cannot be taken; nothing when it reads.
     std::optional<QString> writeOffProblem() const;
 
     // Nothing when nothing earlier is owed; else the check box's text.

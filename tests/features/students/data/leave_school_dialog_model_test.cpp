@@ -168,7 +168,7 @@ TEST_F(LeaveSchoolDialogModelTest, CancellingAChallanDrawnFromTheAdvanceRaisesTh
     EXPECT_EQ(desk.rows("SELECT amount, method FROM advance_refunds;"), QStringList{"400000|cash"});
 }
 
-TEST_F(LeaveSchoolDialogModelTest, TheWriteOffIsReadByTheOneParserAndRefusedWhenItIsNoAmount) {
+TEST_F(LeaveSchoolDialogModelTest, TheWriteOffIsReadAsATypedAmountAndRefusedWhenItIsNone) {
     const struct {
         const char* typed;
         qint64 paisa;
@@ -184,8 +184,11 @@ TEST_F(LeaveSchoolDialogModelTest, TheWriteOffIsReadByTheOneParserAndRefusedWhen
          "The write-off, \"1e3\", is not an amount. Type rupees, such as 1500 or "
          "1250.50."},
         {"99999999999999999999", 0,
-         "The write-off, \"99999999999999999999\", is not an amount. Type rupees, such as 1500 "
-         "or 1250.50."},
+         "The write-off is more than Rs. 1,000,000,000/-, the most one write-off takes."},
+        {"nan", 0,
+         "The write-off, \"nan\", is not an amount. Type rupees, such as 1500 or 1250.50."},
+        {"inf", 0,
+         "The write-off, \"inf\", is not an amount. Type rupees, such as 1500 or 1250.50."},
         {"-5", 0, "The write-off cannot be below zero."},
     };
     const QStringList before = everything();

@@ -8,6 +8,7 @@
 #include "features/students/data/student_providers.h"
 #include "support/dialog_keys.h"
 #include "support/fee_desk.h"
+#include "support/fee_dialog_fixture.h"
 #include "support/fee_invariants.h"
 #include "support/fee_snapshot.h"
 #include "support/modal.h"
@@ -36,23 +37,7 @@ using testing::pick;
 using testing::retype;
 using testing::rupees;
 
-class LeaveSchoolDialogTest : public ::testing::Test {
-protected:
-    LeaveSchoolDialogTest() {
-        testing::useLightTheme();
-        window.resize(1000, 760);
-        window.show();
-    }
-    QStringList rows(const QString& sql) { return desk.rows(sql); }
-    QStringList everything() {
-        return FeeSnapshot::of(desk.database()).rows +
-               FeeSnapshot::ofTables(desk.database(), {QStringLiteral("students")}).rows;
-    }
-
-    FeeDesk desk;
-    AppScope scope{desk.database(), desk.folder(), desk.clock()};
-    QWidget window;
-};
+using LeaveSchoolDialogTest = testing::FeeDialogFixture;
 
 TEST_F(LeaveSchoolDialogTest, KeysRecordALeavingWithAWriteOffAndARefund) {
     desk.bill(2025, 6);
@@ -108,20 +93,20 @@ TEST_F(LeaveSchoolDialogTest, KeysRecordALeavingWithAWriteOffAndARefund) {
 
     FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
     EXPECT_EQ(desk.may(desk.bilal).balance(), rupees(2000));
-    EXPECT_EQ(rows(QStringLiteral("SELECT kind, period_month, amount FROM challan_adjustments"
-                                  " ORDER BY id;")),
+    EXPECT_EQ(desk.rows(QStringLiteral("SELECT kind, period_month, amount FROM challan_adjustments"
+                                       " ORDER BY id;")),
               (QStringList{"cancelled|6|200000", "written_off|5|150000"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT amount, method FROM advance_refunds;")),
+    EXPECT_EQ(desk.rows(QStringLiteral("SELECT amount, method FROM advance_refunds;")),
               QStringList{"70000|bank_transfer"});
-    EXPECT_EQ(rows(QStringLiteral("SELECT status, left_on, leaving_note FROM students WHERE id"
-                                  " = %1;")
-                       .arg(desk.bilal)),
+    EXPECT_EQ(desk.rows(QStringLiteral("SELECT status, left_on, leaving_note FROM students WHERE id"
+                                       " = %1;")
+                            .arg(desk.bilal)),
               QStringList{"left|2025-05-25|Moved to Lahore"});
 }
 
 TEST_F(LeaveSchoolDialogTest, RefusalsShowTheirSentenceClearBusyAndChangeNothing) {
     desk.advance(desk.ali, rupees(700), QDate(2025, 5, 2), QStringLiteral("R-A"));
-    const QStringList before = everything();
+    const QStringList before = FeeSnapshot::withStudents(desk.database()).rows;
     onNextModal<LeaveSchoolDialog>([&](LeaveSchoolDialog& dialog) {
         auto* writeOff = childNamed<AmountBox>(dialog, QStringLiteral("writeOff"));
         QTest::keyClicks(writeOff, QStringLiteral("12..5"));
@@ -159,7 +144,7 @@ TEST_F(LeaveSchoolDialogTest, RefusalsShowTheirSentenceClearBusyAndChangeNothing
         EXPECT_FALSE(fields->isVisible());
     });
     EXPECT_FALSE(showLeaveSchoolDialog(&window, scope, desk.student(desk.ali)));
-    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(FeeSnapshot::withStudents(desk.database()).rows, before);
     EXPECT_EQ(
         desk.database().scalar(
             QStringLiteral("SELECT failed_attempts FROM approvers WHERE id = ?;"), desk.owner),

@@ -8,6 +8,7 @@
 #include "features/students/data/student_providers.h"
 #include "support/dialog_keys.h"
 #include "support/fee_desk.h"
+#include "support/fee_dialog_fixture.h"
 #include "support/fee_invariants.h"
 #include "support/modal.h"
 #include "support/screenshots.h"
@@ -33,19 +34,7 @@ using testing::pick;
 using testing::retype;
 using testing::rupees;
 
-class PromoteDialogTest : public ::testing::Test {
-protected:
-    PromoteDialogTest() {
-        testing::useLightTheme();
-        window.resize(1000, 700);
-        window.show();
-    }
-    QStringList rows(const char* sql) { return desk.rows(QString::fromUtf8(sql)); }
-
-    FeeDesk desk;
-    AppScope scope{desk.database(), desk.folder(), desk.clock()};
-    QWidget window;
-};
+using PromoteDialogTest = testing::FeeDialogFixture;
 
 TEST_F(PromoteDialogTest, AClassIsPromotedWithKeysFromTheRostersFilter) {
     onNextModal<PromoteDialog>([&](PromoteDialog& dialog) {
