@@ -86,7 +86,8 @@ TEST_F(PromoteDialogModelTest, AClassWithNobodyActiveCannotBePromoted) {
     const auto none = opened(std::nullopt);
     EXPECT_FALSE(none->activeCount());
     EXPECT_FALSE(none->canRun());
-    SchoolClass empty{.name = QStringLiteral("Four"),
+    SchoolClass empty{.id = std::nullopt,
+                      .name = QStringLiteral("Four"),
                       .section = QStringLiteral("A"),
                       .sessionId = *desk.session.id};
     const qint64 four = desk.academics().upsertClass(empty);

@@ -41,8 +41,12 @@ protected:
 
 TEST_F(StudentDiscountsModelTest, CoversAndPeriodLabelsNameWhatAndWhen) {
     QMap<qint64, FeeHead> heads;
-    heads.insert(1, FeeHead{.id = 1, .name = QStringLiteral("Tuition")});
-    heads.insert(2, FeeHead{.id = 2, .name = QStringLiteral("Transport")});
+    for (const auto& [id, name] : {std::pair{1, "Tuition"}, std::pair{2, "Transport"}}) {
+        FeeHead head;
+        head.id = id;
+        head.name = QString::fromUtf8(name);
+        heads.insert(id, head);
+    }
     const struct {
         std::set<qint64> headIds;
         bool extra;
