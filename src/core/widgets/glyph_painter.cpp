@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 namespace nivora {
 
@@ -224,6 +225,34 @@ void GlyphPainter::paint(QPainter& painter, Glyph glyph, const QRectF& box, cons
             path.lineTo(13.5, 8);
             strokeUnits(painter, path, color, 1.4);
             break;
+        case Glyph::pencil:
+            path.moveTo(2.5, 13.5);
+            path.lineTo(3.2, 10.4);
+            path.lineTo(10.8, 2.8);
+            path.lineTo(13.2, 5.2);
+            path.lineTo(5.6, 12.8);
+            path.closeSubpath();
+            path.moveTo(9.2, 4.4);
+            path.lineTo(11.6, 6.8);
+            strokeUnits(painter, path, color, 1.2);
+            break;
+        case Glyph::trash:
+            path.moveTo(2, 4);
+            path.lineTo(14, 4);
+            path.moveTo(6, 4);
+            path.lineTo(6.6, 2);
+            path.lineTo(9.4, 2);
+            path.lineTo(10, 4);
+            path.moveTo(3.5, 4);
+            path.lineTo(4.4, 14);
+            path.lineTo(11.6, 14);
+            path.lineTo(12.5, 4);
+            path.moveTo(6.6, 6.8);
+            path.lineTo(6.8, 11.4);
+            path.moveTo(9.4, 6.8);
+            path.lineTo(9.2, 11.4);
+            strokeUnits(painter, path, color, 1.2);
+            break;
     }
     painter.restore();
 }
@@ -243,6 +272,16 @@ QIcon GlyphPainter::themedIcon(Glyph glyph) {
 }
 
 QPixmap GlyphPainter::tinted(const QIcon& icon, int size, const QColor& color, qreal scale) {
+    // A grid tints the same icon for every row it paints: each tint is made once.
+    const QString key = QStringLiteral("nivora-tinted-%1-%2-%3-%4")
+                            .arg(icon.cacheKey())
+                            .arg(size)
+                            .arg(color.rgba())
+                            .arg(scale);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached)) {
+        return cached;
+    }
     const QSize pixels(qRound(size * scale), qRound(size * scale));
     QPixmap pixmap = icon.pixmap(pixels);
     if (pixmap.isNull()) {
@@ -254,6 +293,7 @@ QPixmap GlyphPainter::tinted(const QIcon& icon, int size, const QColor& color, q
     painter.fillRect(pixmap.rect(), color);
     painter.end();
     pixmap.setDevicePixelRatio(scale);
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 

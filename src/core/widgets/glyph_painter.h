@@ -34,6 +34,8 @@ public:
         folder,
         folderOpen,
         plus,
+        pencil,
+        trash,
     };
 
     GlyphPainter() = delete;

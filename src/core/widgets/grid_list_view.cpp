@@ -16,6 +16,7 @@ GridListView::GridListView(DataGridView& grid) : QListView(&grid), m_grid(grid) 
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_Hover, true);
@@ -34,6 +35,11 @@ void GridListView::setTappable(bool tappable) {
     setFocusPolicy(tappable ? Qt::StrongFocus : Qt::NoFocus);
     viewport()->setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     viewport()->update();
+}
+
+void GridListView::layOutNow() {
+    scheduleDelayedItemsLayout();
+    executeDelayedItemsLayout();
 }
 
 bool GridListView::showsFocusOn(const QModelIndex& index) const {

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,31 @@ TEST_F(DataGridTest, AButtonInACellRunsItsActionInsteadOfTheRowTap) {
     EXPECT_EQ(tapped, QList<int>{2});
 }
 
+TEST_F(DataGridTest, FixedColumnsTooWideForTheGridShrinkSoEveryColumnStaysInSight) {
+    grid.setColumns({
+        GridColumn<Row>::fixed(QStringLiteral("Receipt"), 120, {}),
+        GridColumn<Row>::flexible(QStringLiteral("Name"), 2, {}),
+        GridColumn<Row>::fixed(QStringLiteral("Date"), 240, {}),
+        GridColumn<Row>::flexible(QStringLiteral("Note"), 1, {}),
+        GridColumn<Row>::fixed(QStringLiteral("Owes"), 120, {}, true),
+    });
+    const int edge = DataGridView::selectionBarWidth;
+    // Wide enough: the fixed widths as given.
+    const QList<QPair<int, int>> wide = grid.columnSpans(edge + 480 + 300);
+    EXPECT_EQ(wide.at(0).second, 120);
+    EXPECT_EQ(wide.at(1).second, 200);
+    EXPECT_EQ(wide.at(4).second, 120);
+    // 400 wide: the two flexible columns keep 72 each between them (shared 2:1), and the fixed
+    // ones share the 256 left as 1:2:1.
+    const QList<QPair<int, int>> narrow = grid.columnSpans(edge + 400);
+    QList<int> widths;
+    for (const auto& [x, width] : narrow) {
+        widths << width;
+    }
+    EXPECT_EQ(widths, (QList<int>{64, 96, 128, 48, 64}));
+    EXPECT_EQ(narrow.last().first + narrow.last().second, edge + 400);
+}
+
 TEST_F(DataGridTest, ANumericColumnKeepsItsCellsAtTheRightEdgeOfItsWidth) {
     grid.setRows(someRows(1));
     showGrid();
@@ -232,6 +258,43 @@ TEST_F(DataGridTest, TenThousandRowsAreLaidOutWithoutBuildingTheirCells) {
     grid.listView()->scrollToBottom();
     QApplication::processEvents();
     EXPECT_EQ(lineRect(9999).height(), 40);
+}
+
+TEST_F(DataGridTest, ColumnsWiderThanTheGridScrollSidewaysWithTheirHeaderWhenAsked) {
+    grid.setColumns({
+        GridColumn<Row>::flexible(QStringLiteral("Name"), 1,
+                                  [](const Row& row) { return GridCell::text(row.name); }),
+        GridColumn<Row>::fixed(
+            QStringLiteral("Owes"), 500,
+            [](const Row& row) { return GridCell(CellRun::money(row.owes)); }, true),
+    });
+    grid.setRows(someRows(3));
+    showGrid();
+    // By default the columns are squeezed into the width: the flexible one gets nothing.
+    const int shown = grid.listView()->viewport()->width();
+    EXPECT_EQ(grid.lineWidth(), shown);
+    EXPECT_EQ(grid.columnSpans(grid.lineWidth()).at(0).second,
+              shown - 500 - DataGridView::selectionBarWidth);
+
+    grid.resize(400, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.columnSpans(grid.lineWidth()).at(0).second, 0);
+
+    grid.setMinimumFlexWidth(200);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.lineWidth(), DataGridView::selectionBarWidth + 200 + 500);
+    EXPECT_EQ(grid.columnSpans(grid.lineWidth()).at(0).second, 200);
+    EXPECT_EQ(lineRect(0).width(), grid.lineWidth());
+    QScrollBar* sideways = grid.listView()->horizontalScrollBar();
+    EXPECT_TRUE(sideways->isVisible());
+    EXPECT_EQ(sideways->maximum(), grid.lineWidth() - grid.listView()->viewport()->width());
+    sideways->setValue(sideways->maximum());
+    EXPECT_EQ(grid.horizontalOffset(), sideways->maximum());
+    // Wide enough again: no scrolling, and the flexible column takes the rest.
+    grid.resize(1000, 400);
+    QApplication::processEvents();
+    EXPECT_FALSE(sideways->isVisible());
+    EXPECT_EQ(grid.lineWidth(), grid.listView()->viewport()->width());
 }
 
 }  // namespace
