@@ -2,7 +2,6 @@
 
 #include "app/app_scope.h"
 #include "core/core_providers.h"
-#include "support/dialog_keys.h"
 #include "support/fee_desk.h"
 #include "support/screenshots.h"
 
@@ -28,10 +27,16 @@ protected:
     // The named child; the test fails when there is none.
     template <typename Widget>
     static Widget* child(const QWidget& parent, const QString& name) {
-        return childNamed<Widget>(parent, name);
+        auto* widget = parent.findChild<Widget*>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
     }
     // Replaces everything in the box with `text`, as a person does with Ctrl+A and typing.
-    static void retype(QLineEdit* box, const QString& text) { testing::retype(box, text); }
+    static void retype(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+    }
     QStringList rows(const char* sql) { return desk.rows(QString::fromUtf8(sql)); }
 
     FeeDesk desk;

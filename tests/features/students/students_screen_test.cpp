@@ -266,7 +266,7 @@ TEST_F(StudentsScreenTest, EditingKeepsTheTabAndRemovingIsRefusedWhileChallansEx
     StudentDetail* shown = detail();
     ASSERT_NE(shown, nullptr);
     QTabBar* tabs = shown->tabs()->tabBar();
-    EXPECT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->count(), 4);
     QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
     EXPECT_EQ(shown->tabs()->currentIndex(), 1);
 
@@ -442,7 +442,7 @@ TEST_F(StudentsScreenTest, InTheWindowAtItsOwnSize) {
     auto* page = qobject_cast<StudentsScreen*>(shell.pageWidget(AppShell::students));
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->page()->detail(), nullptr);
-    for (int tab = 0; tab < 3; ++tab) {
+    for (int tab = 0; tab < 4; ++tab) {
         page->page()->detail()->tabs()->setCurrentIndex(tab);
         settle();
         testing::saveScreenshots(&shell, QStringLiteral("students_shell_%1").arg(tab));

@@ -173,4 +173,11 @@ PromoteDialogModel::Notice PromoteDialogModel::noticeFor(const PassOutResult& re
         .text = parts.join(QLatin1Char(' '))};
 }
 
+PromoteDialogModel::Notice PromoteDialogModel::promotedNotice(int moved) {
+    return Notice{.title = counted(moved, QStringLiteral("student"), QStringLiteral("students")) +
+                           QStringLiteral(" promoted"),
+                  .text = QStringLiteral(
+                      "Roll numbers were cleared. Assign new ones from the class register.")};
+}
+
 }  // namespace nivora

@@ -90,6 +90,8 @@ public:
     bool isDone() const { return m_done; }
 
     static Notice noticeFor(const PassOutResult& result);
+    // The message the students page shows once `moved` students were promoted.
+    static Notice promotedNotice(int moved);
 
 private:
     void refreshPreview();

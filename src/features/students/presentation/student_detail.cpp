@@ -14,6 +14,8 @@
 #include "features/fees/presentation/payment_dialog.h"
 #include "features/fees/presentation/payment_recorded_dialog.h"
 #include "features/students/domain/student_texts.h"
+#include "features/students/presentation/leave_school_dialog.h"
+#include "features/students/presentation/student_discounts_tab.h"
 #include "features/students/presentation/student_form_dialog.h"
 #include "features/students/presentation/student_ledger_tab.h"
 #include "features/students/presentation/student_payments_tab.h"
@@ -53,8 +55,8 @@ QPushButton* headerButton(GlyphPainter::Glyph glyph, const QString& label, const
     return button;
 }
 
-// What the remove confirmation was closed with.
-enum class RemoveChoice { none, remove };
+// What the remove confirmation was closed with, as the dialog's result.
+enum class RemoveChoice { none = QDialog::Rejected, remove = QDialog::Accepted, leave };
 
 RemoveChoice askRemove(QWidget* parent, const RemoveQuestion& question) {
     ContentDialog dialog(parent);
@@ -64,12 +66,16 @@ RemoveChoice askRemove(QWidget* parent, const RemoveQuestion& question) {
     auto* text = new ThemedLabel(question.text, TextStyle::body, ThemeColor::text);
     text->setWordWrap(true);
     dialog.setBody(text);
-    // A student on the roll is also offered "Leave school…", filled, once the leaving dialog
-    // is built; deleting is never the filled choice.
+    // A student on the roll is offered leaving, filled, before deleting, which never is.
+    if (question.offersLeave) {
+        dialog.setPrimaryButton(QStringLiteral("Leave school…"));
+        QObject::connect(&dialog, &ContentDialog::primaryClicked, &dialog,
+                         [&dialog] { dialog.done(static_cast<int>(RemoveChoice::leave)); });
+    }
     dialog.setSecondaryButton(QStringLiteral("Delete"));
     dialog.setCloseButton(QStringLiteral("Cancel"));
     QObject::connect(&dialog, &ContentDialog::secondaryClicked, &dialog, &QDialog::accept);
-    return dialog.exec() == QDialog::Accepted ? RemoveChoice::remove : RemoveChoice::none;
+    return static_cast<RemoveChoice>(dialog.exec());
 }
 
 }  // namespace
@@ -106,7 +112,7 @@ StudentDetail::StudentDetail(AppScope& scope, Student student, QWidget* parent)
     m_tabs->addTab(QStringLiteral("Profile"), m_profile);
     m_tabs->addTab(QStringLiteral("Fee Ledger"), m_ledger);
     m_tabs->addTab(QStringLiteral("Payments"), m_payments);
-    // "Discounts" follows "Payments" once the discounts tab is built.
+    m_tabs->addTab(QStringLiteral("Discounts"), new StudentDiscountsTab(scope, studentId()));
 
     m_reload->follow(scope.core().classesByIdProvider);
     m_reload->follow(scope.fees().studentLedgerProvider(studentId()));
@@ -248,6 +254,12 @@ void StudentDetail::confirmRemove() {
     const QPointer<StudentDetail> self(this);
     const RemoveChoice choice = askRemove(this, StudentDetailModel::removeQuestion(m_student));
     if (choice == RemoveChoice::none || !self) {
+        return;
+    }
+    if (choice == RemoveChoice::leave) {
+        if (showLeaveSchoolDialog(this, m_scope, m_student) && self && m_removeError) {
+            m_removeError->hide();
+        }
         return;
     }
     try {

@@ -22,9 +22,10 @@ class TabView;
 class ThemedLabel;
 
 // Where the office works on one student: the name and class line, the status pill and the
-// actions (take a payment, edit, remove), the results of those actions, and the tabs of the
-// profile, the fee ledger and the payments. The Students page makes one per selected student
-// and hands it the student's new row after an edit, so the chosen tab stays.
+// actions (take a payment, edit, remove or leave the school), the results of those actions,
+// and the tabs of the profile, the fee ledger, the payments and the discounts. The Students
+// page makes one per selected student and hands it the student's new row after an edit, so the
+// chosen tab stays.
 class StudentDetail : public QWidget {
     Q_OBJECT
 

@@ -33,8 +33,6 @@ using testing::FeeInvariants;
 using testing::FeeSnapshot;
 using testing::isShown;
 using testing::onNextModal;
-using testing::pick;
-using testing::retype;
 using testing::rupees;
 
 using LeaveSchoolDialogTest = testing::FeeDialogFixture;
@@ -120,8 +118,8 @@ TEST_F(LeaveSchoolDialogTest, RefusalsShowTheirSentenceClearBusyAndChangeNothing
         EXPECT_FALSE(dialog.isBusy());
         EXPECT_TRUE(dialog.primaryButton()->isEnabled());
 
-        retype(writeOff, QString());
-        retype(reason, QString());
+        testing::retype(writeOff, QString());
+        testing::retype(reason, QString());
         QTest::keyClick(reason, Qt::Key_Return);
         EXPECT_EQ(dialog.errorBar()->text(),
                   QStringLiteral("Say why, for the record of what was cancelled."));

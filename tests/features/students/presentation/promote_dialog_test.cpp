@@ -30,8 +30,6 @@ using testing::FeeDesk;
 using testing::FeeInvariants;
 using testing::isShown;
 using testing::onNextModal;
-using testing::pick;
-using testing::retype;
 using testing::rupees;
 
 using PromoteDialogTest = testing::FeeDialogFixture;
@@ -47,11 +45,11 @@ TEST_F(PromoteDialogTest, AClassIsPromotedWithKeysFromTheRostersFilter) {
         EXPECT_FALSE(dialog.findChild<ApprovalFields*>()->isVisible());
         // The same class on both sides is refused.
         auto* target = childNamed<QComboBox>(dialog, QStringLiteral("target"));
-        pick(target, QStringLiteral("Two - A"));
+        testing::pick(target, QStringLiteral("Two - A"));
         QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
         EXPECT_EQ(dialog.errorBar()->title(), QStringLiteral("Cannot promote"));
         EXPECT_EQ(dialog.errorBar()->text(), QStringLiteral("The two classes must be different."));
-        pick(target, QStringLiteral("Three - A"));
+        testing::pick(target, QStringLiteral("Three - A"));
         testing::saveScreenshots(&dialog, QStringLiteral("promote_dialog"));
         QTest::keyClick(target, Qt::Key_Return);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -74,10 +72,11 @@ TEST_F(PromoteDialogTest, APassOutAsksForAReasonAndPinAndIsReportedOverTheWindow
     onNextModal<PromoteDialog>([&](PromoteDialog& dialog) {
         // Opened without a filter: nothing can run until a class is chosen.
         EXPECT_FALSE(dialog.primaryButton()->isEnabled());
-        pick(childNamed<QComboBox>(dialog, QStringLiteral("from")), QStringLiteral("One - A"));
+        testing::pick(childNamed<QComboBox>(dialog, QStringLiteral("from")),
+                      QStringLiteral("One - A"));
         EXPECT_TRUE(dialog.primaryButton()->isEnabled());
-        pick(childNamed<QComboBox>(dialog, QStringLiteral("target")),
-             QStringLiteral("Pass out (they have finished school)"));
+        testing::pick(childNamed<QComboBox>(dialog, QStringLiteral("target")),
+                      QStringLiteral("Pass out (they have finished school)"));
         EXPECT_EQ(dialog.title(), QStringLiteral("Pass out class"));
         EXPECT_EQ(dialog.primaryButton()->text(), QStringLiteral("Pass out"));
         auto* lastDay = childNamed<QDateEdit>(dialog, QStringLiteral("lastDay"));
@@ -88,7 +87,7 @@ TEST_F(PromoteDialogTest, APassOutAsksForAReasonAndPinAndIsReportedOverTheWindow
         auto* reason = childNamed<QLineEdit>(dialog, QStringLiteral("reason"));
         EXPECT_TRUE(reason->isVisible());
         EXPECT_EQ(reason->text(), QStringLiteral("Passed out"));
-        retype(reason, QString());
+        testing::retype(reason, QString());
         QTest::keyClick(reason, Qt::Key_Return);
         EXPECT_EQ(dialog.errorBar()->title(), QStringLiteral("Cannot pass out"));
         EXPECT_EQ(dialog.errorBar()->text(),
