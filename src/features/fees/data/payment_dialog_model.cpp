@@ -6,8 +6,8 @@
 #include "features/fees/data/refresh_fees.h"
 #include "features/fees/domain/challan_status.h"
 #include "features/fees/domain/fee_write_exception.h"
+#include "features/fees/domain/typed_amount.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -20,56 +20,18 @@ namespace {
 
 const Money onePaisa(1);
 
-// How one box reads.
-struct BoxReading {
-    enum Kind { amount, notAnAmount, belowZero, tooLarge };
-    Kind kind = amount;
-    Money value{};
-};
-
-BoxReading readBox(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
-        return {};
-    }
-    const std::optional<Money> amount = Money::parse(trimmed);
-    if (!amount) {
-        // Digits that Money cannot hold are a number too large, not a mistyped one.
-        static const QRegularExpression number(QStringLiteral("^[+-]?[0-9,]*(\\.[0-9]*)?$"));
-        static const QRegularExpression digit(QStringLiteral("[0-9]"));
-        const bool isNumber = number.match(trimmed).hasMatch() && trimmed.contains(digit);
-        return {isNumber ? BoxReading::tooLarge : BoxReading::notAnAmount, {}};
-    }
-    if (amount->isNegative()) {
-        return {BoxReading::belowZero, {}};
-    }
-    if (*amount > PaymentDialogModel::largestAmount()) {
-        return {BoxReading::tooLarge, {}};
-    }
-    return {BoxReading::amount, *amount};
+TypedAmount readBox(const QString& text) {
+    return TypedAmount::read(text, PaymentDialogModel::largestAmount());
 }
 
 // What a box counts for in the figures: its amount, or zero while it cannot be recorded.
 Money counted(const QString& text) {
-    const BoxReading reading = readBox(text);
-    return reading.kind == BoxReading::amount ? reading.value : Money();
+    return readBox(text).value();
 }
 
 // The sentence for a box named `what` that cannot be recorded; nothing when it reads.
 std::optional<QString> refusalOf(const QString& what, const QString& text) {
-    switch (readBox(text).kind) {
-        case BoxReading::amount:
-            return std::nullopt;
-        case BoxReading::notAnAmount:
-            return what + QStringLiteral(", \"") + text.trimmed() +
-                   QStringLiteral("\", is not an amount. Type rupees, such as 1500 or 1250.50.");
-        case BoxReading::belowZero:
-            return what + QStringLiteral(" cannot be below zero.");
-        case BoxReading::tooLarge:
-            break;
-    }
-    return what + QStringLiteral(" is more than ") + PaymentDialogModel::largestAmount().format() +
-           QStringLiteral(", the most one receipt takes.");
+    return readBox(text).refusal(what, QStringLiteral(", the most one receipt takes."));
 }
 
 std::optional<QString> trimmedOrNone(const QString& text) {
@@ -198,12 +160,12 @@ QString PaymentDialogModel::hint() const {
 void PaymentDialogModel::editReceived(const QString& text) {
     m_receivedText = text;
     m_amountTyped = true;
-    const BoxReading reading = readBox(text);
+    const TypedAmount reading = readBox(text);
     // A half-typed or refused amount leaves the lines as they are until it reads.
-    if (reading.kind != BoxReading::amount) {
+    if (!reading.reads()) {
         return;
     }
-    Money remaining = reading.value;
+    Money remaining = reading.value();
     for (Line& line : m_lines) {
         const Money room = std::max(line.due() - counted(line.discountText), Money());
         const Money pay = std::max(std::min(room, remaining), Money());
