@@ -183,6 +183,10 @@ QString AppTheme::styleSheet() const {
                "QPushButton[accent=\"true\"] { background: %7; color: %8; border-color: %7; }"
                "QPushButton[accent=\"true\"]:hover { background: %9; }"
                "QPushButton[accent=\"true\"]:disabled { background: %3; color: %6; }"
+               // A filled button whose action takes something away (voids, cancels).
+               "QPushButton[danger=\"true\"] { background: %13; color: %8; border-color: %13; }"
+               "QPushButton[danger=\"true\"]:hover { background: %14; }"
+               "QPushButton[danger=\"true\"]:disabled { background: %3; color: %6; }"
                // Boxes with arrows (combo, spin and date boxes) keep Fusion's own drawing: a
                // style sheet on them replaces their arrows with bare boxes.
                "QLineEdit, QPlainTextEdit, QTextEdit {"
@@ -196,7 +200,8 @@ QString AppTheme::styleSheet() const {
         .arg(css(c.text), css(c.card), css(c.stroke), css(c.control), css(c.controlHover),
              css(c.textDisabled), css(c.accent), css(c.onAccent),
              css(isDark() ? accent().lightest : accent().light), css(c.hoverFill))
-        .arg(css(c.layer), css(c.divider));
+        .arg(css(c.layer), css(c.divider), css(c.red),
+             css(isDark() ? c.red.lighter(110) : c.red.darker(115)));
 }
 
 void AppTheme::apply(QApplication& application) const {

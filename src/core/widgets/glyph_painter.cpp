@@ -224,6 +224,24 @@ void GlyphPainter::paint(QPainter& painter, Glyph glyph, const QRectF& box, cons
             path.lineTo(13.5, 8);
             strokeUnits(painter, path, color, 1.4);
             break;
+        case Glyph::trash:
+            // A bin with its lid and handle, two ribs on its side.
+            path.moveTo(2, 4);
+            path.lineTo(14, 4);
+            path.moveTo(6, 4);
+            path.lineTo(6, 2);
+            path.lineTo(10, 2);
+            path.lineTo(10, 4);
+            path.moveTo(3.5, 4);
+            path.lineTo(4.5, 14.5);
+            path.lineTo(11.5, 14.5);
+            path.lineTo(12.5, 4);
+            path.moveTo(6.75, 6.75);
+            path.lineTo(6.75, 12);
+            path.moveTo(9.25, 6.75);
+            path.lineTo(9.25, 12);
+            strokeUnits(painter, path, color, 1.2);
+            break;
     }
     painter.restore();
 }

@@ -34,6 +34,7 @@ public:
         folder,
         folderOpen,
         plus,
+        trash,
     };
 
     GlyphPainter() = delete;
