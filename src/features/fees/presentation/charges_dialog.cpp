@@ -30,8 +30,9 @@ namespace {
 const QString notChanged = QStringLiteral("Not changed");
 constexpr int billedWidth = 120;
 constexpr int boxGap = 8;
-constexpr int paidWidth = 90;
-constexpr int dueWidth = 90;
+constexpr int paidWidth = 100;
+// Wide enough for a semi-bold "Rs. 10,000.50/-".
+constexpr int dueWidth = 110;
 constexpr int removeWidth = 36;
 
 QHBoxLayout* flatRow(QWidget* owner) {
@@ -186,7 +187,6 @@ QWidget* ChargesDialog::buildRow(const ChallanItem& charge) {
     billed->setObjectName(QStringLiteral("billed"));
     billed->setFixedWidth(billedWidth - boxGap);
     connect(billed, &BilledAmountBox::committed, this, &ChargesDialog::changeBilled);
-    row->addSpacing(boxGap);
     row->addWidget(billed);
     row->addSpacing(boxGap);
     m_boxes.append(billed);
@@ -242,6 +242,7 @@ void ChargesDialog::showCharges() {
     for (const ChallanItem& charge : m_model.charges()) {
         QWidget* row = buildRow(charge);
         m_rowLayout->addWidget(row);
+        row->show();
         m_rows.append(row);
         BilledAmountBox* box = m_boxes.constLast();
         for (const auto& [key, text] : std::as_const(typed)) {
@@ -267,6 +268,8 @@ void ChargesDialog::showAddArea() {
             showAddArea();
         });
         m_addLayout->addWidget(m_addForm);
+        // Shown now, not when the layout gets to it, so the dialog grows by it at once.
+        m_addForm->show();
         m_addForm->descriptionBox()->setFocus();
     } else if (!m_adding && m_addForm != nullptr) {
         m_addForm->hide();
@@ -296,6 +299,7 @@ void ChargesDialog::showHistory() {
                                      ThemeColor::textSecondary);
         line->setWordWrap(true);
         m_historyLayout->addWidget(line);
+        line->show();
     }
 }
 

@@ -242,6 +242,8 @@ void VoidReceiptDialog::showCard() {
     }
     m_card = card;
     m_cardLayout->addWidget(card);
+    // Shown now, not when the layout gets to it, so the dialog grows by it at once.
+    card->show();
 
     if (const std::optional<QString> family = m_model.familyWarning()) {
         m_family = new InfoBar(InfoBarSeverity::warning, QStringLiteral("A family receipt"),
@@ -249,6 +251,7 @@ void VoidReceiptDialog::showCard() {
         m_family->setObjectName(QStringLiteral("familyBar"));
         m_family->setLongLayout(true);
         m_cardLayout->addWidget(m_family);
+        m_family->show();
     }
 }
 
