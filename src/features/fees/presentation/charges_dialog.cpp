@@ -20,7 +20,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <exception>
 #include <utility>
 
 namespace nivora {
@@ -80,17 +79,7 @@ ChargesDialog::ChargesDialog(AppScope& scope, Challan challan, QWidget* parent)
     connect(this, &ContentDialog::primaryClicked, this, &QDialog::accept);
     errorBar()->setClosable(true);
 
-    QString loadFailure;
-    try {
-        m_model.load();
-    } catch (const AppException& error) {
-        loadFailure = error.message();
-    } catch (const std::exception& error) {
-        loadFailure = QString::fromUtf8(error.what());
-    }
-    if (!m_model.isLoaded()) {
-        showError(QStringLiteral("Could not load the charges"), loadFailure);
-        setBody(new QWidget);
+    if (!load(QStringLiteral("Could not load the charges"), [this] { m_model.load(); })) {
         return;
     }
     setBody(buildBody());

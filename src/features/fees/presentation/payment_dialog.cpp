@@ -106,18 +106,8 @@ PaymentDialog::PaymentDialog(PaymentDialogModel model, QWidget* parent)
     setTitle(m_model.title());
     setMaximumDialogWidth(720);
     setCloseButton(QStringLiteral("Cancel"));
-    QString loadFailure;
-    try {
-        m_model.load();
-    } catch (const AppException& error) {
-        loadFailure = error.message();
-    } catch (const std::exception& error) {
-        loadFailure = QString::fromUtf8(error.what());
-    }
-    if (!m_model.isLoaded()) {
+    if (!load(QStringLiteral("Could not load the charges"), [this] { m_model.load(); })) {
         // Nothing to record from: only "Cancel" is offered, so Enter records nothing.
-        showError(QStringLiteral("Could not load the charges"), loadFailure);
-        setBody(new QWidget);
         return;
     }
     setBody(buildBody());

@@ -2,12 +2,9 @@
 
 #include "app/app_scope.h"
 #include "core/core_providers.h"
-#include "core/security/approver_exception.h"
 #include "features/fees/data/fee_providers.h"
-#include "features/fees/domain/fee_write_exception.h"
 #include "support/fee_desk.h"
 #include "support/fee_invariants.h"
-#include "support/fee_snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +15,6 @@ namespace {
 
 using testing::FeeDesk;
 using testing::FeeInvariants;
-using testing::FeeSnapshot;
 using testing::rupees;
 
 class CancelChallanModelTest : public ::testing::Test {
@@ -29,19 +25,9 @@ protected:
         model.approval().setApprover(scope.core().approvers().active().constFirst());
         model.approval().setPin(pin);
     }
-    // The sentence `model.cancel()` is refused with; every fee table is left as it was.
+    // The sentence the cancellation is refused with; every fee table is left as it was.
     QString refusal(CancelChallanModel& model) {
-        const FeeSnapshot before = FeeSnapshot::of(desk.database());
-        QString message;
-        try {
-            model.cancel();
-            ADD_FAILURE() << "the cancellation was not refused";
-        } catch (const FeeWriteException& error) {
-            message = error.message();
-        } catch (const ApproverException& error) {
-            message = error.message();
-        }
-        EXPECT_EQ(FeeSnapshot::of(desk.database()).rows, before.rows);
+        const QString message = desk.guardedRefusal([&] { model.cancel(); });
         EXPECT_FALSE(model.isCancelled());
         return message;
     }

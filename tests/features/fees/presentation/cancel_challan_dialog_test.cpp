@@ -5,6 +5,7 @@
 #include "core/widgets/approval_fields.h"
 #include "features/fees/data/fee_providers.h"
 #include "support/fee_desk.h"
+#include "support/fee_dialog_fixture.h"
 #include "support/fee_invariants.h"
 #include "support/fee_snapshot.h"
 #include "support/modal.h"
@@ -25,34 +26,19 @@ using testing::FeeInvariants;
 using testing::FeeSnapshot;
 using testing::onNextModal;
 
-class CancelChallanDialogTest : public ::testing::Test {
+class CancelChallanDialogTest : public testing::FeeDialogFixture {
 protected:
-    CancelChallanDialogTest() {
-        testing::useLightTheme();
-        window.resize(1000, 800);
-        window.show();
-    }
-
     static void chooseOwner(CancelChallanDialog& dialog) {
-        QComboBox* approver = dialog.approvalFields()->approverBox();
-        approver->setFocus();
-        QTest::keyClick(approver, Qt::Key_Down);
-        EXPECT_EQ(approver->currentText(), QStringLiteral("Nadia (owner)"));
+        pick(dialog.approvalFields()->approverBox());
+        EXPECT_EQ(dialog.approvalFields()->approverBox()->currentText(),
+                  QStringLiteral("Nadia (owner)"));
     }
-    QStringList wrongTries() {
-        return desk.rows(QStringLiteral("SELECT failed_attempts FROM approvers;"));
-    }
-
-    FeeDesk desk;
-    AppScope scope{desk.database(), desk.folder(), desk.clock()};
-    QWidget window;
 };
 
 TEST_F(CancelChallanDialogTest, KeysCancelAChallanAfterOneWrongPinTriedOnce) {
     const FeeSnapshot before = FeeSnapshot::of(desk.database());
     onNextModal<CancelChallanDialog>([&](CancelChallanDialog& dialog) {
-        dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        activate(dialog);
         EXPECT_EQ(dialog.title(), QStringLiteral("Cancel QV-2505-0003?"));
         EXPECT_EQ(dialog.primaryButton()->text(), QStringLiteral("Cancel challan"));
         EXPECT_EQ(dialog.closeButton()->text(), QStringLiteral("Keep it"));

@@ -12,6 +12,7 @@
 #include "features/fees/presentation/cancel_challan_dialog.h"
 #include "features/fees/presentation/remove_charge_dialog.h"
 #include "support/fee_desk.h"
+#include "support/fee_dialog_fixture.h"
 #include "support/fee_invariants.h"
 #include "support/fee_snapshot.h"
 #include "support/modal.h"
@@ -33,20 +34,8 @@ using testing::FeeInvariants;
 using testing::FeeSnapshot;
 using testing::onNextModal;
 
-class ChargesDialogTest : public ::testing::Test {
+class ChargesDialogTest : public testing::FeeDialogFixture {
 protected:
-    ChargesDialogTest() {
-        testing::useLightTheme();
-        window.resize(1000, 800);
-        window.show();
-    }
-
-    // Replaces everything in the box with `text`, as a person does with Ctrl+A and typing.
-    static void retype(QLineEdit* box, const QString& text) {
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, text);
-    }
     static QStringList billed(const ChargesDialog& dialog) {
         QStringList texts;
         for (const ChallanItem& charge : dialog.model().charges()) {
@@ -59,10 +48,6 @@ protected:
         return desk.line(desk.ali, QString::fromUtf8(description));
     }
     QStringList rows(const char* sql) { return desk.rows(QString::fromUtf8(sql)); }
-
-    FeeDesk desk;
-    AppScope scope{desk.database(), desk.folder(), desk.clock()};
-    QWidget window;
 };
 
 TEST_F(ChargesDialogTest, KeysRetypeAddAndRemoveChargesAndShowWhatWasChanged) {
@@ -70,9 +55,7 @@ TEST_F(ChargesDialogTest, KeysRetypeAddAndRemoveChargesAndShowWhatWasChanged) {
     const qint64 computer = line("Computer Fee");
     onNextModal<ChargesDialog>([&](ChargesDialog& dialog) {
         EXPECT_EQ(dialog.title(), QStringLiteral("Charges on QV-2505-0001"));
-        // Focus moves, and boxes are left, only in the window that is active.
-        dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        activate(dialog);
         EXPECT_EQ(billed(dialog), (QStringList{"Tuition Fee|2000", "Computer Fee|500",
                                                "Exam Fee|1000"}));
         EXPECT_FALSE(dialog.historyLink()->isVisible());
@@ -163,8 +146,7 @@ TEST_F(ChargesDialogTest, FailuresOfEveryKindAreShownAndTheTypedFigureStays) {
     const qint64 computer = line("Computer Fee");
     desk.challans().editCharge(line("Exam Fee"), Money(100050));
     onNextModal<ChargesDialog>([&](ChargesDialog& dialog) {
-        dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        activate(dialog);
         EXPECT_TRUE(dialog.findChild<QWidget*>(QStringLiteral("planBar"))->isVisible());
 
         // A charge with paisa shows them, and passing through its box rewrites nothing.
@@ -230,9 +212,7 @@ TEST_F(ChargesDialogTest, CancellingTheChallanClosesBothDialogsKeepingItLeavesTh
 
         onNextModal<CancelChallanDialog>([&](CancelChallanDialog& cancel) {
             QTest::keyClicks(cancel.reasonBox(), QStringLiteral("Billed twice"));
-            QComboBox* approver = cancel.approvalFields()->approverBox();
-            approver->setFocus();
-            QTest::keyClick(approver, Qt::Key_Down);
+            pick(cancel.approvalFields()->approverBox());
             QTest::keyClicks(cancel.approvalFields()->pinBox(), QStringLiteral("1111"));
             QTest::keyClick(cancel.approvalFields()->pinBox(), Qt::Key_Return);
         });

@@ -7,6 +7,7 @@
 #include "core/widgets/themed_label.h"
 #include "features/fees/data/fee_providers.h"
 #include "support/fee_desk.h"
+#include "support/fee_dialog_fixture.h"
 #include "support/fee_invariants.h"
 #include "support/fee_snapshot.h"
 #include "support/modal.h"
@@ -28,20 +29,8 @@ using testing::FeeInvariants;
 using testing::FeeSnapshot;
 using testing::onNextModal;
 
-class VoidReceiptDialogTest : public ::testing::Test {
+class VoidReceiptDialogTest : public testing::FeeDialogFixture {
 protected:
-    VoidReceiptDialogTest() {
-        testing::useLightTheme();
-        window.resize(1000, 800);
-        window.show();
-    }
-
-    static void pick(QComboBox* box, int downs = 1) {
-        box->setFocus();
-        for (int step = 0; step < downs; ++step) {
-            QTest::keyClick(box, Qt::Key_Down);
-        }
-    }
     static QStringList undoLines(const VoidReceiptDialog& dialog) {
         QStringList lines;
         for (const ThemedLabel* line :
@@ -50,13 +39,6 @@ protected:
         }
         return lines;
     }
-    QStringList wrongTries() {
-        return desk.rows(QStringLiteral("SELECT failed_attempts FROM approvers;"));
-    }
-
-    FeeDesk desk;
-    AppScope scope{desk.database(), desk.folder(), desk.clock()};
-    QWidget window;
 };
 
 TEST_F(VoidReceiptDialogTest, KeysPickAReceiptAndVoidItAfterOneWrongPin) {
@@ -69,8 +51,7 @@ TEST_F(VoidReceiptDialogTest, KeysPickAReceiptAndVoidItAfterOneWrongPin) {
     desk.bill(2025, 6);
     const FeeSnapshot before = FeeSnapshot::of(desk.database());
     onNextModal<VoidReceiptDialog>([&](VoidReceiptDialog& dialog) {
-        dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        activate(dialog);
         EXPECT_EQ(dialog.title(), QStringLiteral("Void a receipt for Ali Raza"));
         EXPECT_EQ(dialog.receiptBox()->placeholderText(), QStringLiteral("Choose a receipt"));
         EXPECT_FALSE(dialog.primaryButton()->isEnabled());
