@@ -165,6 +165,14 @@ Session FixtureSchool::addSession(const QString& name, const QDate& start, const
     return added;
 }
 
+qint64 FixtureSchool::addClass(const QString& name, const QString& section, qint64 sessionId) {
+    SchoolClass added;
+    added.name = name;
+    added.section = section;
+    added.sessionId = sessionId;
+    return m_academics.upsertClass(added);
+}
+
 ArchivedSession FixtureSchool::archive(qint64 sessionId) {
     ArchiveService archives(database(), m_clock);
     const ArchivedSession archived = archives.archive(sessionId);

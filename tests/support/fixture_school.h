@@ -58,6 +58,8 @@ public:
     VerifiedApproval approval();
     // Another session of the school, stored; `session` stays the one billed.
     Session addSession(const QString& name, const QDate& start, const QDate& end);
+    // A class of that session, stored; its id.
+    qint64 addClass(const QString& name, const QString& section, qint64 sessionId);
     // Archives the session through the program's own ArchiveService (the test fails when it
     // refuses) and gives its record as it reads back.
     ArchivedSession archive(qint64 sessionId);

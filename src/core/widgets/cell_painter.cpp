@@ -4,6 +4,7 @@
 #include "core/widgets/status_pill.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
 namespace nivora {
@@ -15,18 +16,39 @@ constexpr qreal iconButtonSide = 28;
 constexpr qreal buttonPadding = 12;
 constexpr qreal lineSpacing = 2;
 
+// The font a run is drawn in and its metrics, made once per style and weight: making a font
+// and looking its metrics up again for every text of every row is most of what a row costs.
+// The family and sizes do not change with the theme.
+struct Lettering {
+    QFont font;
+    QFontMetricsF metrics;
+};
+
+const Lettering& letteringOf(const CellRun& run, const AppTheme& theme) {
+    static QHash<int, Lettering> made;
+    const int key = static_cast<int>(run.style) * 10000 + (run.weight ? int(*run.weight) : -1);
+    auto found = made.constFind(key);
+    if (found == made.constEnd()) {
+        const QFont font = run.font(theme);
+        found = made.insert(key, Lettering{font, QFontMetricsF(font)});
+    }
+    return *found;
+}
+
 struct Measure {
     qreal width = 0;
     qreal minimum = 0;
     qreal height = 0;
+    // The width uncut; a run given less is cut with an ellipsis.
+    qreal natural = 0;
 };
 
 Measure measure(const CellRun& run, const AppTheme& theme) {
     switch (run.kind) {
         case CellRun::Kind::text: {
-            const QFontMetricsF metrics(run.font(theme));
+            const QFontMetricsF& metrics = letteringOf(run, theme).metrics;
             const qreal width = metrics.horizontalAdvance(run.content);
-            return {width, qMin(width, metrics.horizontalAdvance(u'…')), metrics.height()};
+            return {width, qMin(width, metrics.horizontalAdvance(u'…')), metrics.height(), width};
         }
         case CellRun::Kind::pill: {
             const qreal width = StatusPill::naturalWidth(run.content, theme);
@@ -44,10 +66,10 @@ Measure measure(const CellRun& run, const AppTheme& theme) {
     if (run.look == CellRun::ButtonLook::icon) {
         return {iconButtonSide, iconButtonSide, iconButtonSide};
     }
-    const QFontMetricsF metrics(run.font(theme));
+    const QFontMetricsF& metrics = letteringOf(run, theme).metrics;
     if (run.look == CellRun::ButtonLook::link) {
         const qreal width = metrics.horizontalAdvance(run.content) + 1;
-        return {width, width, metrics.height()};
+        return {width, width, metrics.height(), width};
     }
     const qreal width = metrics.horizontalAdvance(run.content) + 2 * buttonPadding;
     return {width, width, buttonHeight};
@@ -127,7 +149,7 @@ void paintButton(QPainter& painter, const CellRun& run, const CellPainter::Place
     painter.setPen(QPen(accent && run.enabled ? fill : colors.stroke, 1));
     painter.setBrush(fill);
     painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    painter.setFont(run.font(theme));
+    painter.setFont(letteringOf(run, theme).font);
     painter.setPen(buttonInk(run, colors));
     painter.drawText(box, Qt::AlignCenter, placed.shown);
 }
@@ -184,10 +206,13 @@ QList<CellPainter::Placed> CellPainter::place(const GridCell& cell, const QRectF
             item.index = static_cast<int>(i);
             const qreal runHeight = run.kind == CellRun::Kind::gap ? height : size.height;
             item.rect = QRectF(x, top + (height - runHeight) / 2, size.width, runHeight);
-            if (run.kind == CellRun::Kind::text ||
-                (run.kind == CellRun::Kind::button && run.look == CellRun::ButtonLook::link)) {
-                item.shown = QFontMetricsF(run.font(theme))
-                                 .elidedText(run.content, Qt::ElideRight, size.width + 0.5);
+            const bool cuttable =
+                run.kind == CellRun::Kind::text ||
+                (run.kind == CellRun::Kind::button && run.look == CellRun::ButtonLook::link);
+            // Only a run given less than its width is measured again to be cut.
+            if (cuttable && size.width + 0.5 < size.natural) {
+                item.shown = letteringOf(run, theme)
+                                 .metrics.elidedText(run.content, Qt::ElideRight, size.width + 0.5);
             } else {
                 item.shown = run.content;
             }
@@ -206,11 +231,17 @@ void CellPainter::paint(QPainter& painter, const GridCell& cell, const QList<Pla
         const CellRun& run = runOf(cell, item);
         painter.save();
         switch (run.kind) {
-            case CellRun::Kind::text:
-                painter.setFont(run.font(theme));
+            case CellRun::Kind::text: {
+                // At its baseline: the run's box is exactly the font's height, and a text
+                // drawn at a point needs no layout of its own.
+                const Lettering& lettering = letteringOf(run, theme);
+                painter.setFont(lettering.font);
                 painter.setPen(colorOf(run.color, colors));
-                painter.drawText(item.rect, Qt::AlignLeft | Qt::AlignVCenter, item.shown);
+                painter.drawText(
+                    QPointF(item.rect.left(), item.rect.top() + lettering.metrics.ascent()),
+                    item.shown);
                 break;
+            }
             case CellRun::Kind::pill:
                 StatusPill::paint(painter, item.rect, run.content, run.tone, theme);
                 break;

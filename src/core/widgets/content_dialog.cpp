@@ -309,6 +309,15 @@ void ContentDialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+void ContentDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // The other theme may give the fields other heights: an open dialog keeps showing them
+    // whole, once the switch has reached every field.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+        QMetaObject::invokeMethod(this, &ContentDialog::growToFit, Qt::QueuedConnection);
+    }
+}
+
 void ContentDialog::closeEvent(QCloseEvent* event) {
     if (m_busy) {
         event->ignore();

@@ -50,6 +50,16 @@ public:
     // With groups the list shows them instead of the plain rows; the plain rows then only
     // decide whether the grid counts as empty.
     void setGroups(std::optional<QList<GridGroup<T>>> groups) {
+        if (!m_groups && !groups) {
+            return;
+        }
+        m_groups = std::move(groups);
+        rebuild();
+    }
+
+    // Both at once, laid out once: a list of thousands of rows is not laid out twice.
+    void setRows(QList<T> rows, std::optional<QList<GridGroup<T>>> groups) {
+        m_rows = std::move(rows);
         m_groups = std::move(groups);
         rebuild();
     }
@@ -70,6 +80,7 @@ public:
         refresh();
     }
 
+    const QList<GridColumn<T>>& columns() const { return m_columns; }
     const QList<T>& rows() const { return m_rows; }
 
     // The row a line shows (a line that is not a heading).

@@ -5,6 +5,7 @@
 #include "core/widgets/grid_list_view.h"
 
 #include <QAbstractListModel>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -48,7 +49,7 @@ public:
         : QStyledItemDelegate(parent), m_grid(grid), m_view(view) {}
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
-        return {m_view.viewport()->width(), m_grid.lineHeight(index.row())};
+        return {m_grid.lineWidth(), m_grid.lineHeight(index.row())};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -88,6 +89,8 @@ DataGridView::DataGridView(QWidget* parent)
     layout->addWidget(m_header);
     layout->addWidget(m_list, 1);
     m_list->setTappable(false);
+    connect(m_list->horizontalScrollBar(), &QScrollBar::valueChanged, m_header,
+            qOverload<>(&QWidget::update));
     showEmptyOrList();
 }
 
@@ -100,6 +103,13 @@ void DataGridView::setRowHeight(int height) {
 
 void DataGridView::setGroupHeadingHeight(int height) {
     m_groupHeadingHeight = height;
+    relayout();
+}
+
+void DataGridView::setMinimumFlexWidth(int width) {
+    m_minimumFlexWidth = qMax(0, width);
+    m_list->setHorizontalScrollBarPolicy(m_minimumFlexWidth > 0 ? Qt::ScrollBarAsNeeded
+                                                                : Qt::ScrollBarAlwaysOff);
     relayout();
 }
 
@@ -201,7 +211,23 @@ void DataGridView::listResized() {
 }
 
 int DataGridView::contentWidth() const {
-    return isShowingEmpty() ? width() : m_list->viewport()->width();
+    return isShowingEmpty() ? width() : lineWidth();
+}
+
+int DataGridView::lineWidth() const {
+    const int shown = m_list->viewport()->width();
+    if (m_minimumFlexWidth == 0) {
+        return shown;
+    }
+    int needed = selectionBarWidth;
+    for (const GridColumnShape& shape : m_columns) {
+        needed += shape.width ? *shape.width : m_minimumFlexWidth;
+    }
+    return qMax(shown, needed);
+}
+
+int DataGridView::horizontalOffset() const {
+    return isShowingEmpty() ? 0 : m_list->horizontalScrollBar()->value();
 }
 
 QList<DataGridView::PlacedCell> DataGridView::cellsOfLine(const QRect& lineRect,

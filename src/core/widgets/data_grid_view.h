@@ -45,6 +45,10 @@ public:
     void setRowHeight(int height);
     int groupHeadingHeight() const { return m_groupHeadingHeight; }
     void setGroupHeadingHeight(int height);
+    // A grid of more columns than a narrow window has room for: below the width its columns
+    // need (the fixed widths, and this much for each flexible column) the list scrolls
+    // sideways and the header with it. 0, the default, never scrolls sideways.
+    void setMinimumFlexWidth(int width);
     // Shown under the header when there are no rows; the grid takes ownership.
     void setEmpty(QWidget* empty);
     QWidget* emptyWidget() const { return m_empty; }
@@ -71,6 +75,10 @@ public:
     // their pixels, the others share what is left by their flex.
     QList<QPair<int, int>> columnSpans(int width) const;
     int contentWidth() const;
+    // The width of a line: the list's, or more where the columns need more.
+    int lineWidth() const;
+    // How far the list is scrolled sideways.
+    int horizontalOffset() const;
 
     // Paints one line into `rect` (the delegate's work).
     void paintLine(QPainter& painter, const QRect& rect, int lineIndex, bool hovered, bool focused,
@@ -118,6 +126,7 @@ private:
     bool m_noRows = true;
     int m_rowHeight = 40;
     int m_groupHeadingHeight = 34;
+    int m_minimumFlexWidth = 0;
     GridHeader* m_header;
     GridListView* m_list;
     QAbstractListModel* m_model;

@@ -42,8 +42,9 @@ void DataGridView::paintRow(QPainter& painter, const QRect& rect, int lineIndex,
             painter.fillRect(rect, colors.hoverFill);
         }
     }
-    painter.setPen(fadedColor(colors.divider, rowDividerOpacity));
-    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    // A filled rectangle rather than a drawn line: the same pixels, without the stroker.
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1),
+                     fadedColor(colors.divider, rowDividerOpacity));
 
     for (const PlacedCell& placed : cellsOfLine(rect, lineIndex)) {
         if (placed.box.width() <= 0 || placed.cell.isEmpty()) {
@@ -72,8 +73,7 @@ void DataGridView::paintHeading(QPainter& painter, const QRect& rect, int lineIn
     const ThemeColors& colors = theme.colors();
     painter.save();
     painter.fillRect(rect, colors.secondaryFill);
-    painter.setPen(colors.divider);
-    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), colors.divider);
 
     const QList<PlacedCell> cells = cellsOfLine(rect, lineIndex);
     const PlacedCell& trailing = cells.first();

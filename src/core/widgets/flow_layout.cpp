@@ -95,6 +95,13 @@ int FlowLayout::arrange(const QRect& rect, bool place) const {
     for (const Line& line : lines) {
         if (place) {
             int left = area.x();
+            if (m_lineAlignment.testFlag(Qt::AlignRight)) {
+                int width = -m_horizontalSpacing;
+                for (const QLayoutItem* item : line.items) {
+                    width += item->sizeHint().width() + m_horizontalSpacing;
+                }
+                left = area.right() + 1 - width;
+            }
             for (QLayoutItem* item : line.items) {
                 const QSize size = item->sizeHint();
                 const int room = line.height - size.height();

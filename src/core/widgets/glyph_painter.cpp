@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 namespace nivora {
 
@@ -261,6 +262,16 @@ QIcon GlyphPainter::themedIcon(Glyph glyph) {
 }
 
 QPixmap GlyphPainter::tinted(const QIcon& icon, int size, const QColor& color, qreal scale) {
+    // A grid tints the same icon for every row it paints: each tint is made once.
+    const QString key = QStringLiteral("nivora-tinted-%1-%2-%3-%4")
+                            .arg(icon.cacheKey())
+                            .arg(size)
+                            .arg(color.rgba())
+                            .arg(scale);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached)) {
+        return cached;
+    }
     const QSize pixels(qRound(size * scale), qRound(size * scale));
     QPixmap pixmap = icon.pixmap(pixels);
     if (pixmap.isNull()) {
@@ -272,6 +283,7 @@ QPixmap GlyphPainter::tinted(const QIcon& icon, int size, const QColor& color, q
     painter.fillRect(pixmap.rect(), color);
     painter.end();
     pixmap.setDevicePixelRatio(scale);
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 

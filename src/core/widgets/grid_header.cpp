@@ -28,6 +28,9 @@ void GridHeader::paintEvent(QPaintEvent*) {
     painter.setPen(colors.textSecondary);
     const QFontMetricsF metrics(font);
 
+    // The labels move with a list scrolled sideways; the divider stays full width.
+    painter.save();
+    painter.translate(-m_grid.horizontalOffset(), 0);
     const QList<QPair<int, int>> spans = m_grid.columnSpans(m_grid.contentWidth());
     for (int column = 0; column < m_grid.columnCount(); ++column) {
         const auto [x, width] = spans.at(column);
@@ -40,6 +43,7 @@ void GridHeader::paintEvent(QPaintEvent*) {
         painter.drawText(box, (shape.numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                          metrics.elidedText(shape.label, Qt::ElideRight, box.width()));
     }
+    painter.restore();
     painter.setPen(colors.divider);
     painter.drawLine(0, height() - 1, width(), height() - 1);
 }

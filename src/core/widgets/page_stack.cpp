@@ -6,10 +6,19 @@
 namespace nivora {
 
 PageStack::PageStack(QWidget* root, QWidget* parent)
-    : QWidget(parent), m_layout(new QStackedLayout(this)), m_root(root) {
+    : QWidget(parent), m_layout(new QStackedLayout(this)) {
     m_layout->setContentsMargins(0, 0, 0, 0);
-    if (root) {
-        m_layout->addWidget(root);
+    setRoot(root);
+}
+
+void PageStack::setRoot(QWidget* root) {
+    if (root == nullptr || m_root) {
+        return;
+    }
+    m_root = root;
+    m_layout->insertWidget(0, root);
+    if (m_pages.isEmpty()) {
+        m_layout->setCurrentWidget(root);
     }
 }
 

@@ -19,6 +19,11 @@ class PageStack : public QWidget {
 public:
     explicit PageStack(QWidget* root, QWidget* parent = nullptr);
 
+    // Sets the root of a stack made without one. A page made with the stack as its parent
+    // and set here is styled once: under the program's style sheet a whole page moved to
+    // another parent is styled all over again.
+    void setRoot(QWidget* root);
+
     // The stack takes ownership of `page`; `onPopped` runs once the page has been taken off.
     void push(QWidget* page, std::function<void()> onPopped = {});
     // Takes the top pushed page off; false when only the root is shown.

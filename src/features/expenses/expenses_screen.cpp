@@ -2,7 +2,6 @@
 
 #include "app/app_scope.h"
 #include "core/fmt.h"
-#include "core/theme/app_theme.h"
 #include "core/utils/app_exception.h"
 #include "core/widgets/data_grid.h"
 #include "core/widgets/empty_state.h"
@@ -10,6 +9,7 @@
 #include "core/widgets/info_bar.h"
 #include "core/widgets/kpi_tile.h"
 #include "core/widgets/link_button.h"
+#include "core/widgets/search_box.h"
 #include "core/widgets/themed_label.h"
 #include "features/expenses/data/expense_providers.h"
 #include "features/expenses/domain/expense_summary.h"
@@ -17,8 +17,6 @@
 #include "features/expenses/presentation/due_recurring_card.h"
 #include "features/expenses/presentation/expense_form_dialog.h"
 
-#include <QAction>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,12 +106,9 @@ QWidget* ExpensesScreen::buildFilterRow() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
 
-    m_search = new QLineEdit;
+    m_search = new SearchBox(QStringLiteral("Search paid to, reference or notes"));
     m_search->setObjectName(QStringLiteral("search"));
     m_search->setFixedWidth(filterWidth);
-    m_search->setPlaceholderText(QStringLiteral("Search paid to, reference or notes"));
-    m_searchIcon = m_search->addAction(QIcon(), QLineEdit::LeadingPosition);
-    tintSearchIcon();
     connect(m_search, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_expenses.expenseFiltersProvider.setSearch(text); });
     row->addWidget(m_search);
@@ -263,19 +258,6 @@ QWidget* ExpensesScreen::buildEmptyStates() {
     m_emptyUnfiltered->setAction(add);
     column->addWidget(m_emptyUnfiltered);
     return block;
-}
-
-void ExpensesScreen::tintSearchIcon() {
-    m_searchIcon->setIcon(GlyphPainter::tinted(GlyphPainter::icon(GlyphPainter::Glyph::search), 16,
-                                               AppTheme::current().colors().textSecondary,
-                                               devicePixelRatioF()));
-}
-
-void ExpensesScreen::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange && m_searchIcon) {
-        tintSearchIcon();
-    }
-    QWidget::changeEvent(event);
 }
 
 void ExpensesScreen::openNew() {

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QWidget>
 
-class QLineEdit;
 class QPushButton;
 
 namespace nivora {
@@ -18,6 +17,7 @@ class ExpenseProviders;
 class InfoBar;
 class KpiTile;
 class LinkButton;
+class SearchBox;
 class ThemedLabel;
 template <typename T>
 class DataGrid;
@@ -32,9 +32,6 @@ class ExpensesScreen : public QWidget {
 public:
     explicit ExpensesScreen(AppScope& scope, QWidget* parent = nullptr);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     QWidget* buildHeader();
     QWidget* buildFilterRow();
@@ -44,7 +41,6 @@ private:
     void reloadCategories();
     void followFilters();
     QWidget* buildEmptyStates();
-    void tintSearchIcon();
     void openNew();
     void openExisting(const ExpenseRow& row);
 
@@ -56,8 +52,7 @@ private:
     KpiTile* m_top = nullptr;
     KpiTile* m_due = nullptr;
     DueRecurringCard* m_dueCard = nullptr;
-    QLineEdit* m_search = nullptr;
-    QAction* m_searchIcon = nullptr;
+    SearchBox* m_search = nullptr;
     CategoryBox* m_category = nullptr;
     ThemedLabel* m_count = nullptr;
     LinkButton* m_clear = nullptr;

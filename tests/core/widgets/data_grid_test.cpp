@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,43 @@ TEST_F(DataGridTest, TenThousandRowsAreLaidOutWithoutBuildingTheirCells) {
     grid.listView()->scrollToBottom();
     QApplication::processEvents();
     EXPECT_EQ(lineRect(9999).height(), 40);
+}
+
+TEST_F(DataGridTest, ColumnsWiderThanTheGridScrollSidewaysWithTheirHeaderWhenAsked) {
+    grid.setColumns({
+        GridColumn<Row>::flexible(QStringLiteral("Name"), 1,
+                                  [](const Row& row) { return GridCell::text(row.name); }),
+        GridColumn<Row>::fixed(
+            QStringLiteral("Owes"), 500,
+            [](const Row& row) { return GridCell(CellRun::money(row.owes)); }, true),
+    });
+    grid.setRows(someRows(3));
+    showGrid();
+    // By default the columns are squeezed into the width: the flexible one gets nothing.
+    const int shown = grid.listView()->viewport()->width();
+    EXPECT_EQ(grid.lineWidth(), shown);
+    EXPECT_EQ(grid.columnSpans(grid.lineWidth()).at(0).second,
+              shown - 500 - DataGridView::selectionBarWidth);
+
+    grid.resize(400, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.columnSpans(grid.lineWidth()).at(0).second, 0);
+
+    grid.setMinimumFlexWidth(200);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.lineWidth(), DataGridView::selectionBarWidth + 200 + 500);
+    EXPECT_EQ(grid.columnSpans(grid.lineWidth()).at(0).second, 200);
+    EXPECT_EQ(lineRect(0).width(), grid.lineWidth());
+    QScrollBar* sideways = grid.listView()->horizontalScrollBar();
+    EXPECT_TRUE(sideways->isVisible());
+    EXPECT_EQ(sideways->maximum(), grid.lineWidth() - grid.listView()->viewport()->width());
+    sideways->setValue(sideways->maximum());
+    EXPECT_EQ(grid.horizontalOffset(), sideways->maximum());
+    // Wide enough again: no scrolling, and the flexible column takes the rest.
+    grid.resize(1000, 400);
+    QApplication::processEvents();
+    EXPECT_FALSE(sideways->isVisible());
+    EXPECT_EQ(grid.lineWidth(), grid.listView()->viewport()->width());
 }
 
 }  // namespace

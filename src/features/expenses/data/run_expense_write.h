@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/utils/app_exception.h"
+#include "core/utils/run_area_write.h"
 #include "features/expenses/domain/expense_write_exception.h"
 
 #include <QString>
 
-#include <exception>
+#include <utility>
 
 namespace nivora {
 
@@ -14,15 +14,7 @@ namespace nivora {
 // followed by the failure's own words ("Could not save this expense: ...").
 template <typename Body>
 void runExpenseWrite(const QString& prefix, Body&& body) {
-    try {
-        body();
-    } catch (const ExpenseWriteException&) {
-        throw;
-    } catch (const AppException& error) {
-        throw ExpenseWriteException(prefix + error.message());
-    } catch (const std::exception& error) {
-        throw ExpenseWriteException(prefix + QString::fromUtf8(error.what()));
-    }
+    runAreaWrite<ExpenseWriteException>(prefix, std::forward<Body>(body));
 }
 
 }  // namespace nivora

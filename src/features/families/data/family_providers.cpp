@@ -36,6 +36,7 @@ FamilyProviders::FamilyProviders(CoreProviders& core, StudentProviders& students
           watchRuleAndRoster(context);
           return context.watch(siblingRepositoryProvider)->reviewsNeeded(core.clock().now());
       }),
+      m_core(core),
       m_students(students) {
     // A fee write changes what families owe and which discounts they hold.
     fees.familyProvidersStaleAfterFees.add(familyListProvider);

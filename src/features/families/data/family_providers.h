@@ -80,6 +80,9 @@ public:
     FamilyRepository& familyRepository() { return *familyRepositoryProvider.read(); }
     SiblingRepository& siblingRepository() { return *siblingRepositoryProvider.read(); }
     FamilyPrintService& familyPrintService() { return *familyPrintServiceProvider.read(); }
+    // The areas the family dialogs also read: the clock and the classes, the student search.
+    CoreProviders& core() { return m_core; }
+    StudentProviders& students() { return m_students; }
 
 private:
     friend void refreshFamilies(FamilyProviders& families);
@@ -87,6 +90,7 @@ private:
     // Makes the provider being built run again when the rule or the roster changes.
     void watchRuleAndRoster(ProviderContext& context);
 
+    CoreProviders& m_core;
     StudentProviders& m_students;
 };
 

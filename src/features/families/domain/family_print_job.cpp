@@ -20,6 +20,11 @@ FamilyPrintJob FamilyPrintJob::challans(const QDate& month, int familyCount) {
             SafeFileName::from(QStringLiteral("Family-challans-") + monthYear, pdf)};
 }
 
+QString FamilyPrintJob::nobodyBilled(const QDate& month) {
+    return QStringLiteral("No family has a child billed for ") + Fmt::monthYear(month) +
+           QLatin1Char('.');
+}
+
 FamilyPrintJob FamilyPrintJob::challan(const QString& familyName, const QDate& month) {
     const QString monthYear = Fmt::monthYear(month);
     return {

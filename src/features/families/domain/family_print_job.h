@@ -22,6 +22,9 @@ struct FamilyPrintJob {
     static FamilyPrintJob statement(const QString& familyName);
 
     static QString challansQuestion() { return QStringLiteral("Print family challans"); }
+    // The warning when no family has a child billed for the month asked for.
+    static QString nothingToPrint() { return QStringLiteral("Nothing to print"); }
+    static QString nobodyBilled(const QDate& month);
     static QString challanQuestion(const QString& familyName) {
         return QStringLiteral("Family challan for ") + familyName;
     }

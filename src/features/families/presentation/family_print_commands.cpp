@@ -31,7 +31,8 @@ FamilyPrintPreview* preview(
 }  // namespace
 
 FamilyPrintPreview* printFamilyChallans(QWidget* context, FamilyProviders& families,
-                                        const Clock& clock) {
+                                        const Clock& clock,
+                                        const std::function<void(const QDate&)>& nothingBilled) {
     QPointer<QWidget> caller = context;
     const std::optional<QDate> month =
         pickMonth(context, clock.today(), FamilyPrintJob::challansQuestion());
@@ -39,6 +40,10 @@ FamilyPrintPreview* printFamilyChallans(QWidget* context, FamilyProviders& famil
         return nullptr;
     }
     const QList<qint64> ids = families.familyPrintService().familiesBilledIn(*month);
+    if (ids.isEmpty()) {
+        nothingBilled(*month);
+        return nullptr;
+    }
     const FamilyPrintJob job = FamilyPrintJob::challans(*month, static_cast<int>(ids.size()));
     return preview(caller, families, job,
                    [ids, month = *month](const FamilyPrintService& service, PrintPageSize size) {

@@ -2,6 +2,10 @@
 
 #include "features/families/domain/family.h"
 
+#include <QDate>
+
+#include <functional>
+
 class QWidget;
 
 namespace nivora {
@@ -17,9 +21,11 @@ class FamilyProviders;
 // preview. A database error while working out where the question starts (the families billed,
 // a family's latest month) passes on to the caller.
 
-// The sheets of every family billed in the month asked for, starting at this month.
+// The sheets of every family billed in the month asked for, starting at this month. When no
+// family has a child billed for it, nothing opens and `nothingBilled` is told the month.
 FamilyPrintPreview* printFamilyChallans(QWidget* context, FamilyProviders& families,
-                                        const Clock& clock);
+                                        const Clock& clock,
+                                        const std::function<void(const QDate&)>& nothingBilled);
 // The family's sheet for the month asked for, starting at its latest billed month.
 FamilyPrintPreview* printFamilyChallan(QWidget* context, FamilyProviders& families,
                                        const Clock& clock, const Family& family);

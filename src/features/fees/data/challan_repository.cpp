@@ -285,8 +285,22 @@ QStringList ChallanRepository::chargeNames() const {
 }
 
 QList<int> ChallanRepository::billedYears() const {
-    Statement rows = m_database.prepare(
-        QStringLiteral("SELECT DISTINCT period_year FROM challans ORDER BY period_year DESC;"));
+    // The fee screen asks on every visit, over tens of thousands of challans: rather than
+    // read the whole index, step from each session's smallest year to its next, one index
+    // lookup each (the index on session, year and month serves every MIN).
+    Statement rows = m_database.prepare(QStringLiteral(
+        "WITH RECURSIVE"
+        " billed_session(id) AS ("
+        "  SELECT MIN(session_id) FROM challans"
+        "  UNION ALL SELECT (SELECT MIN(session_id) FROM challans WHERE session_id > b.id)"
+        "  FROM billed_session b WHERE b.id IS NOT NULL),"
+        " billed_year(session_id, year) AS ("
+        "  SELECT b.id, (SELECT MIN(period_year) FROM challans WHERE session_id = b.id)"
+        "  FROM billed_session b WHERE b.id IS NOT NULL"
+        "  UNION ALL SELECT y.session_id, (SELECT MIN(period_year) FROM challans"
+        "   WHERE session_id = y.session_id AND period_year > y.year)"
+        "  FROM billed_year y WHERE y.year IS NOT NULL)"
+        " SELECT DISTINCT year FROM billed_year WHERE year IS NOT NULL ORDER BY year DESC;"));
     QList<int> years;
     while (rows.step()) {
         years << static_cast<int>(rows.integer(0));

@@ -27,9 +27,9 @@ std::optional<QString> trimmedOrNone(const QString& text) {
 
 // The amount a box holds, or the sentence that refuses it.
 Money readOrRefuse(const QString& what, const QString& text) {
-    const TypedAmount typed = TypedAmount::read(text, ChargesDialogModel::largestAmount());
+    const TypedAmount typed = TypedAmount::read(text);
     if (const std::optional<QString> refusal =
-            typed.refusal(what, QStringLiteral(", the most one charge takes."))) {
+            typed.refusal(what, QStringLiteral("the most one charge takes"))) {
         throw FeeWriteException(*refusal);
     }
     return typed.value();

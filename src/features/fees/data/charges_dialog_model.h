@@ -36,10 +36,6 @@ public:
         QString enteredBy{};
     };
 
-    // The most a billed box takes. Far beyond any school's fees, it keeps every total of a
-    // challan inside the range of Money.
-    static Money largestAmount() { return Money::fromRupees(1'000'000'000); }
-
     ChargesDialogModel(CoreProviders& core, FeeProviders& fees, Challan challan);
 
     // "Charges on " and the challan's number.

@@ -20,18 +20,15 @@ namespace {
 
 const Money onePaisa(1);
 
-TypedAmount readBox(const QString& text) {
-    return TypedAmount::read(text, PaymentDialogModel::largestAmount());
-}
-
 // What a box counts for in the figures: its amount, or zero while it cannot be recorded.
 Money counted(const QString& text) {
-    return readBox(text).value();
+    return TypedAmount::read(text, PaymentDialogModel::largestAmount()).value();
 }
 
 // The sentence for a box named `what` that cannot be recorded; nothing when it reads.
 std::optional<QString> refusalOf(const QString& what, const QString& text) {
-    return readBox(text).refusal(what, QStringLiteral(", the most one receipt takes."));
+    return TypedAmount::read(text, PaymentDialogModel::largestAmount())
+        .refusal(what, QStringLiteral("the most one receipt takes"));
 }
 
 std::optional<QString> trimmedOrNone(const QString& text) {
@@ -160,9 +157,9 @@ QString PaymentDialogModel::hint() const {
 void PaymentDialogModel::editReceived(const QString& text) {
     m_receivedText = text;
     m_amountTyped = true;
-    const TypedAmount reading = readBox(text);
+    const TypedAmount reading = TypedAmount::read(text, largestAmount());
     // A half-typed or refused amount leaves the lines as they are until it reads.
-    if (!reading.reads()) {
+    if (!reading.isAmount()) {
         return;
     }
     Money remaining = reading.value();

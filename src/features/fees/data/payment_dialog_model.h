@@ -7,6 +7,7 @@
 #include "features/fees/domain/payment_child.h"
 #include "features/fees/domain/payment_method.h"
 #include "features/fees/domain/receipt_request.h"
+#include "features/fees/domain/typed_amount.h"
 
 #include <QDate>
 #include <QList>
@@ -64,9 +65,8 @@ public:
         Money stillOutstanding() const { return totalDue - allocated - waived; }
     };
 
-    // The most one box may hold. Far beyond any school's fees, it keeps every sum of the
-    // dialog's figures inside the range of Money.
-    static Money largestAmount() { return Money::fromRupees(1'000'000'000); }
+    // The most one box may hold.
+    static Money largestAmount() { return TypedAmount::largestAmount(); }
 
     // One student.
     PaymentDialogModel(CoreProviders& core, FeeProviders& fees, qint64 studentId,

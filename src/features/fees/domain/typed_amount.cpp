@@ -7,7 +7,7 @@ namespace nivora {
 TypedAmount TypedAmount::read(const QString& text, Money largest) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) {
-        return {Kind::amount, Money(), trimmed, largest};
+        return TypedAmount(Kind::amount, Money(), trimmed, largest);
     }
     const std::optional<Money> amount = Money::parse(trimmed);
     if (!amount) {
@@ -15,18 +15,19 @@ TypedAmount TypedAmount::read(const QString& text, Money largest) {
         static const QRegularExpression number(QStringLiteral("^[+-]?[0-9,]*(\\.[0-9]*)?$"));
         static const QRegularExpression digit(QStringLiteral("[0-9]"));
         const bool isNumber = number.match(trimmed).hasMatch() && trimmed.contains(digit);
-        return {isNumber ? Kind::tooLarge : Kind::notAnAmount, Money(), trimmed, largest};
+        return TypedAmount(isNumber ? Kind::tooLarge : Kind::notAnAmount, Money(), trimmed,
+                           largest);
     }
     if (amount->isNegative()) {
-        return {Kind::belowZero, Money(), trimmed, largest};
+        return TypedAmount(Kind::belowZero, Money(), trimmed, largest);
     }
     if (*amount > largest) {
-        return {Kind::tooLarge, Money(), trimmed, largest};
+        return TypedAmount(Kind::tooLarge, Money(), trimmed, largest);
     }
-    return {Kind::amount, *amount, trimmed, largest};
+    return TypedAmount(Kind::amount, *amount, trimmed, largest);
 }
 
-std::optional<QString> TypedAmount::refusal(const QString& what, const QString& largestIs) const {
+std::optional<QString> TypedAmount::refusal(const QString& what, const QString& most) const {
     switch (m_kind) {
         case Kind::amount:
             return std::nullopt;
@@ -38,7 +39,8 @@ std::optional<QString> TypedAmount::refusal(const QString& what, const QString& 
         case Kind::tooLarge:
             break;
     }
-    return what + QStringLiteral(" is more than ") + m_largest.format() + largestIs;
+    return what + QStringLiteral(" is more than ") + m_largest.format() + QStringLiteral(", ") +
+           most + QLatin1Char('.');
 }
 
 }  // namespace nivora

@@ -2,19 +2,19 @@
 
 #include "app/app_scope.h"
 #include "core/core_providers.h"
-#include "core/theme/app_theme.h"
 #include "core/utils/app_exception.h"
 #include "core/widgets/amount_box.h"
+#include "core/widgets/divider.h"
 #include "core/widgets/labelled_field.h"
 #include "core/widgets/money_text.h"
 #include "core/widgets/themed_label.h"
 #include "features/fees/data/fee_providers.h"
+#include "features/fees/presentation/payment_method_box.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -30,17 +30,6 @@ constexpr int dueWidth = 90;
 constexpr int boxWidth = 96;
 constexpr int boxGap = 8;
 constexpr int linesHeight = 240;
-
-// A one-pixel rule in the theme's divider colour.
-class Divider : public QWidget {
-public:
-    Divider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(rect(), AppTheme::current().colors().divider);
-    }
-};
 
 QHBoxLayout* flatRow(QWidget* owner) {
     auto* row = new QHBoxLayout(owner);
@@ -169,15 +158,10 @@ QWidget* PaymentDialog::buildTopRow() {
         growToFit();
     });
 
-    m_method = new QComboBox;
+    m_method = new PaymentMethodBox(m_model.method);
     m_method->setObjectName(QStringLiteral("method"));
-    for (const PaymentMethod::Value method : PaymentMethod::all()) {
-        m_method->addItem(PaymentMethod(method).label(), static_cast<int>(method));
-    }
-    m_method->setCurrentIndex(m_method->findData(static_cast<int>(m_model.method)));
-    connect(m_method, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_model.method = static_cast<PaymentMethod::Value>(m_method->itemData(index).toInt());
-    });
+    connect(m_method, &PaymentMethodBox::methodChanged, this,
+            [this](PaymentMethod method) { m_model.method = method; });
 
     auto* widget = new QWidget;
     auto* row = flatRow(widget);

@@ -20,6 +20,7 @@ namespace nivora {
 class AmountBox;
 class AppScope;
 class MoneyText;
+class PaymentMethodBox;
 class ThemedLabel;
 
 // Where money is taken: the charges one student or the children of a family still owe, the
@@ -58,7 +59,7 @@ private:
 
     AmountBox* m_received = nullptr;
     QDateEdit* m_receivedOn = nullptr;
-    QComboBox* m_method = nullptr;
+    PaymentMethodBox* m_method = nullptr;
     ThemedLabel* m_hint = nullptr;
     QWidget* m_lines = nullptr;
     QScrollArea* m_lineScroll = nullptr;

@@ -129,7 +129,8 @@ TEST_F(FamilyPrintPreviewTest, TheMonthsChallansOpenOnEnterWithEveryBilledFamily
         testing::saveScreenshots(&dialog, QStringLiteral("family_challans_month"));
         QTest::keyClick(dialog.monthBox(), Qt::Key_Return);
     });
-    FamilyPrintPreview* preview = printFamilyChallans(page(), scope.families(), clock());
+    FamilyPrintPreview* preview = printFamilyChallans(
+        page(), scope.families(), clock(), [](const QDate&) { ADD_FAILURE() << "nothing billed"; });
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->title(), "Family challans, May 2025 (2 families)");
     EXPECT_EQ(preview->fileName(), "Family-challans-May 2025.pdf");

@@ -229,6 +229,32 @@ TEST_F(ChallanQueriesTest, SmallQuestionsOfTheFeeDesk) {
     EXPECT_EQ(repository().billedYears(), (QList<int>{2026, 2025}));
 }
 
+TEST(ChallanBilledYears, EveryYearOfEverySessionOnceNewestFirst) {
+    testing::FixtureSchool school;
+    EXPECT_TRUE(school.challans().billedYears().isEmpty());
+    // An earlier session billed across two years, one of them the current session's too.
+    const Session earlier =
+        school.addSession(QStringLiteral("2024-25"), QDate(2024, 4, 1), QDate(2025, 3, 31));
+    struct Billed {
+        qint64 student;
+        int year;
+        int month;
+    };
+    for (const Billed& billed : {Billed{school.ali, 2024, 12}, Billed{school.ali, 2025, 1},
+                                 Billed{school.sara, 2025, 2}, Billed{school.sara, 2023, 3}}) {
+        school.database().execute(
+            QStringLiteral("INSERT INTO challans (challan_no, student_id, session_id,"
+                           " period_year, period_month, issue_date, due_date)"
+                           " VALUES (?, ?, ?, ?, ?, '2024-12-01', '2024-12-10');"),
+            QStringLiteral("OLD-%1-%2-%3").arg(billed.student).arg(billed.year).arg(billed.month),
+            billed.student, *earlier.id, billed.year, billed.month);
+    }
+    EXPECT_EQ(school.challans().billedYears(), (QList<int>{2025, 2024, 2023}));
+    school.bill(2026, 1, AppSettings(), {school.bilal});
+    school.bill(2025, 5, AppSettings(), {school.bilal});
+    EXPECT_EQ(school.challans().billedYears(), (QList<int>{2026, 2025, 2024, 2023}));
+}
+
 TEST_F(ChallanQueriesTest, TheEditLogIsNewestFirstAndReadsUnknownActionsAsChanges) {
     const qint64 april = challan(school.ali, 4).id;
     const auto log = [&](const char* action, const char* at, qint64 oldAmount, qint64 newAmount) {

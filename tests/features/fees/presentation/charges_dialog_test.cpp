@@ -47,7 +47,6 @@ protected:
     qint64 line(const char* description) {
         return desk.line(desk.ali, QString::fromUtf8(description));
     }
-    QStringList rows(const char* sql) { return desk.rows(QString::fromUtf8(sql)); }
 };
 
 TEST_F(ChargesDialogTest, KeysRetypeAddAndRemoveChargesAndShowWhatWasChanged) {

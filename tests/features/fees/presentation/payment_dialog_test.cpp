@@ -11,6 +11,7 @@
 #include "features/fees/presentation/fee_preview_screen.h"
 #include "features/fees/presentation/payment_recorded_dialog.h"
 #include "support/fee_desk.h"
+#include "support/fee_dialog_fixture.h"
 #include "support/fee_invariants.h"
 #include "support/fee_snapshot.h"
 #include "support/modal.h"
@@ -27,28 +28,18 @@
 namespace nivora {
 namespace {
 
-using testing::FeeDesk;
 using testing::FeeInvariants;
 using testing::FeeSnapshot;
 using testing::onNextModal;
 
-class PaymentDialogTest : public ::testing::Test {
+class PaymentDialogTest : public testing::FeeDialogFixture {
 protected:
     PaymentDialogTest() {
-        testing::useLightTheme();
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(stack);
-        window.resize(1100, 860);
-        window.show();
     }
 
-    template <typename Widget>
-    static Widget* child(const QWidget& parent, const QString& name) {
-        auto* widget = parent.findChild<Widget*>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
-    }
     static QStringList paying(const PaymentDialog& dialog) {
         QStringList texts;
         for (int line = 0;; ++line) {
@@ -62,22 +53,12 @@ protected:
     static QString amountOf(const PaymentDialog& dialog, const char* name) {
         return child<MoneyText>(dialog, QString::fromLatin1(name))->amount().format();
     }
-    // Replaces everything in the box with `text`, as a person does with Ctrl+A and typing.
-    static void retype(QLineEdit* box, const QString& text) {
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, text);
-    }
     static void settle() {
         for (int round = 0; round < 5; ++round) {
             QApplication::processEvents();
         }
     }
-    QStringList rows(const char* sql) { return desk.rows(QString::fromUtf8(sql)); }
 
-    FeeDesk desk;
-    AppScope scope{desk.database(), desk.folder(), desk.clock()};
-    QWidget window;
     QWidget* root = new QWidget;
     PageStack* stack = new PageStack(root);
 };

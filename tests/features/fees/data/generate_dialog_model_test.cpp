@@ -1,0 +1,235 @@
+#include "features/fees/data/generate_dialog_model.h"
+
+#include "app/app_scope.h"
+#include "core/core_providers.h"
+#include "core/database/database.h"
+#include "core/database/statement.h"
+#include "features/fees/data/fee_providers.h"
+#include "support/fee_invariants.h"
+#include "support/fixture_school.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace nivora {
+namespace {
+
+using testing::FixtureSchool;
+using testing::rupees;
+
+class GenerateDialogModelTest : public ::testing::Test {
+protected:
+    GenerateDialogModel model() {
+        return GenerateDialogModel(scope.core(), scope.students(), scope.fees());
+    }
+    // Each draft as "name|this month|arrears|reason".
+    static QStringList shown(const GenerateDialogModel& model) {
+        QStringList drafts;
+        for (const ChallanDraft& draft : model.drafts()) {
+            drafts << QStringList{draft.student.fullName(), draft.netPayable().formatNumber(),
+                                  draft.arrears.formatNumber(), draft.skipReason.value_or("")}
+                          .join(QLatin1Char('|'));
+        }
+        return drafts;
+    }
+    int challans() { return static_cast<int>(challanNumbers(school).size()); }
+    static QStringList challanNumbers(FixtureSchool& fixture) {
+        QStringList numbers;
+        Statement rows = fixture.database().prepare(
+            QStringLiteral("SELECT challan_no FROM challans ORDER BY id;"));
+        while (rows.step()) {
+            numbers << rows.text(0);
+        }
+        return numbers;
+    }
+    // A second, earlier session with a class of its own.
+    qint64 earlierSessionWithNursery() {
+        const Session earlier =
+            school.addSession(QStringLiteral("2024-25"), QDate(2024, 4, 1), QDate(2025, 3, 31));
+        const qint64 id =
+            school.addClass(QStringLiteral("Nursery"), QStringLiteral("A"), *earlier.id);
+        scope.core().sessionListProvider.invalidate();
+        scope.core().classListProvider.invalidate();
+        return id;
+    }
+
+    FixtureSchool school;
+    AppScope scope{school.database(), school.folder(), school.clock()};
+};
+
+TEST_F(GenerateDialogModelTest, OpensOnTheCurrentMonthOfTheLatestSessionWithNothingTicked) {
+    GenerateDialogModel generate = model();
+    EXPECT_EQ(generate.step(), GenerateDialogModel::Step::choose);
+    EXPECT_EQ(generate.title(), QStringLiteral("Generate fee challans"));
+    EXPECT_EQ(generate.primaryLabel(), QStringLiteral("Preview"));
+    EXPECT_EQ(generate.month(), 5);
+    EXPECT_EQ(generate.year(), 2025);
+    ASSERT_TRUE(generate.session().has_value());
+    EXPECT_EQ(generate.session()->id, school.session.id);
+    EXPECT_TRUE(generate.classIds().isEmpty());
+    EXPECT_FALSE(generate.canAdvance());
+    EXPECT_EQ(generate.shownClasses().size(), 3);
+
+    generate.setTicked(school.classOne, true);
+    EXPECT_TRUE(generate.canAdvance());
+    generate.tickShown();
+    EXPECT_EQ(generate.classIds().size(), 3);
+    generate.untickShown();
+    EXPECT_FALSE(generate.canAdvance());
+
+    // A year the billing month could not be stored under is not taken.
+    for (const int year : {0, 25, 1999, 2100}) {
+        generate.setYear(year);
+        EXPECT_EQ(generate.year(), 2025) << year;
+    }
+    generate.setYear(2026);
+    EXPECT_EQ(generate.year(), 2026);
+}
+
+TEST_F(GenerateDialogModelTest, ChangingTheSessionUnticksTheClassesOfTheOtherSession) {
+    const qint64 nursery = earlierSessionWithNursery();
+    GenerateDialogModel generate = model();
+    ASSERT_EQ(generate.sessions().size(), 2);
+    const qint64 earlier = *generate.sessions().at(1).id;
+
+    generate.setTicked(school.classOne, true);
+    generate.setTicked(school.classTwo, true);
+    generate.setSession(earlier);
+    // Class One bills under 2025-26 only: billing it under 2024-25 would file its challans
+    // under a session it does not belong to.
+    EXPECT_TRUE(generate.classIds().isEmpty());
+    EXPECT_FALSE(generate.canAdvance());
+    ASSERT_EQ(generate.shownClasses().size(), 1);
+    EXPECT_EQ(generate.shownClasses().constFirst().id, nursery);
+
+    generate.setTicked(nursery, true);
+    generate.setSession(*school.session.id);
+    EXPECT_TRUE(generate.classIds().isEmpty());
+    generate.setTicked(school.classOne, true);
+    ASSERT_TRUE(generate.buildPreview());
+    for (const ChallanDraft& draft : generate.drafts()) {
+        EXPECT_EQ(draft.sessionId, *school.session.id);
+    }
+}
+
+TEST_F(GenerateDialogModelTest, PreviewsTheTickedClassesAndCommitsTheBillableDrafts) {
+    GenerateDialogModel generate = model();
+    generate.setTicked(school.classOne, true);
+    generate.setTicked(school.classTwo, true);
+    ASSERT_TRUE(generate.buildPreview()) << generate.error().toStdString();
+    EXPECT_EQ(generate.step(), GenerateDialogModel::Step::check);
+    EXPECT_EQ(generate.title(), QStringLiteral("Check before generating"));
+    EXPECT_EQ(shown(generate),
+              (QStringList{"Hina Ahmed|3,750|0|", "Bilal Ahmed|3,500|0|", "Ali Raza|3,500|0|",
+                           "Omar Farooq|0|0|Inactive, not billed", "Sara Khan|8,300|0|"}));
+    EXPECT_EQ(generate.willGenerate(), 4);
+    EXPECT_EQ(generate.commitLabel(), QStringLiteral("Generate 4 challans"));
+    EXPECT_EQ(generate.primaryLabel(), QStringLiteral("Generate 4 challans"));
+    EXPECT_EQ(generate.billedThisMonth(), rupees(19'050));
+    EXPECT_EQ(generate.arrearsCarried(), Money());
+    EXPECT_EQ(generate.monthCaption(), QStringLiteral("May 2025"));
+    EXPECT_EQ(generate.skippedTitle(), QStringLiteral("1 student skipped"));
+    EXPECT_EQ(generate.skippedReasons(), QStringLiteral("Inactive, not billed"));
+    EXPECT_EQ(challans(), 0) << "a preview writes nothing";
+
+    // Back keeps every choice; the next preview is built from the choices of that moment.
+    generate.back();
+    EXPECT_EQ(generate.step(), GenerateDialogModel::Step::choose);
+    EXPECT_EQ(generate.classIds().size(), 2);
+    generate.setTicked(school.classThree, true);
+    ASSERT_TRUE(generate.buildPreview());
+    EXPECT_EQ(generate.drafts().size(), 6);
+    EXPECT_EQ(generate.skippedTitle(), QStringLiteral("2 students skipped"));
+    EXPECT_EQ(generate.skippedReasons(),
+              QStringLiteral("No fees set for their class · Inactive, not billed"));
+
+    scope.fees().challanListProvider.read();
+    ASSERT_TRUE(scope.fees().challanListProvider.hasValue());
+    EXPECT_EQ(generate.commit(), 4);
+    EXPECT_EQ(challans(), 4);
+    EXPECT_FALSE(scope.fees().challanListProvider.hasValue()) << "the fee providers refreshed";
+    testing::FeeInvariants::expectHeld(school.database());
+
+    // Billed again, every student already has the month: nothing to generate.
+    GenerateDialogModel again = model();
+    again.setTicked(school.classOne, true);
+    ASSERT_TRUE(again.buildPreview());
+    EXPECT_EQ(shown(again), (QStringList{"Ali Raza|0|0|Already has a challan for this month",
+                                         "Sara Khan|0|0|Already has a challan for this month"}));
+    EXPECT_EQ(again.skippedTitle(), QStringLiteral("2 students skipped"));
+    EXPECT_EQ(again.skippedReasons(), QStringLiteral("Already has a challan for this month"));
+    EXPECT_EQ(again.commitLabel(), QStringLiteral("Generate 0 challans"));
+    EXPECT_FALSE(again.canAdvance());
+    EXPECT_EQ(again.billedThisMonth(), Money());
+}
+
+TEST_F(GenerateDialogModelTest, AFailedCommitKeepsTheDraftsAndItsSentenceWithNothingStored) {
+    struct Case {
+        const char* name;
+        std::function<void(FixtureSchool&, AppScope&)> breakIt;
+        QString sentenceStart;
+    };
+    const QList<Case> cases = {
+        // Another run stored Ali's May in between: the whole run is refused.
+        {"stale draft",
+         [](FixtureSchool& fixture, AppScope&) {
+             fixture.bill(2025, 5, AppSettings(), {fixture.ali});
+         },
+         QStringLiteral("Could not generate challans: ")},
+        // The settings cannot be read at the commit: a failure that is not the fee store's
+        // own still shows its sentence.
+        {"settings unreadable",
+         [](FixtureSchool& fixture, AppScope& appScope) {
+             fixture.database().execute(QStringLiteral("DROP TABLE app_settings;"));
+             appScope.core().appSettingsProvider.invalidate();
+         },
+         QString()},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        FixtureSchool fixture;
+        AppScope appScope(fixture.database(), fixture.folder(), fixture.clock());
+        GenerateDialogModel generate(appScope.core(), appScope.students(), appScope.fees());
+        generate.setTicked(fixture.classOne, true);
+        ASSERT_TRUE(generate.buildPreview());
+        test.breakIt(fixture, appScope);
+        const QStringList before = challanNumbers(fixture);
+        EXPECT_EQ(generate.commit(), std::nullopt);
+        EXPECT_FALSE(generate.error().isEmpty());
+        EXPECT_TRUE(generate.error().startsWith(test.sentenceStart))
+            << generate.error().toStdString();
+        EXPECT_EQ(generate.step(), GenerateDialogModel::Step::check);
+        EXPECT_EQ(generate.drafts().size(), 2);
+        EXPECT_EQ(challanNumbers(fixture), before);
+        // Going back keeps the sentence; the next attempt starts afresh.
+        generate.back();
+        EXPECT_FALSE(generate.error().isEmpty());
+    }
+}
+
+TEST_F(GenerateDialogModelTest, AFailedPreviewStaysOnTheFirstStepWithItsSentence) {
+    GenerateDialogModel generate = model();
+    generate.setTicked(school.classOne, true);
+    school.database().execute(QStringLiteral("DROP TABLE concession_heads;"));
+    EXPECT_FALSE(generate.buildPreview());
+    EXPECT_EQ(generate.step(), GenerateDialogModel::Step::choose);
+    EXPECT_TRUE(generate.error().contains(QStringLiteral("concession_heads")))
+        << generate.error().toStdString();
+    EXPECT_TRUE(generate.drafts().isEmpty());
+}
+
+TEST_F(GenerateDialogModelTest, SessionsThatCannotBeReadOfferNothingToBill) {
+    AppScope noDatabase(school.folder(), school.clock());
+    GenerateDialogModel generate(noDatabase.core(), noDatabase.students(), noDatabase.fees());
+    EXPECT_TRUE(generate.sessions().isEmpty());
+    EXPECT_FALSE(generate.session().has_value());
+    EXPECT_TRUE(generate.shownClasses().isEmpty());
+    generate.setTicked(school.classOne, true);
+    EXPECT_FALSE(generate.canAdvance());
+    EXPECT_FALSE(generate.buildPreview());
+    EXPECT_EQ(generate.step(), GenerateDialogModel::Step::choose);
+}
+
+}  // namespace
+}  // namespace nivora
