@@ -243,6 +243,38 @@ void GlyphPainter::paint(QPainter& painter, Glyph glyph, const QRectF& box, cons
             path.lineTo(9.25, 12);
             strokeUnits(painter, path, color, 1.2);
             break;
+        case Glyph::pencil:
+            // A pencil lying from the lower left to the upper right, its tip at the bottom.
+            path.moveTo(2, 14);
+            path.lineTo(2.8, 10.8);
+            path.lineTo(11.2, 2.4);
+            path.cubicTo(12, 1.6, 13.2, 1.6, 13.8, 2.2);
+            path.cubicTo(14.4, 2.8, 14.4, 4, 13.6, 4.8);
+            path.lineTo(5.2, 13.2);
+            path.closeSubpath();
+            path.moveTo(9.6, 4);
+            path.lineTo(12, 6.4);
+            strokeUnits(painter, path, color, 1.2);
+            break;
+        case Glyph::calendar:
+            // A page of a calendar on its two rings, with a row of days marked.
+            path.addRoundedRect(QRectF(1.5, 3, 13, 11.5), 1.5, 1.5);
+            path.moveTo(1.5, 6.5);
+            path.lineTo(14.5, 6.5);
+            path.moveTo(5, 1.5);
+            path.lineTo(5, 4.5);
+            path.moveTo(11, 1.5);
+            path.lineTo(11, 4.5);
+            path.moveTo(4.5, 9.5);
+            path.lineTo(5.5, 9.5);
+            path.moveTo(7.5, 9.5);
+            path.lineTo(8.5, 9.5);
+            path.moveTo(10.5, 9.5);
+            path.lineTo(11.5, 9.5);
+            path.moveTo(4.5, 12);
+            path.lineTo(5.5, 12);
+            strokeUnits(painter, path, color, 1.2);
+            break;
     }
     painter.restore();
 }

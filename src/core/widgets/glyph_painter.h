@@ -35,6 +35,8 @@ public:
         folderOpen,
         plus,
         trash,
+        pencil,
+        calendar,
     };
 
     GlyphPainter() = delete;
