@@ -3,8 +3,8 @@
 # build/bench/data, with a copy whose first session is archived for the reports) and measures
 # every figure in a process of its own, printing a table that README.md shows: the fee
 # engine's (engine_bench), the printed challan's and the family challan sheets'
-# (print_bench), the dashboard's (dashboard_bench), the reports' (report_bench) and the fee
-# screen's (fee_screen_bench).
+# (print_bench), the dashboard's (dashboard_bench), the reports' (report_bench), the fee
+# screen's (fee_screen_bench) and the students page's (students_screen_bench).
 #   scripts/bench.sh [small|large]     (large by default)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -54,3 +54,4 @@ for figure in 10 11; do
 done
 "$build_dir/bench/print_bench" figure 12 "$school" 2>/dev/null | tail -n 1
 "$build_dir/bench/fee_screen_bench" figure 13 "$school" 2>/dev/null | tail -n 1
+"$build_dir/bench/students_screen_bench" figure 14 "$school" 2>/dev/null | tail -n 1

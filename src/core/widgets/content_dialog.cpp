@@ -133,8 +133,11 @@ int ContentDialog::neededHeight(int width) const {
         if (QLayout* layout = widget->layout()) {
             layout->invalidate();
         }
-        return widget->hasHeightForWidth() ? widget->heightForWidth(inner)
-                                           : widget->sizeHint().height();
+        // Never below its minimum: a wrapping text's minimum may ask for more than its
+        // height at this width, and the scrolling body would then scroll for the difference.
+        return widget->hasHeightForWidth()
+                   ? qMax(widget->heightForWidth(inner), widget->minimumSizeHint().height())
+                   : widget->sizeHint().height();
     };
     int height = 2 * sidePadding + heightOf(m_title) + footerHeight;
     if (!m_errorBar->isHidden()) {

@@ -177,22 +177,38 @@ QList<QPair<int, int>> DataGridView::columnSpans(int width) const {
     const int available = qMax(0, width - selectionBarWidth);
     int fixed = 0;
     int shares = 0;
+    int flexible = 0;
     for (const GridColumnShape& shape : m_columns) {
         if (shape.width) {
             fixed += *shape.width;
         } else {
             shares += qMax(0, shape.flex);
+            ++flexible;
         }
     }
-    const int free = qMax(0, available - fixed);
+    // Too narrow for the fixed widths and a little of each flexible column: the fixed columns
+    // give up width in proportion, so no column is pushed past the right edge out of sight.
+    const int fixedRoom = qMax(0, available - flexible * narrowestFlexibleColumn);
+    const bool squeezed = fixed > fixedRoom;
+    const int fixedShown = squeezed ? fixedRoom : fixed;
+    const int free = qMax(0, available - fixedShown);
     QList<QPair<int, int>> spans;
     int x = selectionBarWidth;
     int sharesBefore = 0;
     int freeBefore = 0;
+    int fixedBefore = 0;
+    int fixedShownBefore = 0;
     for (const GridColumnShape& shape : m_columns) {
         int columnWidth = 0;
         if (shape.width) {
             columnWidth = *shape.width;
+            if (squeezed) {
+                // Running totals, so rounding never leaves a pixel over or short.
+                fixedBefore += *shape.width;
+                const int shownUpTo = static_cast<int>(qint64(fixedShown) * fixedBefore / fixed);
+                columnWidth = shownUpTo - fixedShownBefore;
+                fixedShownBefore = shownUpTo;
+            }
         } else if (shares > 0) {
             // Running totals, so rounding never leaves a pixel over at the right edge.
             sharesBefore += qMax(0, shape.flex);
@@ -286,19 +302,22 @@ void DataGridView::relayout() {
         }
     }
     m_list->setUniformItemSizes(uniform);
-    m_list->doItemsLayout();
+    m_list->layOutNow();
     refresh();
 }
 
 void DataGridView::showEmptyOrList() {
     const bool empty = isShowingEmpty();
-    m_list->setVisible(!empty);
+    // With its empty state the grid takes only the height it needs.
+    const QSizePolicy::Policy height = empty ? QSizePolicy::Maximum : QSizePolicy::Expanding;
+    if (m_list->isHidden() != empty || sizePolicy().verticalPolicy() != height) {
+        m_list->setVisible(!empty);
+        setSizePolicy(QSizePolicy::Preferred, height);
+        updateGeometry();
+    }
     if (m_empty) {
         m_empty->setVisible(empty);
     }
-    // With its empty state the grid takes only the height it needs.
-    setSizePolicy(QSizePolicy::Preferred, empty ? QSizePolicy::Maximum : QSizePolicy::Expanding);
-    updateGeometry();
 }
 
 }  // namespace nivora

@@ -38,6 +38,8 @@ public:
     static constexpr int headerHeight = 36;
     static constexpr int cellPadding = 10;
     static constexpr int selectionBarWidth = 3;
+    // What a flexible column keeps before the fixed columns give up width.
+    static constexpr int narrowestFlexibleColumn = 72;
 
     ~DataGridView() override;
 
@@ -72,7 +74,9 @@ public:
     int lineHeight(int lineIndex) const;
 
     // The left edge and width of every column for a list `width` wide: fixed columns take
-    // their pixels, the others share what is left by their flex.
+    // their pixels, the others share what is left by their flex. Where that would leave a
+    // flexible column narrower than narrowestFlexibleColumn, the fixed columns shrink in
+    // proportion instead, so every column stays inside the width.
     QList<QPair<int, int>> columnSpans(int width) const;
     int contentWidth() const;
     // The width of a line: the list's, or more where the columns need more.

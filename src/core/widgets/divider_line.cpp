@@ -7,18 +7,15 @@
 namespace nivora {
 
 DividerLine::DividerLine(Qt::Orientation orientation, QWidget* parent) : QWidget(parent) {
-    if (orientation == Qt::Vertical) {
-        setFixedWidth(1);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    } else {
+    if (orientation == Qt::Horizontal) {
         setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    } else {
+        setFixedWidth(1);
     }
 }
 
 void DividerLine::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), AppTheme::current().colors().divider);
+    QPainter(this).fillRect(rect(), AppTheme::current().colors().divider);
 }
 
 }  // namespace nivora

@@ -100,7 +100,7 @@ int FlowLayout::arrange(const QRect& rect, bool place) const {
                 for (const QLayoutItem* item : line.items) {
                     width += item->sizeHint().width() + m_horizontalSpacing;
                 }
-                left = area.right() + 1 - width;
+                left = std::max(area.x(), area.right() + 1 - width);
             }
             for (QLayoutItem* item : line.items) {
                 const QSize size = item->sizeHint();

@@ -21,6 +21,7 @@ public:
     // Where an item shorter than its line stands: centred on the line (the default), or on its
     // foot with Qt::AlignBottom, so labelled fields of different heights line up by their boxes.
     // With Qt::AlignRight each line ends at the right edge (a row of commands).
+    // With Qt::AlignRight each line ends at the right edge instead of starting at the left.
     void setLineAlignment(Qt::Alignment alignment) { m_lineAlignment = alignment; }
 
     Qt::Orientations expandingDirections() const override { return {}; }

@@ -225,35 +225,32 @@ void GlyphPainter::paint(QPainter& painter, Glyph glyph, const QRectF& box, cons
             path.lineTo(13.5, 8);
             strokeUnits(painter, path, color, 1.4);
             break;
+        case Glyph::pencil:
+            path.moveTo(2.5, 13.5);
+            path.lineTo(3.2, 10.4);
+            path.lineTo(10.8, 2.8);
+            path.lineTo(13.2, 5.2);
+            path.lineTo(5.6, 12.8);
+            path.closeSubpath();
+            path.moveTo(9.2, 4.4);
+            path.lineTo(11.6, 6.8);
+            strokeUnits(painter, path, color, 1.2);
+            break;
         case Glyph::trash:
-            // A bin with its lid and handle, two ribs on its side.
             path.moveTo(2, 4);
             path.lineTo(14, 4);
             path.moveTo(6, 4);
-            path.lineTo(6, 2);
-            path.lineTo(10, 2);
+            path.lineTo(6.6, 2);
+            path.lineTo(9.4, 2);
             path.lineTo(10, 4);
             path.moveTo(3.5, 4);
-            path.lineTo(4.5, 14.5);
-            path.lineTo(11.5, 14.5);
+            path.lineTo(4.4, 14);
+            path.lineTo(11.6, 14);
             path.lineTo(12.5, 4);
-            path.moveTo(6.75, 6.75);
-            path.lineTo(6.75, 12);
-            path.moveTo(9.25, 6.75);
-            path.lineTo(9.25, 12);
-            strokeUnits(painter, path, color, 1.2);
-            break;
-        case Glyph::pencil:
-            // A pencil lying from the lower left to the upper right, its tip at the bottom.
-            path.moveTo(2, 14);
-            path.lineTo(2.8, 10.8);
-            path.lineTo(11.2, 2.4);
-            path.cubicTo(12, 1.6, 13.2, 1.6, 13.8, 2.2);
-            path.cubicTo(14.4, 2.8, 14.4, 4, 13.6, 4.8);
-            path.lineTo(5.2, 13.2);
-            path.closeSubpath();
-            path.moveTo(9.6, 4);
-            path.lineTo(12, 6.4);
+            path.moveTo(6.6, 6.8);
+            path.lineTo(6.8, 11.4);
+            path.moveTo(9.4, 6.8);
+            path.lineTo(9.2, 11.4);
             strokeUnits(painter, path, color, 1.2);
             break;
         case Glyph::calendar:

@@ -34,8 +34,8 @@ public:
         folder,
         folderOpen,
         plus,
-        trash,
         pencil,
+        trash,
         calendar,
     };
 

@@ -37,6 +37,11 @@ void GridListView::setTappable(bool tappable) {
     viewport()->update();
 }
 
+void GridListView::layOutNow() {
+    scheduleDelayedItemsLayout();
+    executeDelayedItemsLayout();
+}
+
 bool GridListView::showsFocusOn(const QModelIndex& index) const {
     return m_tappable && m_keyboardFocus && hasFocus() && index == currentIndex();
 }

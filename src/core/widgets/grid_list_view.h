@@ -23,6 +23,9 @@ public:
 
     void setTappable(bool tappable);
     bool isTappable() const { return m_tappable; }
+    // Lays the lines out now, and drops the layout a new set of lines asked for later: a list
+    // laid out twice is painted twice.
+    void layOutNow();
 
     // Where the mouse is over the list, for the hover look of buttons.
     std::optional<QPoint> pointer() const { return m_pointer; }

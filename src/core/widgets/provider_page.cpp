@@ -2,6 +2,7 @@
 
 #include "core/state/provider_base.h"
 #include "core/utils/app_exception.h"
+#include "core/widgets/deferred_reload.h"
 #include "core/widgets/themed_label.h"
 
 #include <QHBoxLayout>
@@ -10,7 +11,10 @@
 namespace nivora {
 
 ProviderPage::ProviderPage(const QString& title, QWidget* parent)
-    : QWidget(parent), m_column(new QVBoxLayout(this)), m_header(new QHBoxLayout) {
+    : QWidget(parent),
+      m_column(new QVBoxLayout(this)),
+      m_header(new QHBoxLayout),
+      m_reload(new DeferredReload(this, [this] { reload(); })) {
     m_column->setContentsMargins(32, 28, 32, 28);
     m_column->setSpacing(0);
     auto* heading = new ThemedLabel(title, TextStyle::title);
@@ -31,32 +35,7 @@ void ProviderPage::addToHeader(QWidget* widget) {
 }
 
 void ProviderPage::follow(ProviderBase& provider) {
-    connect(&provider, &ProviderBase::changed, this, &ProviderPage::followChange);
-}
-
-void ProviderPage::followChange() {
-    m_stale = true;
-    if (isVisible() && !m_reloadQueued) {
-        m_reloadQueued = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_reloadQueued = false;
-                if (m_stale) {
-                    m_stale = false;
-                    reload();
-                }
-            },
-            Qt::QueuedConnection);
-    }
-}
-
-void ProviderPage::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_stale) {
-        m_stale = false;
-        reload();
-    }
+    m_reload->follow(provider);
 }
 
 }  // namespace nivora

@@ -10,6 +10,7 @@ class QVBoxLayout;
 
 namespace nivora {
 
+class DeferredReload;
 class ProviderBase;
 
 // A page of the shell that shows what providers hold: the page's title, with its command
@@ -35,15 +36,11 @@ protected:
     // buttons); the page takes ownership.
     void addToHeader(QWidget* widget);
     void follow(ProviderBase& provider);
-    void showEvent(QShowEvent* event) override;
 
 private:
-    void followChange();
-
     QVBoxLayout* m_column;
     QHBoxLayout* m_header;
-    bool m_stale = true;
-    bool m_reloadQueued = false;
+    DeferredReload* m_reload;
 };
 
 }  // namespace nivora

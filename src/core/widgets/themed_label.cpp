@@ -91,9 +91,16 @@ int ThemedLabel::heightForWidth(int width) const {
     }
     // Layouts may offer more than the label may take.
     width = qBound(1, width, maximumWidth());
+    // Layouts ask again and again for the same width; wrapping the text each time is the
+    // costly part of laying out a page with wrapped texts.
+    if (width == m_wrappedWidth) {
+        return m_wrappedHeight;
+    }
     const QRect bounds =
         metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap | m_alignment, m_text);
-    return qMax(bounds.height(), metrics.height());
+    m_wrappedWidth = width;
+    m_wrappedHeight = qMax(bounds.height(), metrics.height());
+    return m_wrappedHeight;
 }
 
 void ThemedLabel::paintEvent(QPaintEvent*) {
@@ -114,12 +121,14 @@ void ThemedLabel::paintEvent(QPaintEvent*) {
 void ThemedLabel::changeEvent(QEvent* event) {
     // A new theme may bring new font metrics with it.
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+        m_wrappedWidth = -1;
         updateGeometry();
     }
     QWidget::changeEvent(event);
 }
 
 void ThemedLabel::textChanged() {
+    m_wrappedWidth = -1;
     updateGeometry();
     update();
 }

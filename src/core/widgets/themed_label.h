@@ -56,6 +56,9 @@ private:
     std::optional<QFont::Weight> m_weight;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool m_wordWrap = false;
+    // The last height worked out for a width, while the text and its look stay the same.
+    mutable int m_wrappedWidth = -1;
+    mutable int m_wrappedHeight = 0;
 };
 
 }  // namespace nivora

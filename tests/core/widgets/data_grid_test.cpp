@@ -183,6 +183,31 @@ TEST_F(DataGridTest, AButtonInACellRunsItsActionInsteadOfTheRowTap) {
     EXPECT_EQ(tapped, QList<int>{2});
 }
 
+TEST_F(DataGridTest, FixedColumnsTooWideForTheGridShrinkSoEveryColumnStaysInSight) {
+    grid.setColumns({
+        GridColumn<Row>::fixed(QStringLiteral("Receipt"), 120, {}),
+        GridColumn<Row>::flexible(QStringLiteral("Name"), 2, {}),
+        GridColumn<Row>::fixed(QStringLiteral("Date"), 240, {}),
+        GridColumn<Row>::flexible(QStringLiteral("Note"), 1, {}),
+        GridColumn<Row>::fixed(QStringLiteral("Owes"), 120, {}, true),
+    });
+    const int edge = DataGridView::selectionBarWidth;
+    // Wide enough: the fixed widths as given.
+    const QList<QPair<int, int>> wide = grid.columnSpans(edge + 480 + 300);
+    EXPECT_EQ(wide.at(0).second, 120);
+    EXPECT_EQ(wide.at(1).second, 200);
+    EXPECT_EQ(wide.at(4).second, 120);
+    // 400 wide: the two flexible columns keep 72 each between them (shared 2:1), and the fixed
+    // ones share the 256 left as 1:2:1.
+    const QList<QPair<int, int>> narrow = grid.columnSpans(edge + 400);
+    QList<int> widths;
+    for (const auto& [x, width] : narrow) {
+        widths << width;
+    }
+    EXPECT_EQ(widths, (QList<int>{64, 96, 128, 48, 64}));
+    EXPECT_EQ(narrow.last().first + narrow.last().second, edge + 400);
+}
+
 TEST_F(DataGridTest, ANumericColumnKeepsItsCellsAtTheRightEdgeOfItsWidth) {
     grid.setRows(someRows(1));
     showGrid();

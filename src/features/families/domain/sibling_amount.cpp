@@ -1,6 +1,7 @@
 #include "features/families/domain/sibling_amount.h"
 
 #include "core/money.h"
+#include "features/families/domain/sibling_tier.h"
 
 namespace nivora {
 
@@ -34,6 +35,13 @@ std::optional<qint64> siblingAmount(const QString& text) {
         return std::nullopt;
     }
     return amount->paisa();
+}
+
+QString siblingAmountText(ConcessionKind kind, qint64 value) {
+    if (kind == ConcessionKind::percent) {
+        return SiblingTier::_trim(static_cast<double>(value) / 100.0);
+    }
+    return QString::number(value / 100);
 }
 
 }  // namespace nivora

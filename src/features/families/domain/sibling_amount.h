@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/fees/domain/concession_kind.h"
+
 #include <QString>
 
 #include <optional>
@@ -12,5 +14,10 @@ namespace nivora {
 // halves away from zero: "12.5" gives 1250, "12.345" gives 1235, "0.005" gives 1. Nothing for
 // text that is no number or a number below 0; the caller says which child or place it was.
 std::optional<qint64> siblingAmount(const QString& text);
+
+// The text a sibling discount's box starts from: a percentage without a needless ".0"
+// (1000 gives "10", 1250 gives "12.5"), a fixed amount in whole rupees cut towards zero
+// (50050 paisa give "500").
+QString siblingAmountText(ConcessionKind kind, qint64 value);
 
 }  // namespace nivora

@@ -2,19 +2,19 @@
 
 #include "app/app_scope.h"
 #include "core/core_providers.h"
-#include "core/theme/app_theme.h"
+#include "core/widgets/divider_line.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/glyph_painter.h"
 #include "features/families/data/family_providers.h"
 #include "features/families/domain/family_print_job.h"
 #include "features/families/presentation/family_detail.h"
+#include "features/families/presentation/find_families_dialog.h"
 #include "features/families/presentation/family_form_dialog.h"
 #include "features/families/presentation/family_list_pane.h"
 #include "features/families/presentation/family_print_commands.h"
 #include "features/families/presentation/page_command.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPushButton>
 #include <QSet>
 #include <QStackedLayout>
@@ -23,22 +23,6 @@
 #include <exception>
 
 namespace nivora {
-
-namespace {
-
-// The one-pixel line between the list and the detail, in the theme's divider colour.
-class PaneDivider : public QWidget {
-public:
-    PaneDivider() { setFixedWidth(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), AppTheme::current().colors().divider);
-    }
-};
-
-}  // namespace
 
 FamiliesPage::FamiliesPage(AppScope& scope, QWidget* parent)
     : ProviderPage(QStringLiteral("Families"), parent),
@@ -52,8 +36,12 @@ FamiliesPage::FamiliesPage(AppScope& scope, QWidget* parent)
           QStringLiteral("Pick a family to see its children and what the household owes."))) {
     addToHeader(pageCommand(QStringLiteral("New family"), "newFamily", this,
                             &FamiliesPage::newFamily, true));
+    addToHeader(pageCommand(QStringLiteral("Find families"), "findFamilies", this,
+                            &FamiliesPage::find));
     addToHeader(pageCommand(QStringLiteral("Print family challans"), "printFamilyChallans", this,
                             &FamiliesPage::printAll));
+
+    connect(m_list, &FamilyListPane::findRequested, this, &FamiliesPage::find);
 
     m_notice->setObjectName(QStringLiteral("pageNotice"));
     m_notice->setClosable(true);
@@ -67,7 +55,7 @@ FamiliesPage::FamiliesPage(AppScope& scope, QWidget* parent)
     body->setSpacing(0);
     body->addWidget(m_list);
     body->addSpacing(20);
-    body->addWidget(new PaneDivider);
+    body->addWidget(new DividerLine(Qt::Vertical));
     m_noSelection->setObjectName(QStringLiteral("noFamilySelected"));
     m_detailStack->addWidget(m_noSelection);
     body->addWidget(m_detailHost, 1);
@@ -134,6 +122,18 @@ void FamiliesPage::newFamily() {
     m_notice->hide();
     if (const std::optional<qint64> id = showFamilyForm(this, m_scope.families())) {
         m_scope.families().selectedFamilyIdProvider.set(*id);
+    }
+}
+
+void FamiliesPage::find() {
+    m_notice->hide();
+    QPointer<FamiliesPage> shown = this;
+    const std::optional<int> linked = showFindFamiliesDialog(this, m_scope.families());
+    if (linked && *linked != 0 && shown) {
+        notify(InfoBarSeverity::success, FindFamiliesModel::families(*linked) +
+                                             QStringLiteral(" linked"),
+               QStringLiteral("Set each family's order of children, then give sibling discounts "
+                              "from the student's Discounts tab."));
     }
 }
 

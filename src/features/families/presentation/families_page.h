@@ -19,10 +19,10 @@ class EmptyState;
 class FamilyListPane;
 
 // The Families page: the list of families on the left and the selected family's detail on the
-// right, with the page's commands in its header ("New family", "Print family challans") and a
-// notice under it that tells the outcome of a command or a failed write. It writes nothing
-// itself: the dialogs and the detail write and refresh the family providers, which the page
-// follows.
+// right, with the page's commands in its header ("New family", "Find families", "Print family
+// challans") and a notice under it that tells the outcome of a command or a failed write. It
+// writes nothing itself: the dialogs and the detail write and refresh the family providers,
+// which the page follows.
 class FamiliesPage : public ProviderPage {
     Q_OBJECT
 
@@ -43,6 +43,8 @@ public:
 
     // The page commands.
     void newFamily();
+    // Proposes households among the students on the roll and says how many were linked.
+    void find();
     void printAll();
 
 private:

@@ -14,6 +14,7 @@
 #include "features/families/presentation/family_form_dialog.h"
 #include "features/families/presentation/family_print_commands.h"
 #include "features/families/presentation/page_command.h"
+#include "features/families/presentation/sibling_discount_dialog.h"
 #include "features/fees/domain/payment_child.h"
 #include "features/fees/presentation/payment_dialog.h"
 #include "features/fees/presentation/payment_recorded_dialog.h"
@@ -110,6 +111,8 @@ FamilyDetail::FamilyDetail(AppScope& scope, qint64 familyId, Notify notify, QWid
 
     m_reviewBar->setObjectName(QStringLiteral("reviewBar"));
     m_reviewBar->setLongLayout(true);
+    m_reviewBar->setAction(
+        pageCommand(QStringLiteral("Review"), "review", this, &FamilyDetail::setSiblings));
     column->addWidget(m_reviewBar);
 
     auto* tiles = new QHBoxLayout;
@@ -166,6 +169,8 @@ QWidget* FamilyDetail::buildHeader() {
     m_takePayment = pageCommand(QStringLiteral("Take payment"), "takePayment", this,
                                 &FamilyDetail::takePayment, true);
     flow->addWidget(m_takePayment);
+    flow->addWidget(pageCommand(QStringLiteral("Sibling discounts"), "siblingDiscounts", this,
+                                &FamilyDetail::setSiblings, true));
     flow->addWidget(pageCommand(QStringLiteral("Print challan"), "printChallan", this,
                                 &FamilyDetail::printChallan));
     flow->addWidget(
@@ -311,6 +316,12 @@ void FamilyDetail::takePayment() {
         this, m_scope, PaymentChild::of(m_model.children()), family.id.value_or(0), family.name);
     if (receiptNo && shown && isVisible()) {
         showPaymentRecorded(this, m_scope, *receiptNo);
+    }
+}
+
+void FamilyDetail::setSiblings() {
+    if (m_model.state() == FamilyDetailModel::State::ready) {
+        showSiblingDiscountDialog(this, m_scope, m_model.familyId());
     }
 }
 

@@ -56,6 +56,8 @@ private:
     void addChild();
     void edit();
     void takePayment();
+    // "Sibling discounts", and "Review" on the bar.
+    void setSiblings();
     void printChallan();
     void printStatement();
     void remove();

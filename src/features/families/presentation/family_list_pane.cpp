@@ -8,6 +8,7 @@
 #include "features/families/data/family_providers.h"
 #include "features/families/domain/family_list_texts.h"
 
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace nivora {
@@ -78,6 +79,11 @@ QWidget* FamilyListPane::buildEmptyStates() {
         QStringLiteral("Link brothers and sisters to see what each household owes. Find families "
                        "groups the students already on the roll who share a CNIC or phone."));
     m_noFamilies->setObjectName(QStringLiteral("noFamilies"));
+    auto* find = new QPushButton(QStringLiteral("Find families"));
+    find->setObjectName(QStringLiteral("findFirstFamilies"));
+    find->setProperty("accent", true);
+    connect(find, &QPushButton::clicked, this, &FamilyListPane::findRequested);
+    m_noFamilies->setAction(find);
     column->addWidget(m_noFamilies);
     m_noMatch = new EmptyState(icon, QStringLiteral("No family matches that"),
                                QStringLiteral("Try a child's name or a phone number."));

@@ -21,7 +21,8 @@ class ThemedLabel;
 // The left pane of the Families page: the search box, the count of families listed, the
 // error bar of a list that could not be loaded, and the grid of families with what each owes
 // and a "Review" mark where its sibling discounts need review. Typing sets the family search;
-// choosing a row selects that family. The page hands it what to show.
+// choosing a row selects that family; the button of an empty list asks the page to find
+// families. The page hands it what to show.
 class FamilyListPane : public QWidget {
     Q_OBJECT
 
@@ -42,6 +43,10 @@ public:
 
     static constexpr int width = 420;
     static constexpr int rowHeight = 40;
+
+Q_SIGNALS:
+    // "Find families" was pressed on the empty list.
+    void findRequested();
 
 private:
     QWidget* buildEmptyStates();

@@ -9,6 +9,7 @@
 #include "core/widgets/themed_label.h"
 #include "features/expenses/presentation/expense_categories_card.h"
 #include "features/expenses/presentation/recurring_expenses_card.h"
+#include "features/families/presentation/sibling_rule_card.h"
 #include "features/settings/data/setting_saver.h"
 #include "features/settings/presentation/about_card.h"
 #include "features/settings/presentation/approvers_card.h"
@@ -16,7 +17,6 @@
 #include "features/settings/presentation/backup_card.h"
 #include "features/settings/presentation/challan_layout_card.h"
 #include "features/settings/presentation/challan_paper_card.h"
-#include "features/settings/presentation/coming_card.h"
 #include "features/settings/presentation/school_setup_card.h"
 #include "features/settings/presentation/sessions_card.h"
 #include "features/setup/data/setup_providers.h"
@@ -55,12 +55,8 @@ QWidget* SettingsScreen::buildPage() {
     m_tabs->addTab(QStringLiteral("School"), tab({m_schoolSetup, m_sessions}));
     m_terms = new TermsStep(core, m_scope.setup(), m_termTexts);
     m_tabs->addTab(QStringLiteral("Terms"), tab({m_terms}));
-    m_tabs->addTab(
-        QStringLiteral("Fees & printing"),
-        tab({new ComingCard(QStringLiteral("Sibling discount"),
-                            QStringLiteral("The school's rule for discounts to brothers and "
-                                           "sisters will be set here.")),
-             m_paper, m_layout}));
+    m_siblingRule = new SiblingRuleCard(m_scope.families());
+    m_tabs->addTab(QStringLiteral("Fees & printing"), tab({m_siblingRule, m_paper, m_layout}));
     m_tabs->addTab(QStringLiteral("Expenses"),
                    tab({new ExpenseCategoriesCard(m_scope), new RecurringExpensesCard(m_scope)}));
     m_tabs->addTab(QStringLiteral("Data"), tab({m_approvers, m_backup, m_archive}));

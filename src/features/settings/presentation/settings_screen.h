@@ -17,6 +17,7 @@ class PageStack;
 class SchoolSetupCard;
 class SessionsCard;
 class SettingSaver;
+class SiblingRuleCard;
 class TabView;
 class TermsStep;
 
@@ -40,6 +41,7 @@ public:
 
     SchoolSetupCard* schoolSetupCard() const { return m_schoolSetup; }
     SessionsCard* sessionsCard() const { return m_sessions; }
+    SiblingRuleCard* siblingRuleCard() const { return m_siblingRule; }
     ChallanPaperCard* paperCard() const { return m_paper; }
     ChallanLayoutCard* layoutCard() const { return m_layout; }
     ApproversCard* approversCard() const { return m_approvers; }
@@ -62,6 +64,7 @@ private:
     InfoBar* m_saveFailure = nullptr;
     SchoolSetupCard* m_schoolSetup = nullptr;
     SessionsCard* m_sessions = nullptr;
+    SiblingRuleCard* m_siblingRule = nullptr;
     ChallanPaperCard* m_paper = nullptr;
     ChallanLayoutCard* m_layout = nullptr;
     ApproversCard* m_approvers = nullptr;

@@ -180,5 +180,23 @@ TEST(SiblingPolicyTest, TypedAmountsAreReadOnWholeDigitsWithoutTheLocale) {
     EXPECT_EQ(siblingAmount(QString::fromUtf8("١٠")), std::nullopt);
 }
 
+// A box starts from a stored value as the office would type it, and reads back the same
+// value (a fixed amount to the rupee).
+TEST(SiblingAmountTest, AStoredValueIsShownAsItWouldBeTyped) {
+    struct Case {
+        ConcessionKind kind;
+        qint64 value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {ConcessionKind::percent, 1000, "10"}, {ConcessionKind::percent, 1250, "12.5"},
+        {ConcessionKind::percent, 1, "0.01"},  {ConcessionKind::percent, 0, "0"},
+        {ConcessionKind::fixed, 50000, "500"}, {ConcessionKind::fixed, 50099, "500"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(siblingAmountText(c.kind, c.value), QString::fromUtf8(c.text)) << c.value;
+    }
+}
+
 }  // namespace
 }  // namespace nivora

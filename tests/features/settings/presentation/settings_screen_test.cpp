@@ -61,7 +61,7 @@ TEST_F(SettingsScreenTest, SixTabsOpenOnSchoolAndEachIsPhotographed) {
     };
     EXPECT_EQ(titlesOn(SettingsScreen::school), (QStringList{"School Setup", "Academic sessions"}));
     EXPECT_EQ(titlesOn(SettingsScreen::feesAndPrinting),
-              (QStringList{"Sibling discount", "Challan paper size", "What prints on a challan"}));
+              (QStringList{"Sibling discounts", "Challan paper size", "What prints on a challan"}));
     EXPECT_EQ(titlesOn(SettingsScreen::expenses),
               (QStringList{"Expense categories", "Recurring expenses"}));
     EXPECT_EQ(titlesOn(SettingsScreen::data),

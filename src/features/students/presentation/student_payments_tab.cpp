@@ -1,0 +1,92 @@
+#include "features/students/presentation/student_payments_tab.h"
+
+#include "app/app_scope.h"
+#include "core/fmt.h"
+#include "core/utils/app_exception.h"
+#include "core/widgets/data_grid.h"
+#include "core/widgets/deferred_reload.h"
+#include "core/widgets/empty_state.h"
+#include "core/widgets/glyph_painter.h"
+#include "core/widgets/info_bar.h"
+#include "features/fees/data/fee_providers.h"
+
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace nivora {
+
+namespace {
+
+// A caption-sized text of the row, or "—" when there is none.
+GridCell caption(const std::optional<QString>& text) {
+    return GridCell::text(text.value_or(QStringLiteral("—")), TextStyle::caption);
+}
+
+}  // namespace
+
+StudentPaymentsTab::StudentPaymentsTab(AppScope& scope, qint64 studentId, QWidget* parent)
+    : QWidget(parent),
+      m_scope(scope),
+      m_studentId(studentId),
+      m_reload(new DeferredReload(this, [this] { reload(); })) {
+    // "Void a receipt" stands at the right above the grid, and each row ends with its "Void"
+    // link, once the void receipt dialog of the fee desk is built.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 16, 0, 0);
+    column->setSpacing(8);
+    m_loadError =
+        new InfoBar(InfoBarSeverity::error, QStringLiteral("Could not load the payments"));
+    m_loadError->setLongLayout(true);
+    m_loadError->hide();
+    column->addWidget(m_loadError);
+
+    using Column = GridColumn<Payment>;
+    m_grid = new DataGrid<Payment>;
+    m_grid->setObjectName(QStringLiteral("paymentGrid"));
+    m_grid->setColumns({
+        Column::fixed(QStringLiteral("Receipt"), 120,
+                      [](const Payment& payment) { return caption(payment.receiptNo); }),
+        Column::fixed(
+            QStringLiteral("Date"), 100,
+            [](const Payment& payment) { return GridCell::text(Fmt::date(payment.paidOn)); }),
+        Column::fixed(QStringLiteral("Entered on"), 170,
+                      [](const Payment& payment) {
+                          return GridCell(CellRun::enteredOn(payment.createdAt, payment.paidOn));
+                      }),
+        Column::fixed(
+            QStringLiteral("Amount"), 110,
+            [](const Payment& payment) { return GridCell(CellRun::money(payment.amount)); }, true),
+        Column::fixed(QStringLiteral("Method"), 120,
+                      [](const Payment& payment) {
+                          return GridCell::text(payment.method.label(), TextStyle::caption);
+                      }),
+        Column::flexible(QStringLiteral("Reference"), 2,
+                         [](const Payment& payment) { return caption(payment.reference); }),
+        Column::flexible(QStringLiteral("Received by"), 2,
+                         [](const Payment& payment) { return caption(payment.receivedBy); }),
+    });
+    m_grid->setRowHeight(38);
+    m_grid->setEmpty(new EmptyState(
+        GlyphPainter::icon(GlyphPainter::Glyph::wallet), QStringLiteral("No payments yet"),
+        QStringLiteral("Payments recorded against this student's challans are listed here with "
+                       "date, method and reference.")));
+    column->addWidget(m_grid, 1);
+    // Takes the height an empty grid leaves, so the empty state stands at the top.
+    column->addStretch(0);
+    m_reload->follow(scope.fees().studentPaymentsProvider(studentId));
+}
+
+void StudentPaymentsTab::reload() {
+    QList<Payment> payments;
+    try {
+        payments = m_scope.fees().studentPaymentsProvider(m_studentId).read();
+        m_loadError->hide();
+    } catch (const std::exception& error) {
+        m_loadError->show(InfoBarSeverity::error, QStringLiteral("Could not load the payments"),
+                          AppException::sentenceOf(error));
+    }
+    m_grid->setRows(payments);
+}
+
+}  // namespace nivora
