@@ -272,6 +272,17 @@ void GlyphPainter::paint(QPainter& painter, Glyph glyph, const QRectF& box, cons
             path.lineTo(5.5, 12);
             strokeUnits(painter, path, color, 1.2);
             break;
+        case Glyph::giveBack:
+            // An arrow that turns back on itself, as money handed back.
+            path.moveTo(5.5, 2.5);
+            path.lineTo(2.5, 5.5);
+            path.lineTo(5.5, 8.5);
+            path.moveTo(2.5, 5.5);
+            path.lineTo(10, 5.5);
+            path.cubicTo(15.5, 5.5, 15.5, 13.5, 10, 13.5);
+            path.lineTo(6, 13.5);
+            strokeUnits(painter, path, color, 1.3);
+            break;
     }
     painter.restore();
 }

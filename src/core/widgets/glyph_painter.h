@@ -37,6 +37,7 @@ public:
         pencil,
         trash,
         calendar,
+        giveBack,
     };
 
     GlyphPainter() = delete;
