@@ -270,7 +270,8 @@ TEST_F(DataGridTest, ColumnsWiderThanTheGridScrollSidewaysWithTheirHeaderWhenAsk
     });
     grid.setRows(someRows(3));
     showGrid();
-    // By default the columns are squeezed into the width: the flexible one gets nothing.
+    // By default the columns are squeezed into the width: the fixed ones give up room so the
+    // flexible one keeps the narrowest width it is allowed.
     const int shown = grid.listView()->viewport()->width();
     EXPECT_EQ(grid.lineWidth(), shown);
     EXPECT_EQ(grid.columnSpans(grid.lineWidth()).at(0).second,
@@ -278,7 +279,9 @@ TEST_F(DataGridTest, ColumnsWiderThanTheGridScrollSidewaysWithTheirHeaderWhenAsk
 
     grid.resize(400, 400);
     QApplication::processEvents();
-    EXPECT_EQ(grid.columnSpans(grid.lineWidth()).at(0).second, 0);
+    EXPECT_EQ(grid.lineWidth(), grid.listView()->viewport()->width());
+    EXPECT_EQ(grid.columnSpans(grid.lineWidth()).at(0).second,
+              DataGridView::narrowestFlexibleColumn);
 
     grid.setMinimumFlexWidth(200);
     QApplication::processEvents();
