@@ -3,6 +3,7 @@
 #include "app/app_scope.h"
 #include "core/core_providers.h"
 #include "core/widgets/divider_line.h"
+#include "core/widgets/flat_layout.h"
 #include "core/widgets/glyph_painter.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/link_button.h"
@@ -33,20 +34,6 @@ constexpr int paidWidth = 100;
 // Wide enough for a semi-bold "Rs. 10,000.50/-".
 constexpr int dueWidth = 110;
 constexpr int removeWidth = 36;
-
-QHBoxLayout* flatRow(QWidget* owner) {
-    auto* row = new QHBoxLayout(owner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    return row;
-}
-
-QVBoxLayout* flatColumn(QWidget* owner, int spacing) {
-    auto* column = new QVBoxLayout(owner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    return column;
-}
 
 ThemedLabel* heading(const QString& text, int width, Qt::Alignment alignment = Qt::AlignRight) {
     auto* label = new ThemedLabel(text, TextStyle::caption, ThemeColor::textSecondary);
@@ -88,7 +75,7 @@ ChargesDialog::ChargesDialog(AppScope& scope, Challan challan, QWidget* parent)
 
 QWidget* ChargesDialog::buildBody() {
     auto* body = new QWidget;
-    QVBoxLayout* column = flatColumn(body, 8);
+    QVBoxLayout* column = FlatLayout::column(body, 8);
 
     m_planBar = new InfoBar(
         InfoBarSeverity::warning, QStringLiteral("This challan has an instalment plan"),
@@ -105,17 +92,17 @@ QWidget* ChargesDialog::buildBody() {
     column->addWidget(m_audit);
 
     auto* charges = new QWidget;
-    QVBoxLayout* chargeColumn = flatColumn(charges, 0);
+    QVBoxLayout* chargeColumn = FlatLayout::column(charges, 0);
     chargeColumn->addWidget(buildHeader());
     chargeColumn->addSpacing(4);
     chargeColumn->addWidget(new DividerLine(Qt::Horizontal));
     auto* rows = new QWidget;
-    m_rowLayout = flatColumn(rows, 0);
+    m_rowLayout = FlatLayout::column(rows, 0);
     chargeColumn->addWidget(rows);
     column->addWidget(charges);
 
     auto* addArea = new QWidget;
-    m_addLayout = flatColumn(addArea, 0);
+    m_addLayout = FlatLayout::column(addArea, 0);
     m_addButton = new QPushButton(GlyphPainter::themedIcon(GlyphPainter::Glyph::plus),
                                   QStringLiteral("Add a charge"));
     m_addButton->setObjectName(QStringLiteral("addCharge"));
@@ -142,7 +129,7 @@ QWidget* ChargesDialog::buildBody() {
     });
     column->addWidget(m_historyLink, 0, Qt::AlignLeft);
     m_history = new QWidget;
-    m_historyLayout = flatColumn(m_history, 4);
+    m_historyLayout = FlatLayout::column(m_history, 4);
     m_historyLayout->setContentsMargins(0, 4, 0, 0);
     column->addWidget(m_history);
     column->addStretch(1);
@@ -151,7 +138,7 @@ QWidget* ChargesDialog::buildBody() {
 
 QWidget* ChargesDialog::buildHeader() {
     auto* header = new QWidget;
-    QHBoxLayout* row = flatRow(header);
+    QHBoxLayout* row = FlatLayout::row(header);
     row->addWidget(heading(QStringLiteral("Charge"), 0, Qt::AlignLeft), 1);
     row->addWidget(heading(QStringLiteral("Billed"), billedWidth));
     row->addWidget(heading(QStringLiteral("Paid"), paidWidth));
@@ -164,7 +151,7 @@ QWidget* ChargesDialog::buildRow(const ChallanItem& charge) {
     const qint64 lineId = charge.id.value_or(0);
     auto* widget = new QWidget;
     widget->setObjectName(QStringLiteral("charge%1").arg(lineId));
-    QHBoxLayout* row = flatRow(widget);
+    QHBoxLayout* row = FlatLayout::row(widget);
     row->setContentsMargins(0, 3, 0, 3);
 
     auto* description = new ThemedLabel(charge.description);
@@ -199,7 +186,7 @@ QWidget* ChargesDialog::buildRow(const ChallanItem& charge) {
     connect(remove, &QToolButton::clicked, this, [this, lineId] { confirmRemove(lineId); });
     auto* removeCell = new QWidget;
     removeCell->setFixedWidth(removeWidth);
-    auto* cellRow = flatRow(removeCell);
+    auto* cellRow = FlatLayout::row(removeCell);
     cellRow->addWidget(remove, 0, Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(removeCell);
     m_removeButtons.append(remove);

@@ -37,6 +37,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace nivora {
 namespace {
 
@@ -100,6 +102,15 @@ protected:
         return shown;
     }
 
+    // Ali's payments tab, shown on its own.
+    StudentPaymentsTab& alisPayments() {
+        paymentsTab =
+            std::make_unique<StudentPaymentsTab>(scope, school.ali, QStringLiteral("Ali Raza"));
+        paymentsTab->resize(900, 300);
+        paymentsTab->show();
+        settle();
+        return *paymentsTab;
+    }
     // The tooltips of the buttons at the right of a month's heading.
     QStringList monthButtons(int line) {
         QStringList tips;
@@ -138,6 +149,7 @@ protected:
     QWidget window;
     StudentLedgerTab* tab = new StudentLedgerTab(scope, school.ali, false);
     PageStack* stack = new PageStack(tab);
+    std::unique_ptr<StudentPaymentsTab> paymentsTab;
 };
 
 TEST_F(StudentLedgerTabTest, TheStatementShowsTheLedgerMonthByMonthWithTheAdvancesApart) {
@@ -273,10 +285,7 @@ TEST_F(StudentLedgerTabTest, AMonthsChargesAndInstalmentPlanOpenFromItsHeading) 
 }
 
 TEST_F(StudentLedgerTabTest, AReceiptIsVoidedFromItsRowOrPickedFromEveryReceipt) {
-    StudentPaymentsTab payments(scope, school.ali, QStringLiteral("Ali Raza"));
-    payments.resize(900, 300);
-    payments.show();
-    settle();
+    StudentPaymentsTab& payments = alisPayments();
     DataGrid<Payment>& grid = *payments.grid();
     ASSERT_EQ(grid.lineCount(), 1);
     EXPECT_EQ(grid.cellAt(0, 7).lines.value(0).value(0).toolTip,
@@ -353,10 +362,7 @@ TEST_F(StudentLedgerTabTest, TheFullPageLedgerGuardsTheWindowUntilItIsRestored) 
 }
 
 TEST_F(StudentLedgerTabTest, APaymentsTabListsWhatWasTakenAndALedgerTabSaysWhatIsMissing) {
-    StudentPaymentsTab payments(scope, school.ali, QStringLiteral("Ali Raza"));
-    payments.resize(900, 300);
-    payments.show();
-    settle();
+    StudentPaymentsTab& payments = alisPayments();
     DataGrid<Payment>& grid = *payments.grid();
     ASSERT_EQ(grid.lineCount(), 1);
     QStringList cells;
