@@ -265,17 +265,32 @@ bool ContentDialog::attempt(const QString& failTitle, const std::function<void()
     }
     clearError();
     setBusy(true);
-    bool succeeded = false;
-    try {
-        write();
-        succeeded = true;
-    } catch (const AppException& error) {
-        showError(failTitle, error.message());
-    } catch (const std::exception& error) {
-        showError(failTitle, QString::fromUtf8(error.what()));
+    const std::optional<QString> failure = failureOf(write);
+    if (failure) {
+        showError(failTitle, *failure);
     }
     setBusy(false);
-    return succeeded;
+    return !failure;
+}
+
+bool ContentDialog::load(const QString& failTitle, const std::function<void()>& read) {
+    const std::optional<QString> failure = failureOf(read);
+    if (failure) {
+        showError(failTitle, *failure);
+        setBody(new QWidget);
+    }
+    return !failure;
+}
+
+std::optional<QString> ContentDialog::failureOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const AppException& error) {
+        return error.message();
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return std::nullopt;
 }
 
 void ContentDialog::refreshButtons() {

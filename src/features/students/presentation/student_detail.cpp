@@ -11,8 +11,12 @@
 #include "core/widgets/tab_view.h"
 #include "core/widgets/themed_label.h"
 #include "features/fees/data/fee_providers.h"
+#include "features/fees/presentation/bill_ahead_dialog.h"
+#include "features/fees/presentation/extra_charge_dialog.h"
 #include "features/fees/presentation/payment_dialog.h"
 #include "features/fees/presentation/payment_recorded_dialog.h"
+#include "features/fees/presentation/refund_advance_dialog.h"
+#include "features/students/domain/fee_action_notice.h"
 #include "features/students/domain/student_texts.h"
 #include "features/students/presentation/leave_school_dialog.h"
 #include "features/students/presentation/student_discounts_tab.h"
@@ -108,7 +112,7 @@ StudentDetail::StudentDetail(AppScope& scope, Student student, QWidget* parent)
     m_tabs->setObjectName(QStringLiteral("studentTabs"));
     m_profile = new StudentProfileTab(scope, m_model, m_student);
     m_ledger = new StudentLedgerTab(scope, studentId(), false);
-    m_payments = new StudentPaymentsTab(scope, studentId());
+    m_payments = new StudentPaymentsTab(scope, studentId(), m_student.fullName());
     m_tabs->addTab(QStringLiteral("Profile"), m_profile);
     m_tabs->addTab(QStringLiteral("Fee Ledger"), m_ledger);
     m_tabs->addTab(QStringLiteral("Payments"), m_payments);
@@ -166,6 +170,7 @@ InfoBar* StudentDetail::closableBar(InfoBar*& bar, const QString& name) {
 void StudentDetail::setStudent(Student student) {
     m_student = std::move(student);
     m_profile->setStudent(m_student);
+    m_payments->setFullName(m_student.fullName());
     m_reload->markStale();
 }
 
@@ -217,10 +222,19 @@ QPushButton* StudentDetail::actionButton(StudentAction action) {
             connect(button, &QPushButton::clicked, this, &StudentDetail::confirmRemove);
             break;
         case StudentAction::refundAdvance:
+            button = headerButton(GlyphPainter::Glyph::giveBack, QStringLiteral("Refund advance"),
+                                  QStringLiteral("refundAdvance"));
+            connect(button, &QPushButton::clicked, this, &StudentDetail::refundAdvance);
+            break;
         case StudentAction::extraCharge:
+            button = headerButton(GlyphPainter::Glyph::plus, QStringLiteral("Extra charge"),
+                                  QStringLiteral("extraCharge"));
+            connect(button, &QPushButton::clicked, this, &StudentDetail::extraCharge);
+            break;
         case StudentAction::billAhead:
-            // Their buttons are made here once the refund, extra charge and bill ahead dialogs
-            // of the fee desk are built; until then the action is not offered.
+            button = headerButton(GlyphPainter::Glyph::calendar, QStringLiteral("Bill ahead"),
+                                  QStringLiteral("billAhead"));
+            connect(button, &QPushButton::clicked, this, &StudentDetail::billAhead);
             break;
     }
     return button;
@@ -239,6 +253,36 @@ void StudentDetail::takePayment() {
         return;
     }
     showPaymentRecorded(this, m_scope, *receiptNo);
+}
+
+// The fee dialogs refresh the fee providers themselves, which redraws the tabs and the header.
+void StudentDetail::refundAdvance() {
+    const QPointer<StudentDetail> self(this);
+    const bool refunded = showRefundAdvanceDialog(this, m_scope, m_model.advanceHeld(studentId()),
+                                                  studentId(), m_student.fullName());
+    if (refunded && self) {
+        showFeeNotice(FeeActionNotice::refunded());
+    }
+}
+
+void StudentDetail::extraCharge() {
+    const QPointer<StudentDetail> self(this);
+    const std::optional<QString> challanNo = showExtraChargeDialog(this, m_scope, m_student);
+    if (challanNo && self) {
+        showFeeNotice(FeeActionNotice::charged(*challanNo));
+    }
+}
+
+void StudentDetail::billAhead() {
+    const QPointer<StudentDetail> self(this);
+    const std::optional<int> months = showBillAheadDialog(this, m_scope, m_student);
+    if (months && self) {
+        showFeeNotice(FeeActionNotice::billed(*months));
+    }
+}
+
+void StudentDetail::showFeeNotice(const FeeActionNotice& notice) {
+    showNotice(InfoBarSeverity::success, notice.title, notice.text);
 }
 
 void StudentDetail::edit() {
