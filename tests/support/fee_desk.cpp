@@ -1,6 +1,7 @@
 #include "support/fee_desk.h"
 
 #include "core/database/statement.h"
+#include "core/security/approver_exception.h"
 #include "features/fees/domain/fee_write_exception.h"
 #include "support/fee_invariants.h"
 #include "support/fee_snapshot.h"
@@ -90,6 +91,21 @@ QStringList FeeDesk::rows(const QString& sql) {
 QString FeeDesk::refusal(const std::function<void()>& action) {
     const FeeSnapshot before = FeeSnapshot::of(database());
     const QString message = refusalOf<FeeWriteException>(action);
+    EXPECT_EQ(FeeSnapshot::of(database()).rows, before.rows);
+    return message;
+}
+
+QString FeeDesk::guardedRefusal(const std::function<void()>& action) {
+    const FeeSnapshot before = FeeSnapshot::of(database());
+    QString message;
+    try {
+        action();
+        ADD_FAILURE() << "the action was not refused";
+    } catch (const FeeWriteException& error) {
+        message = error.message();
+    } catch (const ApproverException& error) {
+        message = error.message();
+    }
     EXPECT_EQ(FeeSnapshot::of(database()).rows, before.rows);
     return message;
 }

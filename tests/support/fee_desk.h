@@ -52,6 +52,9 @@ public:
     // The message of the FeeWriteException that `action` throws, after checking that it left
     // every fee table as it was.
     QString refusal(const std::function<void()>& action);
+    // The same for a guarded write, refused by the engine or by the approval before it: the
+    // message of the FeeWriteException or ApproverException it throws.
+    QString guardedRefusal(const std::function<void()>& action);
 
 private:
     QStringList m_issued;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
@@ -37,7 +38,22 @@ protected:
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(box, text);
     }
+    // Makes the dialog the active window: only there does focus move, and a box is left, as
+    // when a person uses it.
+    static void activate(QWidget& dialog) {
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    }
+    // Picks by keys the entry `downs` below the one shown.
+    static void pick(QComboBox* box, int downs = 1) {
+        box->setFocus();
+        for (int step = 0; step < downs; ++step) {
+            QTest::keyClick(box, Qt::Key_Down);
+        }
+    }
     QStringList rows(const char* sql) { return desk.rows(QString::fromUtf8(sql)); }
+    // How many wrong PINs in a row each approver has, by id.
+    QStringList wrongTries() { return rows("SELECT failed_attempts FROM approvers ORDER BY id;"); }
 
     FeeDesk desk;
     AppScope scope{desk.database(), desk.folder(), desk.clock()};

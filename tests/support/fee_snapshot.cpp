@@ -21,6 +21,12 @@ FeeSnapshot FeeSnapshot::of(Database& database, const QStringList& skipped) {
     return ofTables(database, tables, skipped);
 }
 
+FeeSnapshot FeeSnapshot::withStudents(Database& database) {
+    FeeSnapshot snapshot = of(database);
+    snapshot.rows += ofTables(database, {QStringLiteral("students")}).rows;
+    return snapshot;
+}
+
 FeeSnapshot FeeSnapshot::ofTables(Database& database, const QStringList& tables,
                                   const QStringList& skipped) {
     FeeSnapshot snapshot;

@@ -14,6 +14,8 @@ struct FeeSnapshot {
 
     // The columns named in `skipped` (such as "updated_at") are left out of every table.
     static FeeSnapshot of(Database& database, const QStringList& skipped = {});
+    // The fee tables and the students: all that leaving or passing out may write.
+    static FeeSnapshot withStudents(Database& database);
     // The same over the tables named, each by rowid.
     static FeeSnapshot ofTables(Database& database, const QStringList& tables,
                                 const QStringList& skipped = {});

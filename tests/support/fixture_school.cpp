@@ -188,6 +188,15 @@ VerifiedApproval FixtureSchool::approval() {
     return m_approvers.verify(owner, QStringLiteral("1111"));
 }
 
+void FixtureSchool::chooseOwner(ApprovalController& approval) {
+    for (const Approver& person : m_approvers.active()) {
+        if (person.id() == owner) {
+            approval.setApprover(person);
+        }
+    }
+    approval.setPin(QStringLiteral("1111"));
+}
+
 Student FixtureSchool::student(qint64 id) const {
     const std::optional<Student> found = m_students.byId(id);
     if (!found) {

@@ -3,6 +3,7 @@
 #include "core/academics/academics_repository.h"
 #include "core/academics/session.h"
 #include "core/database/archived_session.h"
+#include "core/security/approval_controller.h"
 #include "core/security/approvers.h"
 #include "core/security/verified_approval.h"
 #include "core/settings/app_settings.h"
@@ -56,6 +57,8 @@ public:
 
     // The owner's approval, as a right PIN gives it.
     VerifiedApproval approval();
+    // Chooses the owner in a dialog's approval and types the right PIN.
+    void chooseOwner(ApprovalController& approval);
     // Another session of the school, stored; `session` stays the one billed.
     Session addSession(const QString& name, const QDate& start, const QDate& end);
     // A class of that session, stored; its id.

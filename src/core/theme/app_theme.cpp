@@ -183,12 +183,18 @@ QString AppTheme::styleSheet() const {
                "QPushButton[accent=\"true\"] { background: %7; color: %8; border-color: %7; }"
                "QPushButton[accent=\"true\"]:hover { background: %9; }"
                "QPushButton[accent=\"true\"]:disabled { background: %3; color: %6; }"
+               // A filled button whose action takes something away (voids, cancels).
+               "QPushButton[danger=\"true\"] { background: %13; color: %8; border-color: %13; }"
+               "QPushButton[danger=\"true\"]:hover { background: %14; }"
+               "QPushButton[danger=\"true\"]:disabled {"
+               " background: %3; color: %6; border-color: %3; }"
                // Boxes with arrows (combo, spin and date boxes) keep Fusion's own drawing: a
                // style sheet on them replaces their arrows with bare boxes.
                "QLineEdit, QPlainTextEdit, QTextEdit {"
                " border: 1px solid %3; border-radius: 4px; padding: 4px 6px; }"
                "QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus {"
-               " border-bottom: 2px solid %7; }"
+               // The thicker line takes a pixel of the padding, so a box never grows on focus.
+               " border-bottom: 2px solid %7; padding-bottom: 3px; }"
                "QToolButton { border: none; border-radius: 4px; padding: 4px; }"
                "QToolButton:hover { background: %10; }"
                "QStackedWidget#contentArea { background: %11; border: 1px solid %12;"
@@ -196,7 +202,8 @@ QString AppTheme::styleSheet() const {
         .arg(css(c.text), css(c.card), css(c.stroke), css(c.control), css(c.controlHover),
              css(c.textDisabled), css(c.accent), css(c.onAccent),
              css(isDark() ? accent().lightest : accent().light), css(c.hoverFill))
-        .arg(css(c.layer), css(c.divider));
+        .arg(css(c.layer), css(c.divider), css(c.red),
+             css(isDark() ? c.red.lighter(110) : c.red.darker(115)));
 }
 
 void AppTheme::apply(QApplication& application) const {

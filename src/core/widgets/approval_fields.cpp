@@ -114,12 +114,17 @@ void ApprovalFields::reload() {
         failure = QString::fromUtf8(error.what());
     }
 
+    // The texts change without showing the bar: shown and hidden again at once, it would
+    // still count in the layout of a dialog measuring itself straight after.
     if (failure.isEmpty()) {
-        m_warning->show(InfoBarSeverity::warning, nobodyTitle, nobodyText);
+        m_warning->setSeverity(InfoBarSeverity::warning);
+        m_warning->setTitle(nobodyTitle);
+        m_warning->setText(nobodyText);
     } else {
         // Not the same as nobody being set up: say what went wrong instead.
-        m_warning->show(InfoBarSeverity::error, QStringLiteral("Could not read who can approve"),
-                        failure);
+        m_warning->setSeverity(InfoBarSeverity::error);
+        m_warning->setTitle(QStringLiteral("Could not read who can approve"));
+        m_warning->setText(failure);
     }
     const bool nobody = m_people.isEmpty();
     m_warning->setVisible(nobody);

@@ -227,6 +227,12 @@ void ContentDialog::growToFit() {
     const int needed = neededHeight(width());
     if (needed > height()) {
         resize(width(), needed);
+        // A scroll bar the body took while the dialog was still short narrowed it, so its
+        // wrapped texts grew taller and kept the bar: with the room it has now, it is asked
+        // again at its full width.
+        layout()->activate();
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     }
 }
 
@@ -259,17 +265,32 @@ bool ContentDialog::attempt(const QString& failTitle, const std::function<void()
     }
     clearError();
     setBusy(true);
-    bool succeeded = false;
-    try {
-        write();
-        succeeded = true;
-    } catch (const AppException& error) {
-        showError(failTitle, error.message());
-    } catch (const std::exception& error) {
-        showError(failTitle, QString::fromUtf8(error.what()));
+    const std::optional<QString> failure = failureOf(write);
+    if (failure) {
+        showError(failTitle, *failure);
     }
     setBusy(false);
-    return succeeded;
+    return !failure;
+}
+
+bool ContentDialog::load(const QString& failTitle, const std::function<void()>& read) {
+    const std::optional<QString> failure = failureOf(read);
+    if (failure) {
+        showError(failTitle, *failure);
+        setBody(new QWidget);
+    }
+    return !failure;
+}
+
+std::optional<QString> ContentDialog::failureOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const AppException& error) {
+        return error.message();
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return std::nullopt;
 }
 
 void ContentDialog::refreshButtons() {

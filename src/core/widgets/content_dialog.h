@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <functional>
+#include <optional>
 
 class QScrollArea;
 class QVBoxLayout;
@@ -63,6 +64,10 @@ public:
     // Runs one write: clears the error bar, is busy while `write` runs, and when it throws
     // shows `failTitle` with the error's sentence and stays open. True when it succeeded.
     bool attempt(const QString& failTitle, const std::function<void()>& write);
+    // Runs the dialog's first read: when it throws, the body is left empty (so the dialog
+    // offers nothing to write from), `failTitle` shows with the error's sentence, and it is
+    // false.
+    bool load(const QString& failTitle, const std::function<void()>& read);
 
 Q_SIGNALS:
     void primaryClicked();
@@ -79,6 +84,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Runs `action`; the sentence of what it throws, nothing when it succeeds.
+    static std::optional<QString> failureOf(const std::function<void()>& action);
     // How tall the dialog must be at that width to show all it holds.
     int neededHeight(int width) const;
     QPushButton* replaceButton(QPointer<QPushButton>& slot, const QString& text);

@@ -253,6 +253,36 @@ void GlyphPainter::paint(QPainter& painter, Glyph glyph, const QRectF& box, cons
             path.lineTo(9.2, 11.4);
             strokeUnits(painter, path, color, 1.2);
             break;
+        case Glyph::calendar:
+            // A page of a calendar on its two rings, with a row of days marked.
+            path.addRoundedRect(QRectF(1.5, 3, 13, 11.5), 1.5, 1.5);
+            path.moveTo(1.5, 6.5);
+            path.lineTo(14.5, 6.5);
+            path.moveTo(5, 1.5);
+            path.lineTo(5, 4.5);
+            path.moveTo(11, 1.5);
+            path.lineTo(11, 4.5);
+            path.moveTo(4.5, 9.5);
+            path.lineTo(5.5, 9.5);
+            path.moveTo(7.5, 9.5);
+            path.lineTo(8.5, 9.5);
+            path.moveTo(10.5, 9.5);
+            path.lineTo(11.5, 9.5);
+            path.moveTo(4.5, 12);
+            path.lineTo(5.5, 12);
+            strokeUnits(painter, path, color, 1.2);
+            break;
+        case Glyph::giveBack:
+            // An arrow that turns back on itself, as money handed back.
+            path.moveTo(5.5, 2.5);
+            path.lineTo(2.5, 5.5);
+            path.lineTo(5.5, 8.5);
+            path.moveTo(2.5, 5.5);
+            path.lineTo(10, 5.5);
+            path.cubicTo(15.5, 5.5, 15.5, 13.5, 10, 13.5);
+            path.lineTo(6, 13.5);
+            strokeUnits(painter, path, color, 1.3);
+            break;
     }
     painter.restore();
 }

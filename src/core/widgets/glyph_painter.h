@@ -36,6 +36,8 @@ public:
         plus,
         pencil,
         trash,
+        calendar,
+        giveBack,
     };
 
     GlyphPainter() = delete;

@@ -31,6 +31,11 @@ void LinkButton::setTextStyle(TextStyle style) {
     update();
 }
 
+void LinkButton::setColor(ThemeColor color) {
+    m_color = color;
+    update();
+}
+
 QString LinkButton::shownText() const {
     return QFontMetrics(textFont()).elidedText(text(), Qt::ElideRight, width());
 }
@@ -53,7 +58,7 @@ void LinkButton::paintEvent(QPaintEvent*) {
     QFont font = textFont();
     font.setUnderline(isEnabled() && (m_hovered || hasFocus()));
     painter.setFont(font);
-    painter.setPen(isEnabled() ? colors.accent : colors.textDisabled);
+    painter.setPen(isEnabled() ? colorOf(m_color, colors) : colors.textDisabled);
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
 }
 

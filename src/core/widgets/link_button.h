@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/theme_color.h"
 
 #include <QAbstractButton>
 
@@ -19,6 +20,8 @@ public:
     QString shownText() const;
     // The body style unless another is given (a caption-sized link in a dense row).
     void setTextStyle(TextStyle style);
+    // The accent colour unless another is given (the red of a link that takes something away).
+    void setColor(ThemeColor color);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -34,6 +37,7 @@ private:
 
     bool m_hovered = false;
     TextStyle m_style = TextStyle::body;
+    ThemeColor m_color = ThemeColor::accent;
 };
 
 }  // namespace nivora

@@ -4,6 +4,7 @@
 #include "core/core_providers.h"
 #include "core/database/database.h"
 #include "core/database/statement.h"
+#include "core/widgets/approval_fields.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/grid_list_view.h"
 #include "core/widgets/info_bar.h"
@@ -13,7 +14,10 @@
 #include "core/widgets/themed_label.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/fees/data/refresh_fees.h"
+#include "features/fees/presentation/billed_amount_box.h"
+#include "features/fees/presentation/cancel_challan_dialog.h"
 #include "features/fees/presentation/challan_view_switcher.h"
+#include "features/fees/presentation/charges_dialog.h"
 #include "features/fees/presentation/fee_preview_screen.h"
 #include "features/fees/presentation/fees_page.h"
 #include "features/fees/presentation/generate_dialog.h"
@@ -137,7 +141,7 @@ TEST_F(FeesScreenTest, AMonthGeneratedThroughTheDialogIsListedGroupedAndTotalled
     EXPECT_EQ(lines(*screen).constFirst(),
               (QStringList{"QV-2505-0001", "Hina Ahmed\nTwo - A · GR 104", "May 25", "Rs. 3,750/-",
                            "Rs. 0/-", "Rs. 3,750/-", "—", "10/05/2025", "5d overdue",
-                           "[Print challan]Take payment"}));
+                           "[Charges on this challan][Print challan]Take payment"}));
 
     // Grouped by month, newest first, each month with its totals.
     QTest::mouseClick(page.viewSwitcher()->button(ChallanView::byMonth), Qt::LeftButton);
@@ -220,7 +224,8 @@ TEST_F(FeesScreenTest, FiltersByClassMonthStatusAndTextAndKeepThemAcrossAPageBui
     EXPECT_EQ(page.countLabel()->text(), QStringLiteral("1 challan"));
     EXPECT_EQ(lines(*screen).constFirst().at(8), QStringLiteral("Paid"));
     // Paid in full: no "Take payment".
-    EXPECT_EQ(lines(*screen).constFirst().at(9), QStringLiteral("[Print challan]"));
+    EXPECT_EQ(lines(*screen).constFirst().at(9),
+              QStringLiteral("[Charges on this challan][Print challan]"));
     EXPECT_EQ(lines(*screen).constFirst().at(6),
               QStringLiteral("05/05/2025\nentered 06/05/2025 9:30 AM"));
     // A part-paid challan past its due date is overdue, not part paid.
@@ -307,7 +312,7 @@ TEST_F(FeesScreenTest, ARowTakesAPaymentAndOpensTheChallanOverThePage) {
     const QStringList ali = lines(*screen).at(2);
     EXPECT_EQ(ali.at(4), QStringLiteral("Rs. 3,500/-"));
     EXPECT_EQ(ali.at(8), QStringLiteral("Paid"));
-    EXPECT_EQ(ali.at(9), QStringLiteral("[Print challan]"));
+    EXPECT_EQ(ali.at(9), QStringLiteral("[Charges on this challan][Print challan]"));
     EXPECT_EQ(tiles(*screen), summed());
 
     // The printer opens the row's challan as a page over the list.
@@ -318,6 +323,51 @@ TEST_F(FeesScreenTest, ARowTakesAPaymentAndOpensTheChallanOverThePage) {
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->preview().title(), QStringLiteral("Print preview: QV-2505-0004"));
     testing::FeeInvariants::expectHeld(school.database(), {QStringLiteral("R-2505-0001")});
+}
+
+TEST_F(FeesScreenTest, ARowsChargesAreChangedAndTheChallanIsCancelledFromThem) {
+    school.bill(2025, 5);
+    auto screen = open();
+    FeesPage& page = *screen->page();
+    ASSERT_EQ(lines(*screen).at(2).at(0), QStringLiteral("QV-2505-0001"));
+    EXPECT_EQ(lines(*screen).at(2).at(3), QStringLiteral("Rs. 3,500/-"));
+
+    // Ali's Tuition Fee raised by 500 in its box; the row shows it once the dialog is closed.
+    onNextModal<ChargesDialog>([](ChargesDialog& dialog) {
+        EXPECT_EQ(dialog.title(), QStringLiteral("Charges on QV-2505-0001"));
+        const qint64 tuition = dialog.model().charges().constFirst().id.value();
+        BilledAmountBox* box = dialog.billedBox(tuition);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("2,500"));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(dialog.model().charges().constFirst().amount.format(),
+                  QStringLiteral("Rs. 2,500/-"));
+        QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
+    });
+    testing::clickButton(*page.grid(), 2, QStringLiteral("Charges on this challan"));
+    settle();
+    EXPECT_EQ(lines(*screen).at(2).at(3), QStringLiteral("Rs. 4,000/-"));
+    EXPECT_EQ(tiles(*screen), summed());
+
+    // Cancelled through its charges: both dialogs close and the row is gone.
+    onNextModal<ChargesDialog>([](ChargesDialog& dialog) {
+        onNextModal<CancelChallanDialog>([](CancelChallanDialog& cancel) {
+            QTest::keyClicks(cancel.reasonBox(), QStringLiteral("Billed twice"));
+            QComboBox* approver = cancel.approvalFields()->approverBox();
+            approver->setFocus();
+            QTest::keyClick(approver, Qt::Key_Down);
+            QTest::keyClicks(cancel.approvalFields()->pinBox(), QStringLiteral("1111"));
+            QTest::mouseClick(cancel.primaryButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(dialog.cancelLink(), Qt::LeftButton);
+    });
+    testing::clickButton(*page.grid(), 2, QStringLiteral("Charges on this challan"));
+    settle();
+    EXPECT_EQ(firstCells(*screen), (QStringList{"QV-2505-0004", "QV-2505-0003", "QV-2505-0002"}));
+    EXPECT_EQ(page.countLabel()->text(), QStringLiteral("3 challans"));
+    EXPECT_EQ(tiles(*screen), summed());
+    testing::FeeInvariants::expectHeld(school.database());
 }
 
 TEST_F(FeesScreenTest, AListThatCannotBeLoadedSaysSoAndKeepsItsRows) {

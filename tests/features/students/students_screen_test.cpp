@@ -5,6 +5,8 @@
 #include "core/core_providers.h"
 #include "core/database/database.h"
 #include "core/theme/theme_mode_notifier.h"
+#include "core/widgets/amount_box.h"
+#include "core/widgets/approval_fields.h"
 #include "core/widgets/data_grid.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/grid_list_view.h"
@@ -15,11 +17,17 @@
 #include "core/widgets/status_pill.h"
 #include "core/widgets/tab_view.h"
 #include "core/widgets/themed_label.h"
+#include "features/fees/data/fee_providers.h"
+#include "features/fees/data/refresh_fees.h"
+#include "features/fees/presentation/bill_ahead_dialog.h"
+#include "features/fees/presentation/extra_charge_dialog.h"
 #include "features/fees/presentation/fee_preview_screen.h"
 #include "features/fees/presentation/payment_dialog.h"
+#include "features/fees/presentation/refund_advance_dialog.h"
 #include "features/students/data/student_providers.h"
 #include "features/students/presentation/student_detail.h"
 #include "features/students/presentation/student_form_dialog.h"
+#include "features/students/presentation/student_ledger_tab.h"
 #include "features/students/presentation/student_payments_tab.h"
 #include "features/students/presentation/students_page.h"
 #include "support/fee_desk.h"
@@ -187,7 +195,7 @@ TEST_F(StudentsScreenTest, TheRosterSearchesFiltersAndSelects) {
             actions << button->text();
         }
     }
-    EXPECT_EQ(actions, (QStringList{"Payment", "Edit", "Remove"}));
+    EXPECT_EQ(actions, (QStringList{"Payment", "Extra charge", "Bill ahead", "Edit", "Remove"}));
     testing::saveScreenshots(&screen, QStringLiteral("students_profile"));
 
     type("search", QStringLiteral("Sara"));
@@ -266,7 +274,7 @@ TEST_F(StudentsScreenTest, EditingKeepsTheTabAndRemovingIsRefusedWhileChallansEx
     StudentDetail* shown = detail();
     ASSERT_NE(shown, nullptr);
     QTabBar* tabs = shown->tabs()->tabBar();
-    EXPECT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->count(), 4);
     QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
     EXPECT_EQ(shown->tabs()->currentIndex(), 1);
 
@@ -429,6 +437,92 @@ TEST_F(StudentsScreenTest, APaymentTakenFromTheDetailShowsInItsTabsAndItsReceipt
     EXPECT_TRUE(paid);
 }
 
+TEST_F(StudentsScreenTest, TheHeaderRefundsTheAdvanceChargesExtraAndBillsAhead) {
+    desk.advance(desk.ali, testing::rupees(1500), QDate(2025, 5, 14), QStringLiteral("R-9"));
+    scope.students().selectedStudentIdProvider.set(desk.ali);
+    settle();
+    StudentDetail* shown = detail();
+    ASSERT_NE(shown, nullptr);
+    const auto actions = [&] {
+        QStringList texts;
+        for (QPushButton* button : shown->findChildren<QPushButton*>()) {
+            if (button->isVisible() &&
+                button->parentWidget() == child<StatusPill>("statusPill")->parentWidget()) {
+                texts << button->text();
+            }
+        }
+        return texts;
+    };
+    EXPECT_EQ(actions(), (QStringList{"Payment", "Refund advance", "Extra charge", "Bill ahead",
+                                      "Edit", "Remove"}));
+    testing::saveScreenshots(&screen, QStringLiteral("students_fee_header"));
+    const auto notice = [&] {
+        auto* bar = child<InfoBar>(*shown, "detailNotice");
+        return bar && bar->isVisible() ? bar->title() : QString();
+    };
+
+    // The whole advance paid back: said, and the button goes with it.
+    onNextModal<RefundAdvanceDialog>([&](RefundAdvanceDialog& dialog) {
+        EXPECT_EQ(child<AmountBox>(dialog, "amount")->text(), QStringLiteral("1500"));
+        QTest::keyClicks(child<QLineEdit>(dialog, "reason"), QStringLiteral("Left the school"));
+        auto* approval = child<ApprovalFields>(dialog, "approval");
+        approval->approverBox()->setFocus();
+        QTest::keyClick(approval->approverBox(), Qt::Key_Down);
+        QTest::keyClicks(approval->pinBox(), QStringLiteral("1111"));
+        QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible()) << dialog.errorBar()->text().toStdString();
+    });
+    QTest::mouseClick(child<QPushButton>(*shown, "refundAdvance"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(notice(), QStringLiteral("Advance refunded"));
+    EXPECT_EQ(child<InfoBar>(*shown, "detailNotice")->text(),
+              QStringLiteral("It comes off the collection figures for today, and is listed in the "
+                             "Cancellations, Write-offs and Refunds report."));
+    EXPECT_EQ(actions(), (QStringList{"Payment", "Extra charge", "Bill ahead", "Edit", "Remove"}));
+    EXPECT_EQ(rows("SELECT SUM(amount) FROM advance_refunds;"), QStringList{"150000"});
+
+    // Books on this month's bill.
+    onNextModal<ExtraChargeDialog>([&](ExtraChargeDialog& dialog) {
+        QTest::keyClicks(child<QLineEdit>(dialog, "description"), QStringLiteral("Books"));
+        QTest::keyClicks(child<AmountBox>(dialog, "amount"), QStringLiteral("1,200"));
+        QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible()) << dialog.errorBar()->text().toStdString();
+    });
+    QTest::mouseClick(child<QPushButton>(*shown, "extraCharge"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(notice(), QStringLiteral("Charged to QV-2505-0001"));
+    EXPECT_EQ(rows("SELECT c.challan_no FROM challan_items i JOIN challans c ON c.id = i.challan_id"
+                   " WHERE i.description = 'Books';"),
+              QStringList{"QV-2505-0001"});
+
+    // The rest of the session, April included: eleven months, each in the ledger beside May.
+    onNextModal<BillAheadDialog>([&](BillAheadDialog& dialog) {
+        EXPECT_EQ(dialog.primaryButton()->text(), QStringLiteral("Bill 11 months"));
+        QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible()) << dialog.errorBar()->text().toStdString();
+    });
+    QTest::mouseClick(child<QPushButton>(*shown, "billAhead"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(notice(), QStringLiteral("11 months billed"));
+    EXPECT_EQ(child<InfoBar>(*shown, "detailNotice")->text(),
+              QStringLiteral("Take the payment against them when it arrives."));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM challans WHERE student_id = %1;")
+                       .arg(desk.ali)
+                       .toUtf8()
+                       .constData()),
+              QStringList{"12"});
+    shown->tabs()->setCurrentIndex(1);
+    settle();
+    int months = 0;
+    DataGrid<LedgerEntry>& ledger = *shown->findChild<StudentLedgerTab*>()->grid();
+    for (int line = 0; line < ledger.lineCount(); ++line) {
+        months += ledger.line(line).heading &&
+                  !ledger.headingLabelAt(line).startsWith(QStringLiteral("Advance"));
+    }
+    EXPECT_EQ(months, 12);
+    testing::saveScreenshots(&screen, QStringLiteral("students_fee_actions"));
+}
+
 TEST_F(StudentsScreenTest, InTheWindowAtItsOwnSize) {
     scope.core().appSettingsProvider.save(
         scope.core().appSettingsProvider.read().copyWith({.autoBackupEnabled = false}));
@@ -442,7 +536,7 @@ TEST_F(StudentsScreenTest, InTheWindowAtItsOwnSize) {
     auto* page = qobject_cast<StudentsScreen*>(shell.pageWidget(AppShell::students));
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->page()->detail(), nullptr);
-    for (int tab = 0; tab < 3; ++tab) {
+    for (int tab = 0; tab < 4; ++tab) {
         page->page()->detail()->tabs()->setCurrentIndex(tab);
         settle();
         testing::saveScreenshots(&shell, QStringLiteral("students_shell_%1").arg(tab));

@@ -41,12 +41,17 @@ void ChallanRepository::cancelChallan(qint64 challanId, const QString& reason,
 LeavingChallan ChallanRepository::_leavingChallan(const Challan& challan) const {
     Statement& sums = m_database.cached(
         QStringLiteral("SELECT COALESCE(SUM(CASE WHEN credit_id IS NULL THEN amount END), 0),"
-                       " COALESCE(SUM(CASE WHEN credit_id IS NOT NULL THEN amount END), 0)"
+                       " COALESCE(SUM(CASE WHEN credit_id IS NOT NULL THEN amount END), 0),"
+                       " (SELECT COALESCE(SUM(w.amount), 0) FROM payment_waivers w"
+                       " JOIN challan_items i ON i.id = w.challan_item_id"
+                       " WHERE i.challan_id = ?)"
                        " FROM payments WHERE challan_id = ?;"));
-    sums.bindAll(challan.id);
+    sums.bindAll(challan.id, challan.id);
     sums.step();
-    LeavingChallan leaving{
-        .challan = challan, .cash = Money(sums.integer(0)), .drawn = Money(sums.integer(1))};
+    LeavingChallan leaving{.challan = challan,
+                           .cash = Money(sums.integer(0)),
+                           .drawn = Money(sums.integer(1)),
+                           .discounted = Money(sums.integer(2))};
     sums.reset();
     return leaving;
 }

@@ -183,7 +183,8 @@ ChallanRepository::PassOutPlan ChallanRepository::_passOutPlan(qint64 classId,
             }
             // A counter discount is kept like money paid: cancelling would take it from its
             // receipt.
-            if (_leavingChallan(challan).cash != Money() || _discountedOverCounter(challan)) {
+            const LeavingChallan sums = _leavingChallan(challan);
+            if (sums.cash != Money() || sums.discounted != Money()) {
                 ++plan.kept;
             } else {
                 plan.toCancel.append(challan);

@@ -216,8 +216,8 @@ void ConcessionRepository::end(qint64 concessionId, const QDate& lastMonth,
                                [[maybe_unused]] const VerifiedApproval& approval) {
     writeInTransaction<ConcessionWriteException>(
         m_database, QStringLiteral("Could not end the discount: "), [&] {
-            Statement start = m_database.prepare(
-                QStringLiteral("SELECT active_from FROM concessions WHERE id = ?;"));
+            Statement start = m_database.prepare(QStringLiteral(
+                "SELECT student_id, active_from, active_to FROM concessions WHERE id = ?;"));
             start.bindAll(concessionId);
             if (!start.step()) {
                 throw ConcessionWriteException(missingMessage());
@@ -226,6 +226,21 @@ void ConcessionRepository::end(qint64 concessionId, const QDate& lastMonth,
             const QDate endDate = lastDayOf(lastMonth);
             // One statement either way; the heads of a deleted discount go with it.
             if (Concession::monthIndex(endDate) < Concession::monthIndex(startDate)) {
+                const std::optional<QString> activeTo =
+                    start.optionalText(QStringLiteral("active_to"));
+                const std::optional<QDate> storedEnd =
+                    activeTo && !activeTo->isEmpty() ? Fmt::parseIso(activeTo) : std::nullopt;
+                if (const std::optional<QDate> billed =
+                        _firstBilledMonth(concessionId, start.integer(QStringLiteral("student_id")),
+                                          startDate, storedEnd)) {
+                    // Deleting it would take its approval off the record of months billed.
+                    throw ConcessionWriteException(
+                        Fmt::monthYear(*billed) +
+                        QStringLiteral(" has already been billed, so this discount stays on "
+                                       "record. End it with ") +
+                        Fmt::monthYear(std::max(*billed, firstDayOf(startDate))) +
+                        QStringLiteral(" or a later month."));
+                }
                 m_database.execute(QStringLiteral("DELETE FROM concessions WHERE id = ?;"),
                                    concessionId);
             } else {
@@ -234,6 +249,28 @@ void ConcessionRepository::end(qint64 concessionId, const QDate& lastMonth,
                     Fmt::iso(endDate), concessionId);
             }
         });
+}
+
+std::optional<QDate> ConcessionRepository::_firstBilledMonth(
+    qint64 concessionId, qint64 studentId, const QDate& start,
+    const std::optional<QDate>& end) const {
+    // The student's challans of the months it covers, and any challan that carries a share
+    // of it whatever its month.
+    Statement billed = m_database.prepare(QStringLiteral(
+        "SELECT period_year, period_month FROM challans WHERE student_id = ?"
+        " AND period_year * 12 + period_month >= ? AND (? IS NULL OR period_year * 12 +"
+        " period_month <= ?)"
+        " UNION SELECT c.period_year, c.period_month FROM challans c"
+        " JOIN challan_items i ON i.challan_id = c.id"
+        " JOIN challan_concessions s ON s.challan_item_id = i.id WHERE s.concession_id = ?"
+        " ORDER BY 1, 2 LIMIT 1;"));
+    const std::optional<int> endIndex =
+        end ? std::optional<int>(Concession::monthIndex(*end)) : std::nullopt;
+    billed.bindAll(studentId, Concession::monthIndex(start), endIndex, endIndex, concessionId);
+    if (!billed.step()) {
+        return std::nullopt;
+    }
+    return QDate(static_cast<int>(billed.integer(0)), static_cast<int>(billed.integer(1)), 1);
 }
 
 qint64 ConcessionRepository::writeWithin(const Concession& concession) {

@@ -46,7 +46,8 @@ public:
     qint64 replace(const Concession& current, const Concession& updated,
                    const VerifiedApproval& approval);
     // Ends a discount with the month of `lastMonth`, or deletes it when that month lies before
-    // its start month; shares already on challans stay.
+    // its start month; shares already on challans stay. A discount that a billed month already
+    // carries is never deleted: that is refused with a sentence naming the month.
     void end(qint64 concessionId, const QDate& lastMonth, const VerifiedApproval& approval);
 
     // Stores one discount inside the caller's transaction, checking nothing and opening no
@@ -63,6 +64,11 @@ private:
     static void _check(const Concession& concession);
     Concession _approved(const Concession& concession, const VerifiedApproval& approval) const;
     bool _exists(qint64 concessionId) const;
+    // The first month billed for the student among those the discount covers, or carrying a
+    // share of it; nothing when none was.
+    std::optional<QDate> _firstBilledMonth(qint64 concessionId, qint64 studentId,
+                                           const QDate& start,
+                                           const std::optional<QDate>& end) const;
 
     Database& m_database;
     const Clock& m_clock;

@@ -3,6 +3,7 @@
 #include "app/app_scope.h"
 #include "core/core_providers.h"
 #include "core/widgets/divider.h"
+#include "core/widgets/flat_layout.h"
 #include "core/widgets/money_text.h"
 #include "core/widgets/themed_label.h"
 #include "features/fees/data/fee_providers.h"
@@ -19,13 +20,6 @@ namespace {
 
 constexpr int monthWidth = 90;
 constexpr int listHeight = 260;
-
-QHBoxLayout* flatRow(QWidget* owner) {
-    auto* row = new QHBoxLayout(owner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    return row;
-}
 
 }  // namespace
 
@@ -99,7 +93,7 @@ QWidget* BillAheadDialog::buildBody() {
 
     column->addWidget(new Divider);
     auto* totals = new QWidget;
-    QHBoxLayout* row = flatRow(totals);
+    QHBoxLayout* row = FlatLayout::row(totals, 8);
     m_count = new ThemedLabel({}, TextStyle::bodyStrong);
     m_count->setObjectName(QStringLiteral("count"));
     row->addWidget(m_count, 1);
@@ -122,7 +116,7 @@ void BillAheadDialog::showMonths() {
         const ChallanDraft& draft = drafts.at(index);
         auto* line = new QWidget;
         line->setObjectName(QStringLiteral("month%1").arg(index));
-        QHBoxLayout* row = flatRow(line);
+        QHBoxLayout* row = FlatLayout::row(line, 8);
         auto* month = new ThemedLabel(BillAheadDialogModel::monthLabel(draft));
         month->setObjectName(QStringLiteral("month"));
         month->setFixedWidth(monthWidth);

@@ -5,6 +5,7 @@
 #include "core/fmt.h"
 #include "core/utils/app_exception.h"
 #include "core/widgets/amount_box.h"
+#include "core/widgets/flat_layout.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/icon_mark.h"
 #include "core/widgets/labelled_field.h"
@@ -27,13 +28,6 @@ namespace {
 
 const QString notCharged = QStringLiteral("Not charged");
 const QString addCharge = QStringLiteral("Add charge");
-
-QHBoxLayout* flatRow(QWidget* owner) {
-    auto* row = new QHBoxLayout(owner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    return row;
-}
 
 QLineEdit* lineBox(const QString& name, const QString& placeholder) {
     auto* box = new QLineEdit;
@@ -127,7 +121,7 @@ QWidget* ExtraChargeDialog::buildAmountRow() {
     connect(m_month, &QComboBox::activated, this, &ExtraChargeDialog::chooseMonth);
 
     auto* widget = new QWidget;
-    QHBoxLayout* row = flatRow(widget);
+    QHBoxLayout* row = FlatLayout::row(widget, 12);
     row->addWidget(m_amountField, 1, Qt::AlignTop);
     row->addWidget(new LabelledField(QStringLiteral("Put it on the bill for"), m_month), 2,
                    Qt::AlignTop);
@@ -157,7 +151,7 @@ QWidget* ExtraChargeDialog::buildNoteRow() {
     connect(m_addedBy, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_model.addedBy = text; });
     auto* widget = new QWidget;
-    QHBoxLayout* row = flatRow(widget);
+    QHBoxLayout* row = FlatLayout::row(widget, 12);
     row->addWidget(new LabelledField(QStringLiteral("Reason (optional)"), m_reason), 1,
                    Qt::AlignTop);
     row->addWidget(new LabelledField(QStringLiteral("Added by (optional)"), m_addedBy), 1,

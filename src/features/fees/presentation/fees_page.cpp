@@ -90,6 +90,7 @@ FeesPage::FeesPage(AppScope& scope, QWidget* parent)
     : ProviderPage(QStringLiteral("Fee Challans"), parent),
       m_scope(scope),
       m_model(scope.core(), scope.fees()),
+      m_chargesIcon(GlyphPainter::icon(GlyphPainter::Glyph::pencil)),
       m_printIcon(GlyphPainter::icon(GlyphPainter::Glyph::printer)),
       // Every widget is made on its parent: under the program's style sheet, a widget moved
       // to another parent is styled all over again.

@@ -25,10 +25,10 @@ class ThemedLabel;
 // The body of the "Fee Challans" page, where the fee office works: "Generate challans" in the
 // header, three totals over the challans listed, the filters by search, class, status, month
 // and year, and the challans in one list or grouped by billed month, each row offering its
-// printed challan and, while something is owed, "Take payment". It keeps nothing of its own:
-// the filters, the view and the list live in the fee providers, so the page comes back as it
-// was left and every fee write redraws it. Previews open over it, in the routes of the
-// FeesScreen it stands in.
+// charges, its printed challan and, while something is owed, "Take payment". It keeps nothing
+// of its own: the filters, the view and the list live in the fee providers, so the page comes
+// back as it was left and every fee write redraws it. Previews open over it, in the routes of
+// the FeesScreen it stands in.
 class FeesPage : public ProviderPage {
     Q_OBJECT
 
@@ -72,7 +72,8 @@ private:
 
     AppScope& m_scope;
     FeesPageModel m_model;
-    // One icon for every row, so the grid tints it once.
+    // One icon of each kind for every row, so the grid tints each once.
+    QIcon m_chargesIcon;
     QIcon m_printIcon;
 
     QPushButton* m_generate;

@@ -4,6 +4,7 @@
 
 #include "core/fmt.h"
 #include "core/widgets/glyph_painter.h"
+#include "features/fees/presentation/charges_dialog.h"
 #include "features/fees/presentation/fee_preview_screen.h"
 
 namespace nivora {
@@ -93,9 +94,11 @@ QList<GridColumn<ChallanRow>> FeesPage::columns() {
 
 QList<CellRun> FeesPage::rowActions(const ChallanRow& row) {
     QList<CellRun> actions;
-    // TODO(issue 24): the charges of the challan ("Charges on this challan") open from an icon
-    // button here, first in the row; the further challan actions of issues 24 and 25 follow it,
-    // before the printer.
+    // Its charges are where a challan is changed or cancelled; the dialog refreshes the fee
+    // providers itself, which redraws the list.
+    actions.append(CellRun::iconButton(
+        m_chargesIcon, QStringLiteral("Charges on this challan"),
+        [this, challan = row.challan] { showChallanCharges(this, m_scope, challan); }));
     const qint64 challanId = row.challan.id;
     const QString challanNo = row.challan.challanNo;
     actions.append(CellRun::iconButton(

@@ -3,6 +3,7 @@
 #include "app/app_scope.h"
 #include "core/fmt.h"
 #include "core/widgets/empty_state.h"
+#include "core/widgets/flat_layout.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/glyph_painter.h"
 #include "core/widgets/kpi_tile.h"
@@ -95,13 +96,6 @@ public:
 };
 
 // A column over the whole of `owner`, its parts `spacing` apart.
-QVBoxLayout* flatColumn(QWidget* owner, int spacing) {
-    auto* column = new QVBoxLayout(owner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    return column;
-}
-
 // A scrolling page of the dialog's body, its content at the top.
 QScrollArea* scrolling(QWidget* content) {
     auto* area = new QScrollArea;
@@ -141,7 +135,7 @@ GenerateDialog::GenerateDialog(GenerateDialogModel model, QWidget* parent)
 
 QWidget* GenerateDialog::buildChooseStep() {
     auto* content = new QWidget;
-    QVBoxLayout* column = flatColumn(content, 16);
+    QVBoxLayout* column = FlatLayout::column(content, 16);
 
     auto* choices = new QHBoxLayout;
     choices->setSpacing(12);
@@ -222,7 +216,7 @@ QWidget* GenerateDialog::buildChooseStep() {
 
 QWidget* GenerateDialog::buildCheckStep() {
     auto* page = new QWidget;
-    QVBoxLayout* column = flatColumn(page, 12);
+    QVBoxLayout* column = FlatLayout::column(page, 12);
 
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(8);

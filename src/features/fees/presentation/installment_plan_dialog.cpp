@@ -3,6 +3,7 @@
 #include "app/app_scope.h"
 #include "core/core_providers.h"
 #include "core/fmt.h"
+#include "core/widgets/flat_layout.h"
 #include "core/widgets/kpi_tile.h"
 #include "core/widgets/labelled_field.h"
 #include "core/widgets/money_text.h"
@@ -43,19 +44,12 @@ PillTone toneOf(InstallmentStatus status) {
     return PillTone::neutral;
 }
 
-QVBoxLayout* flatColumn(QWidget* owner, int spacing) {
-    auto* column = new QVBoxLayout(owner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    return column;
-}
-
 // One line per instalment: its number, its due date, its amount and, when given, its status.
 QWidget* scheduleTable(const QList<Installment>& installments,
                        const QList<InstallmentStatus>& statuses) {
     auto* table = new QWidget;
     table->setObjectName(QStringLiteral("schedule"));
-    QVBoxLayout* column = flatColumn(table, 0);
+    QVBoxLayout* column = FlatLayout::column(table, 0);
     const int count = static_cast<int>(installments.size());
     for (int index = 0; index < count; ++index) {
         const Installment& installment = installments.at(index);
@@ -127,14 +121,14 @@ QWidget* InstallmentPlanDialog::buildSettled() {
     text->setAlignment(Qt::AlignCenter);
     // Centred in an area about 80 high: margins, which the dialog's measure counts.
     auto* area = new QWidget;
-    flatColumn(area, 0)->addWidget(text);
+    FlatLayout::column(area, 0)->addWidget(text);
     area->layout()->setContentsMargins(0, 30, 0, 30);
     return area;
 }
 
 QWidget* InstallmentPlanDialog::buildForm() {
     auto* body = new QWidget;
-    QVBoxLayout* column = flatColumn(body, 12);
+    QVBoxLayout* column = FlatLayout::column(body, 12);
 
     auto* spread =
         new ThemedLabel(m_model.spreadText(), TextStyle::caption, ThemeColor::textSecondary);
@@ -181,7 +175,7 @@ QWidget* InstallmentPlanDialog::buildForm() {
     column->addWidget(new LabelledField(QStringLiteral("Note"), m_note));
 
     auto* schedule = new QWidget;
-    m_scheduleColumn = flatColumn(schedule, 0);
+    m_scheduleColumn = FlatLayout::column(schedule, 0);
     column->addWidget(schedule);
     refreshSchedule();
     return body;
@@ -189,7 +183,7 @@ QWidget* InstallmentPlanDialog::buildForm() {
 
 QWidget* InstallmentPlanDialog::buildPlanView() {
     auto* body = new QWidget;
-    QVBoxLayout* column = flatColumn(body, 0);
+    QVBoxLayout* column = FlatLayout::column(body, 0);
 
     auto* tiles = new QWidget;
     auto* row = new QHBoxLayout(tiles);

@@ -5,6 +5,7 @@
 #include "core/utils/app_exception.h"
 #include "core/widgets/amount_box.h"
 #include "core/widgets/divider.h"
+#include "core/widgets/flat_layout.h"
 #include "core/widgets/labelled_field.h"
 #include "core/widgets/money_text.h"
 #include "core/widgets/themed_label.h"
@@ -30,13 +31,6 @@ constexpr int dueWidth = 90;
 constexpr int boxWidth = 96;
 constexpr int boxGap = 8;
 constexpr int linesHeight = 240;
-
-QHBoxLayout* flatRow(QWidget* owner) {
-    auto* row = new QHBoxLayout(owner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    return row;
-}
 
 // The columns of the lines: month, charge, due, then the two boxes.
 void placeColumns(QHBoxLayout* row, QWidget* month, QWidget* charge, QWidget* due, QWidget* paying,
@@ -65,7 +59,7 @@ AmountBox* amountBox(const QString& name) {
 // A label on the left and its amount on the right.
 QWidget* summaryRow(const QString& label, QWidget* value, TextStyle style = TextStyle::body) {
     auto* widget = new QWidget;
-    auto* row = flatRow(widget);
+    auto* row = FlatLayout::row(widget);
     auto* text = new ThemedLabel(label, style, ThemeColor::textSecondary);
     row->addWidget(text, 1);
     row->addWidget(value);
@@ -95,18 +89,8 @@ PaymentDialog::PaymentDialog(PaymentDialogModel model, QWidget* parent)
     setTitle(m_model.title());
     setMaximumDialogWidth(720);
     setCloseButton(QStringLiteral("Cancel"));
-    QString loadFailure;
-    try {
-        m_model.load();
-    } catch (const AppException& error) {
-        loadFailure = error.message();
-    } catch (const std::exception& error) {
-        loadFailure = QString::fromUtf8(error.what());
-    }
-    if (!m_model.isLoaded()) {
+    if (!load(QStringLiteral("Could not load the charges"), [this] { m_model.load(); })) {
         // Nothing to record from: only "Cancel" is offered, so Enter records nothing.
-        showError(QStringLiteral("Could not load the charges"), loadFailure);
-        setBody(new QWidget);
         return;
     }
     setBody(buildBody());
@@ -174,7 +158,7 @@ QWidget* PaymentDialog::buildTopRow() {
             [this](PaymentMethod method) { m_model.method = method; });
 
     auto* widget = new QWidget;
-    auto* row = flatRow(widget);
+    auto* row = FlatLayout::row(widget);
     row->setSpacing(12);
     row->addWidget(new LabelledField(QStringLiteral("Amount received"), m_received), 1,
                    Qt::AlignTop);
@@ -196,7 +180,7 @@ QWidget* PaymentDialog::buildLines() {
         label->setAlignment(alignment | Qt::AlignVCenter);
         return label;
     };
-    placeColumns(flatRow(heading), headingLabel(QStringLiteral("Month")),
+    placeColumns(FlatLayout::row(heading), headingLabel(QStringLiteral("Month")),
                  headingLabel(QStringLiteral("Charge")),
                  headingLabel(QStringLiteral("Due"), Qt::AlignRight),
                  headingLabel(QStringLiteral("Paying")), headingLabel(QStringLiteral("Discount")));
@@ -240,8 +224,8 @@ void PaymentDialog::rebuildRows() {
         AmountBox* discount = amountBox(QStringLiteral("discount"));
         discount->setPlaceholderText(QStringLiteral("0"));
         discount->setText(line.discountText);
-        placeColumns(flatRow(widget), new ThemedLabel(PaymentDialogModel::monthLabel(line)), charge,
-                     due, paying, discount);
+        placeColumns(FlatLayout::row(widget), new ThemedLabel(PaymentDialogModel::monthLabel(line)),
+                     charge, due, paying, discount);
         connect(paying, &QLineEdit::textEdited, this, [this, index](const QString& text) {
             m_model.editPaying(index, text);
             refresh();
@@ -309,7 +293,7 @@ QWidget* PaymentDialog::buildReferenceRow() {
             [this](const QString& text) { m_model.receivedBy = text; });
 
     auto* widget = new QWidget;
-    auto* row = flatRow(widget);
+    auto* row = FlatLayout::row(widget);
     row->setSpacing(12);
     row->addWidget(new LabelledField(QStringLiteral("Reference"), m_reference), 1, Qt::AlignTop);
     row->addWidget(new LabelledField(QStringLiteral("Received by"), m_receivedBy), 1, Qt::AlignTop);

@@ -57,6 +57,16 @@ QString LedgerStatement::statusLabel(const LedgerMonth& month, const QDate& toda
     return status.label();
 }
 
+std::optional<QString> LedgerStatement::planAction(const LedgerMonth& month) {
+    if (month.plan) {
+        return QStringLiteral("Instalment plan");
+    }
+    if (month.challan.balance() >= onePaisa) {
+        return QStringLiteral("Agree an instalment plan");
+    }
+    return std::nullopt;
+}
+
 QString LedgerStatement::details(const LedgerEntry& entry) {
     QStringList shown;
     for (const QString& line : entry.details) {

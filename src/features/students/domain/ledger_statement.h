@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace nivora {
 
 // One figure over a student's statement: its label, the amount and the small line under it.
@@ -32,6 +34,9 @@ public:
     static QString advanceHeading();
     // The challan's status on the ledger's day: "12d overdue", or "Paid", "Part paid", "Unpaid".
     static QString statusLabel(const LedgerMonth& month, const QDate& today);
+    // The tooltip of the month's instalment plan button: "Instalment plan" when the challan has
+    // one, "Agree an instalment plan" while it still owes at least a paisa; nothing otherwise.
+    static std::optional<QString> planAction(const LedgerMonth& month);
     // The line's further particulars, the blank ones left out, joined by "  ·  ".
     static QString details(const LedgerEntry& entry);
     // Every month's lines, then the line of each advance.

@@ -11,9 +11,15 @@
 #include "core/widgets/tab_view.h"
 #include "core/widgets/themed_label.h"
 #include "features/fees/data/fee_providers.h"
+#include "features/fees/presentation/bill_ahead_dialog.h"
+#include "features/fees/presentation/extra_charge_dialog.h"
 #include "features/fees/presentation/payment_dialog.h"
 #include "features/fees/presentation/payment_recorded_dialog.h"
+#include "features/fees/presentation/refund_advance_dialog.h"
+#include "features/students/domain/fee_action_notice.h"
 #include "features/students/domain/student_texts.h"
+#include "features/students/presentation/leave_school_dialog.h"
+#include "features/students/presentation/student_discounts_tab.h"
 #include "features/students/presentation/student_form_dialog.h"
 #include "features/students/presentation/student_ledger_tab.h"
 #include "features/students/presentation/student_payments_tab.h"
@@ -53,8 +59,8 @@ QPushButton* headerButton(GlyphPainter::Glyph glyph, const QString& label, const
     return button;
 }
 
-// What the remove confirmation was closed with.
-enum class RemoveChoice { none, remove };
+// What the remove confirmation was closed with, as the dialog's result.
+enum class RemoveChoice { none = QDialog::Rejected, remove = QDialog::Accepted, leave };
 
 RemoveChoice askRemove(QWidget* parent, const RemoveQuestion& question) {
     ContentDialog dialog(parent);
@@ -64,12 +70,16 @@ RemoveChoice askRemove(QWidget* parent, const RemoveQuestion& question) {
     auto* text = new ThemedLabel(question.text, TextStyle::body, ThemeColor::text);
     text->setWordWrap(true);
     dialog.setBody(text);
-    // A student on the roll is also offered "Leave school…", filled, once the leaving dialog
-    // is built; deleting is never the filled choice.
+    // A student on the roll is offered leaving, filled, before deleting, which never is.
+    if (question.offersLeave) {
+        dialog.setPrimaryButton(QStringLiteral("Leave school…"));
+        QObject::connect(&dialog, &ContentDialog::primaryClicked, &dialog,
+                         [&dialog] { dialog.done(static_cast<int>(RemoveChoice::leave)); });
+    }
     dialog.setSecondaryButton(QStringLiteral("Delete"));
     dialog.setCloseButton(QStringLiteral("Cancel"));
     QObject::connect(&dialog, &ContentDialog::secondaryClicked, &dialog, &QDialog::accept);
-    return dialog.exec() == QDialog::Accepted ? RemoveChoice::remove : RemoveChoice::none;
+    return static_cast<RemoveChoice>(dialog.exec());
 }
 
 }  // namespace
@@ -102,11 +112,11 @@ StudentDetail::StudentDetail(AppScope& scope, Student student, QWidget* parent)
     m_tabs->setObjectName(QStringLiteral("studentTabs"));
     m_profile = new StudentProfileTab(scope, m_model, m_student);
     m_ledger = new StudentLedgerTab(scope, studentId(), false);
-    m_payments = new StudentPaymentsTab(scope, studentId());
+    m_payments = new StudentPaymentsTab(scope, studentId(), m_student.fullName());
     m_tabs->addTab(QStringLiteral("Profile"), m_profile);
     m_tabs->addTab(QStringLiteral("Fee Ledger"), m_ledger);
     m_tabs->addTab(QStringLiteral("Payments"), m_payments);
-    // "Discounts" follows "Payments" once the discounts tab is built.
+    m_tabs->addTab(QStringLiteral("Discounts"), new StudentDiscountsTab(scope, studentId()));
 
     m_reload->follow(scope.core().classesByIdProvider);
     m_reload->follow(scope.fees().studentLedgerProvider(studentId()));
@@ -160,6 +170,7 @@ InfoBar* StudentDetail::closableBar(InfoBar*& bar, const QString& name) {
 void StudentDetail::setStudent(Student student) {
     m_student = std::move(student);
     m_profile->setStudent(m_student);
+    m_payments->setFullName(m_student.fullName());
     m_reload->markStale();
 }
 
@@ -211,10 +222,19 @@ QPushButton* StudentDetail::actionButton(StudentAction action) {
             connect(button, &QPushButton::clicked, this, &StudentDetail::confirmRemove);
             break;
         case StudentAction::refundAdvance:
+            button = headerButton(GlyphPainter::Glyph::giveBack, QStringLiteral("Refund advance"),
+                                  QStringLiteral("refundAdvance"));
+            connect(button, &QPushButton::clicked, this, &StudentDetail::refundAdvance);
+            break;
         case StudentAction::extraCharge:
+            button = headerButton(GlyphPainter::Glyph::plus, QStringLiteral("Extra charge"),
+                                  QStringLiteral("extraCharge"));
+            connect(button, &QPushButton::clicked, this, &StudentDetail::extraCharge);
+            break;
         case StudentAction::billAhead:
-            // Their buttons are made here once the refund, extra charge and bill ahead dialogs
-            // of the fee desk are built; until then the action is not offered.
+            button = headerButton(GlyphPainter::Glyph::calendar, QStringLiteral("Bill ahead"),
+                                  QStringLiteral("billAhead"));
+            connect(button, &QPushButton::clicked, this, &StudentDetail::billAhead);
             break;
     }
     return button;
@@ -235,6 +255,36 @@ void StudentDetail::takePayment() {
     showPaymentRecorded(this, m_scope, *receiptNo);
 }
 
+// The fee dialogs refresh the fee providers themselves, which redraws the tabs and the header.
+void StudentDetail::refundAdvance() {
+    const QPointer<StudentDetail> self(this);
+    const bool refunded = showRefundAdvanceDialog(this, m_scope, m_model.advanceHeld(studentId()),
+                                                  studentId(), m_student.fullName());
+    if (refunded && self) {
+        showFeeNotice(FeeActionNotice::refunded());
+    }
+}
+
+void StudentDetail::extraCharge() {
+    const QPointer<StudentDetail> self(this);
+    const std::optional<QString> challanNo = showExtraChargeDialog(this, m_scope, m_student);
+    if (challanNo && self) {
+        showFeeNotice(FeeActionNotice::charged(*challanNo));
+    }
+}
+
+void StudentDetail::billAhead() {
+    const QPointer<StudentDetail> self(this);
+    const std::optional<int> months = showBillAheadDialog(this, m_scope, m_student);
+    if (months && self) {
+        showFeeNotice(FeeActionNotice::billed(*months));
+    }
+}
+
+void StudentDetail::showFeeNotice(const FeeActionNotice& notice) {
+    showNotice(InfoBarSeverity::success, notice.title, notice.text);
+}
+
 void StudentDetail::edit() {
     const QPointer<StudentDetail> self(this);
     const std::optional<StudentFormOutcome> outcome = showStudentForm(this, m_scope, m_student);
@@ -248,6 +298,12 @@ void StudentDetail::confirmRemove() {
     const QPointer<StudentDetail> self(this);
     const RemoveChoice choice = askRemove(this, StudentDetailModel::removeQuestion(m_student));
     if (choice == RemoveChoice::none || !self) {
+        return;
+    }
+    if (choice == RemoveChoice::leave) {
+        if (showLeaveSchoolDialog(this, m_scope, m_student) && self && m_removeError) {
+            m_removeError->hide();
+        }
         return;
     }
     try {

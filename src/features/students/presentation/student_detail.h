@@ -13,6 +13,7 @@ namespace nivora {
 
 class AppScope;
 class DeferredReload;
+struct FeeActionNotice;
 class FlowLayout;
 class StatusPill;
 class StudentLedgerTab;
@@ -22,8 +23,9 @@ class TabView;
 class ThemedLabel;
 
 // Where the office works on one student: the name and class line, the status pill and the
-// actions (take a payment, edit, remove), the results of those actions, and the tabs of the
-// profile, the fee ledger and the payments. The Students page makes one per selected student
+// actions (take a payment, refund an advance, add an extra charge, bill months ahead, edit,
+// remove or leave the school), the results of those actions, and the tabs of the profile, the
+// fee ledger, the payments and the discounts. The Students page makes one per selected student
 // and hands it the student's new row after an edit, so the chosen tab stays.
 class StudentDetail : public QWidget {
     Q_OBJECT
@@ -47,6 +49,10 @@ private:
     // Results of the actions, closed by the user.
     void showNotice(InfoBarSeverity severity, const QString& title, const QString& text);
     void takePayment();
+    void refundAdvance();
+    void extraCharge();
+    void billAhead();
+    void showFeeNotice(const FeeActionNotice& notice);
     void edit();
     void confirmRemove();
 

@@ -9,7 +9,9 @@
 #include "core/widgets/kpi_tile.h"
 #include "core/widgets/themed_label.h"
 #include "features/fees/data/fee_providers.h"
+#include "features/fees/presentation/charges_dialog.h"
 #include "features/fees/presentation/fee_preview_screen.h"
+#include "features/fees/presentation/installment_plan_dialog.h"
 #include "features/students/domain/ledger_statement.h"
 #include "features/students/presentation/maximized_ledger.h"
 
@@ -206,22 +208,30 @@ void StudentLedgerTab::reload() {
 
     const QDate today = ledger->today.date();
     const QIcon printer = GlyphPainter::icon(GlyphPainter::Glyph::printer);
+    const QIcon charges = GlyphPainter::icon(GlyphPainter::Glyph::pencil);
+    const QIcon plan = GlyphPainter::icon(GlyphPainter::Glyph::calendar);
     QList<GridGroup<LedgerEntry>> groups;
     for (const LedgerMonth& month : ledger->months) {
         const Challan& challan = month.challan;
+        // The dialogs refresh the fee providers themselves, which redraws the ledger.
         QList<CellRun> actions{
             CellRun::pill(LedgerStatement::statusLabel(month, today),
                           toneOf(challan.statusOn(today))),
             CellRun::gap(8),
             trailing(month.closingBalance, QStringLiteral("Balance")),
             CellRun::gap(8),
-            // The charges and the instalment plan of the challan are offered before the
-            // printer once their dialogs are built.
-            CellRun::iconButton(printer, QStringLiteral("Print challan"),
-                                [this, id = challan.id, number = challan.challanNo] {
-                                    openChallanPreview(this, m_scope, id, number);
-                                }),
+            CellRun::iconButton(charges, QStringLiteral("Charges on this challan"),
+                                [this, challan] { showChallanCharges(this, m_scope, challan); }),
         };
+        if (const std::optional<QString> planTip = LedgerStatement::planAction(month)) {
+            actions.append(CellRun::iconButton(plan, *planTip, [this, challan] {
+                showInstallmentPlanDialog(this, m_scope, challan);
+            }));
+        }
+        actions.append(CellRun::iconButton(printer, QStringLiteral("Print challan"),
+                                           [this, id = challan.id, number = challan.challanNo] {
+                                               openChallanPreview(this, m_scope, id, number);
+                                           }));
         groups.append({LedgerStatement::monthHeading(month), month.entries, GridCell(actions)});
     }
     if (!ledger->advances.isEmpty()) {

@@ -19,8 +19,9 @@ class DataGrid;
 
 // A student's statement of account, the "Fee Ledger" tab of the detail and the body of the
 // full-page ledger: the figures, "Statement of account" with the page's buttons, and every
-// billed month as a group of ledger lines with its status, balance and printer, then the
-// advances held. It follows the student's ledger, which every fee write refreshes.
+// billed month as a group of ledger lines with its status, balance, charges, instalment plan and
+// printer, then the advances held. It follows the student's ledger, which every fee write
+// refreshes.
 class StudentLedgerTab : public QWidget {
     Q_OBJECT
 

@@ -9,10 +9,13 @@
 #include "core/widgets/glyph_painter.h"
 #include "core/widgets/info_bar.h"
 #include "features/fees/data/fee_providers.h"
+#include "features/fees/presentation/void_receipt_dialog.h"
 
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
 namespace nivora {
 
@@ -25,16 +28,20 @@ GridCell caption(const std::optional<QString>& text) {
 
 }  // namespace
 
-StudentPaymentsTab::StudentPaymentsTab(AppScope& scope, qint64 studentId, QWidget* parent)
+StudentPaymentsTab::StudentPaymentsTab(AppScope& scope, qint64 studentId, QString fullName,
+                                       QWidget* parent)
     : QWidget(parent),
       m_scope(scope),
       m_studentId(studentId),
+      m_fullName(std::move(fullName)),
       m_reload(new DeferredReload(this, [this] { reload(); })) {
-    // "Void a receipt" stands at the right above the grid, and each row ends with its "Void"
-    // link, once the void receipt dialog of the fee desk is built.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 16, 0, 0);
     column->setSpacing(8);
+    m_voidButton = new QPushButton(QStringLiteral("Void a receipt"));
+    m_voidButton->setObjectName(QStringLiteral("voidReceipt"));
+    connect(m_voidButton, &QPushButton::clicked, this, [this] { voidReceipt(std::nullopt); });
+    column->addWidget(m_voidButton, 0, Qt::AlignRight);
     m_loadError =
         new InfoBar(InfoBarSeverity::error, QStringLiteral("Could not load the payments"));
     m_loadError->setLongLayout(true);
@@ -65,6 +72,20 @@ StudentPaymentsTab::StudentPaymentsTab(AppScope& scope, qint64 studentId, QWidge
                          [](const Payment& payment) { return caption(payment.reference); }),
         Column::flexible(QStringLiteral("Received by"), 2,
                          [](const Payment& payment) { return caption(payment.receivedBy); }),
+        Column::fixed(
+            QString(), 80,
+            [this](const Payment& payment) {
+                // An unnumbered payment is voided on its own, by its id.
+                const ReceiptRef receipt = payment.receiptNo
+                                               ? ReceiptRef::numbered(*payment.receiptNo)
+                                               : ReceiptRef::unnumbered(payment.id);
+                const QString toolTip = payment.receiptNo
+                                            ? QStringLiteral("Void receipt ") + *payment.receiptNo +
+                                                  QStringLiteral(", and everything on it")
+                                            : QStringLiteral("Void this payment");
+                return GridCell(CellRun::link(
+                    QStringLiteral("Void"), [this, receipt] { voidReceipt(receipt); }, toolTip));
+            }),
     });
     m_grid->setRowHeight(38);
     m_grid->setEmpty(new EmptyState(
@@ -75,6 +96,7 @@ StudentPaymentsTab::StudentPaymentsTab(AppScope& scope, qint64 studentId, QWidge
     // Takes the height an empty grid leaves, so the empty state stands at the top.
     column->addStretch(0);
     m_reload->follow(scope.fees().studentPaymentsProvider(studentId));
+    m_reload->follow(scope.fees().studentReceiptsProvider(studentId));
 }
 
 void StudentPaymentsTab::reload() {
@@ -87,6 +109,20 @@ void StudentPaymentsTab::reload() {
                           AppException::sentenceOf(error));
     }
     m_grid->setRows(payments);
+    // The receipts to pick from; while they cannot be read the rows' own links still void.
+    bool anyReceipt = false;
+    try {
+        anyReceipt = !m_scope.fees().studentReceiptsProvider(m_studentId).read().isEmpty();
+    } catch (const std::exception&) {
+        anyReceipt = false;
+    }
+    m_voidButton->setEnabled(anyReceipt);
+    m_voidButton->setVisible(anyReceipt || !payments.isEmpty());
+}
+
+void StudentPaymentsTab::voidReceipt(const std::optional<ReceiptRef>& receipt) {
+    // The dialog refreshes the fee providers itself, which redraws the tab.
+    showVoidReceiptDialog(this, m_scope, m_studentId, m_fullName, receipt);
 }
 
 }  // namespace nivora

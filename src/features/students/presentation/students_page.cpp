@@ -6,7 +6,9 @@
 #include "core/widgets/empty_state.h"
 #include "core/widgets/glyph_painter.h"
 #include "core/widgets/info_bar.h"
+#include "features/students/data/promote_dialog_model.h"
 #include "features/students/data/student_providers.h"
+#include "features/students/presentation/promote_dialog.h"
 #include "features/students/presentation/student_detail.h"
 #include "features/students/presentation/student_form_dialog.h"
 #include "features/students/presentation/student_roster.h"
@@ -31,13 +33,16 @@ StudentsPage::StudentsPage(AppScope& scope, QWidget* parent)
     : ProviderPage(QStringLiteral("Students"), parent),
       m_scope(scope),
       m_noticeSlot(new QVBoxLayout) {
-    // "Promote class" joins "New student" here once the promotion dialog is built.
     auto* add = new QPushButton(QStringLiteral("New student"));
     add->setObjectName(QStringLiteral("newStudent"));
     add->setProperty("accent", true);
     connect(add, &QPushButton::clicked, this,
             [this] { admit(m_scope.students().studentFiltersProvider.read().classId(), true); });
     addToHeader(add);
+    auto* promote = new QPushButton(QStringLiteral("Promote class"));
+    promote->setObjectName(QStringLiteral("promoteClass"));
+    connect(promote, &QPushButton::clicked, this, &StudentsPage::promote);
+    addToHeader(promote);
 
     // Where the page's notice stands once there is one.
     m_noticeSlot->setContentsMargins(0, 0, 0, 0);
@@ -147,6 +152,18 @@ void StudentsPage::admit(std::optional<qint64> classId, bool select) {
         showNotice(InfoBarSeverity::warning, QStringLiteral("Student saved"),
                    *outcome->familyProblem);
     }
+}
+
+void StudentsPage::promote() {
+    const QPointer<StudentsPage> self(this);
+    const std::optional<int> moved = showPromoteDialog(
+        this, m_scope, m_scope.students().studentFiltersProvider.read().classId());
+    // A pass-out is reported by the dialog itself.
+    if (!moved || !self) {
+        return;
+    }
+    const PromoteDialogModel::Notice notice = PromoteDialogModel::promotedNotice(*moved);
+    showNotice(InfoBarSeverity::success, notice.title, notice.text);
 }
 
 void StudentsPage::showNotice(InfoBarSeverity severity, const QString& title, const QString& text) {

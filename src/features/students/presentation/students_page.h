@@ -14,10 +14,11 @@ class AppScope;
 class StudentDetail;
 class StudentRoster;
 
-// The "Students" page: "New student" in the header, the roster on the left and, beside it, the
-// detail of the student selected in it, or "No student selected". It follows the roster's
-// filter and list, the class list and the selection; the selected student's detail is kept
-// while the same student stays selected, so it keeps its tab when the student is edited.
+// The "Students" page: "New student" and "Promote class" in the header, the roster on the left
+// and, beside it, the detail of the student selected in it, or "No student selected". It
+// follows the roster's filter and list, the class list and the selection; the selected
+// student's detail is kept while the same student stays selected, so it keeps its tab when the
+// student is edited.
 class StudentsPage : public ProviderPage {
     Q_OBJECT
 
@@ -36,6 +37,8 @@ private:
     void showSelected();
     // Admits a student; `select` makes the new student the selected one.
     void admit(std::optional<qint64> classId, bool select);
+    // Promotes or passes out a class, starting on the roster's class.
+    void promote();
     // A result the user closes; the bar is made the first time there is one.
     void showNotice(InfoBarSeverity severity, const QString& title, const QString& text);
 

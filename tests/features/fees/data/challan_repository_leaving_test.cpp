@@ -276,6 +276,12 @@ TEST_F(PassOutTest, AChallanDiscountedAtTheCounterIsKeptLikeOnePaidThere) {
     ReceiptRequest discount = FeeDesk::request(desk.ali);
     discount.waivers = {{desk.line(desk.ali, QStringLiteral("Computer Fee"), 8), rupees(100)}};
     const QString number = desk.record(discount);
+    // The picture tells the discount apart from money paid, so the dialog can keep it.
+    const LeavingChallan shown =
+        repository().leavingPicture(desk.ali, QDate(2025, 6, 15)).later.constLast();
+    EXPECT_EQ(shown.challan.id, august.id);
+    EXPECT_EQ(shown.discounted, rupees(100));
+    EXPECT_EQ(shown.cash, Money());
 
     LeavingPlan leaving = plan(desk.ali, QDate(2025, 6, 15));
     leaving.cancelIds = {august.id};

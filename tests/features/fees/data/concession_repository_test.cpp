@@ -248,28 +248,59 @@ TEST_F(ConcessionRepositoryTest, EndingSetsTheLastDayOrDeletesADiscountNotYetSta
     repository().end(id, QDate(2025, 4, 1), school.approval());
     EXPECT_EQ(stored(id).activeTo, QDate(2025, 4, 30));
 
-    // Shares already on challans keep their copy when the discount goes.
-    school.database().execute(
-        QStringLiteral(
-            "INSERT INTO challans (challan_no, student_id, session_id, period_year, period_month,"
-            " issue_date, due_date) VALUES ('X-1', ?, ?, 2025, 4, '2025-04-01', '2025-04-10');"),
-        school.ali, *school.session.id);
-    const qint64 challanId = school.database().lastInsertRowId();
-    school.database().execute(QStringLiteral("INSERT INTO challan_items (challan_id, fee_head_id,"
-                                             " description, amount, concession)"
-                                             " VALUES (?, ?, 'Tuition Fee', 200000, 20000);"),
-                              challanId, school.tuition);
-    school.database().execute(
-        QStringLiteral("INSERT INTO challan_concessions (challan_item_id, concession_id, source,"
-                       " amount) VALUES (?, ?, 'manual', 20000);"),
-        school.database().lastInsertRowId(), id);
-
+    // Nothing billed yet for April or later: a month before the start removes it.
     repository().end(id, QDate(2025, 3, 1), school.approval());
     EXPECT_TRUE(repository().forStudent(school.ali).isEmpty());
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM concession_heads"
                                     " WHERE concession_id = ?;"),
                      id),
               QStringList{"0"});
+}
+
+TEST_F(ConcessionRepositoryTest, ADiscountOfABilledMonthIsNeverDeleted) {
+    const qint64 id = save(discount());
+    // A month before the discount and one after the end it is given below do not count.
+    for (const int month : {3, 9}) {
+        school.database().execute(
+            QStringLiteral("INSERT INTO challans (challan_no, student_id, session_id, period_year,"
+                           " period_month, issue_date, due_date)"
+                           " VALUES (?, ?, ?, 2025, ?, '2025-03-01', '2025-03-10');"),
+            QStringLiteral("X-%1").arg(month), school.ali, *school.session.id, month);
+    }
+    repository().end(id, QDate(2025, 8, 1), school.approval());
+    repository().end(id, QDate(2025, 2, 1), school.approval());
+    EXPECT_TRUE(repository().forStudent(school.ali).isEmpty());
+
+    // May is billed inside the months it covers: it keeps its approval on record.
+    const qint64 billed = save(discount());
+    school.database().execute(
+        QStringLiteral(
+            "INSERT INTO challans (challan_no, student_id, session_id, period_year, period_month,"
+            " issue_date, due_date) VALUES ('X-5', ?, ?, 2025, 5, '2025-05-01', '2025-05-10');"),
+        school.ali, *school.session.id);
+    const QString sentence = QStringLiteral(
+        "May 2025 has already been billed, so this discount stays on record. End it with May "
+        "2025 or a later month.");
+    EXPECT_EQ(refusal([&] { repository().end(billed, QDate(2025, 3, 1), school.approval()); }),
+              sentence);
+    EXPECT_FALSE(stored(billed).activeTo.has_value());
+    EXPECT_FALSE(school.database().inTransaction());
+
+    // A challan carrying a share of it counts whatever its month, and the share stays.
+    const qint64 shared = save(discount());
+    school.database().execute(QStringLiteral("INSERT INTO challan_items (challan_id, fee_head_id,"
+                                             " description, amount, concession)"
+                                             " SELECT id, ?, 'Tuition Fee', 200000, 20000"
+                                             " FROM challans WHERE challan_no = 'X-3';"),
+                              school.tuition);
+    school.database().execute(
+        QStringLiteral("INSERT INTO challan_concessions (challan_item_id, concession_id, source,"
+                       " amount) VALUES (?, ?, 'manual', 20000);"),
+        school.database().lastInsertRowId(), shared);
+    repository().end(shared, QDate(2025, 4, 1), school.approval());
+    EXPECT_EQ(refusal([&] { repository().end(shared, QDate(2025, 1, 1), school.approval()); }),
+              QStringLiteral("March 2025 has already been billed, so this discount stays on "
+                             "record. End it with April 2025 or a later month."));
     EXPECT_EQ(count(QStringLiteral("challan_concessions")), 1);
 }
 

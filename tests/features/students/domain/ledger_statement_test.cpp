@@ -81,5 +81,14 @@ TEST(LedgerStatementTest, AMonthIsHeadedByItsChallanAndStatusOfTheDay) {
               QStringLiteral("Cash  ·  by Imran"));
 }
 
+TEST(LedgerStatementTest, AMonthOffersItsPlanWhileItHasOneOrStillOwes) {
+    LedgerMonth planned = may(rupees(3500), rupees(3500));
+    planned.plan = InstallmentPlan{.id = 1};
+    EXPECT_EQ(LedgerStatement::planAction(planned), QStringLiteral("Instalment plan"));
+    EXPECT_EQ(LedgerStatement::planAction(may(rupees(3500), rupees(3500) - Money(1))),
+              QStringLiteral("Agree an instalment plan"));
+    EXPECT_EQ(LedgerStatement::planAction(may(rupees(3500), rupees(3500))), std::nullopt);
+}
+
 }  // namespace
 }  // namespace nivora

@@ -2,7 +2,10 @@
 
 #include "app/app_scope.h"
 #include "core/database/database.h"
+#include "core/database/statement.h"
 #include "core/fmt.h"
+#include "core/widgets/amount_box.h"
+#include "core/widgets/content_dialog.h"
 #include "core/widgets/data_grid.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/kpi_tile.h"
@@ -10,24 +13,36 @@
 #include "core/widgets/themed_label.h"
 #include "core/window/window_close_guard.h"
 #include "features/fees/data/fee_providers.h"
+#include "features/fees/presentation/add_charge_form.h"
+#include "features/fees/presentation/charges_dialog.h"
 #include "features/fees/presentation/fee_preview_screen.h"
+#include "features/fees/presentation/installment_plan_dialog.h"
+#include "features/fees/presentation/void_receipt_dialog.h"
 #include "features/students/presentation/maximized_ledger.h"
 #include "features/students/presentation/student_payments_tab.h"
 #include "support/fixture_school.h"
+#include "support/grid_lines.h"
+#include "support/modal.h"
 #include "support/screenshots.h"
 #include "support/shown.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace nivora {
 namespace {
 
+using testing::onNextModal;
 using testing::rupees;
 using testing::settle;
 using testing::shownEmptyTitles;
@@ -87,11 +102,54 @@ protected:
         return shown;
     }
 
+    // Ali's payments tab, shown on its own.
+    StudentPaymentsTab& alisPayments() {
+        paymentsTab =
+            std::make_unique<StudentPaymentsTab>(scope, school.ali, QStringLiteral("Ali Raza"));
+        paymentsTab->resize(900, 300);
+        paymentsTab->show();
+        settle();
+        return *paymentsTab;
+    }
+    // The tooltips of the buttons at the right of a month's heading.
+    QStringList monthButtons(int line) {
+        QStringList tips;
+        for (const CellRun& run : tab->grid()->headingTrailingAt(line).lines.value(0)) {
+            if (run.isButton()) {
+                tips << run.toolTip;
+            }
+        }
+        return tips;
+    }
+    // Voids the receipt the dialog shows, or the first one it offers, for Nadia.
+    static void voidShown(VoidReceiptDialog& dialog) {
+        dialog.activateWindow();
+        if (dialog.receiptBox()->currentIndex() < 0) {
+            dialog.receiptBox()->setFocus();
+            QTest::keyClick(dialog.receiptBox(), Qt::Key_Down);
+        }
+        QTest::keyClicks(dialog.reasonBox(), QStringLiteral("Keyed against the wrong student"));
+        dialog.approverBox()->setFocus();
+        QTest::keyClick(dialog.approverBox(), Qt::Key_Down);
+        QTest::keyClicks(dialog.pinBox(), QStringLiteral("1111"));
+        QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible()) << dialog.errorBar()->text().toStdString();
+    }
+    QStringList rows(const char* sql) {
+        QStringList values;
+        Statement statement = school.database().prepare(QString::fromUtf8(sql));
+        while (statement.step()) {
+            values << statement.text(0);
+        }
+        return values;
+    }
+
     testing::FixtureSchool school;
     AppScope scope{school.database(), school.folder(), school.clock()};
     QWidget window;
     StudentLedgerTab* tab = new StudentLedgerTab(scope, school.ali, false);
     PageStack* stack = new PageStack(tab);
+    std::unique_ptr<StudentPaymentsTab> paymentsTab;
 };
 
 TEST_F(StudentLedgerTabTest, TheStatementShowsTheLedgerMonthByMonthWithTheAdvancesApart) {
@@ -175,6 +233,93 @@ TEST_F(StudentLedgerTabTest, TheStatementShowsTheLedgerMonthByMonthWithTheAdvanc
     stack->pop();
 }
 
+TEST_F(StudentLedgerTabTest, AMonthsChargesAndInstalmentPlanOpenFromItsHeading) {
+    DataGrid<LedgerEntry>& grid = *tab->grid();
+    ASSERT_TRUE(grid.line(0).heading);
+    EXPECT_EQ(monthButtons(0), (QStringList{"Charges on this challan", "Agree an instalment plan",
+                                            "Print challan"}));
+    const Money billed = ledger().billed();
+
+    // A charge added to April through its charges: the figures and the month follow.
+    onNextModal<ChargesDialog>([](ChargesDialog& dialog) {
+        EXPECT_EQ(dialog.title(), QStringLiteral("Charges on QV-2504-0001"));
+        QTest::mouseClick(dialog.addButton(), Qt::LeftButton);
+        AddChargeForm* form = dialog.addForm();
+        ASSERT_NE(form, nullptr);
+        QTest::keyClicks(form->descriptionBox(), QStringLiteral("Books"));
+        QTest::keyClicks(form->amountBox(), QStringLiteral("1,200"));
+        QTest::keyClick(form->enteredByBox(), Qt::Key_Return);
+        EXPECT_EQ(dialog.addForm(), nullptr) << dialog.errorBar()->text().toStdString();
+        QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
+    });
+    testing::clickButton(grid, 0, QStringLiteral("Charges on this challan"));
+    settle();
+    EXPECT_EQ(ledger().billed(), billed + rupees(1200));
+    EXPECT_EQ(tiles(*tab).at(0).at(1), ledger().billed().format());
+    EXPECT_TRUE(
+        textOf(grid.headingTrailingAt(0)).contains(ledger().months.at(0).closingBalance.format()));
+
+    // A plan agreed for what April still owes; the month then offers the plan itself.
+    onNextModal<InstallmentPlanDialog>([](InstallmentPlanDialog& dialog) {
+        EXPECT_EQ(dialog.title(), QStringLiteral("Instalments for QV-2504-0001"));
+        EXPECT_EQ(dialog.primaryButton()->text(), QStringLiteral("Agree plan"));
+        QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible()) << dialog.errorBar()->text().toStdString();
+    });
+    testing::clickButton(grid, 0, QStringLiteral("Agree an instalment plan"));
+    settle();
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM installment_plan_items;"), QStringList{"3"});
+    EXPECT_EQ(monthButtons(0),
+              (QStringList{"Charges on this challan", "Instalment plan", "Print challan"}));
+    testing::saveScreenshots(&window, QStringLiteral("student_ledger_tab_plan"));
+
+    // Opened again it shows the plan, and cancelling it offers to agree one again.
+    onNextModal<InstallmentPlanDialog>([](InstallmentPlanDialog& dialog) {
+        EXPECT_EQ(dialog.secondaryButton()->text(), QStringLiteral("Cancel plan"));
+        QTest::mouseClick(dialog.secondaryButton(), Qt::LeftButton);
+    });
+    testing::clickButton(grid, 0, QStringLiteral("Instalment plan"));
+    settle();
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM installment_plans;"), QStringList{"0"});
+    EXPECT_EQ(monthButtons(0).at(1), QStringLiteral("Agree an instalment plan"));
+}
+
+TEST_F(StudentLedgerTabTest, AReceiptIsVoidedFromItsRowOrPickedFromEveryReceipt) {
+    StudentPaymentsTab& payments = alisPayments();
+    DataGrid<Payment>& grid = *payments.grid();
+    ASSERT_EQ(grid.lineCount(), 1);
+    EXPECT_EQ(grid.cellAt(0, 7).lines.value(0).value(0).toolTip,
+              QStringLiteral("Void receipt R-1, and everything on it"));
+    EXPECT_TRUE(payments.voidButton()->isVisible());
+    EXPECT_TRUE(payments.voidButton()->isEnabled());
+    testing::saveScreenshots(&payments, QStringLiteral("student_payments_tab"));
+
+    // The row's receipt: the dialog opens on it.
+    onNextModal<VoidReceiptDialog>([](VoidReceiptDialog& dialog) {
+        EXPECT_EQ(dialog.title(), QStringLiteral("Void a receipt for Ali Raza"));
+        EXPECT_TRUE(dialog.receiptBox()->currentText().startsWith(QStringLiteral("R-1")));
+        voidShown(dialog);
+    });
+    testing::clickButton(grid, 0, QStringLiteral("Void"));
+    settle();
+    EXPECT_EQ(grid.lineCount(), 0);
+    EXPECT_EQ(shownEmptyTitles(payments), QStringList{"No payments yet"});
+    // The advance's receipt is left to pick.
+    EXPECT_TRUE(payments.voidButton()->isVisible());
+    onNextModal<VoidReceiptDialog>([](VoidReceiptDialog& dialog) {
+        EXPECT_EQ(dialog.receiptBox()->placeholderText(), QStringLiteral("Choose a receipt"));
+        voidShown(dialog);
+    });
+    QTest::mouseClick(payments.voidButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(payments.voidButton()->isVisible());
+    EXPECT_EQ(rows("SELECT receipt_no FROM voided_receipts ORDER BY id;"),
+              (QStringList{"R-2", "R-1", "R-3"}));
+    // The ledger beside it follows: nothing received, nothing held.
+    EXPECT_EQ(tiles(*tab).size(), 3);
+    EXPECT_EQ(tiles(*tab).at(1).at(1), QStringLiteral("Rs. 0/-"));
+}
+
 TEST_F(StudentLedgerTabTest, TheFullPageLedgerGuardsTheWindowUntilItIsRestored) {
     int asked = 0;
     WindowCloseGuard guard(&window, [] {
@@ -217,10 +362,7 @@ TEST_F(StudentLedgerTabTest, TheFullPageLedgerGuardsTheWindowUntilItIsRestored) 
 }
 
 TEST_F(StudentLedgerTabTest, APaymentsTabListsWhatWasTakenAndALedgerTabSaysWhatIsMissing) {
-    StudentPaymentsTab payments(scope, school.ali);
-    payments.resize(900, 300);
-    payments.show();
-    settle();
+    StudentPaymentsTab& payments = alisPayments();
     DataGrid<Payment>& grid = *payments.grid();
     ASSERT_EQ(grid.lineCount(), 1);
     QStringList cells;
@@ -228,9 +370,9 @@ TEST_F(StudentLedgerTabTest, APaymentsTabListsWhatWasTakenAndALedgerTabSaysWhatI
         cells << textOf(grid.cellAt(0, column));
     }
     EXPECT_EQ(cells, (QStringList{"R-1", "03/05/2025", "03/05/2025 11:30 AM", "Rs. 2,000/-", "Cash",
-                                  "—", "—"}));
+                                  "—", "—", "Void"}));
 
-    StudentPaymentsTab none(scope, school.sara);
+    StudentPaymentsTab none(scope, school.sara, QStringLiteral("Sara Khan"));
     none.show();
     settle();
     EXPECT_EQ(shownEmptyTitles(none), QStringList{"No payments yet"});
