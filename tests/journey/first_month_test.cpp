@@ -1,4 +1,5 @@
 #include "core/widgets/amount_box.h"
+#include "core/widgets/approval_fields.h"
 #include "core/widgets/content_dialog.h"
 #include "core/widgets/data_grid.h"
 #include "core/widgets/info_bar.h"
@@ -18,10 +19,14 @@
 #include "features/families/presentation/family_detail.h"
 #include "features/families/presentation/family_list_pane.h"
 #include "features/fees/fees_screen.h"
+#include "features/fees/presentation/billed_amount_box.h"
+#include "features/fees/presentation/cancel_challan_dialog.h"
+#include "features/fees/presentation/charges_dialog.h"
 #include "features/fees/presentation/fee_preview_screen.h"
 #include "features/fees/presentation/fees_page.h"
 #include "features/fees/presentation/generate_dialog.h"
 #include "features/fees/presentation/payment_dialog.h"
+#include "features/fees/presentation/void_receipt_dialog.h"
 #include "features/reports/presentation/report_controls_card.h"
 #include "features/reports/presentation/report_preview.h"
 #include "features/reports/presentation/reports_page.h"
@@ -41,9 +46,16 @@
 #include "features/setup/presentation/setup_phone_list.h"
 #include "features/setup/presentation/setup_profile_step.h"
 #include "features/setup/presentation/setup_screen.h"
+#include "features/students/presentation/discount_dialog.h"
+#include "features/students/presentation/leave_school_dialog.h"
+#include "features/students/presentation/student_detail.h"
+#include "features/students/presentation/student_discounts_tab.h"
 #include "features/students/presentation/student_form_dialog.h"
+#include "features/students/presentation/student_payments_tab.h"
+#include "features/students/presentation/students_page.h"
 #include "features/students/students_screen.h"
 #include "journey.h"
+#include "support/dialog_keys.h"
 #include "support/grid_clicks.h"
 #include "support/grid_lines.h"
 #include "support/modal.h"
@@ -54,6 +66,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QTabBar>
 
 #include <iostream>
@@ -105,14 +118,62 @@ public:
     void admitSixStudents();
     void billTheMonth();
     void takePayments();
+    void putMistakesRight();
+    void seeAStudentLeave();
     void lookAtTheFigures();
     void recordAnExpense();
     void backUpAndRestore();
+
+    static QString ownerPin() { return QStringLiteral("4826"); }
+
+    // Taps the student's line in the roster of the Students page; their detail once it shows.
+    StudentDetail* selectStudent(StudentsScreen& students, const QString& name);
+    // Clicks the detail's tab of that caption.
+    static void showTab(StudentDetail& detail, const QString& caption);
+    // Narrows the fee challans to the one student by the search box; their line is the first.
+    static void searchChallans(FeesPage& page, const QString& text);
 
     // Answers the question that follows a recorded payment with "Receipt", which opens the
     // receipt over the page; `receiptNo` gets the number the question names.
     static void openReceiptWhenRecorded(QString& receiptNo);
 };
+
+StudentDetail* FirstMonthTest::selectStudent(StudentsScreen& students, const QString& name) {
+    auto* roster = find<DataGrid<Student>>(&students, "rosterGrid");
+    if (roster == nullptr) {
+        return nullptr;
+    }
+    for (int line = 0; line < roster->lineCount(); ++line) {
+        if (roster->rowAt(line).fullName() == name) {
+            testing::clickGridLine(*roster, line);
+            settle();
+            StudentDetail* detail = students.page()->detail();
+            EXPECT_TRUE(detail != nullptr && detail->student().fullName() == name)
+                << "the detail does not show " << name.toStdString();
+            return detail;
+        }
+    }
+    ADD_FAILURE() << name.toStdString() << " is not on the roster";
+    return nullptr;
+}
+
+void FirstMonthTest::showTab(StudentDetail& detail, const QString& caption) {
+    QTabBar* tabs = detail.tabs()->tabBar();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        if (tabs->tabText(tab) == caption) {
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+            settle();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no tab " << caption.toStdString();
+}
+
+void FirstMonthTest::searchChallans(FeesPage& page, const QString& text) {
+    retype(page.searchBox(), text);
+    settle();
+    ASSERT_GE(page.grid()->lineCount(), 1) << "no challan of " << text.toStdString();
+}
 
 // Step 1: every step of the wizard, then the owner who approves with a PIN.
 void FirstMonthTest::setUpTheSchool() {
@@ -257,6 +318,24 @@ void FirstMonthTest::admitSixStudents() {
     }
     photograph(QStringLiteral("step2_students"));
 
+    // Bilal's standing discount: 10% off tuition, approved with the owner's PIN.
+    StudentDetail* bilal = selectStudent(*students, QStringLiteral("Bilal Hassan"));
+    ASSERT_NE(bilal, nullptr);
+    showTab(*bilal, QStringLiteral("Discounts"));
+    auto* discounts = bilal->findChild<StudentDiscountsTab*>();
+    ASSERT_NE(discounts, nullptr);
+    onNextModal<DiscountDialog>([&](DiscountDialog& dialog) {
+        EXPECT_EQ(dialog.title(), QStringLiteral("Discount for Bilal Hassan"));
+        QTest::keyClicks(find<AmountBox>(&dialog, "value"), QStringLiteral("10"));
+        QTest::keyClicks(find<QLineEdit>(&dialog, "reason"), QStringLiteral("Staff child"));
+        testing::approveWithKeys(dialog, ownerPin());
+        photograph(QStringLiteral("step2_discount_dialog"), &dialog);
+        QTest::keyClick(dialog.findChild<ApprovalFields*>()->pinBox(), Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << dialog.errorBar()->text().toStdString();
+    });
+    click(discounts->addButton());
+    photograph(QStringLiteral("step2_discounts_tab"));
+
     EXPECT_EQ(
         rows(QStringLiteral("SELECT s.full_name || '|' || c.name || ' - ' || c.section ||"
                             " '|' || s.status || '|' || s.admission_date FROM students s"
@@ -269,6 +348,11 @@ void FirstMonthTest::admitSixStudents() {
     EXPECT_EQ(rows(QStringLiteral("SELECT s.full_name FROM students s JOIN families f"
                                   " ON f.id = s.family_id ORDER BY s.sibling_order;")),
               (QStringList{"Ali Raza", "Usman Raza"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT s.full_name || '|' || c.value || '|' || c.reason || '|'"
+                                  " || c.active_from || '|' || a.name FROM concessions c"
+                                  " JOIN students s ON s.id = c.student_id"
+                                  " JOIN approvers a ON a.id = c.approver_id;")),
+              QStringList{"Bilal Hassan|1000|Staff child|2025-04-01|Saima Khan"});
 }
 
 // Step 3: April billed for every class through the billing run, then Class 1's challans
@@ -296,7 +380,7 @@ void FirstMonthTest::billTheMonth() {
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) || '|' || SUM(net_payable) || '|' ||"
                                   " MIN(due_date) FROM challans WHERE period_year = 2025"
                                   " AND period_month = 4;")),
-              QStringList{"6|4800000|2025-04-10"});
+              QStringList{"6|4775000|2025-04-10"});
 
     // Class 1's three challans, each saved as a PDF from its preview.
     choose(page.classBox(), classOne());
@@ -319,7 +403,7 @@ void FirstMonthTest::billTheMonth() {
             EXPECT_TRUE(text.contains(row.challan.challanNo)) << text.toStdString();
             EXPECT_TRUE(text.contains(row.fullName)) << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("Iqra Model School")));
-            EXPECT_TRUE(text.contains(QStringLiteral("8,000"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(row.challan.netPayable.format())) << text.toStdString();
         }
         QTest::keyClick(fees->pages()->top(), Qt::Key_Escape);
         settle();
@@ -443,6 +527,156 @@ void FirstMonthTest::takePayments() {
               QStringList{"Sara Iqbal|50000"});
 }
 
+// Step 5: a payment keyed against the wrong student and voided with the PIN; Hina's computer
+// fee lowered on her challan; Bilal's challan, billed by mistake, cancelled with the PIN.
+void FirstMonthTest::putMistakesRight() {
+    nextDay(QDate(2025, 4, 12));
+    auto* students = open<StudentsScreen>(AppShell::students);
+    ASSERT_NE(students, nullptr);
+    StudentDetail* zara = selectStudent(*students, QStringLiteral("Zara Nadeem"));
+    ASSERT_NE(zara, nullptr);
+    QString wrong;
+    onNextModal<PaymentDialog>([&](PaymentDialog& dialog) {
+        retype(find<AmountBox>(&dialog, "received"), QStringLiteral("3,000"));
+        onNextModal<ContentDialog>([&](ContentDialog& recorded) {
+            wrong = recorded.title().section(QLatin1Char(' '), 1, 1);
+            QTest::mouseClick(recorded.closeButton(), Qt::LeftButton);
+        });
+        QTest::keyClick(find<AmountBox>(&dialog, "received"), Qt::Key_Return);
+    });
+    click(find<QPushButton>(zara, "payment"));
+    ASSERT_FALSE(wrong.isEmpty()) << "the payment was not recorded";
+    issued(wrong);
+    ASSERT_EQ(
+        number(
+            QStringLiteral("SELECT SUM(amount) FROM payments WHERE receipt_no = '%1';").arg(wrong)),
+        300000);
+
+    showTab(*zara, QStringLiteral("Payments"));
+    auto* payments = zara->findChild<StudentPaymentsTab*>();
+    ASSERT_NE(payments, nullptr);
+    ASSERT_EQ(payments->grid()->lineCount(), 1);
+    photograph(QStringLiteral("step5_payments_tab"));
+    onNextModal<VoidReceiptDialog>([&](VoidReceiptDialog& dialog) {
+        dialog.activateWindow();
+        EXPECT_TRUE(dialog.receiptBox()->currentText().startsWith(wrong));
+        QTest::keyClicks(dialog.reasonBox(), QStringLiteral("Hina's father paid; keyed for Zara"));
+        dialog.approverBox()->setFocus();
+        QTest::keyClick(dialog.approverBox(), Qt::Key_Down);
+        QTest::keyClicks(dialog.pinBox(), ownerPin());
+        photograph(QStringLiteral("step5_void_dialog"), &dialog);
+        QTest::keyClick(dialog.pinBox(), Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible()) << dialog.errorBar()->text().toStdString();
+    });
+    testing::clickButton(*payments->grid(), 0, QStringLiteral("Void"));
+    settle();
+    EXPECT_EQ(payments->grid()->lineCount(), 0);
+    photograph(QStringLiteral("step5_voided"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT receipt_no || '|' || reason || '|' || voided_by"
+                                  " FROM voided_receipts;")),
+              QStringList{wrong + "|Hina's father paid; keyed for Zara|Saima Khan"});
+    EXPECT_EQ(
+        number(QStringLiteral("SELECT COUNT(*) FROM payments WHERE receipt_no = '%1';").arg(wrong)),
+        0);
+
+    // Hina's computer fee is Rs. 300, not 500.
+    auto* fees = open<FeesScreen>(AppShell::fees);
+    ASSERT_NE(fees, nullptr);
+    FeesPage& page = *fees->page();
+    searchChallans(page, QStringLiteral("Hina"));
+    onNextModal<ChargesDialog>([&](ChargesDialog& dialog) {
+        dialog.activateWindow();
+        std::optional<qint64> computer;
+        for (const ChallanItem& charge : dialog.model().charges()) {
+            if (charge.description == QStringLiteral("Computer Fee")) {
+                computer = charge.id;
+            }
+        }
+        ASSERT_TRUE(computer.has_value()) << "no computer fee on the challan";
+        retype(dialog.billedBox(*computer), QStringLiteral("300"));
+        QTest::keyClick(dialog.billedBox(*computer), Qt::Key_Return);
+        EXPECT_TRUE(dialog.errorBar()->isHidden()) << dialog.errorBar()->text().toStdString();
+        photograph(QStringLiteral("step5_charges_dialog"), &dialog);
+        QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
+    });
+    testing::clickButton(*page.grid(), 0, QStringLiteral("Charges on this challan"));
+    settle();
+    EXPECT_EQ(rows(QStringLiteral("SELECT e.action || '|' || e.description || '|' ||"
+                                  " e.old_amount || '|' || e.new_amount || '|' || c.net_payable"
+                                  " FROM challan_item_edits e JOIN challans c"
+                                  " ON c.id = e.challan_id;")),
+              QStringList{"changed|Computer Fee|50000|30000|780000"});
+
+    // Bilal joins in May: April's challan goes, with the owner's PIN.
+    searchChallans(page, QStringLiteral("Bilal"));
+    const QString bilalsChallan = page.grid()->rowAt(0).challan.challanNo;
+    onNextModal<ChargesDialog>([&](ChargesDialog& dialog) {
+        onNextModal<CancelChallanDialog>([&](CancelChallanDialog& cancel) {
+            cancel.activateWindow();
+            QTest::keyClicks(cancel.reasonBox(), QStringLiteral("Joins in May, billed by mistake"));
+            QComboBox* approver = cancel.approvalFields()->approverBox();
+            approver->setFocus();
+            QTest::keyClick(approver, Qt::Key_Down);
+            QTest::keyClicks(cancel.approvalFields()->pinBox(), ownerPin());
+            photograph(QStringLiteral("step5_cancel_dialog"), &cancel);
+            QTest::keyClick(cancel.approvalFields()->pinBox(), Qt::Key_Return);
+            EXPECT_FALSE(cancel.isVisible()) << cancel.errorBar()->text().toStdString();
+        });
+        QTest::mouseClick(dialog.cancelLink(), Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    testing::clickButton(*page.grid(), 0, QStringLiteral("Charges on this challan"));
+    settle();
+    EXPECT_EQ(page.grid()->lineCount(), 0);
+    retype(page.searchBox(), QString());
+    settle();
+    photograph(QStringLiteral("step5_challans"));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT kind || '|' || challan_no || '|' || reason || '|' ||"
+                            " done_by FROM challan_adjustments;")),
+        QStringList{"cancelled|" + bilalsChallan + "|Joins in May, billed by mistake|Saima Khan"});
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM challans WHERE challan_no = '%1';")
+                         .arg(bilalsChallan)),
+              0);
+}
+
+// Step 6: Zara leaves on 20 April; Rs. 3,000 of what she owes is written off with the PIN.
+void FirstMonthTest::seeAStudentLeave() {
+    nextDay(QDate(2025, 4, 20));
+    auto* students = open<StudentsScreen>(AppShell::students);
+    ASSERT_NE(students, nullptr);
+    StudentDetail* zara = selectStudent(*students, QStringLiteral("Zara Nadeem"));
+    ASSERT_NE(zara, nullptr);
+    onNextModal<ContentDialog>([&](ContentDialog& question) {
+        ASSERT_NE(question.primaryButton(), nullptr);
+        EXPECT_EQ(question.primaryButton()->text(), QStringLiteral("Leave school…"));
+        onNextModal<LeaveSchoolDialog>([&](LeaveSchoolDialog& dialog) {
+            dialog.activateWindow();
+            EXPECT_EQ(dialog.title(), QStringLiteral("Zara Nadeem is leaving"));
+            QTest::keyClicks(find<AmountBox>(&dialog, "writeOff"), QStringLiteral("3,000"));
+            QTest::keyClicks(find<QLineEdit>(&dialog, "note"), QStringLiteral("Moved to Multan"));
+            QTest::keyClicks(find<QLineEdit>(&dialog, "reason"),
+                             QStringLiteral("Family could not pay all of April"));
+            testing::approveWithKeys(dialog, ownerPin());
+            photograph(QStringLiteral("step6_leave_dialog"), &dialog);
+            QTest::keyClick(dialog.findChild<ApprovalFields*>()->pinBox(), Qt::Key_Return);
+            EXPECT_EQ(dialog.result(), QDialog::Accepted)
+                << dialog.errorBar()->text().toStdString();
+        });
+        QTest::mouseClick(question.primaryButton(), Qt::LeftButton);
+    });
+    click(find<QPushButton>(zara, "remove"));
+    photograph(QStringLiteral("step6_left"));
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT status || '|' || left_on || '|' || leaving_note"
+                                  " FROM students WHERE full_name = 'Zara Nadeem';")),
+              QStringList{"left|2025-04-20|Moved to Multan"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT a.kind || '|' || a.amount || '|' || a.done_by || '|' ||"
+                                  " b.balance FROM challan_adjustments a JOIN challan_balances b"
+                                  " ON b.challan_no = a.challan_no WHERE a.kind = 'written_off';")),
+              QStringList{"written_off|300000|Saima Khan|500000"});
+}
+
 // Step 7: the dashboard, the alerts and two reports with their CSV files, on 25 April.
 void FirstMonthTest::lookAtTheFigures() {
     nextDay(QDate(2025, 4, 25));
@@ -453,7 +687,7 @@ void FirstMonthTest::lookAtTheFigures() {
     const QStringList behind = rows(QStringLiteral(
         "SELECT DISTINCT s.full_name FROM challan_balances b JOIN students s"
         " ON s.id = b.student_id WHERE b.net_payable > b.paid AND b.due_date < '2025-04-25'"
-        " AND s.status = 'active' ORDER BY s.full_name;"));
+        " ORDER BY s.full_name;"));
 
     auto* dashboard = open<DashboardScreen>(AppShell::dashboard);
     ASSERT_NE(dashboard, nullptr);
@@ -649,6 +883,8 @@ TEST_F(FirstMonthTest, ASchoolsFirstMonthThroughTheWindow) {
         {2, "admitting six students, two of them brothers", &FirstMonthTest::admitSixStudents},
         {3, "billing April and printing Class 1's challans", &FirstMonthTest::billTheMonth},
         {4, "a counter payment and a family payment", &FirstMonthTest::takePayments},
+        {5, "a void, a charge changed and a challan cancelled", &FirstMonthTest::putMistakesRight},
+        {6, "a student leaving with a write-off", &FirstMonthTest::seeAStudentLeave},
         {7, "the dashboard, the alerts and the reports", &FirstMonthTest::lookAtTheFigures},
         {8, "an expense with its receipt", &FirstMonthTest::recordAnExpense},
         {9, "a backup restored at the next start", &FirstMonthTest::backUpAndRestore},
