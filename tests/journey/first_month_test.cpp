@@ -696,7 +696,7 @@ void FirstMonthTest::lookAtTheFigures() {
     ASSERT_GE(tiles.size(), 2);
     EXPECT_EQ(tiles.at(0).at(0)->value(), Money(collected).formatCompact());
     EXPECT_EQ(tiles.at(1).at(2)->value(), QString::number(behind.size()));
-    photograph(QStringLiteral("step7_dashboard"));
+    photograph(QStringLiteral("step7_dashboard"), nullptr, 400);
 
     auto* alerts = open<AlertsScreen>(AppShell::alerts);
     ASSERT_NE(alerts, nullptr);
@@ -871,7 +871,7 @@ void FirstMonthTest::backUpAndRestore() {
     EXPECT_EQ(differences(backedUp.rows, everything().rows), QStringList())
         << "the restored school differs from the one backed up";
     EXPECT_TRUE(QFile::exists(QDir(folder()).filePath(receiptFile))) << receiptFile.toStdString();
-    photograph(QStringLiteral("step9_restarted"));
+    photograph(QStringLiteral("step9_restarted"), nullptr, 400);
     auto* expensesAfter = open<ExpensesScreen>(AppShell::expenses);
     ASSERT_NE(expensesAfter, nullptr);
     photograph(QStringLiteral("step9_expenses_restored"));

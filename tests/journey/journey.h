@@ -159,7 +159,8 @@ protected:
     // Saves light and dark pictures of `widget` (the window when null) as
     // "journey/<name>_light.png" and "_dark.png" beside the test program, switching the theme
     // as the pane's theme action does; the light theme and the keyboard are back afterwards.
-    void photograph(const QString& name, QWidget* widget = nullptr) {
+    // `settleMilliseconds` lets a chart's lines draw in first: the picture only, no check.
+    void photograph(const QString& name, QWidget* widget = nullptr, int settleMilliseconds = 0) {
         QWidget& shown = widget != nullptr ? *widget : static_cast<QWidget&>(*m_window);
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/journey");
         QDir().mkpath(folder);
@@ -171,6 +172,9 @@ protected:
                 theme.toggle(theme.brightness());
             }
             settle();
+            if (settleMilliseconds > 0) {
+                QTest::qWait(settleMilliseconds);
+            }
             const QString file =
                 QStringLiteral("%1/%2_%3.png")
                     .arg(folder, name, dark ? QStringLiteral("dark") : QStringLiteral("light"));

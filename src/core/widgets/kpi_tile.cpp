@@ -74,6 +74,8 @@ KpiTile::KpiTile(const QString& label, const QString& value, QWidget* parent)
       m_changeRow(new QWidget),
       m_deltaMark(new Delta(m_changeRow)),
       m_captionLabel(new ThemedLabel({}, TextStyle::caption, ThemeColor::textTertiary)) {
+    // A narrow tile draws its figure smaller rather than cut an amount to "Rs. 16,…".
+    m_value->setShrinkToFit(true);
     auto* labelRow = new QHBoxLayout;
     labelRow->setContentsMargins(0, 0, 0, 0);
     labelRow->setSpacing(6);

@@ -50,6 +50,11 @@ void ThemedLabel::setWordWrap(bool wrap) {
     textChanged();
 }
 
+void ThemedLabel::setShrinkToFit(bool shrink) {
+    m_shrinkToFit = shrink;
+    update();
+}
+
 QFont ThemedLabel::textFont() const {
     QFont font = AppTheme::current().font(m_style);
     if (m_weight) {
@@ -58,11 +63,24 @@ QFont ThemedLabel::textFont() const {
     return font;
 }
 
+QFont ThemedLabel::shownFont() const {
+    QFont font = textFont();
+    if (!m_shrinkToFit || m_wordWrap || font.pixelSize() <= 0) {
+        return font;
+    }
+    const int full = font.pixelSize();
+    const int smallest = full * 7 / 10;
+    while (font.pixelSize() > smallest && QFontMetrics(font).horizontalAdvance(m_text) > width()) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    return font;
+}
+
 QString ThemedLabel::shownText() const {
     if (m_wordWrap) {
         return m_text;
     }
-    return QFontMetrics(textFont()).elidedText(m_text, Qt::ElideRight, width());
+    return QFontMetrics(shownFont()).elidedText(m_text, Qt::ElideRight, width());
 }
 
 QSize ThemedLabel::sizeHint() const {
@@ -105,7 +123,7 @@ int ThemedLabel::heightForWidth(int width) const {
 
 void ThemedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setFont(textFont());
+    painter.setFont(shownFont());
     QColor color = colorOf(m_color);
     if (!isEnabled()) {
         color = AppTheme::current().colors().textDisabled;

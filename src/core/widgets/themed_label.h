@@ -32,9 +32,15 @@ public:
     Qt::Alignment alignment() const { return m_alignment; }
     void setWordWrap(bool wrap);
     bool wordWrap() const { return m_wordWrap; }
+    // A one-line text too wide for the label is drawn smaller, down to seven tenths of its
+    // style's size, before it is cut: for figures, which are useless cut.
+    void setShrinkToFit(bool shrink);
 
-    // The font the text is painted in.
+    // The font of the text's style.
     QFont textFont() const;
+    // The font the text is painted in at the current width: the style's, or smaller when the
+    // label shrinks to fit.
+    QFont shownFont() const;
     // The text as painted at the current width (with the ellipsis when cut).
     QString shownText() const;
 
@@ -56,6 +62,7 @@ private:
     std::optional<QFont::Weight> m_weight;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool m_wordWrap = false;
+    bool m_shrinkToFit = false;
     // The last height worked out for a width, while the text and its look stay the same.
     mutable int m_wrappedWidth = -1;
     mutable int m_wrappedHeight = 0;

@@ -1,6 +1,12 @@
 #include "core/widgets/kpi_tile.h"
 
+#include "core/theme/app_theme.h"
+#include "core/widgets/themed_label.h"
+
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
 
 #include <limits>
 
@@ -61,6 +67,32 @@ TEST(KpiTileTest, AChangeThatIsNotANumberShowsNoIndicator) {
     EXPECT_FALSE(tile.hasChangeRow());
     tile.setDelta(std::numeric_limits<double>::infinity());
     EXPECT_FALSE(tile.deltaText().has_value());
+}
+
+// A tile narrower than its amount draws the amount smaller rather than cut it; only far too
+// narrow a tile cuts it.
+TEST(KpiTileTest, ANarrowTileShrinksItsAmountBeforeCuttingIt) {
+    AppTheme::light().apply(*qobject_cast<QApplication*>(QApplication::instance()));
+    const QString amount = QStringLiteral("Rs. 16,000/-");
+    KpiTile tile(QStringLiteral("Household owes"), amount);
+    ThemedLabel* value = nullptr;
+    for (ThemedLabel* label : tile.findChildren<ThemedLabel*>()) {
+        value = label->text() == amount ? label : value;
+    }
+    ASSERT_NE(value, nullptr);
+    const int full = QFontMetrics(value->textFont()).horizontalAdvance(amount);
+
+    value->resize(full + 2, value->height());
+    EXPECT_EQ(value->shownFont().pixelSize(), value->textFont().pixelSize());
+    EXPECT_EQ(value->shownText(), amount);
+
+    value->resize(full * 8 / 10, value->height());
+    EXPECT_LT(value->shownFont().pixelSize(), value->textFont().pixelSize());
+    EXPECT_EQ(value->shownText(), amount);
+
+    value->resize(full / 3, value->height());
+    EXPECT_EQ(value->shownFont().pixelSize(), value->textFont().pixelSize() * 7 / 10);
+    EXPECT_TRUE(value->shownText().endsWith(QChar(0x2026))) << value->shownText().toStdString();
 }
 
 }  // namespace

@@ -182,8 +182,9 @@ TEST_F(StudentsScreenTest, TheRosterSearchesFiltersAndSelects) {
     EXPECT_EQ(scope.students().selectedStudentIdProvider.read(), desk.ali);
     ASSERT_NE(detail(), nullptr);
     EXPECT_EQ(child<ThemedLabel>("studentName")->text(), QStringLiteral("Ali Raza"));
+    // The class and the GR No never wrap inside themselves.
     EXPECT_EQ(child<ThemedLabel>("studentLine")->text(),
-              QStringLiteral("s/o Father of Ali Raza  ·  One - A  ·  GR 101"));
+              QStringLiteral("s/o Father of Ali Raza  ·  One\u00A0-\u00A0A  ·  GR\u00A0101"));
     EXPECT_EQ(child<StatusPill>("statusPill")->label(), QStringLiteral("Active"));
     EXPECT_EQ(child<StatusPill>("statusPill")->tone(), PillTone::success);
     EXPECT_TRUE(grid().isSelectedAt(3));
@@ -541,16 +542,16 @@ TEST_F(StudentsScreenTest, InTheWindowAtItsOwnSize) {
         settle();
         testing::saveScreenshots(&shell, QStringLiteral("students_shell_%1").arg(tab));
     }
-    // The detail pane is narrower than the payments' fixed columns: they give up width, and the
-    // last one still ends inside the grid.
+    // The detail pane is narrower than the payments' columns: they keep their widths, receipt
+    // numbers and amounts whole, and the list scrolls sideways.
     DataGrid<Payment>& payments = *page->page()->detail()->findChild<StudentPaymentsTab*>()->grid();
-    const int width = payments.contentWidth();
-    const QList<QPair<int, int>> spans = payments.columnSpans(width);
-    EXPECT_LT(width, 620);
-    EXPECT_EQ(spans.last().first + spans.last().second, width);
-    for (const auto& [x, columnWidth] : spans) {
-        EXPECT_GT(columnWidth, 0);
-    }
+    const int shown = payments.listView()->viewport()->width();
+    EXPECT_LT(shown, 620);
+    EXPECT_GT(payments.lineWidth(), shown);
+    const QList<QPair<int, int>> spans = payments.columnSpans(payments.lineWidth());
+    EXPECT_EQ(spans.at(0).second, 120);
+    EXPECT_EQ(spans.at(3).second, 110);
+    EXPECT_EQ(spans.last().first + spans.last().second, payments.lineWidth());
 }
 
 }  // namespace

@@ -127,6 +127,9 @@ FamilyDetail::FamilyDetail(AppScope& scope, qint64 familyId, Notify notify, QWid
 
     m_grid->setObjectName(QStringLiteral("children"));
     m_grid->setRowHeight(rowHeight);
+    // Beside the list pane, in a window of the program's first size, the detail is narrower
+    // than these columns: the table scrolls sideways rather than cut what each child owes.
+    m_grid->setMinimumFlexWidth(140);
     auto* empty = new EmptyState(GlyphPainter::icon(GlyphPainter::Glyph::people),
                                  QStringLiteral("No children linked"),
                                  QStringLiteral("Add the brothers and sisters who are billed to "

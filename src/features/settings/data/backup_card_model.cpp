@@ -63,7 +63,8 @@ QString BackupCardModel::sizeText(qint64 bytes) {
 }
 
 QString BackupCardModel::rowText(const BackupFile& backup) {
-    return Fmt::date(backup.modified()) + QStringLiteral("  \u00B7  ") + sizeText(backup.bytes());
+    return Fmt::dateTime(backup.modified()) + QStringLiteral("  \u00B7  ") +
+           sizeText(backup.bytes());
 }
 
 QString BackupCardModel::restoreQuestion(const BackupFile& backup) {
@@ -71,7 +72,7 @@ QString BackupCardModel::restoreQuestion(const BackupFile& backup) {
                "This will replace all current data with the backup from %1. It takes "
                "effect the next time you open the app. Anything entered since that "
                "backup will be lost.")
-        .arg(Fmt::date(backup.modified()));
+        .arg(Fmt::dateTime(backup.modified()));
 }
 
 QList<BackupFile> BackupCardModel::shownBackups() const {

@@ -44,7 +44,8 @@ public:
 
     // "812 KB", "3.4 MB": bytes / 1024 below 1024 whole, else in MB with one decimal.
     static QString sizeText(qint64 bytes);
-    // "05/03/2025  ·  3.4 MB".
+    // "05/03/2025 2:07 PM  ·  3.4 MB". The time tells apart the backups of one day (the daily
+    // one and any made by hand), which would otherwise read alike and be restored in error.
     static QString rowText(const BackupFile& backup);
     static QString restoreQuestion(const BackupFile& backup);
 

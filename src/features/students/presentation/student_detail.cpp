@@ -52,6 +52,17 @@ PillTone toneOf(StudentStatus status) {
     return PillTone::neutral;
 }
 
+// Beside many buttons the line wraps: between its parts, never inside the class or the GR No
+// ("Class 1 -" over "A" reads as another class). The father's name may still wrap.
+QString wrappingBetweenParts(const QString& line) {
+    const QString separator = QStringLiteral("  \u00B7  ");
+    QStringList parts = line.split(separator);
+    for (qsizetype index = 1; index < parts.size(); ++index) {
+        parts[index].replace(QLatin1Char(' '), QChar(QChar::Nbsp));
+    }
+    return parts.join(separator);
+}
+
 QPushButton* headerButton(GlyphPainter::Glyph glyph, const QString& label, const QString& name) {
     auto* button = new QPushButton(GlyphPainter::themedIcon(glyph), label);
     button->setObjectName(name);
@@ -176,7 +187,7 @@ void StudentDetail::setStudent(Student student) {
 
 void StudentDetail::showHeader() {
     m_name->setText(m_student.fullName());
-    m_subtitle->setText(m_model.subtitle(m_student));
+    m_subtitle->setText(wrappingBetweenParts(m_model.subtitle(m_student)));
     m_status->setLabel(StudentTexts::status(m_student));
     m_status->setTone(toneOf(m_student.status()));
     m_status->setToolTip(m_student.leavingNote().value_or(QString()));

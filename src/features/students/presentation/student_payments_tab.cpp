@@ -88,6 +88,10 @@ StudentPaymentsTab::StudentPaymentsTab(AppScope& scope, qint64 studentId, QStrin
             }),
     });
     m_grid->setRowHeight(38);
+    // The detail pane beside the roster is narrower than these columns: the list scrolls
+    // sideways rather than squeeze the receipt numbers and amounts into "R-2…" and "Rs…";
+    // "Void a receipt" above stays in reach.
+    m_grid->setMinimumFlexWidth(DataGridView::narrowestFlexibleColumn);
     m_grid->setEmpty(new EmptyState(
         GlyphPainter::icon(GlyphPainter::Glyph::wallet), QStringLiteral("No payments yet"),
         QStringLiteral("Payments recorded against this student's challans are listed here with "

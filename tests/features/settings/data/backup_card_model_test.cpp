@@ -127,14 +127,14 @@ TEST_F(BackupCardModelTest, FailuresEndAsTheirSentenceAndChangeNothing) {
     EXPECT_EQ(model.message()->text, QStringLiteral("That backup file no longer exists."));
 }
 
-TEST_F(BackupCardModelTest, ARestoreIsStagedCancelledAndTheQuestionNamesItsDay) {
+TEST_F(BackupCardModelTest, ARestoreIsStagedCancelledAndTheQuestionNamesItsDayAndTime) {
     model.backUpNow();
     const BackupFile made = model.backups().constFirst();
     EXPECT_EQ(BackupCardModel::restoreQuestion(made),
               QStringLiteral("This will replace all current data with the backup from %1. It "
                              "takes effect the next time you open the app. Anything entered "
                              "since that backup will be lost.")
-                  .arg(Fmt::date(made.modified())));
+                  .arg(Fmt::dateTime(made.modified())));
     EXPECT_TRUE(model.stageRestore(made));
     EXPECT_TRUE(model.hasPendingRestore());
     model.cancelPendingRestore();
