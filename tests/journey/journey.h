@@ -22,12 +22,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -39,7 +41,10 @@ namespace nivora::testing {
 // the window shown and active. Between runs the folder stays; everything else goes.
 class Journey : public ::testing::Test {
 protected:
-    Journey() { start(QDateTime(QDate(2025, 4, 1), QTime(9, 0))); }
+    Journey() {
+        watchForStrayWindows();
+        start(QDateTime(QDate(2025, 4, 1), QTime(9, 0)));
+    }
     ~Journey() override { stop(); }
 
     // Starts the program on the folder with its clock standing at `now`.
@@ -259,6 +264,35 @@ protected:
     }
 
 private:
+    // A window the journey does not expect (a message box, a dialog a step failed to answer)
+    // would wait for a click for ever: after 20 seconds it is named as a failure and closed,
+    // so a broken step fails instead of hanging the run.
+    void watchForStrayWindows() {
+        m_watchdog.setInterval(1000);
+        QObject::connect(&m_watchdog, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal != m_lastModal) {
+                m_lastModal = modal;
+                m_modalSeconds = 0;
+                return;
+            }
+            if (modal == nullptr || ++m_modalSeconds < 20) {
+                return;
+            }
+            ADD_FAILURE() << "a " << modal->metaObject()->className()
+                          << " stayed open: " << modal->windowTitle().toStdString();
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->reject();
+            } else {
+                modal->close();
+            }
+        });
+        m_watchdog.start();
+    }
+
+    QTimer m_watchdog;
+    QPointer<QWidget> m_lastModal;
+    int m_modalSeconds = 0;
     TempFolder m_folder;
     TempFolder m_outside;
     std::unique_ptr<AppDatabase> m_app;

@@ -184,7 +184,7 @@ TEST_F(StudentsScreenTest, TheRosterSearchesFiltersAndSelects) {
     EXPECT_EQ(child<ThemedLabel>("studentName")->text(), QStringLiteral("Ali Raza"));
     // The class and the GR No never wrap inside themselves.
     EXPECT_EQ(child<ThemedLabel>("studentLine")->text(),
-              QStringLiteral("s/o Father of Ali Raza  ·  One\u00A0-\u00A0A  ·  GR\u00A0101"));
+              QStringLiteral("s/o Father of Ali Raza  ·  One\u00A0-\u2060\u00A0A  ·  GR\u00A0101"));
     EXPECT_EQ(child<StatusPill>("statusPill")->label(), QStringLiteral("Active"));
     EXPECT_EQ(child<StatusPill>("statusPill")->tone(), PillTone::success);
     EXPECT_TRUE(grid().isSelectedAt(3));

@@ -59,6 +59,8 @@ QString wrappingBetweenParts(const QString& line) {
     QStringList parts = line.split(separator);
     for (qsizetype index = 1; index < parts.size(); ++index) {
         parts[index].replace(QLatin1Char(' '), QChar(QChar::Nbsp));
+        // A line may still break after a hyphen; the word joiner holds "- A" to it.
+        parts[index].replace(QLatin1Char('-'), QStringLiteral("-\u2060"));
     }
     return parts.join(separator);
 }
