@@ -183,7 +183,7 @@ TEST_F(StudentsScreenTest, TheRosterSearchesFiltersAndSelects) {
     ASSERT_NE(detail(), nullptr);
     EXPECT_EQ(child<ThemedLabel>("studentName")->text(), QStringLiteral("Ali Raza"));
     EXPECT_EQ(child<ThemedLabel>("studentLine")->text(),
-              QStringLiteral("s/o Father of Ali Raza  ·  One - A  ·  GR 101"));
+              QStringLiteral("s/o Father of Ali Raza  ·  One - A  ·  GR\u00A0101"));
     EXPECT_EQ(child<StatusPill>("statusPill")->label(), QStringLiteral("Active"));
     EXPECT_EQ(child<StatusPill>("statusPill")->tone(), PillTone::success);
     EXPECT_TRUE(grid().isSelectedAt(3));
@@ -527,8 +527,11 @@ TEST_F(StudentsScreenTest, InTheWindowAtItsOwnSize) {
     scope.core().appSettingsProvider.save(
         scope.core().appSettingsProvider.read().copyWith({.autoBackupEnabled = false}));
     ThemeModeNotifier themeMode(Brightness::light);
+    // Ali part paid by cheque with an advance left over: every header button and every month
+    // action is shown, and the payments grid has a row.
+    desk.record(desk.fullReceipt());
     AppShell shell(scope, themeMode);
-    shell.resize(1280, 820);
+    shell.resize(1280, 800);
     shell.show();
     shell.showPage(AppShell::students);
     scope.students().selectedStudentIdProvider.set(desk.ali);
@@ -541,16 +544,38 @@ TEST_F(StudentsScreenTest, InTheWindowAtItsOwnSize) {
         settle();
         testing::saveScreenshots(&shell, QStringLiteral("students_shell_%1").arg(tab));
     }
-    // The detail pane is narrower than the payments' fixed columns: they give up width, and the
-    // last one still ends inside the grid.
-    DataGrid<Payment>& payments = *page->page()->detail()->findChild<StudentPaymentsTab*>()->grid();
+    // Beside the roster the detail is narrower than the payments' columns: the ones that can
+    // go give way, and those left keep their widths, the last ending inside the grid.
+    StudentDetail& shown = *page->page()->detail();
+    DataGrid<Payment>& payments = *shown.findChild<StudentPaymentsTab*>()->grid();
     const int width = payments.contentWidth();
     const QList<QPair<int, int>> spans = payments.columnSpans(width);
     EXPECT_LT(width, 620);
-    EXPECT_EQ(spans.last().first + spans.last().second, width);
-    for (const auto& [x, columnWidth] : spans) {
-        EXPECT_GT(columnWidth, 0);
+    QStringList kept;
+    for (int column = 0; column < payments.columnCount(); ++column) {
+        if (spans.at(column).second > 0) {
+            kept << payments.column(column).label;
+        }
     }
+    EXPECT_EQ(kept, (QStringList{"Receipt", "Date", "Amount", ""}));
+    EXPECT_EQ(spans.at(0).second, 120);
+    EXPECT_LE(spans.last().first + spans.last().second, width);
+
+    // The month's heading keeps its challan number whole beside the month's actions, and the
+    // particulars keep room for a fee's name.
+    DataGrid<LedgerEntry>& ledger = *shown.findChild<StudentLedgerTab*>()->grid();
+    EXPECT_EQ(ledger.headingLabelShownAt(0), QStringLiteral("May 2025  ·  QV-2505-0001"));
+    EXPECT_GE(ledger.columnSpans(ledger.contentWidth()).at(1).second, 150);
+
+    // Every figure whole, the buttons' labels 6 clear of their icons.
+    for (KpiTile* tile : shown.findChildren<KpiTile*>()) {
+        const QFontMetrics figure(AppTheme::current().font(TextStyle::subtitle));
+        EXPECT_GE(tile->width(), figure.horizontalAdvance(tile->value()) + 32)
+            << tile->value().toStdString();
+    }
+    auto* payment = child<QPushButton>(shown, "payment");
+    EXPECT_GE(payment->sizeHint().width(),
+              payment->fontMetrics().horizontalAdvance("Payment") + 14 + 6);
 }
 
 }  // namespace

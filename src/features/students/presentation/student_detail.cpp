@@ -18,6 +18,7 @@
 #include "features/fees/presentation/refund_advance_dialog.h"
 #include "features/students/domain/fee_action_notice.h"
 #include "features/students/domain/student_texts.h"
+#include "features/students/presentation/header_button.h"
 #include "features/students/presentation/leave_school_dialog.h"
 #include "features/students/presentation/student_discounts_tab.h"
 #include "features/students/presentation/student_form_dialog.h"
@@ -53,10 +54,20 @@ PillTone toneOf(StudentStatus status) {
 }
 
 QPushButton* headerButton(GlyphPainter::Glyph glyph, const QString& label, const QString& name) {
-    auto* button = new QPushButton(GlyphPainter::themedIcon(glyph), label);
+    auto* button = new HeaderButton(GlyphPainter::themedIcon(glyph), label);
     button->setObjectName(name);
-    button->setIconSize(QSize(14, 14));
     return button;
+}
+
+// The name line wraps beside the buttons in a narrow pane, but never between "GR" and its
+// number.
+QString keepingGrNumberWhole(QString line) {
+    const QString grLabel = QStringLiteral("  ·  GR ");
+    const qsizetype at = line.lastIndexOf(grLabel);
+    if (at >= 0) {
+        line[at + grLabel.size() - 1] = QChar::Nbsp;
+    }
+    return line;
 }
 
 // What the remove confirmation was closed with, as the dialog's result.
@@ -176,7 +187,7 @@ void StudentDetail::setStudent(Student student) {
 
 void StudentDetail::showHeader() {
     m_name->setText(m_student.fullName());
-    m_subtitle->setText(m_model.subtitle(m_student));
+    m_subtitle->setText(keepingGrNumberWhole(m_model.subtitle(m_student)));
     m_status->setLabel(StudentTexts::status(m_student));
     m_status->setTone(toneOf(m_student.status()));
     m_status->setToolTip(m_student.leavingNote().value_or(QString()));
