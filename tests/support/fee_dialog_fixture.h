@@ -2,6 +2,7 @@
 
 #include "app/app_scope.h"
 #include "core/core_providers.h"
+#include "support/active_window.h"
 #include "support/fee_desk.h"
 #include "support/screenshots.h"
 
@@ -40,10 +41,7 @@ protected:
     }
     // Makes the dialog the active window: only there does focus move, and a box is left, as
     // when a person uses it.
-    static void activate(QWidget& dialog) {
-        dialog.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    }
+    static void activate(QWidget& dialog) { EXPECT_TRUE(nivora::testing::activate(dialog)); }
     // Picks by keys the entry `downs` below the one shown.
     static void pick(QComboBox* box, int downs = 1) {
         box->setFocus();

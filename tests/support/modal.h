@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/active_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,7 +15,8 @@
 namespace nivora::testing {
 
 // Drives the next modal dialog of type `Dialog` once it is shown (a dialog run by exec()
-// inside the action a test triggers): `act` types and clicks in it. A dialog still open after
+// inside the action a test triggers): `act` types and clicks in it, once the dialog is the
+// active window, so the box it focused on opening has the focus. A dialog still open after
 // `act` is rejected, so a test that fails never hangs on it.
 template <typename Dialog>
 void onNextModal(std::function<void(Dialog&)> act) {
@@ -31,6 +34,7 @@ void onNextModal(std::function<void(Dialog&)> act) {
         timer->stop();
         timer->deleteLater();
         QPointer<Dialog> open = dialog;
+        EXPECT_TRUE(activate(*dialog)) << "the dialog never became the active window";
         act(*dialog);
         if (open && open->isVisible()) {
             open->reject();

@@ -37,7 +37,8 @@ public:
         m_columns = std::move(columns);
         QList<GridColumnShape> shapes;
         for (const GridColumn<T>& column : m_columns) {
-            shapes.append({column.label, column.width, column.flex, column.numeric});
+            shapes.append(
+                {column.label, column.width, column.flex, column.numeric, column.givesWay});
         }
         setColumnShapes(std::move(shapes));
     }
@@ -118,6 +119,10 @@ private:
     }
 
     QString headingLabelFor(int group) const override { return m_groups->at(group).label; }
+
+    QStringList headingShorterLabelsFor(int group) const override {
+        return m_groups->at(group).shorterLabels;
+    }
 
     GridCell headingTrailingFor(int group) const override { return m_groups->at(group).trailing; }
 

@@ -1,13 +1,17 @@
 #include "core/widgets/data_grid_view.h"
 
+#include "core/theme/app_theme.h"
 #include "core/widgets/cell_painter.h"
 #include "core/widgets/grid_header.h"
 #include "core/widgets/grid_list_view.h"
 
 #include <QAbstractListModel>
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace nivora {
 
@@ -173,12 +177,58 @@ int DataGridView::lineHeight(int lineIndex) const {
     return line(lineIndex).heading ? m_groupHeadingHeight : m_rowHeight;
 }
 
+QFont DataGridView::headerFont() {
+    QFont font = AppTheme::current().font(TextStyle::caption);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+QList<bool> DataGridView::shownColumns(int available) const {
+    QList<bool> shown(m_columns.size(), true);
+    // A flexible column is worth showing only with its label whole.
+    const QFontMetrics labels(headerFont());
+    const auto needed = [&] {
+        int total = 0;
+        for (int column = 0; column < m_columns.size(); ++column) {
+            if (shown.at(column)) {
+                const GridColumnShape& shape = m_columns.at(column);
+                total += shape.width
+                             ? *shape.width
+                             : qMax(narrowestFlexibleColumn,
+                                    labels.horizontalAdvance(shape.label) + 2 * cellPadding);
+            }
+        }
+        return total;
+    };
+    QList<int> yielding;
+    for (int column = 0; column < m_columns.size(); ++column) {
+        if (m_columns.at(column).givesWay > 0) {
+            yielding.append(column);
+        }
+    }
+    std::stable_sort(yielding.begin(), yielding.end(), [this](int left, int right) {
+        return m_columns.at(left).givesWay < m_columns.at(right).givesWay;
+    });
+    for (const int column : yielding) {
+        if (needed() <= available) {
+            break;
+        }
+        shown[column] = false;
+    }
+    return shown;
+}
+
 QList<QPair<int, int>> DataGridView::columnSpans(int width) const {
     const int available = qMax(0, width - selectionBarWidth);
+    const QList<bool> shown = shownColumns(available);
     int fixed = 0;
     int shares = 0;
     int flexible = 0;
-    for (const GridColumnShape& shape : m_columns) {
+    for (int column = 0; column < m_columns.size(); ++column) {
+        const GridColumnShape& shape = m_columns.at(column);
+        if (!shown.at(column)) {
+            continue;
+        }
         if (shape.width) {
             fixed += *shape.width;
         } else {
@@ -198,9 +248,12 @@ QList<QPair<int, int>> DataGridView::columnSpans(int width) const {
     int freeBefore = 0;
     int fixedBefore = 0;
     int fixedShownBefore = 0;
-    for (const GridColumnShape& shape : m_columns) {
+    for (int column = 0; column < m_columns.size(); ++column) {
+        const GridColumnShape& shape = m_columns.at(column);
         int columnWidth = 0;
-        if (shape.width) {
+        if (!shown.at(column)) {
+            // Left out: no width, where it would have stood.
+        } else if (shape.width) {
             columnWidth = *shape.width;
             if (squeezed) {
                 // Running totals, so rounding never leaves a pixel over or short.
@@ -266,7 +319,9 @@ QList<DataGridView::PlacedCell> DataGridView::cellsOfLine(const QRect& lineRect,
         const auto [x, width] = spans.at(column);
         const QRectF box(lineRect.left() + x + cellPadding, lineRect.top(),
                          qMax(0, width - 2 * cellPadding), lineRect.height() - 1);
-        cells.append({cellFor(shown, column), box, m_columns.at(column).numeric});
+        // A column left out of a narrow grid shows nothing and answers no click.
+        cells.append(
+            {width > 0 ? cellFor(shown, column) : GridCell(), box, m_columns.at(column).numeric});
     }
     return cells;
 }

@@ -4,6 +4,7 @@
 #include "core/widgets/grid_column_shape.h"
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -43,6 +44,9 @@ public:
 
     ~DataGridView() override;
 
+    // The column labels' font.
+    static QFont headerFont();
+
     int rowHeight() const { return m_rowHeight; }
     void setRowHeight(int height);
     int groupHeadingHeight() const { return m_groupHeadingHeight; }
@@ -66,6 +70,9 @@ public:
     const GridColumnShape& column(int index) const { return m_columns.at(index); }
     GridCell cellAt(int lineIndex, int column) const;
     QString headingLabelAt(int lineIndex) const;
+    // The heading's label as the grid shows it at its width now: the label, a shorter one or
+    // an elided one.
+    QString headingLabelShownAt(int lineIndex) const;
     GridCell headingTrailingAt(int lineIndex) const;
     bool isSelectedAt(int lineIndex) const;
     std::optional<QColor> tintAt(int lineIndex) const;
@@ -76,7 +83,10 @@ public:
     // The left edge and width of every column for a list `width` wide: fixed columns take
     // their pixels, the others share what is left by their flex. Where that would leave a
     // flexible column narrower than narrowestFlexibleColumn, the fixed columns shrink in
-    // proportion instead, so every column stays inside the width.
+    // proportion instead, so every column stays inside the width. Before that, a grid too
+    // narrow for every column (the fixed at their widths, each flexible one at least
+    // narrowestFlexibleColumn and its label's width) leaves out the columns that give way, lowest
+    // order first, until the rest fit; a column left out spans no width.
     QList<QPair<int, int>> columnSpans(int width) const;
     int contentWidth() const;
     // The width of a line: the list's, or more where the columns need more.
@@ -112,6 +122,7 @@ protected:
 private:
     virtual GridCell cellFor(const Line& line, int column) const = 0;
     virtual QString headingLabelFor(int group) const = 0;
+    virtual QStringList headingShorterLabelsFor(int group) const = 0;
     virtual GridCell headingTrailingFor(int group) const = 0;
     virtual bool selectedFor(const Line& line) const = 0;
     virtual std::optional<QColor> tintFor(const Line& line) const = 0;
@@ -122,8 +133,14 @@ private:
                   std::optional<QPointF> pointer, bool pressed) const;
     void paintHeading(QPainter& painter, const QRect& rect, int lineIndex,
                       std::optional<QPointF> pointer, bool pressed) const;
+    // Where a heading's label stands in the line `rect`, left of its trailing content.
+    QRectF headingLabelBox(const QRect& rect, const PlacedCell& trailing) const;
+    // The heading's label, or the first shorter one, that fits `width`; else the last elided.
+    QString fittedHeadingLabel(int lineIndex, qreal width) const;
     void showEmptyOrList();
     void relayout();
+    // Which columns a list of `available` pixels shows.
+    QList<bool> shownColumns(int available) const;
 
     QList<GridColumnShape> m_columns;
     std::vector<Line> m_lines;

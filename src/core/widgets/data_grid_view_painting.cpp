@@ -77,23 +77,49 @@ void DataGridView::paintHeading(QPainter& painter, const QRect& rect, int lineIn
 
     const QList<PlacedCell> cells = cellsOfLine(rect, lineIndex);
     const PlacedCell& trailing = cells.first();
-    const qreal labelRight = trailing.box.width() > 0 ? trailing.box.left() - trailingGap
-                                                      : rect.right() + 1 - cellPadding;
-    const QRectF labelBox(rect.left() + cellPadding, rect.top(),
-                          qMax<qreal>(0, labelRight - rect.left() - cellPadding),
-                          rect.height() - 1);
-    const QFont font = theme.font(TextStyle::bodyStrong);
-    painter.setFont(font);
+    const QRectF labelBox = headingLabelBox(rect, trailing);
+    painter.setFont(theme.font(TextStyle::bodyStrong));
     painter.setPen(colors.text);
     painter.drawText(labelBox, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(font).elidedText(headingLabelAt(lineIndex), Qt::ElideRight,
-                                                    labelBox.width()));
+                     fittedHeadingLabel(lineIndex, labelBox.width()));
     if (!trailing.cell.isEmpty()) {
         CellPainter::paint(painter, trailing.cell,
                            CellPainter::place(trailing.cell, trailing.box, true, theme), theme,
                            pointer, pressed);
     }
     painter.restore();
+}
+
+QRectF DataGridView::headingLabelBox(const QRect& rect, const PlacedCell& trailing) const {
+    const qreal labelRight = trailing.box.width() > 0 ? trailing.box.left() - trailingGap
+                                                      : rect.right() + 1 - cellPadding;
+    return QRectF(rect.left() + cellPadding, rect.top(),
+                  qMax<qreal>(0, labelRight - rect.left() - cellPadding), rect.height() - 1);
+}
+
+QString DataGridView::fittedHeadingLabel(int lineIndex, qreal width) const {
+    const Line& shown = line(lineIndex);
+    const QFontMetricsF metrics(AppTheme::current().font(TextStyle::bodyStrong));
+    QString label = headingLabelFor(shown.group);
+    if (metrics.horizontalAdvance(label) <= width) {
+        return label;
+    }
+    for (const QString& shorter : headingShorterLabelsFor(shown.group)) {
+        label = shorter;
+        if (metrics.horizontalAdvance(label) <= width) {
+            return label;
+        }
+    }
+    return metrics.elidedText(label, Qt::ElideRight, width);
+}
+
+QString DataGridView::headingLabelShownAt(int lineIndex) const {
+    if (!line(lineIndex).heading) {
+        return {};
+    }
+    const QRect rect(0, 0, lineWidth(), m_groupHeadingHeight);
+    return fittedHeadingLabel(lineIndex,
+                              headingLabelBox(rect, cellsOfLine(rect, lineIndex).first()).width());
 }
 
 }  // namespace nivora

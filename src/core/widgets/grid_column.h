@@ -11,7 +11,8 @@ namespace nivora {
 
 // One column of a DataGrid of T: its header label, the cell it shows for a row, and its width:
 // `width` fixed pixels, or else `flex` shares of the width the fixed columns leave. A numeric
-// column puts its label and cells at the right.
+// column puts its label and cells at the right. A column that gives way is left out of a grid
+// too narrow for every column (see DataGridView::columnSpans).
 template <typename T>
 struct GridColumn {
     QString label;
@@ -19,6 +20,7 @@ struct GridColumn {
     std::optional<int> width;
     int flex = 1;
     bool numeric = false;
+    int givesWay = 0;
 
     static GridColumn fixed(const QString& label, int width, std::function<GridCell(const T&)> cell,
                             bool numeric = false) {
@@ -27,6 +29,11 @@ struct GridColumn {
     static GridColumn flexible(const QString& label, int flex,
                                std::function<GridCell(const T&)> cell, bool numeric = false) {
         return GridColumn{label, std::move(cell), std::nullopt, flex, numeric};
+    }
+    // The same column, left out of a narrow grid: the column with the lowest `order` first.
+    GridColumn givingWay(int order) && {
+        givesWay = order;
+        return std::move(*this);
     }
 };
 

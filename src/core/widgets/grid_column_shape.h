@@ -12,6 +12,7 @@ struct GridColumnShape {
     std::optional<int> width;  // fixed pixels; otherwise a share of the free width
     int flex = 1;
     bool numeric = false;  // label and cells at the right
+    int givesWay = 0;      // 0: always shown; otherwise left out of a narrow grid, 1 first
 };
 
 }  // namespace nivora

@@ -22,8 +22,7 @@ void GridHeader::paintEvent(QPaintEvent*) {
     const AppTheme& theme = AppTheme::current();
     const ThemeColors& colors = theme.colors();
     QPainter painter(this);
-    QFont font = theme.font(TextStyle::caption);
-    font.setWeight(QFont::DemiBold);
+    const QFont font = DataGridView::headerFont();
     painter.setFont(font);
     painter.setPen(colors.textSecondary);
     const QFontMetricsF metrics(font);

@@ -6,6 +6,7 @@
 #include "core/widgets/grid_list_view.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -206,6 +207,77 @@ TEST_F(DataGridTest, FixedColumnsTooWideForTheGridShrinkSoEveryColumnStaysInSigh
     }
     EXPECT_EQ(widths, (QList<int>{64, 96, 128, 48, 64}));
     EXPECT_EQ(narrow.last().first + narrow.last().second, edge + 400);
+}
+
+TEST_F(DataGridTest, ANarrowGridLeavesOutTheColumnsThatGiveWayInTheirOrder) {
+    grid.setColumns({
+        GridColumn<Row>::fixed(QStringLiteral("Receipt"), 120, {}),
+        GridColumn<Row>::fixed(QStringLiteral("Entered on"), 170, {}).givingWay(1),
+        GridColumn<Row>::fixed(QStringLiteral("Amount"), 110, {}, true),
+        GridColumn<Row>::flexible(QStringLiteral("Note"), 1, {}).givingWay(2),
+    });
+    const int edge = DataGridView::selectionBarWidth;
+    struct Case {
+        int width;
+        QList<int> widths;
+    };
+    const Case cases[] = {
+        {500, {120, 170, 110, 100}},  // room for all
+        {400, {120, 0, 110, 170}},    // the entry time goes; the rest keep their widths
+        {250, {120, 0, 110, 0}},      // the note too, and the free width stays empty
+        {200, {104, 0, 96, 0}},       // then what stays shrinks in proportion
+    };
+    for (const Case& test : cases) {
+        QList<int> widths;
+        for (const auto& [x, width] : grid.columnSpans(edge + test.width)) {
+            widths << width;
+        }
+        EXPECT_EQ(widths, test.widths) << test.width;
+    }
+}
+
+TEST_F(DataGridTest, AHeadingTooLongForItsLineShowsTheFirstShorterLabelThatFits) {
+    const QList<Row> rows = someRows(1);
+    grid.setRows(rows);
+    const GridCell trailing = GridCell::text(QStringLiteral("Rs. 1,000/-  Rs. 2,000/-"));
+    grid.setGroups(QList<GridGroup<Row>>{
+        {QStringLiteral("May 2025  ·  QV-2505-0001  ·  due 10/05/2025"),
+         rows,
+         trailing,
+         {QStringLiteral("May 2025  ·  QV-2505-0001"), QStringLiteral("QV-2505-0001")}},
+    });
+    showGrid();
+    const QFontMetrics heading(AppTheme::current().font(TextStyle::bodyStrong));
+    const QFontMetrics text(AppTheme::current().font(TextStyle::body));
+    const int trailingWidth = text.horizontalAdvance(trailing.lines.at(0).at(0).content);
+    const auto widthFor = [&](const QString& label) {
+        // The label's padding, the gap before the trailing content, its padding and a little
+        // to spare.
+        return heading.horizontalAdvance(label) + trailingWidth + 2 * DataGridView::cellPadding +
+               8 + 4;
+    };
+    struct Case {
+        int width;
+        QString shown;
+    };
+    const Case cases[] = {
+        {widthFor(QStringLiteral("May 2025  ·  QV-2505-0001  ·  due 10/05/2025")),
+         QStringLiteral("May 2025  ·  QV-2505-0001  ·  due 10/05/2025")},
+        {widthFor(QStringLiteral("May 2025  ·  QV-2505-0001")),
+         QStringLiteral("May 2025  ·  QV-2505-0001")},
+        {widthFor(QStringLiteral("QV-2505-0001")), QStringLiteral("QV-2505-0001")},
+    };
+    for (const Case& test : cases) {
+        grid.resize(test.width + grid.width() - grid.lineWidth(), 400);
+        QApplication::processEvents();
+        EXPECT_EQ(grid.headingLabelShownAt(0), test.shown) << test.width;
+    }
+    // Narrower still, the shortest is cut.
+    grid.resize(grid.width() - 40, 400);
+    QApplication::processEvents();
+    EXPECT_TRUE(grid.headingLabelShownAt(0).endsWith(QChar(0x2026)));
+    EXPECT_EQ(grid.headingLabelAt(0),
+              QStringLiteral("May 2025  ·  QV-2505-0001  ·  due 10/05/2025"));
 }
 
 TEST_F(DataGridTest, ANumericColumnKeepsItsCellsAtTheRightEdgeOfItsWidth) {

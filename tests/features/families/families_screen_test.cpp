@@ -90,7 +90,7 @@ TEST_F(FamiliesScreenTest, AFamilyIsCreatedFilledFromSuggestionsReorderedPaidAnd
     // The empty table's own "Add child" offers both look-alikes; typing searches the roll.
     onNextModal<AddChildDialog>([&](AddChildDialog& dialog) {
         EXPECT_EQ(dialog.title(), QStringLiteral("Add a child to Qureshi family"));
-        EXPECT_EQ(dialog.searchBox()->hasFocus(), true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.searchBox()->hasFocus(); }));
         const QList<QStringList> offered = lines(*dialog.grid());
         ASSERT_EQ(offered.size(), 3);
         EXPECT_EQ(dialog.grid()->headingLabelAt(0), QStringLiteral("Suggested"));

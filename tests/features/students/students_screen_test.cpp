@@ -528,8 +528,11 @@ TEST_F(StudentsScreenTest, InTheWindowAtItsOwnSize) {
     scope.core().appSettingsProvider.save(
         scope.core().appSettingsProvider.read().copyWith({.autoBackupEnabled = false}));
     ThemeModeNotifier themeMode(Brightness::light);
+    // Ali part paid by cheque with an advance left over: every header button and every month
+    // action is shown, and the payments grid has a row.
+    desk.record(desk.fullReceipt());
     AppShell shell(scope, themeMode);
-    shell.resize(1280, 820);
+    shell.resize(1280, 800);
     shell.show();
     shell.showPage(AppShell::students);
     scope.students().selectedStudentIdProvider.set(desk.ali);
@@ -542,16 +545,38 @@ TEST_F(StudentsScreenTest, InTheWindowAtItsOwnSize) {
         settle();
         testing::saveScreenshots(&shell, QStringLiteral("students_shell_%1").arg(tab));
     }
-    // The detail pane is narrower than the payments' columns: they keep their widths, receipt
-    // numbers and amounts whole, and the list scrolls sideways.
-    DataGrid<Payment>& payments = *page->page()->detail()->findChild<StudentPaymentsTab*>()->grid();
-    const int shown = payments.listView()->viewport()->width();
-    EXPECT_LT(shown, 620);
-    EXPECT_GT(payments.lineWidth(), shown);
-    const QList<QPair<int, int>> spans = payments.columnSpans(payments.lineWidth());
+    // Beside the roster the detail is narrower than the payments' columns: the ones that can
+    // go give way, and those left keep their widths, the last ending inside the grid.
+    StudentDetail& shown = *page->page()->detail();
+    DataGrid<Payment>& payments = *shown.findChild<StudentPaymentsTab*>()->grid();
+    const int width = payments.contentWidth();
+    const QList<QPair<int, int>> spans = payments.columnSpans(width);
+    EXPECT_LT(width, 620);
+    QStringList kept;
+    for (int column = 0; column < payments.columnCount(); ++column) {
+        if (spans.at(column).second > 0) {
+            kept << payments.column(column).label;
+        }
+    }
+    EXPECT_EQ(kept, (QStringList{"Receipt", "Date", "Amount", ""}));
     EXPECT_EQ(spans.at(0).second, 120);
-    EXPECT_EQ(spans.at(3).second, 110);
-    EXPECT_EQ(spans.last().first + spans.last().second, payments.lineWidth());
+    EXPECT_LE(spans.last().first + spans.last().second, width);
+
+    // The month's heading keeps its challan number whole beside the month's actions, and the
+    // particulars keep room for a fee's name.
+    DataGrid<LedgerEntry>& ledger = *shown.findChild<StudentLedgerTab*>()->grid();
+    EXPECT_EQ(ledger.headingLabelShownAt(0), QStringLiteral("May 2025  ·  QV-2505-0001"));
+    EXPECT_GE(ledger.columnSpans(ledger.contentWidth()).at(1).second, 150);
+
+    // Every figure whole, the buttons' labels 6 clear of their icons.
+    for (KpiTile* tile : shown.findChildren<KpiTile*>()) {
+        const QFontMetrics figure(AppTheme::current().font(TextStyle::subtitle));
+        EXPECT_GE(tile->width(), figure.horizontalAdvance(tile->value()) + 32)
+            << tile->value().toStdString();
+    }
+    auto* payment = child<QPushButton>(shown, "payment");
+    EXPECT_GE(payment->sizeHint().width(),
+              payment->fontMetrics().horizontalAdvance("Payment") + 14 + 6);
 }
 
 }  // namespace

@@ -45,6 +45,11 @@ QString LedgerStatement::monthHeading(const LedgerMonth& month) {
            QStringLiteral("  ·  due ") + Fmt::date(month.challan.dueDate);
 }
 
+QStringList LedgerStatement::shorterMonthHeadings(const LedgerMonth& month) {
+    return {Fmt::monthYear(month.challan.period()) + separator + month.challan.challanNo,
+            month.challan.challanNo};
+}
+
 QString LedgerStatement::advanceHeading() {
     return QStringLiteral("Advance paid  ·  drawn down as each month is billed");
 }

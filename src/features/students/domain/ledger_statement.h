@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -31,6 +32,9 @@ public:
     static QString asAt(const StudentLedger& ledger);
     // "May 2025  ·  QV-2505-0001  ·  due 10/05/2025".
     static QString monthHeading(const LedgerMonth& month);
+    // The heading in a narrow pane, longest first: the due date goes before the month, and the
+    // challan number, which the office reads out and searches by, stays whole to the last.
+    static QStringList shorterMonthHeadings(const LedgerMonth& month);
     static QString advanceHeading();
     // The challan's status on the ledger's day: "12d overdue", or "Paid", "Part paid", "Unpaid".
     static QString statusLabel(const LedgerMonth& month, const QDate& today);

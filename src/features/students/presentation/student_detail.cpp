@@ -18,6 +18,7 @@
 #include "features/fees/presentation/refund_advance_dialog.h"
 #include "features/students/domain/fee_action_notice.h"
 #include "features/students/domain/student_texts.h"
+#include "features/students/presentation/header_button.h"
 #include "features/students/presentation/leave_school_dialog.h"
 #include "features/students/presentation/student_discounts_tab.h"
 #include "features/students/presentation/student_form_dialog.h"
@@ -66,9 +67,8 @@ QString wrappingBetweenParts(const QString& line) {
 }
 
 QPushButton* headerButton(GlyphPainter::Glyph glyph, const QString& label, const QString& name) {
-    auto* button = new QPushButton(GlyphPainter::themedIcon(glyph), label);
+    auto* button = new HeaderButton(GlyphPainter::themedIcon(glyph), label);
     button->setObjectName(name);
-    button->setIconSize(QSize(14, 14));
     return button;
 }
 

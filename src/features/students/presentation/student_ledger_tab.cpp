@@ -2,6 +2,7 @@
 
 #include "app/app_scope.h"
 #include "core/fmt.h"
+#include "core/theme/app_theme.h"
 #include "core/widgets/data_grid.h"
 #include "core/widgets/deferred_reload.h"
 #include "core/widgets/empty_state.h"
@@ -15,6 +16,8 @@
 #include "features/students/domain/ledger_statement.h"
 #include "features/students/presentation/maximized_ledger.h"
 
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -56,6 +59,9 @@ PillTone planToneOf(const QString& status) {
     }
     return PillTone::caution;
 }
+
+// A figure tile's margins and frame on either side of its figure.
+constexpr int tileMargins = 2 * 16 + 4;
 
 // An amount of a money column: nothing for zero.
 GridCell amountCell(Money amount) {
@@ -117,7 +123,7 @@ QWidget* StudentLedgerTab::buildStatement() {
     auto* column = new QVBoxLayout(m_statement);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    m_tiles = new QHBoxLayout;
+    m_tiles = new QGridLayout;
     m_tiles->setSpacing(8);
     column->addLayout(m_tiles);
 
@@ -153,10 +159,13 @@ void StudentLedgerTab::buildGrid() {
     m_grid = new DataGrid<LedgerEntry>;
     m_grid->setObjectName(QStringLiteral("ledgerGrid"));
     m_grid->setColumns({
+        // In the detail beside the roster the particulars keep their room; the date goes first,
+        // the month's heading still saying which month the lines are of.
         Column::fixed(QStringLiteral("Date"), 100,
                       [](const LedgerEntry& entry) {
                           return GridCell::text(Fmt::date(entry.date), TextStyle::caption);
-                      }),
+                      })
+            .givingWay(1),
         Column::flexible(QStringLiteral("Particulars"), 4, &particulars),
         Column::fixed(
             QStringLiteral("Charge"), 100,
@@ -177,6 +186,40 @@ void StudentLedgerTab::buildGrid() {
     m_grid->setGroupHeadingHeight(40);
 }
 
+void StudentLedgerTab::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrangeTiles();
+}
+
+void StudentLedgerTab::arrangeTiles() {
+    const auto count = static_cast<int>(m_tileWidgets.size());
+    if (count == 0) {
+        return;
+    }
+    // A tile needs its figure whole: the figure in the value's style and the tile's margins.
+    const QFontMetrics figures(AppTheme::current().font(TextStyle::subtitle));
+    int widest = 0;
+    for (const KpiTile* tile : m_tileWidgets) {
+        widest = qMax(widest, figures.horizontalAdvance(tile->value()) + tileMargins);
+    }
+    const int spacing = m_tiles->horizontalSpacing();
+    const bool oneLine = count * widest + (count - 1) * spacing <= width();
+    const int perLine = oneLine ? count : (count + 1) / 2;
+    if (perLine == m_tilesPerLine) {
+        return;
+    }
+    m_tilesPerLine = perLine;
+    for (KpiTile* tile : m_tileWidgets) {
+        m_tiles->removeWidget(tile);
+    }
+    for (int index = 0; index < count; ++index) {
+        m_tiles->addWidget(m_tileWidgets.at(index), index / perLine, index % perLine);
+    }
+    for (int column = 0; column < m_tiles->columnCount(); ++column) {
+        m_tiles->setColumnStretch(column, column < perLine ? 1 : 0);
+    }
+}
+
 void StudentLedgerTab::reload() {
     std::optional<StudentLedger> ledger;
     try {
@@ -194,16 +237,17 @@ void StudentLedgerTab::reload() {
     }
     m_studentName = ledger->student.fullName;
 
-    while (QLayoutItem* item = m_tiles->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    qDeleteAll(m_tileWidgets);
+    m_tileWidgets.clear();
+    m_tilesPerLine = 0;
     for (const LedgerTile& figure : LedgerStatement::tiles(*ledger)) {
-        auto* tile = new KpiTile(figure.label, figure.value);
+        auto* tile = new KpiTile(figure.label, figure.value, m_statement);
         tile->setCaption(figure.caption);
-        tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        m_tiles->addWidget(tile, 1);
+        // Equal widths from the layout's stretch alone, whatever each caption asks.
+        tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_tileWidgets.append(tile);
     }
+    arrangeTiles();
     m_asAt->setText(LedgerStatement::asAt(*ledger));
 
     const QDate today = ledger->today.date();
@@ -232,7 +276,8 @@ void StudentLedgerTab::reload() {
                                            [this, id = challan.id, number = challan.challanNo] {
                                                openChallanPreview(this, m_scope, id, number);
                                            }));
-        groups.append({LedgerStatement::monthHeading(month), month.entries, GridCell(actions)});
+        groups.append({LedgerStatement::monthHeading(month), month.entries, GridCell(actions),
+                       LedgerStatement::shorterMonthHeadings(month)});
     }
     if (!ledger->advances.isEmpty()) {
         QList<LedgerEntry> advances;

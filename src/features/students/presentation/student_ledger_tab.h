@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class QHBoxLayout;
+class QGridLayout;
 class QPushButton;
 class QStackedWidget;
 
@@ -13,6 +13,7 @@ namespace nivora {
 class AppScope;
 class DeferredReload;
 class EmptyState;
+class KpiTile;
 class ThemedLabel;
 template <typename T>
 class DataGrid;
@@ -31,8 +32,13 @@ public:
 
     DataGrid<LedgerEntry>* grid() const { return m_grid; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* buildStatement();
+    // The figure tiles side by side, or two to a line where a figure would be cut.
+    void arrangeTiles();
     void buildGrid();
     void reload();
 
@@ -47,7 +53,9 @@ private:
     EmptyState* m_missing = nullptr;
     EmptyState* m_noChallans = nullptr;
     QWidget* m_statement = nullptr;
-    QHBoxLayout* m_tiles = nullptr;
+    QGridLayout* m_tiles = nullptr;
+    QList<KpiTile*> m_tileWidgets;
+    int m_tilesPerLine = 0;
     ThemedLabel* m_asAt = nullptr;
     DataGrid<LedgerEntry>* m_grid = nullptr;
 };

@@ -57,21 +57,27 @@ StudentPaymentsTab::StudentPaymentsTab(AppScope& scope, qint64 studentId, QStrin
         Column::fixed(
             QStringLiteral("Date"), 100,
             [](const Payment& payment) { return GridCell::text(Fmt::date(payment.paidOn)); }),
+        // Beside the roster the pane is narrow: the receipt, its date, the amount and its void
+        // stay; the entry time goes first, then the reference, the method and who took it.
         Column::fixed(QStringLiteral("Entered on"), 170,
                       [](const Payment& payment) {
                           return GridCell(CellRun::enteredOn(payment.createdAt, payment.paidOn));
-                      }),
+                      })
+            .givingWay(1),
         Column::fixed(
             QStringLiteral("Amount"), 110,
             [](const Payment& payment) { return GridCell(CellRun::money(payment.amount)); }, true),
         Column::fixed(QStringLiteral("Method"), 120,
                       [](const Payment& payment) {
                           return GridCell::text(payment.method.label(), TextStyle::caption);
-                      }),
+                      })
+            .givingWay(3),
         Column::flexible(QStringLiteral("Reference"), 2,
-                         [](const Payment& payment) { return caption(payment.reference); }),
+                         [](const Payment& payment) { return caption(payment.reference); })
+            .givingWay(2),
         Column::flexible(QStringLiteral("Received by"), 2,
-                         [](const Payment& payment) { return caption(payment.receivedBy); }),
+                         [](const Payment& payment) { return caption(payment.receivedBy); })
+            .givingWay(4),
         Column::fixed(
             QString(), 80,
             [this](const Payment& payment) {
@@ -88,10 +94,6 @@ StudentPaymentsTab::StudentPaymentsTab(AppScope& scope, qint64 studentId, QStrin
             }),
     });
     m_grid->setRowHeight(38);
-    // The detail pane beside the roster is narrower than these columns: the list scrolls
-    // sideways rather than squeeze the receipt numbers and amounts into "R-2…" and "Rs…";
-    // "Void a receipt" above stays in reach.
-    m_grid->setMinimumFlexWidth(DataGridView::narrowestFlexibleColumn);
     m_grid->setEmpty(new EmptyState(
         GlyphPainter::icon(GlyphPainter::Glyph::wallet), QStringLiteral("No payments yet"),
         QStringLiteral("Payments recorded against this student's challans are listed here with "

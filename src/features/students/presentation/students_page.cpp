@@ -73,7 +73,7 @@ void StudentsPage::buildBody() {
     row->addSpacing(paneGap);
     auto* divider = new DividerLine(Qt::Vertical, this);
     row->addWidget(divider);
-    row->addSpacing(paneGap + 4);
+    row->addSpacing(paneGap);
 
     m_detailPane = new QStackedWidget(this);
     m_detailPane->setObjectName(QStringLiteral("detailPane"));

@@ -6,6 +6,7 @@
 #include "core/widgets/themed_label.h"
 #include "features/families/data/family_providers.h"
 #include "features/families/domain/sibling_rule.h"
+#include "support/active_window.h"
 #include "support/family_desk.h"
 #include "support/screenshots.h"
 
@@ -37,7 +38,8 @@ protected:
         column->addStretch(1);
         window.resize(900, 640);
         window.show();
-        QApplication::processEvents();
+        // A line added takes the focus, which only the active window gives.
+        EXPECT_TRUE(testing::activate(window));
     }
 
     // Each line as shown: its label, kind and amount.

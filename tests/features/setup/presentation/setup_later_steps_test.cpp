@@ -65,8 +65,7 @@ protected:
         auto screen = std::make_unique<SetupScreen>(scope);
         screen->resize(1180, 860);
         screen->show();
-        screen->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        EXPECT_TRUE(testing::activate(*screen));
         while (state().step < step) {
             if (state().step == 1) {
                 controller().setProfile(

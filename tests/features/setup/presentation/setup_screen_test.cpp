@@ -23,6 +23,7 @@
 #include "features/setup/presentation/setup_step_rail.h"
 #include "features/setup/presentation/setup_submit_box.h"
 #include "features/setup/presentation/wizard_keys.h"
+#include "support/active_window.h"
 #include "support/open_database.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +52,7 @@ protected:
         auto screen = std::make_unique<SetupScreen>(scope);
         screen->resize(1180, 860);
         screen->show();
-        screen->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        EXPECT_TRUE(testing::activate(*screen));
         EXPECT_NE(focused(), nullptr);
         return screen;
     }

@@ -31,6 +31,7 @@
 #include "features/setup/presentation/wizard_keys.h"
 #include "features/students/data/student_providers.h"
 #include "features/students/data/student_repository.h"
+#include "support/active_window.h"
 #include "support/open_database.h"
 #include "support/setup_class_key.h"
 
@@ -95,8 +96,7 @@ protected:
 TEST_F(SetupWalkTest, AnEmptyFolderIsSetUpStepByStepAndItsFirstMonthBilled) {
     gate.resize(1180, 860);
     gate.show();
-    gate.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&gate));
+    ASSERT_TRUE(testing::activate(gate));
 
     // Welcome, then the school.
     press(Qt::Key_Return);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/theme/app_theme.h"
+#include "support/active_window.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,7 @@ inline void photograph(QWidget& window, const QString& name) {
     AppTheme::light().apply(*qApp);
     // Restyling the application can take the window's activation away offscreen.
     if (QApplication::activeWindow() != window.window()) {
-        window.window()->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.window()));
+        EXPECT_TRUE(activate(window));
         if (hadFocus) {
             hadFocus->setFocus();
         }

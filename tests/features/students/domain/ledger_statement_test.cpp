@@ -63,6 +63,8 @@ TEST(LedgerStatementTest, AMonthIsHeadedByItsChallanAndStatusOfTheDay) {
     const LedgerMonth month = may(rupees(3500), rupees(1000));
     EXPECT_EQ(LedgerStatement::monthHeading(month),
               QStringLiteral("May 2025  ·  QV-2505-0001  ·  due 10/05/2025"));
+    EXPECT_EQ(LedgerStatement::shorterMonthHeadings(month),
+              (QStringList{"May 2025  ·  QV-2505-0001", "QV-2505-0001"}));
     struct Case {
         QDate today;
         Money paid;

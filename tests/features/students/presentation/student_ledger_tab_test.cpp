@@ -123,7 +123,7 @@ protected:
     }
     // Voids the receipt the dialog shows, or the first one it offers, for Nadia.
     static void voidShown(VoidReceiptDialog& dialog) {
-        dialog.activateWindow();
+        EXPECT_TRUE(testing::activate(dialog));
         if (dialog.receiptBox()->currentIndex() < 0) {
             dialog.receiptBox()->setFocus();
             QTest::keyClick(dialog.receiptBox(), Qt::Key_Down);
@@ -321,6 +321,9 @@ TEST_F(StudentLedgerTabTest, AReceiptIsVoidedFromItsRowOrPickedFromEveryReceipt)
 }
 
 TEST_F(StudentLedgerTabTest, TheFullPageLedgerGuardsTheWindowUntilItIsRestored) {
+    // The guard's answer reaches the full page through the focus, which only the active window
+    // gives.
+    ASSERT_TRUE(testing::activate(window));
     int asked = 0;
     WindowCloseGuard guard(&window, [] {
         if (QWidget* focus = QApplication::focusWidget()) {
