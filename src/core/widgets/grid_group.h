@@ -17,7 +17,7 @@ struct GridGroup {
     QString label;
     QList<T> rows;
     GridCell trailing;
-    QStringList shorterLabels;
+    QStringList shorterLabels{};
 };
 
 }  // namespace nivora
