@@ -4,26 +4,13 @@
 
 #include "core/fmt.h"
 #include "core/widgets/glyph_painter.h"
+#include "features/fees/presentation/challan_tone.h"
 #include "features/fees/presentation/charges_dialog.h"
 #include "features/fees/presentation/fee_preview_screen.h"
 
 namespace nivora {
 
 namespace {
-
-PillTone toneOf(ChallanStatus status) {
-    switch (status) {
-        case ChallanStatus::paid:
-            return PillTone::success;
-        case ChallanStatus::partial:
-            return PillTone::info;
-        case ChallanStatus::unpaid:
-            return PillTone::neutral;
-        case ChallanStatus::overdue:
-            return PillTone::danger;
-    }
-    return PillTone::neutral;
-}
 
 CellRun caption(const QString& text, ThemeColor color = ThemeColor::textSecondary) {
     return CellRun::text(text, TextStyle::caption, color);
@@ -85,7 +72,7 @@ QList<GridColumn<ChallanRow>> FeesPage::columns() {
                           const QDate& today = m_model.today();
                           return GridCell(
                               CellRun::pill(FeesPageModel::statusText(row.challan, today),
-                                            toneOf(row.challan.statusOn(today))));
+                                            challanTone(row.challan.statusOn(today))));
                       }),
         Column::fixed(QString(), 300,
                       [this](const ChallanRow& row) { return GridCell(rowActions(row)); }),

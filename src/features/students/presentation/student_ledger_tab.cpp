@@ -10,6 +10,7 @@
 #include "core/widgets/kpi_tile.h"
 #include "core/widgets/themed_label.h"
 #include "features/fees/data/fee_providers.h"
+#include "features/fees/presentation/challan_tone.h"
 #include "features/fees/presentation/charges_dialog.h"
 #include "features/fees/presentation/fee_preview_screen.h"
 #include "features/fees/presentation/installment_plan_dialog.h"
@@ -28,20 +29,6 @@
 namespace nivora {
 
 namespace {
-
-PillTone toneOf(ChallanStatus status) {
-    switch (status) {
-        case ChallanStatus::paid:
-            return PillTone::success;
-        case ChallanStatus::partial:
-            return PillTone::info;
-        case ChallanStatus::unpaid:
-            return PillTone::neutral;
-        case ChallanStatus::overdue:
-            return PillTone::danger;
-    }
-    return PillTone::neutral;
-}
 
 // The tone of an instalment's status.
 PillTone planToneOf(const QString& status) {
@@ -260,7 +247,7 @@ void StudentLedgerTab::reload() {
         // The dialogs refresh the fee providers themselves, which redraws the ledger.
         QList<CellRun> actions{
             CellRun::pill(LedgerStatement::statusLabel(month, today),
-                          toneOf(challan.statusOn(today))),
+                          challanTone(challan.statusOn(today))),
             CellRun::gap(8),
             trailing(month.closingBalance, QStringLiteral("Balance")),
             CellRun::gap(8),
