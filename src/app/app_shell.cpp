@@ -123,6 +123,7 @@ void AppShell::showPage(int page) {
     if (page < 0 || page >= pageCount) {
         return;
     }
+    m_scope.alerts().refreshOnNewDay();
     m_pane->setCurrentIndex(page);
     QWidget* widget = pageWidget(page);
     if (widget == nullptr) {

@@ -8,8 +8,7 @@
 
 namespace nivora {
 
-AlertProviders::AlertProviders(CoreProviders& core, FeeProviders& fees,
-                               FamilyProviders& families)
+AlertProviders::AlertProviders(CoreProviders& core, FeeProviders& fees, FamilyProviders& families)
     : alertRepositoryProvider([&core](ProviderContext& context) {
           Database* database = context.watch(core.databaseProvider);
           return std::make_shared<AlertRepository>(*database, core.clock(),
@@ -18,12 +17,20 @@ AlertProviders::AlertProviders(CoreProviders& core, FeeProviders& fees,
       alertSummaryProvider([this](ProviderContext& context) {
           // The fee screen's list is only listened to, as the sign that fee data changed.
           context.listen(m_fees.challanListProvider);
+          m_summaryDay = m_core.clock().today();
           return context.watch(alertRepositoryProvider)->load();
       }),
       siblingReviewNamesProvider(
           [this](ProviderContext& context) { return siblingReviewNames(context); }),
+      m_core(core),
       m_fees(fees),
       m_families(families) {}
+
+void AlertProviders::refreshOnNewDay() {
+    if (m_summaryDay.isValid() && m_summaryDay != m_core.clock().today()) {
+        alertSummaryProvider.invalidate();
+    }
+}
 
 std::optional<SiblingReviewNames> AlertProviders::siblingReviewNames(ProviderContext& context) {
     try {

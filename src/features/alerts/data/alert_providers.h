@@ -5,6 +5,8 @@
 #include "features/alerts/domain/alert_summary.h"
 #include "features/alerts/domain/sibling_review_names.h"
 
+#include <QDate>
+
 #include <memory>
 #include <optional>
 
@@ -30,11 +32,19 @@ public:
     // Nothing while the reviews cannot be read: the page then shows its content alone.
     Provider<std::optional<SiblingReviewNames>> siblingReviewNamesProvider;
 
+    // Grades count days to today: a summary worked out on an earlier day is worked out again,
+    // so a program left open overnight never shows a challan now overdue as due soon. The
+    // shell asks whenever a page is chosen (the program keeps no timers of its own).
+    void refreshOnNewDay();
+
 private:
     std::optional<SiblingReviewNames> siblingReviewNames(ProviderContext& context);
 
+    CoreProviders& m_core;
     FeeProviders& m_fees;
     FamilyProviders& m_families;
+    // The day the summary was last worked out for.
+    QDate m_summaryDay;
 };
 
 }  // namespace nivora

@@ -131,6 +131,15 @@ TEST_F(AlertsScreenTest, DueSoonAloneLeavesNobodyBehindAndNoBadge) {
     EXPECT_EQ(screen.tiles().at(3)->value(), QStringLiteral("1"));
     EXPECT_EQ(screen.grid()->cellAt(0, 3).lines.value(0).value(0).content, QStringLiteral("in 2d"));
 
+    // Left open past Ali's due date (10 May) with no fee written: the next page chosen on a
+    // later day grades everyone again, the badge with them.
+    scope.core().clock().setNow(QDateTime(QDate(2025, 5, 11), QTime(8, 0)));
+    shell.showPage(AppShell::students);
+    QApplication::processEvents();
+    EXPECT_EQ(shell.pane().badge(AppShell::alerts), 1);
+    EXPECT_EQ(screen.tiles().at(0)->value(), QStringLiteral("1"));
+    EXPECT_EQ(screen.tiles().at(3)->value(), QStringLiteral("0"));
+
     // Paid up: nobody is behind.
     const Challan ali = school.challanOf(school.ali, 2025, 5);
     school.pay(ali.id, ali.balance(), QDate(2025, 5, 8));
