@@ -558,7 +558,6 @@ void FirstMonthTest::putMistakesRight() {
     ASSERT_EQ(payments->grid()->lineCount(), 1);
     photograph(QStringLiteral("step5_payments_tab"));
     onNextModal<VoidReceiptDialog>([&](VoidReceiptDialog& dialog) {
-        dialog.activateWindow();
         EXPECT_TRUE(dialog.receiptBox()->currentText().startsWith(wrong));
         QTest::keyClicks(dialog.reasonBox(), QStringLiteral("Hina's father paid; keyed for Zara"));
         dialog.approverBox()->setFocus();
@@ -585,7 +584,6 @@ void FirstMonthTest::putMistakesRight() {
     FeesPage& page = *fees->page();
     searchChallans(page, QStringLiteral("Hina"));
     onNextModal<ChargesDialog>([&](ChargesDialog& dialog) {
-        dialog.activateWindow();
         std::optional<qint64> computer;
         for (const ChallanItem& charge : dialog.model().charges()) {
             if (charge.description == QStringLiteral("Computer Fee")) {
@@ -612,7 +610,6 @@ void FirstMonthTest::putMistakesRight() {
     const QString bilalsChallan = page.grid()->rowAt(0).challan.challanNo;
     onNextModal<ChargesDialog>([&](ChargesDialog& dialog) {
         onNextModal<CancelChallanDialog>([&](CancelChallanDialog& cancel) {
-            cancel.activateWindow();
             QTest::keyClicks(cancel.reasonBox(), QStringLiteral("Joins in May, billed by mistake"));
             QComboBox* approver = cancel.approvalFields()->approverBox();
             approver->setFocus();
@@ -651,7 +648,6 @@ void FirstMonthTest::seeAStudentLeave() {
         ASSERT_NE(question.primaryButton(), nullptr);
         EXPECT_EQ(question.primaryButton()->text(), QStringLiteral("Leave school…"));
         onNextModal<LeaveSchoolDialog>([&](LeaveSchoolDialog& dialog) {
-            dialog.activateWindow();
             EXPECT_EQ(dialog.title(), QStringLiteral("Zara Nadeem is leaving"));
             QTest::keyClicks(find<AmountBox>(&dialog, "writeOff"), QStringLiteral("3,000"));
             QTest::keyClicks(find<QLineEdit>(&dialog, "note"), QStringLiteral("Moved to Multan"));

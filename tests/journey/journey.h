@@ -13,6 +13,7 @@
 #include "core/widgets/navigation_item.h"
 #include "core/widgets/navigation_pane.h"
 #include "core/widgets/pdf_preview_pane.h"
+#include "support/active_window.h"
 #include "support/fee_invariants.h"
 #include "support/fee_snapshot.h"
 #include "support/pdf_tools.h"
@@ -59,8 +60,7 @@ protected:
             m_window->themeMode().toggle(Brightness::dark);
         }
         m_window->show();
-        m_window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        ASSERT_TRUE(testing::activate(*m_window));
         settle();
     }
 
@@ -187,9 +187,8 @@ protected:
         }
         theme.toggle(theme.brightness());
         settle();
-        if (active && QApplication::activeWindow() != active) {
-            active->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(active));
+        if (active) {
+            EXPECT_TRUE(testing::activate(*active));
         }
         if (focus) {
             focus->setFocus();

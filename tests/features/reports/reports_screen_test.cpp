@@ -20,7 +20,7 @@
 #include "features/reports/presentation/reports_page.h"
 #include "support/pdf_tools.h"
 #include "support/report_school.h"
-#include "support/screenshot.h"
+#include "support/screenshots.h"
 
 #include <gtest/gtest.h>
 

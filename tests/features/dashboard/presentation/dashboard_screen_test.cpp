@@ -23,7 +23,7 @@
 #include "features/fees/data/refresh_fees.h"
 #include "features/students/data/student_providers.h"
 #include "support/fixture_school.h"
-#include "support/screenshot.h"
+#include "support/screenshots.h"
 #include "support/two_months_billed.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "core/widgets/info_bar.h"
 #include "core/widgets/themed_label.h"
 #include "features/reports/presentation/report_totals_line.h"
+#include "support/screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -49,20 +50,7 @@ protected:
     void TearDown() override { AppTheme::light().apply(*qApp); }
 
     // Light and dark pictures to look at, beside the test program.
-    void photograph(const QString& name) {
-        const QString folder =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-        QDir().mkpath(folder);
-        for (const AppTheme& theme : {AppTheme::light(), AppTheme::dark()}) {
-            theme.apply(*qApp);
-            QApplication::processEvents();
-            preview.grab().save(
-                QStringLiteral("%1/%2_%3.png")
-                    .arg(folder, name,
-                         theme.isDark() ? QStringLiteral("dark") : QStringLiteral("light")));
-        }
-        AppTheme::light().apply(*qApp);
-    }
+    void photograph(const QString& name) { testing::savePictures(preview, name); }
 
     ReportPreview preview;
 };

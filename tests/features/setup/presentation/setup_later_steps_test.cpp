@@ -50,7 +50,7 @@ namespace nivora {
 namespace {
 
 using testing::focused;
-using testing::photograph;
+using testing::photographWindow;
 using testing::press;
 using testing::tabTo;
 using testing::type;
@@ -157,7 +157,7 @@ TEST_F(SetupLaterStepsTest, FeeHeadsAndTheFeeStructureAreDrivenWithKeysAndClicks
     ASSERT_NE(heads->rowNamed(QStringLiteral("Hostel")), nullptr);
     EXPECT_EQ(add->nameBox()->text(), QString());
     EXPECT_EQ(add->kindBox()->currentText(), QStringLiteral("Every month (other fee)"));
-    photograph(*screen, QStringLiteral("step4_fee_heads"));
+    photographWindow(*screen, QStringLiteral("step4_fee_heads"));
     clickNext(*screen);
     ASSERT_EQ(state().step, 5) << bar(*screen).toStdString();
 
@@ -192,7 +192,7 @@ TEST_F(SetupLaterStepsTest, FeeHeadsAndTheFeeStructureAreDrivenWithKeysAndClicks
     EXPECT_EQ(van2->text(), QStringLiteral("-800"));
     clickNext(*screen);
     EXPECT_EQ(state().step, 5);
-    photograph(*screen, QStringLiteral("step5_refused_amount"));
+    photographWindow(*screen, QStringLiteral("step5_refused_amount"));
     QTest::keyClick(van2, Qt::Key_Home);
     QTest::keyClick(van2, Qt::Key_Delete);
     EXPECT_EQ(bar(*screen), QString());
@@ -217,7 +217,7 @@ TEST_F(SetupLaterStepsTest, FeeHeadsAndTheFeeStructureAreDrivenWithKeysAndClicks
     LinkButton* fiveMonths = sportsMonths->monthsButton(classFiveId);
     ASSERT_NE(fiveMonths, nullptr);
     EXPECT_EQ(fiveMonths->text(), QStringLiteral("charged in Jun, Jul, Aug"));
-    photograph(*screen, QStringLiteral("step5_fee_structure"));
+    photographWindow(*screen, QStringLiteral("step5_fee_structure"));
     testing::onNextModal<SetupClassMonthsDialog>([&](SetupClassMonthsDialog& dialog) {
         EXPECT_EQ(dialog.title(), QStringLiteral("Sports Fee: Class 5 - A"));
         EXPECT_EQ(dialog.secondaryButton(), nullptr) << "no own months to follow away from";
@@ -272,7 +272,7 @@ TEST_F(SetupLaterStepsTest, TermsAreWrittenAsTheyAreEdited) {
     ASSERT_NE(terms, nullptr);
     EXPECT_TRUE(terms->termsCard()->isVisible());
     EXPECT_TRUE(terms->noTermsLine()->isVisible());
-    photograph(*screen, QStringLiteral("step6_no_terms"));
+    photographWindow(*screen, QStringLiteral("step6_no_terms"));
 
     // Two terms: April to July, then August to November.
     QTest::mouseClick(terms->addButton(), Qt::LeftButton);
@@ -349,7 +349,7 @@ TEST_F(SetupLaterStepsTest, TermsAreWrittenAsTheyAreEdited) {
     QTest::mouseClick(first->datesButton(classOne), Qt::LeftButton);
     EXPECT_TRUE(first->showsOwnDates(classOne));
     EXPECT_EQ(first->datesButton(classOne)->text(), QStringLiteral("Apr 2025 to Jun 2025"));
-    photograph(*screen, QStringLiteral("step6_terms"));
+    photographWindow(*screen, QStringLiteral("step6_terms"));
 
     // Delete, then add: the smallest free name comes back.
     QTest::mouseClick(terms->cards().at(1)->deleteButton(), Qt::LeftButton);
@@ -367,7 +367,7 @@ TEST_F(SetupLaterStepsTest, TermsAreWrittenAsTheyAreEdited) {
     ASSERT_EQ(state().step, 6);
     EXPECT_FALSE(terms->termsCard()->isVisible());
     EXPECT_EQ(terms->noTermHeads()->title(), QStringLiteral("No term charges set up"));
-    photograph(*screen, QStringLiteral("step6_no_term_heads"));
+    photographWindow(*screen, QStringLiteral("step6_no_term_heads"));
 }
 
 TEST_F(SetupLaterStepsTest, ChallanRulesAlertsAndTheSummary) {
@@ -413,7 +413,7 @@ TEST_F(SetupLaterStepsTest, ChallanRulesAlertsAndTheSummary) {
     ASSERT_TRUE(tabTo(rules->arrearsSwitch()));
     press(Qt::Key_Space);
     EXPECT_EQ(rules->arrearsSwitch()->text(), QStringLiteral("Keep each month separate"));
-    photograph(*screen, QStringLiteral("step7_challan_rules"));
+    photographWindow(*screen, QStringLiteral("step7_challan_rules"));
     clickNext(*screen);
     ASSERT_EQ(state().step, 8) << bar(*screen).toStdString();
     EXPECT_EQ(scope.core().appSettingsProvider.read().challanNoFormat(),
@@ -435,7 +435,7 @@ TEST_F(SetupLaterStepsTest, ChallanRulesAlertsAndTheSummary) {
     press(Qt::Key_Down);
     press(Qt::Key_Down);
     EXPECT_TRUE(alerts->checkBar()->isVisible());
-    photograph(*screen, QStringLiteral("step8_alerts"));
+    photographWindow(*screen, QStringLiteral("step8_alerts"));
     ASSERT_TRUE(tabTo(alerts->reminderSwitch()));
     press(Qt::Key_Space);
     EXPECT_EQ(alerts->reminderSwitch()->text(), QStringLiteral("Stay quiet"));
@@ -458,7 +458,7 @@ TEST_F(SetupLaterStepsTest, ChallanRulesAlertsAndTheSummary) {
                      "Late fine: Rs. 150.75/-", "Arrears: Each month separate"}));
     SetupFooter& footer = *screen->footer();
     EXPECT_EQ(footer.mainButton()->text(), QStringLiteral("Finish setup"));
-    photograph(*screen, QStringLiteral("step9_all_set"));
+    photographWindow(*screen, QStringLiteral("step9_all_set"));
 
     // Finish: a failure is shown in the footer and can be tried again; once finished, the
     // button is spent.
@@ -468,7 +468,7 @@ TEST_F(SetupLaterStepsTest, ChallanRulesAlertsAndTheSummary) {
     QTest::mouseClick(footer.mainButton(), Qt::LeftButton);
     EXPECT_EQ(bar(*screen), QStringLiteral("Could not save the settings: disk said no"));
     EXPECT_TRUE(footer.mainButton()->isEnabled());
-    photograph(*screen, QStringLiteral("step9_finish_failed"));
+    photographWindow(*screen, QStringLiteral("step9_finish_failed"));
     db.database().execute(QStringLiteral("DROP TRIGGER temp.refuse;"));
     QTest::mouseClick(footer.mainButton(), Qt::LeftButton);
     EXPECT_TRUE(scope.core().appSettingsProvider.read().setupCompleted());

@@ -72,7 +72,7 @@ protected:
 
     // Light and dark pictures of the page as it stands, for looking at.
     static void photograph(SetupScreen& screen, const QString& name) {
-        testing::photograph(screen, name);
+        testing::photographWindow(screen, name);
     }
 
     testing::OpenDatabase db;

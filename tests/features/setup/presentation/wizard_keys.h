@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "support/active_window.h"
+#include "support/screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -38,18 +39,9 @@ inline bool tabTo(QWidget* target) {
 
 // Light and dark pictures of a window as it stands, saved as setup_screens/<name>_light.png
 // and _dark.png beside the test program, for looking at.
-inline void photograph(QWidget& window, const QString& name) {
-    const QString folder =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/setup_screens");
-    QDir().mkpath(folder);
+inline void photographWindow(QWidget& window, const QString& name) {
     const QPointer<QWidget> hadFocus = focused();
-    for (const bool dark : {false, true}) {
-        (dark ? AppTheme::dark() : AppTheme::light()).apply(*qApp);
-        QApplication::processEvents();
-        window.grab().save(folder + QLatin1Char('/') + name +
-                           (dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png")));
-    }
-    AppTheme::light().apply(*qApp);
+    savePictures(window, name, QStringLiteral("setup_screens"));
     // Restyling the application can take the window's activation away offscreen.
     if (QApplication::activeWindow() != window.window()) {
         EXPECT_TRUE(activate(window));
