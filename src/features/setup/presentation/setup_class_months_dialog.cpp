@@ -12,14 +12,16 @@ namespace nivora {
 
 SetupClassMonthsDialog::SetupClassMonthsDialog(const FeeHead& head, const SchoolClass& schoolClass,
                                                const std::optional<MonthSet>& own,
-                                               ClassMonthsEditor& editor, QWidget* parent)
+                                               ClassMonthsEditor& editor, const QString& session,
+                                               QWidget* parent)
     : ContentDialog(parent),
       m_head(head),
       m_class(schoolClass),
       m_editor(editor),
       m_months(own.value_or(head.activeMonths)),
       m_pills(new SetupMonthPills(false)) {
-    setTitle(head.name + QStringLiteral(": ") + schoolClass.label());
+    setTitle(head.name + QStringLiteral(": ") + schoolClass.label() +
+             (session.isEmpty() ? QString() : QStringLiteral(" \u00b7 ") + session));
     setMaximumDialogWidth(460);
     auto* note = new ThemedLabel(
         head.activeMonths.empty()
