@@ -83,9 +83,9 @@ void SetupClassRow::follow(const ClassForm& form, const SetupState& state) {
     m_offered->setChecked(form.selected);
     m_texts.follow(m_name, QStringLiteral("class-") + m_key, form.name);
     // Two wings may each run a class of one name: the session tells them apart, offered or
-    // not.
+    // not. An offered class shows it in its session choice.
     m_wing->setText(state.wingOf(form));
-    m_wing->setVisible(multipleWings);
+    m_wing->setVisible(multipleWings && !form.selected);
     m_name->setAccessibleName(multipleWings ? QStringLiteral("Class name, ") + state.wingOf(form)
                                             : QStringLiteral("Class name"));
     m_notOffered->setVisible(!form.selected);

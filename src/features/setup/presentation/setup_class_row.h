@@ -20,10 +20,9 @@ class SetupSectionChip;
 class SetupTextControllers;
 class ThemedLabel;
 
-// One class on the classes step: whether the school offers it and its name, with several
-// wings the session it belongs to beside the name; while offered, its sections as chips, the
-// box that adds one and, with several wings, the choice of its session; otherwise "not
-// offered".
+// One class on the classes step: whether the school offers it and its name; while offered,
+// its sections as chips, the box that adds one and, with several wings, the session it
+// belongs to; otherwise "not offered", and with several wings its session beside its name.
 class SetupClassRow : public QWidget {
     Q_OBJECT
 
@@ -36,7 +35,8 @@ public:
     const QString& key() const { return m_key; }
     QCheckBox* offeredBox() const { return m_offered; }
     QLineEdit* nameBox() const { return m_name; }
-    // The session beside the name; hidden while the school runs one wing.
+    // The session beside the name of a class not offered; hidden while the school runs one
+    // wing.
     ThemedLabel* wingLabel() const { return m_wing; }
     SetupAddSectionControl* addSection() const { return m_addSection; }
     QComboBox* sessionBox() const { return m_session; }

@@ -2,6 +2,7 @@
 
 #include "app/app_scope.h"
 #include "core/theme/app_theme.h"
+#include "core/widgets/link_button.h"
 #include "core/widgets/themed_label.h"
 #include "features/setup/data/setup_controller.h"
 #include "features/setup/data/setup_providers.h"
@@ -12,6 +13,8 @@
 #include "features/setup/presentation/setup_fee_grid_step.h"
 #include "features/setup/presentation/setup_footer.h"
 #include "features/setup/presentation/setup_rail_item.h"
+#include "features/setup/presentation/setup_seasonal_head_expander.h"
+#include "features/setup/presentation/setup_seasonal_months_card.h"
 #include "features/setup/presentation/setup_section_chip.h"
 #include "features/setup/presentation/setup_step_rail.h"
 #include "features/setup/presentation/setup_submit_box.h"
@@ -96,10 +99,14 @@ TEST_F(SetupTwoWingsScreenTest, EachWingKeepsItsClassesAndFeesThroughTheWizard) 
     SetupClassRow* girlsOne = classes->rowWithKey(keyIn(QStringLiteral("Girls"), "Class 1"));
     ASSERT_NE(boysOne, nullptr);
     ASSERT_NE(girlsOne, nullptr);
-    EXPECT_TRUE(girlsOne->wingLabel()->isVisible());
-    EXPECT_EQ(boysOne->wingLabel()->text(), QStringLiteral("2025-26 (Boys)"));
-    EXPECT_EQ(girlsOne->wingLabel()->text(), QStringLiteral("2025-26 (Girls)"));
+    EXPECT_EQ(boysOne->sessionBox()->currentText(), QStringLiteral("2025-26 (Boys)"));
     EXPECT_EQ(girlsOne->sessionBox()->currentText(), QStringLiteral("2025-26 (Girls)"));
+    EXPECT_FALSE(girlsOne->wingLabel()->isVisible()) << "its session choice says it";
+    SetupClassRow* classEleven = classes->rowNamed(QStringLiteral("Class 11"));
+    ASSERT_NE(classEleven, nullptr);
+    EXPECT_TRUE(classEleven->showsNotOffered());
+    EXPECT_TRUE(classEleven->wingLabel()->isVisible());
+    EXPECT_EQ(classEleven->wingLabel()->text(), QStringLiteral("2025-26 (Boys)"));
 
     const QString girlsTwoKey = keyIn(QStringLiteral("Girls"), QStringLiteral("Class 2"));
     SetupClassRow* girlsTwo = classes->rowWithKey(girlsTwoKey);
@@ -111,6 +118,9 @@ TEST_F(SetupTwoWingsScreenTest, EachWingKeepsItsClassesAndFeesThroughTheWizard) 
     ASSERT_EQ(girlsTwo->chips().size(), 2);
     EXPECT_EQ(classes->rowWithKey(keyIn(QStringLiteral("Boys"), "Class 2"))->chips().size(), 1);
     photograph(*screen, QStringLiteral("two_wings_classes"));
+    // The whole list, past the window's height.
+    testing::savePictures(*classes, QStringLiteral("two_wings_classes_whole"),
+                          QStringLiteral("setup_screens"));
 
     clickNext(*screen);
     clickNext(*screen);
@@ -127,6 +137,17 @@ TEST_F(SetupTwoWingsScreenTest, EachWingKeepsItsClassesAndFeesThroughTheWizard) 
     EXPECT_EQ(grid->cell(girlsKey, tuition)->accessibleName(),
               QStringLiteral("Class 1 \u00b7 2025-26 (Girls), Tuition Fee"));
     photograph(*screen, QStringLiteral("two_wings_fees"));
+
+    // The seasonal months of each class, each with its wing.
+    ASSERT_EQ(grid->seasonalCard()->expanders().size(), 1);
+    SetupSeasonalHeadExpander* sports = grid->seasonalCard()->expanders().front();
+    sports->setExpanded(true);
+    const qint64 girlsTwoId = school.classId(school.girls(), QStringLiteral("Class 2"));
+    EXPECT_EQ(sports->shownSession(girlsTwoId), QStringLiteral("2025-26 (Girls)"));
+    EXPECT_TRUE(sports->showsOwnMonths(girlsTwoId));
+    EXPECT_EQ(sports->monthsButton(girlsTwoId)->text(), QStringLiteral("charged in Jul, Aug"));
+    testing::savePictures(*grid->seasonalCard(), QStringLiteral("two_wings_seasonal"),
+                          QStringLiteral("setup_screens"));
 
     while (state().step < SetupState::lastStep) {
         const int step = state().step;
