@@ -566,8 +566,6 @@ protected:
 
     testing::TwoWingSchool school{scope};
 };
-testing::TwoWingSchool school{scope};
-};
 
 TEST_F(SetupTwoWingsTest, EachWingsClassesAndFeesAreReadAsItsOwn) {
     const QString boysOne = QStringLiteral("Class 1");
