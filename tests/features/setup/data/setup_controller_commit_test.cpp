@@ -619,5 +619,42 @@ TEST_F(SetupTwoWingsTest, ASectionAddedToOneWingsClassChangesNothingElse) {
     EXPECT_EQ(db.column(QStringLiteral("SELECT COUNT(*) FROM classes;")), QStringList({"27"}));
 }
 
+// Edits of one wing's classes write that wing's rows only: a class renamed keeps its row, one
+// unticked with nobody in it goes with its fees, and one moved to the other wing (refused while
+// that wing has a class of its name) takes its own row along. Nothing else changes.
+TEST_F(SetupTwoWingsTest, EditsOfOneWingsClassesTouchTheirOwnRowsOnly) {
+    const qint64 girlsThree = school.classId(school.girls(), QStringLiteral("Class 3"));
+    const qint64 girlsFour = school.classId(school.girls(), QStringLiteral("Class 4"));
+    const qint64 girlsTen = school.classId(school.girls(), QStringLiteral("Class 10"));
+    const QStringList before = school.everyRow();
+    walkThrough([this] {
+        const auto keyIn = [this](const char* wing, const char* name) {
+            const ClassForm* form = formIn(QString::fromLatin1(wing), QString::fromLatin1(name));
+            return form != nullptr ? form->key : QString();
+        };
+        const QString ten = keyIn("Girls", "Class 10");
+        controller().renameClass(keyIn("Girls", "Class 3"), QStringLiteral("Grade 3"));
+        controller().toggleClass(keyIn("Girls", "Class 4"), false);
+        controller().setClassSession(ten, 0);
+        EXPECT_EQ(controller().validate(3),
+                  QStringLiteral("Two classes cannot share the same name."));
+        controller().renameClass(ten, QStringLiteral("O Level"));
+    });
+
+    EXPECT_EQ(school.classId(school.girls(), QStringLiteral("Grade 3")), girlsThree);
+    EXPECT_EQ(school.classId(school.girls(), QStringLiteral("Class 4")), 0);
+    EXPECT_EQ(school.classId(school.boys(), QStringLiteral("O Level")), girlsTen);
+    EXPECT_EQ(feesOf(girlsTen),
+              QStringList({"Tuition Fee=150000", "Admission Fee=750000", "Sports Fee=45000"}));
+    for (const QString& line : testing::FeeSnapshot::differences(before, school.everyRow())) {
+        bool ownRow = false;
+        for (const qint64 id : {girlsThree, girlsFour, girlsTen}) {
+            ownRow = ownRow || line.contains(QStringLiteral(" classes#%1: ").arg(id)) ||
+                     line.contains(QStringLiteral(", class_id=%1, ").arg(id));
+        }
+        EXPECT_TRUE(ownRow) << line.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace nivora
