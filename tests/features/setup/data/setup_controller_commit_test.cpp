@@ -589,6 +589,13 @@ TEST_F(SetupTwoWingsTest, EachWingsClassesAndFeesAreReadAsItsOwn) {
               Money::fromRupees(1500));
     EXPECT_EQ(state().classLabel(*girls), QStringLiteral("Class 1 \u00b7 2025-26 (Girls)"));
     EXPECT_EQ(controller().validate(3), std::nullopt) << "two wings may each run a Class 1";
+
+    // A refused amount names the wing as well as the class.
+    const QString girlsKey = girls->key;
+    controller().enterGridAmount(girlsKey, QStringLiteral("Tuition Fee"), QStringLiteral("-5"));
+    EXPECT_TRUE(state().error.value_or(QString()).startsWith(
+        QStringLiteral("Class 1 \u00b7 2025-26 (Girls), Tuition Fee: ")))
+        << state().error.value_or(QString()).toStdString();
 }
 
 TEST_F(SetupTwoWingsTest, AWalkThroughWithoutChangesLeavesEveryTableAsItWas) {
