@@ -3,10 +3,13 @@
 #include "features/fees/presentation/fees_page.h"
 
 #include "core/fmt.h"
+#include "core/widgets/cell_painter.h"
 #include "core/widgets/glyph_painter.h"
 #include "features/fees/presentation/challan_tone.h"
 #include "features/fees/presentation/charges_dialog.h"
-#include "features/fees/presentation/fee_preview_screen.h"
+#include "features/fees/presentation/print_challan_button.h"
+
+#include <QtMath>
 
 namespace nivora {
 
@@ -26,6 +29,16 @@ CellRun captionMoney(Money amount, ThemeColor color) {
 
 QList<GridColumn<ChallanRow>> FeesPage::columns() {
     using Column = GridColumn<ChallanRow>;
+    // At the window's first size the clerk still sees what a payment needs, the row's
+    // actions, due date and status, without scrolling sideways: the actions give up the room
+    // they keep to spare, then the columns least needed at the counter go, the last payment
+    // first, then the month (the challan number and the month headings carry it), then what
+    // was paid (the payable less the balance). Challan numbers and amounts stay whole.
+    ChallanRow owing;
+    owing.challan.netPayable = Money::fromRupees(1);
+    const int actionsWidth =
+        qCeil(CellPainter::naturalWidth(rowActions(owing), AppTheme::current())) +
+        2 * DataGridView::cellPadding;
     return {
         Column::fixed(QStringLiteral("Challan"), 120,
                       [](const ChallanRow& row) {
@@ -40,14 +53,16 @@ QList<GridColumn<ChallanRow>> FeesPage::columns() {
         Column::fixed(QStringLiteral("Month"), 80,
                       [](const ChallanRow& row) {
                           return GridCell::text(FeesPageModel::monthText(row.challan));
-                      }),
+                      })
+            .givingWay(2),
         Column::fixed(
             QStringLiteral("Payable"), 110,
             [](const ChallanRow& row) { return GridCell(CellRun::money(row.challan.netPayable)); },
             true),
         Column::fixed(
             QStringLiteral("Paid"), 100,
-            [](const ChallanRow& row) { return GridCell(CellRun::money(row.challan.paid)); }, true),
+            [](const ChallanRow& row) { return GridCell(CellRun::money(row.challan.paid)); }, true)
+            .givingWay(3),
         Column::fixed(
             QStringLiteral("Balance"), 110,
             [](const ChallanRow& row) {
@@ -63,7 +78,8 @@ QList<GridColumn<ChallanRow>> FeesPage::columns() {
                               {CellRun::text(Fmt::date(*row.lastPaidOn))},
                               {caption(QStringLiteral("entered "), ThemeColor::textTertiary),
                                CellRun::enteredOn(row.lastEnteredAt, row.lastPaidOn)});
-                      }),
+                      })
+            .givingWay(1),
         Column::fixed(
             QStringLiteral("Due"), 90,
             [](const ChallanRow& row) { return GridCell::text(Fmt::date(row.challan.dueDate)); }),
@@ -75,7 +91,8 @@ QList<GridColumn<ChallanRow>> FeesPage::columns() {
                                             challanTone(row.challan.statusOn(today))));
                       }),
         Column::fixed(QString(), 300,
-                      [this](const ChallanRow& row) { return GridCell(rowActions(row)); }),
+                      [this](const ChallanRow& row) { return GridCell(rowActions(row)); })
+            .narrowingTo(actionsWidth),
     };
 }
 
@@ -86,11 +103,8 @@ QList<CellRun> FeesPage::rowActions(const ChallanRow& row) {
     actions.append(CellRun::iconButton(
         m_chargesIcon, QStringLiteral("Charges on this challan"),
         [this, challan = row.challan] { showChallanCharges(this, m_scope, challan); }));
-    const qint64 challanId = row.challan.id;
-    const QString challanNo = row.challan.challanNo;
-    actions.append(CellRun::iconButton(
-        m_printIcon, QStringLiteral("Print challan"),
-        [this, challanId, challanNo] { openChallanPreview(this, m_scope, challanId, challanNo); }));
+    actions.append(PrintChallanButton::inCell(this, m_scope, m_printIcon, row.challan.id,
+                                              row.challan.challanNo));
     actions.append(CellRun::gap(8));
     if (FeesPageModel::owes(row.challan)) {
         actions.append(
