@@ -134,13 +134,13 @@ void AppShell::showPage(int page) {
         return;
     }
     m_scope.alerts().refreshOnNewDay();
-    if (page != currentPage()) {
+    QWidget* widget = pageWidget(page);
+    if (widget == nullptr || widget != m_content->currentWidget()) {
         // A view that guards the window closes with the page it belongs to, so the guard's
         // question never speaks of a view that is no longer in sight.
         WindowCloseGuard::closeArmedIn(this);
     }
     m_pane->setCurrentIndex(page);
-    QWidget* widget = pageWidget(page);
     if (widget == nullptr) {
         widget = makePage(page);
         m_pages.emplace(page, widget);

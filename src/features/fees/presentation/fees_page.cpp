@@ -146,8 +146,8 @@ FeesPage::FeesPage(AppScope& scope, QWidget* parent)
     m_grid->setRowHeight(rowHeight);
     m_grid->setGroupHeadingHeight(headingHeight);
     // The student's name keeps this much: the columns give way first, and only a window
-    // narrower still scrolls sideways.
-    m_grid->setMinimumFlexWidth(200);
+    // narrower than the first size scrolls sideways.
+    m_grid->setMinimumFlexWidth(180);
     column()->addWidget(m_grid, 1);
     // Takes the height an empty grid leaves, so the page stays at the top.
     column()->addStretch(0);

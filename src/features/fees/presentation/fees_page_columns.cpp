@@ -5,6 +5,7 @@
 #include "core/fmt.h"
 #include "core/widgets/cell_painter.h"
 #include "core/widgets/glyph_painter.h"
+#include "core/widgets/status_pill.h"
 #include "features/fees/presentation/challan_tone.h"
 #include "features/fees/presentation/charges_dialog.h"
 #include "features/fees/presentation/print_challan_button.h"
@@ -30,15 +31,18 @@ CellRun captionMoney(Money amount, ThemeColor color) {
 QList<GridColumn<ChallanRow>> FeesPage::columns() {
     using Column = GridColumn<ChallanRow>;
     // At the window's first size the clerk still sees what a payment needs, the row's
-    // actions, due date and status, without scrolling sideways: the actions give up the room
-    // they keep to spare, then the columns least needed at the counter go, the last payment
+    // actions, due date and status, without scrolling sideways: the actions and the status
+    // give up the room they keep to spare, then the columns least needed at the counter go, the last payment
     // first, then the month (the challan number and the month headings carry it), then what
     // was paid (the payable less the balance). Challan numbers and amounts stay whole.
+    const AppTheme& theme = AppTheme::current();
     ChallanRow owing;
     owing.challan.netPayable = Money::fromRupees(1);
-    const int actionsWidth =
-        qCeil(CellPainter::naturalWidth(rowActions(owing), AppTheme::current())) +
-        2 * DataGridView::cellPadding;
+    const int actionsWidth = qCeil(CellPainter::naturalWidth(rowActions(owing), theme)) +
+                             2 * DataGridView::cellPadding;
+    // The widest pill met in practice: a challan up to 999 days overdue.
+    const int statusWidth = StatusPill::naturalWidth(QStringLiteral("999d overdue"), theme) +
+                            2 * DataGridView::cellPadding;
     return {
         Column::fixed(QStringLiteral("Challan"), 120,
                       [](const ChallanRow& row) {
@@ -89,7 +93,8 @@ QList<GridColumn<ChallanRow>> FeesPage::columns() {
                           return GridCell(
                               CellRun::pill(FeesPageModel::statusText(row.challan, today),
                                             challanTone(row.challan.statusOn(today))));
-                      }),
+                      })
+            .narrowingTo(statusWidth),
         Column::fixed(QString(), 300,
                       [this](const ChallanRow& row) { return GridCell(rowActions(row)); })
             .narrowingTo(actionsWidth),
