@@ -10,6 +10,7 @@
 #include "core/widgets/status_pill.h"
 #include "core/widgets/toggle_switch.h"
 #include "support/active_window.h"
+#include "support/dialog_buttons.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -22,8 +23,6 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 namespace nivora {
 namespace {
@@ -242,18 +241,8 @@ TEST_F(ContentDialogTest, WhileBusyNeitherEscapeNorTheCloseButtonCloseIt) {
 
 // The captions of the dialog's buttons as they stand along its bottom, left to right.
 QStringList leftToRight(const ContentDialog& dialog) {
-    QList<QPushButton*> shown;
-    for (QPushButton* button :
-         {dialog.closeButton(), dialog.secondaryButton(), dialog.primaryButton()}) {
-        if (button != nullptr && button->isVisible()) {
-            shown.append(button);
-        }
-    }
-    std::sort(shown.begin(), shown.end(), [&dialog](QPushButton* left, QPushButton* right) {
-        return left->mapTo(&dialog, QPoint()).x() < right->mapTo(&dialog, QPoint()).x();
-    });
     QStringList captions;
-    for (const QPushButton* button : shown) {
+    for (const QPushButton* button : testing::buttonsLeftToRight(dialog)) {
         captions.append(button->text());
     }
     return captions;
