@@ -51,6 +51,7 @@
 #include "support/grid_clicks.h"
 #include "support/grid_lines.h"
 #include "support/modal.h"
+#include "support/screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,7 @@ bool titled(const ContentDialog& dialog, const QString& title) {
 class DialogButtonsTest : public ::testing::Test {
 protected:
     DialogButtonsTest() : scope(desk.database(), desk.folder(), desk.clock()) {
+        testing::useLightTheme();
         window.resize(1200, 860);
         window.show();
     }
@@ -373,7 +375,10 @@ TEST_F(DialogButtonsTest, EveryDialogStandsItsButtonsInItsOrderWithTheFilledOneL
          }},
         // The window's close guard.
         {"close the window over a full page", {"Cancel", "Exit Nivora", "Close preview"},
-         [&] { WindowCloseGuard::askWithDialog(&window); }},
+         [&] { WindowCloseGuard::askWithDialog(&window); }, {},
+         [](ContentDialog& dialog) {
+             testing::saveScreenshots(&dialog, QStringLiteral("close_guard_question"));
+         }},
     };
     for (const Case& shown : cases) {
         SCOPED_TRACE(shown.dialog);

@@ -162,13 +162,19 @@ TEST_F(FeesScreenTest, AMonthGeneratedThroughTheDialogIsListedGroupedAndTotalled
     EXPECT_EQ(tiles(*screen), summed());
     testing::saveScreenshots(screen.get(), QStringLiteral("fees_screen_by_month"));
 
-    // In the window's first size the columns do not fit: the list scrolls sideways, the
-    // header with it, and the row actions stay within reach.
+    // In the window's first size the columns least needed give way and nothing scrolls
+    // sideways; only a page narrower still scrolls, the header with it, the row actions
+    // within reach.
     screen->resize(1032, 760);
     settle();
     QScrollBar* sideways = page.grid()->listView()->horizontalScrollBar();
+    EXPECT_EQ(sideways->maximum(), 0);
+    testing::saveScreenshots(screen.get(), QStringLiteral("fees_screen_first_size"));
+    screen->resize(760, 760);
+    settle();
     EXPECT_TRUE(sideways->isVisible());
     sideways->setValue(sideways->maximum());
+    EXPECT_EQ(page.grid()->horizontalOffset(), sideways->maximum());
     testing::saveScreenshots(screen.get(), QStringLiteral("fees_screen_narrow"));
     screen->resize(1560, 900);
     settle();
