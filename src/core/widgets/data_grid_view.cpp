@@ -183,23 +183,30 @@ QFont DataGridView::headerFont() {
     return font;
 }
 
-QList<bool> DataGridView::shownColumns(int available) const {
-    QList<bool> shown(m_columns.size(), true);
+int DataGridView::leastWidthOf(const GridColumnShape& shape) const {
+    if (shape.width) {
+        return shape.leastWidth > 0 ? qMin(shape.leastWidth, *shape.width) : *shape.width;
+    }
     // A flexible column is worth showing only with its label whole.
     const QFontMetrics labels(headerFont());
-    const auto needed = [&] {
-        int total = 0;
-        for (int column = 0; column < m_columns.size(); ++column) {
-            if (shown.at(column)) {
-                const GridColumnShape& shape = m_columns.at(column);
-                total += shape.width
-                             ? *shape.width
-                             : qMax(narrowestFlexibleColumn,
-                                    labels.horizontalAdvance(shape.label) + 2 * cellPadding);
-            }
+    return std::max({narrowestFlexibleColumn, m_minimumFlexWidth,
+                     labels.horizontalAdvance(shape.label) + 2 * cellPadding});
+}
+
+int DataGridView::neededWidth(const QList<bool>& shown, bool narrowed) const {
+    int total = 0;
+    for (int column = 0; column < m_columns.size(); ++column) {
+        if (!shown.at(column)) {
+            continue;
         }
-        return total;
-    };
+        const GridColumnShape& shape = m_columns.at(column);
+        total += shape.width && !narrowed ? *shape.width : leastWidthOf(shape);
+    }
+    return total;
+}
+
+QList<bool> DataGridView::shownColumns(int available) const {
+    QList<bool> shown(m_columns.size(), true);
     QList<int> yielding;
     for (int column = 0; column < m_columns.size(); ++column) {
         if (m_columns.at(column).givesWay > 0) {
@@ -209,8 +216,9 @@ QList<bool> DataGridView::shownColumns(int available) const {
     std::stable_sort(yielding.begin(), yielding.end(), [this](int left, int right) {
         return m_columns.at(left).givesWay < m_columns.at(right).givesWay;
     });
+    // Columns are left out only once the narrowing ones have given up all they can.
     for (const int column : yielding) {
-        if (needed() <= available) {
+        if (neededWidth(shown, true) <= available) {
             break;
         }
         shown[column] = false;
@@ -218,9 +226,44 @@ QList<bool> DataGridView::shownColumns(int available) const {
     return shown;
 }
 
+QList<int> DataGridView::fixedWidths(const QList<bool>& shown, int available) const {
+    // What the fixed columns must give up for the flexible ones to keep their least width,
+    // taken from the narrowing columns in proportion to what each has to spare.
+    const int excess = qMax(0, neededWidth(shown, false) - available);
+    int spare = 0;
+    for (int column = 0; column < m_columns.size(); ++column) {
+        const GridColumnShape& shape = m_columns.at(column);
+        if (shown.at(column) && shape.width) {
+            spare += *shape.width - leastWidthOf(shape);
+        }
+    }
+    const int given = qMin(excess, spare);
+    QList<int> widths(m_columns.size(), 0);
+    int spareBefore = 0;
+    int givenBefore = 0;
+    for (int column = 0; column < m_columns.size(); ++column) {
+        const GridColumnShape& shape = m_columns.at(column);
+        if (!shown.at(column) || !shape.width) {
+            continue;
+        }
+        const int own = *shape.width - leastWidthOf(shape);
+        int gives = 0;
+        if (own > 0) {
+            // Running totals, so rounding never leaves a pixel over or short.
+            spareBefore += own;
+            const int givenUpTo = static_cast<int>(qint64(given) * spareBefore / spare);
+            gives = givenUpTo - givenBefore;
+            givenBefore = givenUpTo;
+        }
+        widths[column] = *shape.width - gives;
+    }
+    return widths;
+}
+
 QList<QPair<int, int>> DataGridView::columnSpans(int width) const {
     const int available = qMax(0, width - selectionBarWidth);
     const QList<bool> shown = shownColumns(available);
+    const QList<int> fixedWidth = fixedWidths(shown, available);
     int fixed = 0;
     int shares = 0;
     int flexible = 0;
@@ -230,7 +273,7 @@ QList<QPair<int, int>> DataGridView::columnSpans(int width) const {
             continue;
         }
         if (shape.width) {
-            fixed += *shape.width;
+            fixed += fixedWidth.at(column);
         } else {
             shares += qMax(0, shape.flex);
             ++flexible;
@@ -254,10 +297,10 @@ QList<QPair<int, int>> DataGridView::columnSpans(int width) const {
         if (!shown.at(column)) {
             // Left out: no width, where it would have stood.
         } else if (shape.width) {
-            columnWidth = *shape.width;
+            columnWidth = fixedWidth.at(column);
             if (squeezed) {
                 // Running totals, so rounding never leaves a pixel over or short.
-                fixedBefore += *shape.width;
+                fixedBefore += fixedWidth.at(column);
                 const int shownUpTo = static_cast<int>(qint64(fixedShown) * fixedBefore / fixed);
                 columnWidth = shownUpTo - fixedShownBefore;
                 fixedShownBefore = shownUpTo;
@@ -288,11 +331,10 @@ int DataGridView::lineWidth() const {
     if (m_minimumFlexWidth == 0) {
         return shown;
     }
-    int needed = selectionBarWidth;
-    for (const GridColumnShape& shape : m_columns) {
-        needed += shape.width ? *shape.width : m_minimumFlexWidth;
-    }
-    return qMax(shown, needed);
+    // Wider than the list only where the columns still shown need more, narrowed as far as
+    // they go, after the columns that give way have gone.
+    const int available = qMax(0, shown - selectionBarWidth);
+    return qMax(shown, selectionBarWidth + neededWidth(shownColumns(available), true));
 }
 
 int DataGridView::horizontalOffset() const {

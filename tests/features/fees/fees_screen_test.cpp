@@ -141,7 +141,7 @@ TEST_F(FeesScreenTest, AMonthGeneratedThroughTheDialogIsListedGroupedAndTotalled
     EXPECT_EQ(lines(*screen).constFirst(),
               (QStringList{"QV-2505-0001", "Hina Ahmed\nTwo - A · GR 104", "May 25", "Rs. 3,750/-",
                            "Rs. 0/-", "Rs. 3,750/-", "—", "10/05/2025", "5d overdue",
-                           "[Charges on this challan][Print challan]Take payment"}));
+                           "[Charges on this challan][]Take payment"}));
 
     // Grouped by month, newest first, each month with its totals.
     QTest::mouseClick(page.viewSwitcher()->button(ChallanView::byMonth), Qt::LeftButton);
@@ -162,13 +162,19 @@ TEST_F(FeesScreenTest, AMonthGeneratedThroughTheDialogIsListedGroupedAndTotalled
     EXPECT_EQ(tiles(*screen), summed());
     testing::saveScreenshots(screen.get(), QStringLiteral("fees_screen_by_month"));
 
-    // In the window's first size the columns do not fit: the list scrolls sideways, the
-    // header with it, and the row actions stay within reach.
+    // In the window's first size the columns least needed give way and nothing scrolls
+    // sideways; only a page narrower still scrolls, the header with it, the row actions
+    // within reach.
     screen->resize(1032, 760);
     settle();
     QScrollBar* sideways = page.grid()->listView()->horizontalScrollBar();
+    EXPECT_EQ(sideways->maximum(), 0);
+    testing::saveScreenshots(screen.get(), QStringLiteral("fees_screen_first_size"));
+    screen->resize(760, 760);
+    settle();
     EXPECT_TRUE(sideways->isVisible());
     sideways->setValue(sideways->maximum());
+    EXPECT_EQ(page.grid()->horizontalOffset(), sideways->maximum());
     testing::saveScreenshots(screen.get(), QStringLiteral("fees_screen_narrow"));
     screen->resize(1560, 900);
     settle();
@@ -225,7 +231,7 @@ TEST_F(FeesScreenTest, FiltersByClassMonthStatusAndTextAndKeepThemAcrossAPageBui
     EXPECT_EQ(lines(*screen).constFirst().at(8), QStringLiteral("Paid"));
     // Paid in full: no "Take payment".
     EXPECT_EQ(lines(*screen).constFirst().at(9),
-              QStringLiteral("[Charges on this challan][Print challan]"));
+              QStringLiteral("[Charges on this challan][]"));
     EXPECT_EQ(lines(*screen).constFirst().at(6),
               QStringLiteral("05/05/2025\nentered 06/05/2025 9:30 AM"));
     // A part-paid challan past its due date is overdue, not part paid.
@@ -312,7 +318,7 @@ TEST_F(FeesScreenTest, ARowTakesAPaymentAndOpensTheChallanOverThePage) {
     const QStringList ali = lines(*screen).at(2);
     EXPECT_EQ(ali.at(4), QStringLiteral("Rs. 3,500/-"));
     EXPECT_EQ(ali.at(8), QStringLiteral("Paid"));
-    EXPECT_EQ(ali.at(9), QStringLiteral("[Charges on this challan][Print challan]"));
+    EXPECT_EQ(ali.at(9), QStringLiteral("[Charges on this challan][]"));
     EXPECT_EQ(tiles(*screen), summed());
 
     // The printer opens the row's challan as a page over the list.

@@ -121,7 +121,7 @@ GenerateDialog::GenerateDialog(GenerateDialogModel model, QWidget* parent)
     setBody(body);
 
     setPrimaryButton(m_model.primaryLabel());
-    setSecondaryButton(QStringLiteral("Back"));
+    setSecondaryButton(QStringLiteral("Back"), SecondaryPlace::beforeClose);
     setCloseButton(QStringLiteral("Cancel"));
     connect(this, &ContentDialog::primaryClicked, this, &GenerateDialog::advance);
     connect(this, &ContentDialog::secondaryClicked, this, [this] {

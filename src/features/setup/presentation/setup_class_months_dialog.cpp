@@ -43,7 +43,8 @@ SetupClassMonthsDialog::SetupClassMonthsDialog(const FeeHead& head, const School
     SetupDialogActions::install(
         *this, [this] { m_editor.setMonths(*m_head.id, *m_class.id, m_months); },
         own ? QStringLiteral("Follow the charge") : QString(),
-        [this] { m_editor.followCharge(*m_head.id, *m_class.id); });
+        [this] { m_editor.followCharge(*m_head.id, *m_class.id); },
+        SecondaryPlace::beforeClose);
     m_pills->follow(m_months);
     setPrimaryEnabled(!m_months.empty());
     connect(m_pills, &SetupMonthPills::monthToggled, this, &SetupClassMonthsDialog::toggle);
