@@ -358,13 +358,13 @@ TEST_F(DialogButtonsTest, EveryDialogStandsItsButtonsInItsOrderWithTheFilledOneL
         {"a class's own months", {"Follow the charge", "Cancel", "Save"},
          [&] {
              SetupClassMonthsDialog dialog(sports, classOne(), MonthSet{5},
-                                           monthsEditor, &window);
+                                           monthsEditor, QString(), &window);
              dialog.exec();
          }},
         {"a class's months", {"Cancel", "Save"},
          [&] {
              SetupClassMonthsDialog dialog(sports, classOne(), std::nullopt, monthsEditor,
-                                           &window);
+                                           QString(), &window);
              dialog.exec();
          }},
         {"a class's own dates", {"Cancel", "Follow the school", "Save"},
