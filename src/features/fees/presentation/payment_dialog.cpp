@@ -138,7 +138,7 @@ QWidget* PaymentDialog::buildTopRow() {
     m_receivedOn->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_receivedOn->setCalendarPopup(true);
     m_receivedOn->setDateRange(std::min(QDate(2000, 1, 1), m_model.receivedOn()),
-                               m_model.receivedOn().addYears(1));
+                               m_model.latestReceivedOn());
     connect(m_receivedOn, &QDateEdit::dateChanged, this, [this](QDate date) {
         try {
             m_model.setReceivedOn(date);
