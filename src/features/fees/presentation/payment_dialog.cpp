@@ -121,6 +121,8 @@ QWidget* PaymentDialog::buildBody() {
     column->addWidget(new Divider);
     column->addWidget(buildSummary());
     column->addWidget(buildReferenceRow());
+    // Room left by lines that went with a new date stays below, not between the rows.
+    column->addStretch(1);
     return body;
 }
 
@@ -235,6 +237,9 @@ void PaymentDialog::rebuildRows() {
             refresh();
         });
         m_rowLayout->addWidget(widget);
+        // Rows rebuilt in an open dialog (a new date) would otherwise stay hidden until the
+        // layout's deferred show, and the list's height below would leave them out.
+        widget->show();
         m_rows.append(Row{widget, paying, discount});
     }
     m_lines->setVisible(!lines.isEmpty());

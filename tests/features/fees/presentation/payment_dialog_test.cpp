@@ -267,6 +267,11 @@ TEST_F(PaymentDialogTest, TheAmountReceivedFollowsTheDateUntilItIsTyped) {
         dateBack(receivedOn, 5);
         EXPECT_EQ(receivedOn->date(), QDate(2025, 5, 10));
         EXPECT_EQ(paying(dialog), (QStringList{"2000", "500", "1000"}));
+        // The lines built again for the new date are shown, and the list is tall enough.
+        auto* last = child<QWidget>(dialog, QStringLiteral("line2"));
+        EXPECT_TRUE(last->isVisible());
+        EXPECT_GE(child<QWidget>(dialog, QStringLiteral("lineScroll"))->minimumHeight(),
+                  3 * last->sizeHint().height());
         EXPECT_EQ(received->text(), QStringLiteral("3500"));
         EXPECT_FALSE(child<QWidget>(dialog, QStringLiteral("advance"))->isVisible());
         testing::saveScreenshots(&dialog, QStringLiteral("payment_dialog_backdated"));
