@@ -167,6 +167,7 @@ TEST_F(SiblingRuleCardTest, AFixedAmountIsKeptToThePaisa) {
     EXPECT_EQ(storedRule(), (QStringList{"1 percent 0", "2 percent 1000", "3 fixed 750",
                                          "4 percent 0", "h Tuition Fee"}));
     EXPECT_EQ(card->amountBoxes().at(2)->text(), QStringLiteral("7.50"));
+    testing::saveScreenshots(&window, QStringLiteral("sibling_rule_card_paisa"));
 }
 
 // A save that is refused or fails says why in the card, keeps everything typed and the old
