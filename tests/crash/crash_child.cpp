@@ -27,6 +27,7 @@
 #include <QRandomGenerator>
 #include <QTime>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -183,8 +184,10 @@ private:
             AppSettings().copyWith({.fineEnabled = true, .fineAmount = Money::fromRupees(50)});
         request.receivedBy = QStringLiteral("op %1").arg(number);
         const OutstandingCharge first = pick(charges);
-        request.paidOn =
-            QDate(first.periodYear, first.periodMonth, 1).addDays(m_random.bounded(20));
+        // Never after today, which the engine refuses: a month billed ahead is paid today.
+        request.paidOn = std::min(
+            QDate(first.periodYear, first.periodMonth, 1).addDays(m_random.bounded(20)),
+            m_clock.today());
         for (int index = 0; index < 2; ++index) {
             const ChallanItem item = pick(charges).item;
             const qint64 part =

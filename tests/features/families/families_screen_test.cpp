@@ -386,5 +386,32 @@ TEST_F(FamiliesScreenTest, AListThatFailsToLoadShowsItsErrorOverTheLastRows) {
     testing::saveScreenshots(&screen, QStringLiteral("families_page_list_failed"));
 }
 
+// Deleting a family whose child holds a sibling discount says so before anything goes; the
+// child is then reviewed as a student in no family.
+TEST_F(FamiliesScreenTest, DeletingAFamilySaysWhoKeepsASiblingDiscount) {
+    scope.families().selectedFamilyIdProvider.set(desk.ahmedFamily);
+    settle();
+    onNextModal<ContentDialog>([](ContentDialog& question) {
+        EXPECT_EQ(question.title(), QStringLiteral("Delete Ahmed?"));
+        QStringList texts;
+        for (const ThemedLabel* label : question.findChildren<ThemedLabel*>()) {
+            texts << label->text();
+        }
+        EXPECT_TRUE(texts.contains(
+                  QStringLiteral("The children stay on the roll, in no family, with their fee "
+                                 "records untouched. 1 child keeps a sibling discount: Hina "
+                                 "Ahmed. Until it is ended on the child's Discounts tab, or the "
+                                 "child joins a family, Families lists it for review.")))
+            << texts.join(u'|').toStdString();
+        testing::saveScreenshots(&question, QStringLiteral("family_delete_question"));
+        QTest::mouseClick(question.primaryButton(), Qt::LeftButton);
+    });
+    click(detail(), "delete");
+    EXPECT_EQ(page().detail(), nullptr);
+    const SiblingReviews reviews = scope.families().siblingReviewsProvider.read();
+    ASSERT_EQ(reviews.orphans.size(), 1);
+    EXPECT_EQ(reviews.orphans.first().fullName(), QStringLiteral("Hina Ahmed"));
+}
+
 }  // namespace
 }  // namespace nivora
