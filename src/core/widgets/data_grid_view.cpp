@@ -1,6 +1,7 @@
 #include "core/widgets/data_grid_view.h"
 
 #include "core/theme/app_theme.h"
+#include "core/utils/least_shares.h"
 #include "core/widgets/cell_painter.h"
 #include "core/widgets/grid_header.h"
 #include "core/widgets/grid_list_view.h"
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace nivora {
 
@@ -112,9 +114,13 @@ void DataGridView::setGroupHeadingHeight(int height) {
 
 void DataGridView::setMinimumFlexWidth(int width) {
     m_minimumFlexWidth = qMax(0, width);
-    m_list->setHorizontalScrollBarPolicy(m_minimumFlexWidth > 0 ? Qt::ScrollBarAsNeeded
-                                                                : Qt::ScrollBarAlwaysOff);
+    followNeededWidth();
     relayout();
+}
+
+void DataGridView::followNeededWidth() {
+    m_list->setHorizontalScrollBarPolicy(scrollsSideways() ? Qt::ScrollBarAsNeeded
+                                                           : Qt::ScrollBarAlwaysOff);
 }
 
 void DataGridView::setEmpty(QWidget* empty) {
@@ -194,8 +200,8 @@ QList<bool> DataGridView::shownColumns(int available) const {
                 const GridColumnShape& shape = m_columns.at(column);
                 total += shape.width
                              ? *shape.width
-                             : qMax(narrowestFlexibleColumn,
-                                    labels.horizontalAdvance(shape.label) + 2 * cellPadding);
+                             : std::max({int(narrowestFlexibleColumn), shape.leastWidth,
+                                         labels.horizontalAdvance(shape.label) + 2 * cellPadding});
             }
         }
         return total;
@@ -222,8 +228,7 @@ QList<QPair<int, int>> DataGridView::columnSpans(int width) const {
     const int available = qMax(0, width - selectionBarWidth);
     const QList<bool> shown = shownColumns(available);
     int fixed = 0;
-    int shares = 0;
-    int flexible = 0;
+    int reserved = 0;
     for (int column = 0; column < m_columns.size(); ++column) {
         const GridColumnShape& shape = m_columns.at(column);
         if (!shown.at(column)) {
@@ -232,19 +237,31 @@ QList<QPair<int, int>> DataGridView::columnSpans(int width) const {
         if (shape.width) {
             fixed += *shape.width;
         } else {
-            shares += qMax(0, shape.flex);
-            ++flexible;
+            reserved += shape.leastWidth > 0 ? shape.leastWidth : narrowestFlexibleColumn;
         }
     }
     // Too narrow for the fixed widths and a little of each flexible column: the fixed columns
     // give up width in proportion, so no column is pushed past the right edge out of sight.
-    const int fixedRoom = qMax(0, available - flexible * narrowestFlexibleColumn);
+    const int fixedRoom = qMax(0, available - reserved);
     const bool squeezed = fixed > fixedRoom;
     const int fixedShown = squeezed ? fixedRoom : fixed;
     const int free = qMax(0, available - fixedShown);
+
+    // The flexible columns share the free width by their flex; one whose share would fall
+    // below its least width takes that width, and the others share what is left.
+    QList<double> flexes;
+    QList<double> leasts;
+    for (int column = 0; column < m_columns.size(); ++column) {
+        const GridColumnShape& shape = m_columns.at(column);
+        const bool shares = shown.at(column) && !shape.width;
+        flexes.append(shares ? qMax(0, shape.flex) : 0);
+        leasts.append(shares ? shape.leastWidth : 0);
+    }
+    const QList<double> flexible = leastShares(free, flexes, leasts);
+
     QList<QPair<int, int>> spans;
     int x = selectionBarWidth;
-    int sharesBefore = 0;
+    double flexibleBefore = 0;
     int freeBefore = 0;
     int fixedBefore = 0;
     int fixedShownBefore = 0;
@@ -262,10 +279,11 @@ QList<QPair<int, int>> DataGridView::columnSpans(int width) const {
                 columnWidth = shownUpTo - fixedShownBefore;
                 fixedShownBefore = shownUpTo;
             }
-        } else if (shares > 0) {
-            // Running totals, so rounding never leaves a pixel over at the right edge.
-            sharesBefore += qMax(0, shape.flex);
-            const int freeUpTo = static_cast<int>(qint64(free) * sharesBefore / shares);
+        } else {
+            // Running totals, so rounding never leaves a pixel over at the right edge, and a
+            // column given a whole least width keeps all of it.
+            flexibleBefore += flexible.at(column);
+            const int freeUpTo = static_cast<int>(std::floor(flexibleBefore + 1e-9));
             columnWidth = freeUpTo - freeBefore;
             freeBefore = freeUpTo;
         }
@@ -285,14 +303,26 @@ int DataGridView::contentWidth() const {
 
 int DataGridView::lineWidth() const {
     const int shown = m_list->viewport()->width();
-    if (m_minimumFlexWidth == 0) {
-        return shown;
-    }
+    return scrollsSideways() ? qMax(shown, neededWidth()) : shown;
+}
+
+bool DataGridView::scrollsSideways() const {
+    return m_minimumFlexWidth > 0 ||
+           std::any_of(m_columns.cbegin(), m_columns.cend(),
+                       [](const GridColumnShape& shape) { return shape.leastWidth > 0; });
+}
+
+int DataGridView::neededWidth() const {
     int needed = selectionBarWidth;
     for (const GridColumnShape& shape : m_columns) {
-        needed += shape.width ? *shape.width : m_minimumFlexWidth;
+        if (shape.width) {
+            needed += *shape.width;
+        } else {
+            const int least = qMax(shape.leastWidth, m_minimumFlexWidth);
+            needed += least > 0 ? least : narrowestFlexibleColumn;
+        }
     }
-    return qMax(shown, needed);
+    return needed;
 }
 
 int DataGridView::horizontalOffset() const {
@@ -327,7 +357,13 @@ QList<DataGridView::PlacedCell> DataGridView::cellsOfLine(const QRect& lineRect,
 }
 
 void DataGridView::setColumnShapes(QList<GridColumnShape> columns) {
+    const int before = lineWidth();
     m_columns = std::move(columns);
+    followNeededWidth();
+    if (lineWidth() != before) {
+        // The lines are as wide as the columns need: laid out again at their new width.
+        relayout();
+    }
     m_header->update();
     refresh();
 }

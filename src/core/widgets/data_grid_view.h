@@ -52,8 +52,9 @@ public:
     int groupHeadingHeight() const { return m_groupHeadingHeight; }
     void setGroupHeadingHeight(int height);
     // A grid of more columns than a narrow window has room for: below the width its columns
-    // need (the fixed widths, and this much for each flexible column) the list scrolls
-    // sideways and the header with it. 0, the default, never scrolls sideways.
+    // need (the fixed widths, and this much for each flexible column, or the column's own
+    // least width when larger) the list scrolls sideways and the header with it. 0, the
+    // default, scrolls sideways only for columns with a least width of their own.
     void setMinimumFlexWidth(int width);
     // Shown under the header when there are no rows; the grid takes ownership.
     void setEmpty(QWidget* empty);
@@ -81,9 +82,11 @@ public:
     int lineHeight(int lineIndex) const;
 
     // The left edge and width of every column for a list `width` wide: fixed columns take
-    // their pixels, the others share what is left by their flex. Where that would leave a
-    // flexible column narrower than narrowestFlexibleColumn, the fixed columns shrink in
-    // proportion instead, so every column stays inside the width. Before that, a grid too
+    // their pixels, the others share what is left by their flex, except that a column whose
+    // share would fall below its least width takes that width and the others share the rest.
+    // Where that would leave a flexible column narrower than its least width (or
+    // narrowestFlexibleColumn without one), the fixed columns shrink in proportion instead,
+    // so every column stays inside the width. Before that, a grid too
     // narrow for every column (the fixed at their widths, each flexible one at least
     // narrowestFlexibleColumn and its label's width) leaves out the columns that give way, lowest
     // order first, until the rest fit; a column left out spans no width.
@@ -141,6 +144,11 @@ private:
     void relayout();
     // Which columns a list of `available` pixels shows.
     QList<bool> shownColumns(int available) const;
+    // Whether the lines may be wider than the list, and how wide the columns need them.
+    bool scrollsSideways() const;
+    int neededWidth() const;
+    // The sideways scroll bar, for the columns as they are now.
+    void followNeededWidth();
 
     QList<GridColumnShape> m_columns;
     std::vector<Line> m_lines;

@@ -12,7 +12,8 @@ namespace nivora {
 // One column of a DataGrid of T: its header label, the cell it shows for a row, and its width:
 // `width` fixed pixels, or else `flex` shares of the width the fixed columns leave. A numeric
 // column puts its label and cells at the right. A column that gives way is left out of a grid
-// too narrow for every column (see DataGridView::columnSpans).
+// too narrow for every column; a flexible column with a least width is never given less, and
+// the list scrolls sideways instead (see DataGridView::columnSpans).
 template <typename T>
 struct GridColumn {
     QString label;
@@ -21,6 +22,7 @@ struct GridColumn {
     int flex = 1;
     bool numeric = false;
     int givesWay = 0;
+    int leastWidth = 0;
 
     static GridColumn fixed(const QString& label, int width, std::function<GridCell(const T&)> cell,
                             bool numeric = false) {
@@ -33,6 +35,11 @@ struct GridColumn {
     // The same column, left out of a narrow grid: the column with the lowest `order` first.
     GridColumn givingWay(int order) && {
         givesWay = order;
+        return std::move(*this);
+    }
+    // The same flexible column, never narrower than `least`: what its content needs whole.
+    GridColumn atLeast(int least) && {
+        leastWidth = least;
         return std::move(*this);
     }
 };

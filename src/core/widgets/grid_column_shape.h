@@ -13,6 +13,7 @@ struct GridColumnShape {
     int flex = 1;
     bool numeric = false;  // label and cells at the right
     int givesWay = 0;      // 0: always shown; otherwise left out of a narrow grid, 1 first
+    int leastWidth = 0;    // a flexible column's least width; the list scrolls sideways first
 };
 
 }  // namespace nivora
