@@ -64,13 +64,16 @@ struct TableType {
     PdfTextStyle bandCount() const { return style(7.5 * scale(), false, kBandCount); }
 };
 
-// The texts a column must show without breaking one inside: the words of its heading, of its
-// cells and of its total, each set in its own style; an amount or count is one piece, kept on
-// one line whole.
-struct ColumnPieces {
-    QSet<QString> head;
+// The texts of a column: whole, as they stand on one line when there is room, and in the
+// pieces that must never break: the words of its heading, of its cells and of its total, each
+// set in its own style, an amount or count being one piece.
+struct ColumnTexts {
+    QString heading;
     QSet<QString> rows;
     QSet<QString> total;
+    QSet<QString> headingWords;
+    QSet<QString> rowPieces;
+    QSet<QString> totalPieces;
 };
 
 void addPieces(QSet<QString>& pieces, const QString& text, bool whole) {
@@ -93,38 +96,49 @@ void addPieces(QSet<QString>& pieces, const QString& text, bool whole) {
     }
 }
 
-QList<ColumnPieces> piecesOf(const ReportTable& table) {
-    QList<ColumnPieces> columns(table.headers.size());
+QList<ColumnTexts> textsOf(const ReportTable& table) {
+    QList<ColumnTexts> columns(table.headers.size());
     for (int column = 0; column < columns.size(); ++column) {
-        const bool whole = table.numericColumns.contains(column);
-        ColumnPieces& pieces = columns[column];
-        addPieces(pieces.head, table.headers.at(column), false);
+        const bool amounts = table.numericColumns.contains(column);
+        ColumnTexts& texts = columns[column];
+        texts.heading = table.headers.at(column);
+        addPieces(texts.headingWords, texts.heading, false);
         for (const QStringList& row : table.rows) {
-            addPieces(pieces.rows, ReportTable::cell(row, column), whole);
+            const QString cell = ReportTable::cell(row, column);
+            addPieces(texts.rows, cell, true);
+            addPieces(texts.rowPieces, cell, amounts);
         }
         if (table.total) {
-            addPieces(pieces.total, ReportTable::cell(*table.total, column), whole);
+            const QString cell = ReportTable::cell(*table.total, column);
+            addPieces(texts.total, cell, true);
+            addPieces(texts.totalPieces, cell, amounts);
         }
     }
     return columns;
 }
 
-// The least width of each column in this type: its widest piece and the cell's margins.
-QList<qreal> leastWidths(const QList<ColumnPieces>& columns, const TableType& type,
-                         const PdfLayoutContext& context) {
+qreal widest(const QSet<QString>& texts, const PdfTextStyle& style,
+             const PdfLayoutContext& context) {
+    qreal width = 0;
+    for (const QString& text : texts) {
+        width = std::max(width, context.textWidth(text, style));
+    }
+    return width;
+}
+
+// Each column's width in this type with the cell's margins: the least, that breaks no piece,
+// or the natural, that keeps every text on one line.
+QList<qreal> columnWidths(const QList<ColumnTexts>& columns, const TableType& type, bool natural,
+                          const PdfLayoutContext& context) {
     QList<qreal> widths;
-    for (const ColumnPieces& pieces : columns) {
-        qreal widest = 0;
-        for (const QString& piece : pieces.head) {
-            widest = std::max(widest, context.textWidth(piece, type.head()));
-        }
-        for (const QString& piece : pieces.rows) {
-            widest = std::max(widest, context.textWidth(piece, type.row()));
-        }
-        for (const QString& piece : pieces.total) {
-            widest = std::max(widest, context.textWidth(piece, type.total()));
-        }
-        widths.append(widest + 2 * kCellPaddingX + kSlack);
+    for (const ColumnTexts& texts : columns) {
+        const qreal text = natural ? std::max({context.textWidth(texts.heading, type.head()),
+                                               widest(texts.rows, type.row(), context),
+                                               widest(texts.total, type.total(), context)})
+                                   : std::max({widest(texts.headingWords, type.head(), context),
+                                               widest(texts.rowPieces, type.row(), context),
+                                               widest(texts.totalPieces, type.total(), context)});
+        widths.append(text + 2 * kCellPaddingX + kSlack);
     }
     return widths;
 }
@@ -133,19 +147,38 @@ qreal sum(const QList<qreal>& values) {
     return std::accumulate(values.begin(), values.end(), qreal(0));
 }
 
-// The room shared by the weights, except that a column whose share would fall below its
-// least width takes that width and the others share the rest. Past the room's end every
-// column is cut to the same fraction of its least width (words then break: the last resort).
-QList<qreal> share(qreal room, const QList<int>& weights, const QList<qreal>& least) {
-    QList<qreal> widths(weights.size(), 0);
+// The room among the columns: each its least width; then, from the column that needs the
+// least more to the one that needs the most, each its natural width while the room lasts, so
+// as many columns as can keep their texts on one line; what is left goes by the weights.
+// Past the room's end every column is cut to the same fraction of its least width (words then
+// break: the last resort).
+QList<qreal> share(qreal room, const QList<int>& weights, const QList<qreal>& least,
+                   const QList<qreal>& natural) {
+    QList<qreal> widths = least;
     const qreal needed = sum(least);
     if (needed >= room) {
-        for (qsizetype column = 0; column < widths.size(); ++column) {
-            widths[column] = needed > 0 ? least.at(column) * room / needed : 0;
+        for (qreal& width : widths) {
+            width = needed > 0 ? width * room / needed : 0;
         }
         return widths;
     }
-    return leastShares(room, QList<double>(weights.cbegin(), weights.cend()), least);
+    QList<qsizetype> order;
+    for (qsizetype column = 0; column < widths.size(); ++column) {
+        order.append(column);
+    }
+    const auto more = [&](qsizetype column) {
+        return std::max<qreal>(0, natural.at(column) - least.at(column));
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype left, qsizetype right) { return more(left) < more(right); });
+    qreal spare = room - needed;
+    for (const qsizetype column : order) {
+        if (more(column) <= spare) {
+            widths[column] += more(column);
+            spare -= more(column);
+        }
+    }
+    return leastShares(room, QList<double>(weights.cbegin(), weights.cend()), widths);
 }
 
 QColor fillOf(RowTone tone) {
@@ -190,8 +223,17 @@ PdfTable emptyTable(const ReportTable& table, const QList<qreal>& widths) {
     return grid;
 }
 
+PdfTableRow totalsRow(const PdfTable& grid, const ReportTable& table,
+                      const PdfExportService::Layout& layout) {
+    const TableType type{layout.bodySize};
+    return grid.textRow(cellsOf(*table.total, layout.widths.size()), type.total())
+        .fill(kHeaderFill);
+}
+
+// The rows under their headings, and the totals after them when `withTotals`: in the same
+// table, so a page break leaves the totals under headings rather than alone on a page.
 PdfBlockPtr rowsTable(const ReportTable& table, const PdfExportService::Layout& layout,
-                      const QList<QStringList>& rows) {
+                      const QList<QStringList>& rows, bool withTotals) {
     const TableType type{layout.bodySize};
     PdfTable grid = emptyTable(table, layout.widths);
     grid.repeatHeader(true);
@@ -200,14 +242,15 @@ PdfBlockPtr rowsTable(const ReportTable& table, const PdfExportService::Layout& 
         grid.addRow(grid.textRow(cellsOf(row, layout.widths.size()), type.row())
                         .fill(fillOf(table.toneOf(row))));
     }
+    if (withTotals) {
+        grid.addRow(totalsRow(grid, table, layout));
+    }
     return pdfShare(std::move(grid));
 }
 
 PdfBlockPtr totalsTable(const ReportTable& table, const PdfExportService::Layout& layout) {
-    const TableType type{layout.bodySize};
     PdfTable grid = emptyTable(table, layout.widths);
-    grid.addRow(
-        grid.textRow(cellsOf(*table.total, layout.widths.size()), type.total()).fill(kHeaderFill));
+    grid.addRow(totalsRow(grid, table, layout));
     return pdfShare(std::move(grid));
 }
 
@@ -252,17 +295,20 @@ PdfExportService::Layout PdfExportService::layoutFor(const ReportTable& table,
         pages.prepend(sheet.portrait());
     }
     const QList<int> weights = columnWeights(table);
-    const QList<ColumnPieces> pieces = piecesOf(table);
+    const QList<ColumnTexts> texts = textsOf(table);
     Layout layout{pages.constLast(), kSmallestBodySize, {}};
     PdfDocument::measure([&](const PdfLayoutContext& context) {
         // Upright when the columns fit, else turned sideways; else in smaller type, down to
         // the smallest, on the paper turned sideways.
         const auto fits = [&](const PdfPageFormat& page, qreal body) {
-            const QList<qreal> least = leastWidths(pieces, TableType{body}, context);
-            if (sum(least) > page.contentWidth() - kSlack) {
+            const TableType type{body};
+            const QList<qreal> least = columnWidths(texts, type, false, context);
+            const qreal room = page.contentWidth() - kSlack;
+            if (sum(least) > room) {
                 return false;
             }
-            layout = Layout{page, body, share(page.contentWidth() - kSlack, weights, least)};
+            layout = Layout{page, body,
+                            share(room, weights, least, columnWidths(texts, type, true, context))};
             return true;
         };
         for (const PdfPageFormat& page : pages) {
@@ -276,8 +322,10 @@ PdfExportService::Layout PdfExportService::layoutFor(const ReportTable& table,
                 return;
             }
         }
-        const QList<qreal> least = leastWidths(pieces, TableType{kSmallestBodySize}, context);
-        layout.widths = share(layout.page.contentWidth() - kSlack, weights, least);
+        const TableType smallest{kSmallestBodySize};
+        layout.widths = share(layout.page.contentWidth() - kSlack, weights,
+                              columnWidths(texts, smallest, false, context),
+                              columnWidths(texts, smallest, true, context));
     });
     return layout;
 }
@@ -350,13 +398,22 @@ PdfDocument PdfExportService::document(const ReportTable& table, const PdfPageFo
         .footer(PdfSection::pageNumbers(style(8, false, kMuted), 8, Qt::AlignRight));
 
     if (!layout.widths.isEmpty()) {
-        for (const ReportGroup& group : table.groups()) {
-            if (!group.label.isEmpty()) {
-                section.add(band(group, layout));
+        const QList<ReportGroup> groups = table.groups();
+        for (qsizetype index = 0; index < groups.size(); ++index) {
+            const ReportGroup& group = groups.at(index);
+            const bool last = index == groups.size() - 1;
+            const PdfBlockPtr rows =
+                rowsTable(table, layout, group.rows, last && table.total.has_value());
+            if (group.label.isEmpty()) {
+                section.add(rows);
+                continue;
             }
-            section.add(rowsTable(table, layout, group.rows));
+            // A band never stands alone at the foot of a page: it goes over with its rows.
+            PdfColumn banded;
+            banded.add(band(group, layout)).keepWithNext().add(rows);
+            section.add(std::move(banded));
         }
-        if (table.total) {
+        if (groups.isEmpty() && table.total) {
             section.add(totalsTable(table, layout));
         }
     }
