@@ -463,6 +463,14 @@ TEST_F(ReportsScreenTest, InTheWindowAtItsFirstSizeNoIdentifierDateOrAmountIsCut
     settle();
     EXPECT_EQ(grid.horizontalOffset(), sideways->maximum());
     testing::photograph(shell, QStringLiteral("reports_fee_register_scrolled"));
+    // On a wide screen it all fits: no scrolling, and the room to spare is shared.
+    shell.resize(1920, 1080);
+    settle();
+    EXPECT_FALSE(sideways->isVisible());
+    EXPECT_EQ(cutTexts(preview), QStringList());
+    testing::photograph(shell, QStringLiteral("reports_fee_register_1920"));
+    shell.resize(1280, 820);
+    settle();
 
     choose(inputs.typeBox(), QStringLiteral("Cancellations, Write-offs and Refunds"));
     EXPECT_EQ(cutTexts(preview), QStringList());

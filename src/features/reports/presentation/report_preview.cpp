@@ -135,13 +135,12 @@ void ReportPreview::setTable(const ReportTable& table) {
         auto cell = [index](const QStringList& row) {
             return GridCell::text(ReportTable::cell(row, index));
         };
-        if (m_table.numericColumns.contains(index)) {
-            columns.append(GridColumn<QStringList>::fixed(m_table.headers.at(index),
-                                                          needed.at(index), cell, true));
-        } else {
-            columns.append(GridColumn<QStringList>::flexible(m_table.headers.at(index), 2, cell)
-                               .atLeast(qMin(widestTextColumn, needed.at(index))));
-        }
+        // Amounts whole whatever their length; a text past the cap is cut there.
+        const bool amounts = m_table.numericColumns.contains(index);
+        columns.append(
+            GridColumn<QStringList>::flexible(m_table.headers.at(index), amounts ? 1 : 2, cell,
+                                              amounts)
+                .atLeast(amounts ? needed.at(index) : qMin(widestTextColumn, needed.at(index))));
     }
     m_grid->setColumns(columns);
     if (otherColumns) {

@@ -23,11 +23,11 @@ class ThemedLabel;
 // heading, in bands with their row counts when the report is grouped and tinted by each row's
 // tone; and the totals under their columns. The rows do not respond to clicks.
 //
-// Each column is as wide as its heading, its cells and its total need, so challan numbers,
-// names, stamps and amounts show whole: amounts at the right at exactly that width; text
-// columns share the width left over, each keeping what it needs up to widestTextColumn (a
-// longer reason or reference is cut there with an ellipsis). Columns that need more than the
-// page has scroll sideways with their headings and totals.
+// Each column is at least as wide as its heading, its cells and its total need, so challan
+// numbers, names, stamps and amounts show whole (a text column up to widestTextColumn, where a
+// longer reason or reference is cut with an ellipsis); width to spare goes to the text columns
+// two shares to the amounts' one, as before. Columns that need more than the page has scroll
+// sideways with their headings and totals.
 class ReportPreview : public QWidget {
     Q_OBJECT
 

@@ -87,7 +87,9 @@ TEST_F(ReportPreviewTest, ShowsBandsTintsSourcesNotesAndTotals) {
     DataGrid<QStringList>& grid = *preview.grid();
     ASSERT_EQ(grid.columnCount(), 6);
     const QList<int> needed = ReportPreview::neededWidths(feeRegister());
-    EXPECT_EQ(grid.column(3).width, needed.at(3));
+    EXPECT_FALSE(grid.column(3).width);
+    EXPECT_EQ(grid.column(3).flex, 1);
+    EXPECT_EQ(grid.column(3).leastWidth, needed.at(3));
     EXPECT_TRUE(grid.column(3).numeric);
     EXPECT_FALSE(grid.column(1).width);
     EXPECT_EQ(grid.column(1).flex, 2);
