@@ -11,7 +11,12 @@ namespace nivora {
 
 QByteArray CsvExportService::build(const ReportTable& table) const {
     QList<QStringList> records;
-    records.reserve(table.rows.size() + 2);
+    records.reserve(table.notes.size() + table.rows.size() + 2);
+    // A file handed on without the screen must still say what it leaves out: each note on a
+    // line of its own above the table, where a spreadsheet shows it first.
+    for (const QString& note : table.notes) {
+        records.append(QStringList{note});
+    }
     records.append(table.headers);
     records.append(table.rows);
     if (table.total) {

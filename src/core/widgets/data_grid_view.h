@@ -53,8 +53,9 @@ public:
     void setGroupHeadingHeight(int height);
     // A grid of more columns than a narrow window has room for: each flexible column keeps
     // at least this width; where the columns still shown need more than the list has (the
-    // narrowing ones at their least), the list scrolls sideways and the header with it. 0,
-    // the default, never scrolls sideways.
+    // fixed ones with a least width narrowed to it), the list scrolls sideways and the header
+    // with it. 0, the default, scrolls sideways only for flexible columns with a least width
+    // of their own.
     void setMinimumFlexWidth(int width);
     // Shown under the header when there are no rows; the grid takes ownership.
     void setEmpty(QWidget* empty);
@@ -82,14 +83,16 @@ public:
     int lineHeight(int lineIndex) const;
 
     // The left edge and width of every column for a list `width` wide: fixed columns take
-    // their pixels, the others share what is left by their flex. In a grid too narrow for
-    // every column (the fixed at their widths, each flexible one at its least: the minimum
-    // flexible width, narrowestFlexibleColumn and its label's width), the fixed columns with a
-    // least width first give up what they have to spare, in proportion; then the columns that
-    // give way are left out, lowest order first, until the rest fit at their least; a column
-    // left out spans no width. Where that still leaves a flexible column narrower than
-    // narrowestFlexibleColumn, the fixed columns shrink in proportion, so every column stays
-    // inside the width.
+    // their pixels, the others share what is left by their flex, except that a flexible
+    // column whose share would fall below its own least width takes that width and the others
+    // share the rest. In a grid too narrow for every column (the fixed at their widths, each
+    // flexible one at its least: its own least width, the minimum flexible width,
+    // narrowestFlexibleColumn and its label's width), the fixed columns with a least width
+    // first give up what they have to spare, in proportion; then the columns that give way
+    // are left out, lowest order first, until the rest fit at their least; a column left out
+    // spans no width. Where that still leaves a flexible column narrower than its least width
+    // (or narrowestFlexibleColumn without one), the fixed columns shrink in proportion, so
+    // every column stays inside the width.
     QList<QPair<int, int>> columnSpans(int width) const;
     int contentWidth() const;
     // The width of a line: the list's, or more where the columns need more.
@@ -153,6 +156,11 @@ private:
     // The width of each fixed column shown in `available` pixels, after the narrowing ones
     // gave up what the flexible columns need.
     QList<int> fixedWidths(const QList<bool>& shown, int available) const;
+    // Whether the lines may be wider than the list, and how wide the columns need them.
+    bool scrollsSideways() const;
+    int neededWidth() const;
+    // The sideways scroll bar, for the columns as they are now.
+    void followNeededWidth();
 
     QList<GridColumnShape> m_columns;
     std::vector<Line> m_lines;

@@ -11,9 +11,10 @@ namespace nivora {
 
 // One column of a DataGrid of T: its header label, the cell it shows for a row, and its width:
 // `width` fixed pixels, or else `flex` shares of the width the fixed columns leave. A numeric
-// column puts its label and cells at the right. In a grid too narrow for every column a fixed
-// column with a least width gives up the room it has to spare first, and then a column that
-// gives way is left out (see DataGridView::columnSpans).
+// column puts its label and cells at the right. A column with a least width goes no narrower:
+// in a grid too narrow for every column a fixed one gives up the room it has to spare first,
+// then a column that gives way is left out, and a flexible one is never given less than its
+// least, the list scrolling sideways instead (see DataGridView::columnSpans).
 template <typename T>
 struct GridColumn {
     QString label;
@@ -37,9 +38,9 @@ struct GridColumn {
         givesWay = order;
         return std::move(*this);
     }
-    // The same fixed column, narrowed in a narrow grid down to `least` (what its cells need)
-    // before any column is left out.
-    GridColumn narrowingTo(int least) && {
+    // The same column, never narrower than `least`: what its content needs whole. A fixed
+    // column narrows down to it in a narrow grid before any column is left out.
+    GridColumn atLeast(int least) && {
         leastWidth = least;
         return std::move(*this);
     }

@@ -18,12 +18,22 @@ QByteArray bom() {
     return QByteArray("\xEF\xBB\xBF");
 }
 
+// A field as typed, and as the file holds it.
+struct FieldCase {
+    const char* field;
+    const char* written;
+};
+
+template <size_t count>
+void expectWritten(const FieldCase (&cases)[count]) {
+    for (const FieldCase& test : cases) {
+        EXPECT_EQ(CsvEncoder::field(QString::fromUtf8(test.field)), QString::fromUtf8(test.written))
+            << test.field;
+    }
+}
+
 TEST(CsvEncoder, QuotesOnlyTheFieldsThatNeedIt) {
-    struct Case {
-        const char* field;
-        const char* written;
-    };
-    const Case cases[] = {
+    const FieldCase cases[] = {
         {"Ali Raza", "Ali Raza"},
         {"Rs. 2,500/-", "\"Rs. 2,500/-\""},
         {"He said \"paid\"", "\"He said \"\"paid\"\"\""},
@@ -32,13 +42,44 @@ TEST(CsvEncoder, QuotesOnlyTheFieldsThatNeedIt) {
         {"two\nlines", "\"two\nlines\""},
         {"carriage\rreturn", "\"carriage\rreturn\""},
         {"", ""},
-        {"=SUM(A1)", "=SUM(A1)"},
-        {"-Rs. 500/-", "-Rs. 500/-"},
     };
-    for (const Case& test : cases) {
-        EXPECT_EQ(CsvEncoder::field(QString::fromUtf8(test.field)), QString::fromUtf8(test.written))
-            << test.field;
-    }
+    expectWritten(cases);
+}
+
+// Names, payees and references are typed at the desk; a spreadsheet must show them, not run
+// them. The program's own amounts, counts, rates and dates are never formulas and stay as they
+// are.
+TEST(CsvEncoder, TypedTextThatASpreadsheetWouldRunIsWrittenAsText) {
+    const FieldCase cases[] = {
+        // Typed by someone: a student, a father, a payee, a reference, a reason.
+        {"=1+1", "'=1+1"},
+        {"=HYPERLINK(\"http://x.example\",\"Fees\")",
+         "\"'=HYPERLINK(\"\"http://x.example\"\",\"\"Fees\"\")\""},
+        {"+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1:A9)", "'@SUM(A1:A9)"},
+        {"\t=1+1", "'\t=1+1"},
+        {"\r=1+1", "\"'\r=1+1\""},
+        {"=SUM(A1,A2)", "\"'=SUM(A1,A2)\""},
+        {"-Rs. 500/- =1+1", "'-Rs. 500/- =1+1"},
+        {"-A1", "'-A1"},
+        {"+923001234567", "'+923001234567"},
+        // Harmless where the sign stands.
+        {"Ali - Raza", "Ali - Raza"},
+        {"TRX-9", "TRX-9"},
+        {" =1+1", "\" =1+1\""},
+        // The program's own figures and dates.
+        {"-Rs. 500/-", "-Rs. 500/-"},
+        {"-Rs. 1,500/-", "\"-Rs. 1,500/-\""},
+        {"-Rs. 166.67/-", "-Rs. 166.67/-"},
+        {"-1500", "-1500"},
+        {"-", "-"},
+        {"67%", "67%"},
+        {"7 challans", "7 challans"},
+        {"15/05/2025", "15/05/2025"},
+        {"05/04/2025 10:30 AM", "05/04/2025 10:30 AM"},
+    };
+    expectWritten(cases);
 }
 
 TEST(CsvExportService, WritesTheHeadersRowsAndTotalsAsTheSpreadsheetReadsThem) {
@@ -61,6 +102,23 @@ TEST(CsvExportService, WritesTheHeadersRowsAndTotalsAsTheSpreadsheetReadsThem) {
                                                    "Bilal\r\n"
                                                    "Total,\"Rs. 3,400/-\",");
     EXPECT_EQ(CsvExportService().build(ReportTable()), bom());
+}
+
+// A file handed on without the screen still says what the report leaves out.
+TEST(CsvExportService, TheNotesOfAReportComeFirstEachOnALineOfItsOwn) {
+    ReportTable table;
+    table.headers = {"Date", "Amount"};
+    table.rows = {{"05/03/2025", "Rs. 700/-"}};
+    table.notes = {"2023-24 is not included: its archive file C:\\a.db is missing.",
+                   "2022-23 is not included: its archive file C:\\b, old.db could not be read "
+                   "(file is not a database)."};
+    EXPECT_EQ(CsvExportService().build(table),
+              bom() +
+                  "2023-24 is not included: its archive file C:\\a.db is missing.\r\n"
+                  "\"2022-23 is not included: its archive file C:\\b, old.db could not be read "
+                  "(file is not a database).\"\r\n"
+                  "Date,Amount\r\n"
+                  "05/03/2025,Rs. 700/-");
 }
 
 TEST(CsvExportService, SavesIntoTheFolderReplacingTheFileOfTheDay) {

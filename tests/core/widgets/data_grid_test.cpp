@@ -242,7 +242,7 @@ TEST_F(DataGridTest, ANarrowingColumnGivesUpItsSpareRoomBeforeAnyColumnGivesWay)
         GridColumn<Row>::flexible(QStringLiteral("Name"), 1, {}),
         GridColumn<Row>::fixed(QStringLiteral("Entered on"), 170, {}).givingWay(1),
         GridColumn<Row>::fixed(QStringLiteral("Amount"), 110, {}, true),
-        GridColumn<Row>::fixed(QString(), 300, {}).narrowingTo(180),
+        GridColumn<Row>::fixed(QString(), 300, {}).atLeast(180),
     });
     grid.setMinimumFlexWidth(150);
     const int edge = DataGridView::selectionBarWidth;
@@ -415,6 +415,44 @@ TEST_F(DataGridTest, ColumnsWiderThanTheGridScrollSidewaysWithTheirHeaderWhenAsk
     grid.resize(1000, 400);
     QApplication::processEvents();
     EXPECT_FALSE(sideways->isVisible());
+    EXPECT_EQ(grid.lineWidth(), grid.listView()->viewport()->width());
+}
+
+TEST_F(DataGridTest, AColumnWithALeastWidthKeepsItAndTheListScrollsSidewaysBelowIt) {
+    grid.setColumns({
+        GridColumn<Row>::flexible(QStringLiteral("Challan"), 1,
+                                  [](const Row& row) { return GridCell::text(row.name); })
+            .atLeast(300),
+        GridColumn<Row>::flexible(QStringLiteral("Note"), 1, {}),
+        GridColumn<Row>::fixed(QStringLiteral("Owes"), 100, {}, true),
+    });
+    const int edge = DataGridView::selectionBarWidth;
+    struct Case {
+        int width;
+        QList<int> widths;
+    };
+    const Case cases[] = {
+        {800, {350, 350, 100}},  // its share is more than it needs: shared by flex
+        {500, {300, 100, 100}},  // its share would be less: it keeps 300, the note takes the rest
+        {472, {300, 72, 100}},   // the least the columns need
+    };
+    for (const Case& test : cases) {
+        QList<int> widths;
+        for (const auto& [x, width] : grid.columnSpans(edge + test.width)) {
+            widths << width;
+        }
+        EXPECT_EQ(widths, test.widths) << test.width;
+    }
+
+    grid.setRows(someRows(3));
+    grid.resize(400, 400);
+    showGrid();
+    EXPECT_EQ(grid.lineWidth(), edge + 472);
+    EXPECT_TRUE(grid.listView()->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(lineRect(0).width(), grid.lineWidth());
+    grid.resize(1000, 400);
+    QApplication::processEvents();
+    EXPECT_FALSE(grid.listView()->horizontalScrollBar()->isVisible());
     EXPECT_EQ(grid.lineWidth(), grid.listView()->viewport()->width());
 }
 

@@ -94,10 +94,10 @@ QList<GridColumn<ChallanRow>> FeesPage::columns() {
                               CellRun::pill(FeesPageModel::statusText(row.challan, today),
                                             challanTone(row.challan.statusOn(today))));
                       })
-            .narrowingTo(statusWidth),
+            .atLeast(statusWidth),
         Column::fixed(QString(), 300,
                       [this](const ChallanRow& row) { return GridCell(rowActions(row)); })
-            .narrowingTo(actionsWidth),
+            .atLeast(actionsWidth),
     };
 }
 
