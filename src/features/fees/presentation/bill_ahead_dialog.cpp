@@ -125,7 +125,20 @@ void BillAheadDialog::showMonths() {
         auto* charges = new ThemedLabel(lines, TextStyle::caption, ThemeColor::textSecondary);
         charges->setObjectName(QStringLiteral("lines"));
         charges->setToolTip(lines);
-        row->addWidget(charges, 1);
+        if (draft.cancelled) {
+            // A month whose challan was cancelled is billed again only in plain sight.
+            auto* texts = new QVBoxLayout;
+            texts->setContentsMargins(0, 0, 0, 0);
+            texts->setSpacing(2);
+            texts->addWidget(charges);
+            auto* mark = new ThemedLabel(*draft.cancelled, TextStyle::caption, ThemeColor::orange);
+            mark->setObjectName(QStringLiteral("cancelled"));
+            mark->setWordWrap(true);
+            texts->addWidget(mark);
+            row->addLayout(texts, 1);
+        } else {
+            row->addWidget(charges, 1);
+        }
         auto* amount = new MoneyText(draft.netPayable());
         amount->setObjectName(QStringLiteral("amount"));
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

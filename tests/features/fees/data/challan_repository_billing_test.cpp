@@ -155,6 +155,24 @@ TEST_F(ChallanBillingTest, CommitWritesTheBillableChallansWithTheirLinesAndShare
     EXPECT_FALSE(school.database().inTransaction());
 }
 
+TEST_F(ChallanBillingTest, AMonthBeforeTheAdmissionIsSkippedAndOneTimeFeesWaitForTheFirst) {
+    // Sara was admitted on 20 May 2025.
+    const ChallanDraft april = school.preview(2025, 4, AppSettings(), {school.sara}).constFirst();
+    EXPECT_EQ(april.skipReason, QStringLiteral("Not yet admitted"));
+    EXPECT_TRUE(april.items.isEmpty());
+    EXPECT_EQ(school.bill(2025, 4), 3);
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM challans WHERE student_id = %1;")
+                         .arg(school.sara)),
+              QStringList{"0"});
+
+    ASSERT_EQ(school.bill(2025, 5), 4);
+    EXPECT_EQ(column(QStringLiteral("SELECT i.description FROM challan_items i JOIN challans c"
+                                    " ON c.id = i.challan_id WHERE c.student_id = %1"
+                                    " ORDER BY i.id;")
+                         .arg(school.sara)),
+              (QStringList{"Tuition Fee", "Computer Fee", "Admission Fee", "Exam Fee"}));
+}
+
 TEST_F(ChallanBillingTest, CommittingTheSameMonthAgainAddsNothing) {
     const QList<ChallanDraft> stale = school.preview(2025, 4);
     ASSERT_EQ(school.challans().commit(stale, AppSettings()), 4);
