@@ -98,6 +98,7 @@ TEST_F(GenerateDialogTest, AMonthCancelledBeforeIsMarkedOnItsRowAndInABar) {
         testing::saveScreenshots(&dialog, QStringLiteral("generate_dialog_cancelled_month"));
         QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
     });
+    EXPECT_EQ(showGenerateDialog(&window, scope), 2);
     EXPECT_EQ(challanRows(), (QStringList{QStringLiteral("QV-2505-0002|%1|1").arg(school.ali),
                                           QStringLiteral("QV-2505-0003|%1|1").arg(school.sara)}));
 }
