@@ -147,8 +147,12 @@ void BillAheadDialog::showMonths() {
         // Shown now rather than at the next pass of the event loop, so the list measures it.
         line->show();
     }
-    // As tall as its months until that passes the list's height; past it the months scroll.
+    // As tall as its months until that passes the list's height; past it the months scroll,
+    // and the amounts keep a gap from the scroll bar.
+    m_monthColumn->setContentsMargins(0, 0, 0, 0);
     m_monthColumn->activate();
+    const bool scrolls = m_monthColumn->sizeHint().height() > listHeight;
+    m_monthColumn->setContentsMargins(0, 0, scrolls ? 8 : 0, 0);
     m_monthScroll->setFixedHeight(std::min(m_monthColumn->sizeHint().height(), listHeight));
     const std::optional<QString> stored = m_model.storedText();
     m_stored->setText(stored.value_or(QString()));
