@@ -99,8 +99,9 @@ TEST_F(BillAheadDialogTest, AMonthCancelledBeforeIsListedWithItsCancellation) {
         auto* may = child<QWidget>(dialog, QStringLiteral("month1"));
         EXPECT_EQ(child<ThemedLabel>(*may, QStringLiteral("month"))->text(),
                   QStringLiteral("May 2025"));
-        EXPECT_EQ(child<ThemedLabel>(*may, QStringLiteral("cancelled"))->text(),
-                  QStringLiteral("Cancelled on 15/05/2025: Billed twice"));
+        auto* mark = may->findChild<ThemedLabel*>(QStringLiteral("cancelled"));
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->text(), QStringLiteral("Cancelled on 15/05/2025: Billed twice"));
         EXPECT_EQ(dialog.findChild<QWidget*>(QStringLiteral("month0"))
                       ->findChild<ThemedLabel*>(QStringLiteral("cancelled")),
                   nullptr);
