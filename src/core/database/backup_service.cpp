@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 #include <QUrl>
@@ -93,9 +94,20 @@ QString folderProblem(const QString& folder) {
     return QStringLiteral("the folder could not be created");
 }
 
+const QString kStampFormat = QStringLiteral("yyyy-MM-dd_HHmmss");
+
+// Only a name this program gives a backup: its prefix, the date and time it was started and
+// ".zip". A file the owner keeps beside the backups under a name of their own
+// (nivora_backup_before_fee_change_KEEP.zip) is never listed and never pruned. The
+// extension's letter case is not checked, since a copy made elsewhere may change it.
 bool isBackupName(const QFileInfo& file) {
-    return file.fileName().startsWith(QLatin1String(BackupService::filePrefix)) &&
-           file.filePath().toLower().endsWith(QLatin1String(".zip"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^%1(\\d{4}-\\d{2}-\\d{2})_(\\d{6})\\.[zZ][iI][pP]$")
+            .arg(QRegularExpression::escape(QLatin1String(BackupService::filePrefix))));
+    const QRegularExpressionMatch match = pattern.match(file.fileName());
+    return match.hasMatch() &&
+           QDate::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd")).isValid() &&
+           QTime::fromString(match.captured(2), QStringLiteral("HHmmss")).isValid();
 }
 
 }  // namespace
@@ -131,7 +143,7 @@ QString BackupService::ensureFolder(const QString& setting) const {
 
 BackupFile BackupService::backupNow(const QString& setting, int keep) {
     const QString folder = ensureFolder(setting);
-    const QString stamp = m_clock.now().toString(QStringLiteral("yyyy-MM-dd_HHmmss"));
+    const QString stamp = m_clock.now().toString(kStampFormat);
     const QString zipPath =
         QDir(folder).filePath(QString::fromLatin1(filePrefix) + stamp + QStringLiteral(".zip"));
 
@@ -159,7 +171,7 @@ BackupFile BackupService::backupNow(const QString& setting, int keep) {
         throw BackupException(
             QStringLiteral("The backup could not be written: %1").arg(sentence(error.message())));
     }
-    prune(folder, keep);
+    prune(folder, keep, zipPath);
     return BackupFile(zipPath);
 }
 
@@ -279,14 +291,19 @@ QList<BackupFile> BackupService::list(const QString& setting) const {
     return backupsIn(backupDir(setting));
 }
 
-void BackupService::prune(const QString& folder, int keep) const {
+void BackupService::prune(const QString& folder, int keep, const QString& written) const {
     if (keep <= 0) {
         return;
     }
-    const QList<BackupFile> backups = backupsIn(folder);
-    for (qsizetype index = keep; index < backups.size(); ++index) {
+    // The backup just written is always one of those kept, whatever the times of the others
+    // say: a clock set back, or backups copied in from another PC, must not make the newest
+    // backup the one deleted.
+    QList<BackupFile> others = backupsIn(folder);
+    const QString writtenName = QFileInfo(written).fileName();
+    others.removeIf([&](const BackupFile& backup) { return backup.name() == writtenName; });
+    for (qsizetype index = keep - 1; index < others.size(); ++index) {
         // A file that cannot be deleted stays; the next backup tries again.
-        QFile::remove(backups.at(index).file());
+        QFile::remove(others.at(index).file());
     }
 }
 

@@ -262,7 +262,7 @@ TEST_F(BackupServiceTest, CancellingOrRestagingDropsWhatWasStaged) {
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("receipts/exp_200.pdf"))));
 }
 
-TEST_F(BackupServiceTest, PruningKeepsTheNewestByTimeWhateverTheNames) {
+TEST_F(BackupServiceTest, PruningKeepsTheNewestByTimeAndTouchesOnlyTheProgramsOwnNames) {
     QDir().mkpath(backups());
     struct Old {
         const char* name;
@@ -272,8 +272,12 @@ TEST_F(BackupServiceTest, PruningKeepsTheNewestByTimeWhateverTheNames) {
         {"nivora_backup_2025-01-04_000000.zip", 2020},
         {"nivora_backup_2020-01-01_000000.ZIP", 2021},
         {"nivora_backup_2024-01-01_000000.zip", 2022},
+        // Files the owner keeps beside the backups: none is a backup of the program's.
+        {"nivora_backup_before_fee_change_KEEP.zip", 2000},
         {"nivora_backup_2019.zip", 2023},
-        {"Nivora_backup_2018.zip", 2000},
+        {"nivora_backup_2025-13-01_000000.zip", 2000},
+        {"nivora_backup_2025-01-04_000000.zip.zip", 2000},
+        {"Nivora_backup_2018-01-01_000000.zip", 2000},
         {"nivora_backup_notes.txt", 2000},
     };
     for (const Old& file : old) {
@@ -283,7 +287,7 @@ TEST_F(BackupServiceTest, PruningKeepsTheNewestByTimeWhateverTheNames) {
     }
 
     const BackupFile kept = service->backupNow(QString(), 0);
-    EXPECT_EQ(service->list(QString()).size(), 5);
+    EXPECT_EQ(service->list(QString()).size(), 4);
 
     clock.advance(std::chrono::seconds(5));
     const BackupFile newest = service->backupNow(QString(), 3);
@@ -292,11 +296,47 @@ TEST_F(BackupServiceTest, PruningKeepsTheNewestByTimeWhateverTheNames) {
         names.append(backup.name());
     }
     // The two backups of this run are newest, their names decide between equal times.
-    EXPECT_EQ(names,
-              (QStringList{newest.name(), kept.name(), QStringLiteral("nivora_backup_2019.zip")}));
-    EXPECT_TRUE(QFileInfo::exists(backups() + QStringLiteral("/Nivora_backup_2018.zip")));
-    EXPECT_TRUE(QFileInfo::exists(backups() + QStringLiteral("/nivora_backup_notes.txt")));
+    EXPECT_EQ(names, (QStringList{newest.name(), kept.name(),
+                                  QStringLiteral("nivora_backup_2024-01-01_000000.zip")}));
+    for (const Old& file : old) {
+        const QString name = QString::fromLatin1(file.name);
+        if (!name.endsWith(QLatin1String("000000.zip")) &&
+            !name.endsWith(QLatin1String("000000.ZIP"))) {
+            EXPECT_TRUE(QFileInfo::exists(backups() + QLatin1Char('/') + name)) << file.name;
+        }
+    }
     EXPECT_TRUE(service->list(incoming.file(QStringLiteral("nowhere"))).isEmpty());
+}
+
+TEST_F(BackupServiceTest, TheBackupJustWrittenSurvivesItsOwnPruning) {
+    // Three backups whose times lie ahead of the clock: copied in from another PC, or written
+    // before this PC's clock went back.
+    QDir().mkpath(backups());
+    const QStringList later{QStringLiteral("nivora_backup_2025-03-09_080000.zip"),
+                            QStringLiteral("nivora_backup_2025-03-10_080000.zip"),
+                            QStringLiteral("nivora_backup_2025-03-11_080000.zip")};
+    for (int index = 0; index < later.size(); ++index) {
+        const QString path = backups() + QLatin1Char('/') + later.at(index);
+        writeFile(path, "later");
+        setModified(path, QDateTime(QDate(2030, 1, 1 + index), QTime(8, 0)));
+    }
+
+    for (int run = 0; run < 2; ++run) {
+        const BackupFile written = service->backupNow(QString(), 3);
+        EXPECT_TRUE(QFileInfo::exists(written.file())) << run;
+        EXPECT_TRUE(BackupZip::names(readFile(written.file())).contains("database.db")) << run;
+        QStringList names;
+        for (const BackupFile& backup : service->list(QString())) {
+            names.append(backup.name());
+        }
+        EXPECT_EQ(names.size(), 3) << run;
+        EXPECT_TRUE(names.contains(written.name())) << run;
+        // Only the oldest of the others goes: the earliest of the later ones, then the backup
+        // of the first run.
+        EXPECT_TRUE(names.contains(later.at(2))) << run;
+        clock.advance(std::chrono::seconds(5));
+    }
+    EXPECT_FALSE(QFileInfo::exists(backups() + QLatin1Char('/') + later.at(0)));
 }
 
 TEST_F(BackupServiceTest, AGoneBackupFileReportsNothingAndSortsLast) {

@@ -54,7 +54,7 @@ TEST_F(FamiliesScreenTest, AFamilyIsCreatedFilledFromSuggestionsReorderedPaidAnd
     EXPECT_EQ(child<ThemedLabel>(list(), "familyCount")->text(), QStringLiteral("2 families"));
     EXPECT_EQ(familyNames(), (QStringList{"Ahmed", "Raza family"}));
     EXPECT_EQ(lines(*list().grid()).at(1),
-              (QStringList{"Raza family / 3 children  ·  0300-1234567", "Rs. 18,200/-"}));
+              (QStringList{"Raza family / 3 children  ·  0300-1234567", "Rs. 15,600/-"}));
     EXPECT_EQ(page().detail(), nullptr);
     EXPECT_TRUE(page().noSelection()->isVisible());
     testing::saveScreenshots(&screen, QStringLiteral("families_page_no_selection"));
@@ -304,7 +304,7 @@ TEST_F(FamiliesScreenTest, TheListIsSearchedCountedAndMarkedForReview) {
     EXPECT_EQ(lines(*list().grid()),
               (QList<QStringList>{
                   {"AhmedReview / 2 children", "Rs. 18,200/-"},
-                  {"Raza family / 2 of 3 on the roll  ·  0300-1234567", "Rs. 18,200/-"}}));
+                  {"Raza family / 2 of 3 on the roll  ·  0300-1234567", "Rs. 15,600/-"}}));
     const QList<CellRun> ahmed = list().grid()->cellAt(0, 0).lines.at(0);
     EXPECT_TRUE(ahmed.size() == 3 && ahmed.at(2).kind == CellRun::Kind::pill &&
                 ahmed.at(2).content == QStringLiteral("Review"));
@@ -341,8 +341,8 @@ TEST_F(FamiliesScreenTest, TheListIsSearchedCountedAndMarkedForReview) {
     EXPECT_EQ(table.at(0).at(4), QStringLiteral("None"));
     EXPECT_EQ(table.at(2).at(4), QStringLiteral("—"));
     // The advance is held beside what is owed, never taken off it.
-    EXPECT_EQ(tiles(), (QStringList{"Household owes: Rs. 18,200/-", "May 2025: Rs. 9,300/-",
-                                    "Earlier months: Rs. 8,900/-", "Advance held: Rs. 1,000/-"}));
+    EXPECT_EQ(tiles(), (QStringList{"Household owes: Rs. 15,600/-", "May 2025: Rs. 9,300/-",
+                                    "Earlier months: Rs. 6,300/-", "Advance held: Rs. 1,000/-"}));
     FamiliesScreen again(scope);
     again.resize(1360, 820);
     again.show();

@@ -21,6 +21,9 @@ void SchoolLogoEditor::useLogo(const QString& storedName) {
     SchoolProfileRepository& profiles = *m_core.schoolProfileRepositoryProvider.read();
     profiles.save(profiles.load().copyWith({.logoPath = storedName}));
     m_core.schoolProfileRepositoryProvider.invalidate();
+    // Only now that the profile names the new file: a save that fails leaves the old logo
+    // named and in place.
+    LogoPicker::keepOnly(storedName, storageDirectory());
 }
 
 bool SchoolLogoEditor::remove() {
@@ -29,12 +32,11 @@ bool SchoolLogoEditor::remove() {
     if (!profile.logoPath || profile.logoPath->isEmpty()) {
         return false;
     }
-    const std::optional<QString> file = profile.logoPath;
     profile.logoPath.reset();
     // The profile first: a save that fails leaves the logo and its file as they were.
     profiles.save(profile);
     m_core.schoolProfileRepositoryProvider.invalidate();
-    LogoPicker::remove(file, storageDirectory());
+    LogoPicker::keepOnly(std::nullopt, storageDirectory());
     return true;
 }
 

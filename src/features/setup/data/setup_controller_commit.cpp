@@ -4,6 +4,7 @@
 #include "core/core_providers.h"
 #include "core/database/database.h"
 #include "core/database/write_in_transaction.h"
+#include "core/utils/logo_picker.h"
 #include "features/setup/domain/setup_exception.h"
 
 #include <QHash>
@@ -38,6 +39,9 @@ void SetupController::commit(int step) {
     switch (step) {
         case 1:
             m_core.schoolProfileRepositoryProvider.read()->save(read().profile);
+            // A logo replaced or removed on this step goes only now that the saved profile no
+            // longer names it.
+            LogoPicker::keepOnly(read().profile.logoPath, m_core.storageDirectoryProvider.read());
             break;
         case 2:
             commitSessions();

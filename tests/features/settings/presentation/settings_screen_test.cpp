@@ -3,6 +3,7 @@
 
 #include "core/academics/presets.h"
 #include "core/core_providers.h"
+#include "core/utils/logo_picker.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/page_stack.h"
 #include "core/widgets/toggle_switch.h"
@@ -15,12 +16,15 @@
 #include "features/setup/data/setup_providers.h"
 #include "features/setup/domain/setup_state.h"
 #include "features/setup/presentation/setup_logo_preview.h"
+#include "features/setup/presentation/setup_profile_step.h"
 #include "features/setup/presentation/setup_screen.h"
 #include "settings_page.h"
 #include "support/test_logo.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -211,6 +215,59 @@ TEST_F(SettingsScreenTest, OpenSetupShowsTheWizardAndEverythingIsReadAgainAfter)
     EXPECT_NE(testing::lineWith(page.screen->sessionsCard(), "session", QStringLiteral("2026-27")),
               nullptr);
     EXPECT_EQ(page.fixture.scope.core().sessionListProvider.read().size(), 2);
+}
+
+TEST_F(SettingsScreenTest, TheWizardDropsTheOldLogoOnlyWhenNextSavesTheProfile) {
+    CoreProviders& core = page.fixture.scope.core();
+    testing::storeLetterhead(core);
+    SettingsRepository(page.database()).save(stored().copyWith({.setupStep = 1}));
+    const QString photo = page.fixture.outside.file(QStringLiteral("crest.jpg"));
+    QImage(30, 20, QImage::Format_RGB32).save(photo, "JPG");
+    SchoolSetupCard& card = *page.screen->schoolSetupCard();
+    PageStack& stack = *page.screen->stack();
+    const auto storedLogo = [&] {
+        const std::optional<QString> path =
+            SchoolProfileRepository(page.database()).load().logoPath;
+        const std::optional<QByteArray> bytes =
+            LogoPicker::readBytes(path, core.storageDirectoryProvider.read());
+        return std::pair(path.value_or(QString()),
+                         bytes.has_value() && !QImage::fromData(*bytes).isNull());
+    };
+    // Opens the wizard on the school's details, removes the logo and picks one of another
+    // type.
+    const auto replaceLogo = [&]() -> SetupScreen* {
+        page.screen->openSetup();
+        auto* wizard = stack.top()->findChild<SetupScreen*>();
+        auto* profile = wizard ? qobject_cast<SetupProfileStep*>(wizard->currentBody()) : nullptr;
+        if (profile == nullptr) {
+            ADD_FAILURE() << "the wizard does not open on the school's details";
+            return nullptr;
+        }
+        EXPECT_TRUE(profile->showsLogo());
+        QTest::mouseClick(profile->removeButton(), Qt::LeftButton);
+        profile->setLogoChooser([&](QWidget*, const QString&, const QString&) { return photo; });
+        QTest::mouseClick(profile->uploadButton(), Qt::LeftButton);
+        EXPECT_EQ(wizard->controller().state().profile.logoPath,
+                  QStringLiteral("school_logo.jpg"));
+        return wizard;
+    };
+
+    // Left without Next: the stored logo is whole, everywhere it is shown.
+    ASSERT_NE(replaceLogo(), nullptr);
+    QTest::mouseClick(linkIn(stack.top(), QStringLiteral("Back to Settings")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(storedLogo(), std::pair(QStringLiteral("school_logo.png"), true));
+    EXPECT_TRUE(card.logo()->hasLogo());
+
+    // Confirmed with Next: the new logo is stored and only then the old file goes.
+    SetupScreen* wizard = replaceLogo();
+    ASSERT_NE(wizard, nullptr);
+    wizard->runMainAction();
+    EXPECT_EQ(wizard->controller().state().step, 2);
+    EXPECT_EQ(storedLogo(), std::pair(QStringLiteral("school_logo.jpg"), true));
+    EXPECT_EQ(QDir(core.storageDirectoryProvider.read())
+                  .entryList({QStringLiteral("school_logo.*")}, QDir::Files),
+              QStringList{QStringLiteral("school_logo.jpg")});
 }
 
 TEST_F(SettingsScreenTest, FinishingTheWizardClosesItsPage) {
