@@ -3,7 +3,9 @@
 #include "core/utils/csv_encoder.h"
 #include "core/utils/export_exception.h"
 #include "core/utils/report_table.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,41 @@ TEST(CsvExportService, AFileThatCannotBeWrittenSaysWhereAndWhy) {
             << error.message().toStdString();
     }
     EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+// A disk that fills up in the middle of the file: the save says so, and no file of the report's
+// name is left to be taken for the whole report; one saved before stays as it was.
+TEST(CsvExportService, ASaveCutShortByAFullDiskLeavesNoFileOfThatName) {
+    ReportTable table;
+    table.title = QStringLiteral("Fee Register");
+    table.headers = {"Challan", "Student"};
+    for (int row = 0; row < 2000; ++row) {
+        table.rows.append({QStringLiteral("QV-2505-%1").arg(row), QStringLiteral("Ali Raza")});
+    }
+    const QString stem = QStringLiteral("Fee-Register-2025-03-05.csv");
+    for (const bool savedBefore : {false, true}) {
+        testing::TempFolder storage;
+        if (savedBefore) {
+            testing::writeFile(storage.file(stem), "the register saved this morning");
+        }
+        const QStringList before = testing::listing(storage.path());
+        QString message;
+        {
+            const testing::FileSizeLimit fullDisk(4096);
+            try {
+                CsvExportService().save(table, storage.path(), QDate(2025, 3, 5));
+            } catch (const ExportException& error) {
+                message = error.message();
+            }
+        }
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Could not save the CSV file %1: ")
+                                           .arg(QDir::toNativeSeparators(storage.file(stem)))))
+            << message.toStdString();
+        EXPECT_EQ(testing::listing(storage.path()), before);
+        QFile kept(storage.file(stem));
+        EXPECT_EQ(kept.open(QIODevice::ReadOnly) ? kept.readAll() : QByteArray(),
+                  savedBefore ? QByteArray("the register saved this morning") : QByteArray());
+    }
 }
 
 }  // namespace

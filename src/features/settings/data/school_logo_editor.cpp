@@ -19,7 +19,18 @@ QString SchoolLogoEditor::storageDirectory() const {
 
 void SchoolLogoEditor::useLogo(const QString& storedName) {
     SchoolProfileRepository& profiles = *m_core.schoolProfileRepositoryProvider.read();
-    profiles.save(profiles.load().copyWith({.logoPath = storedName}));
+    const SchoolProfile profile = profiles.load();
+    const std::optional<QString> old = profile.logoPath;
+    // A file of the same name was replaced in place, and the profile already names it.
+    if (old != storedName) {
+        try {
+            profiles.save(profile.copyWith({.logoPath = storedName}));
+        } catch (...) {
+            LogoPicker::remove(storedName, storageDirectory());
+            throw;
+        }
+        LogoPicker::remove(old, storageDirectory());
+    }
     m_core.schoolProfileRepositoryProvider.invalidate();
 }
 

@@ -142,8 +142,10 @@ void SchoolSetupCard::pickLogo() {
     ProgressRing::setBusy(*m_logoButton, true, QString());
     QPointer<SchoolSetupCard> self(this);
     try {
+        // No logo in use is named to the picker: the editor deletes the old file once the
+        // profile names the new one.
         const std::optional<QString> picked = FilePickerDialog::pickLogo(
-            this, m_editor.logoPath(), m_editor.storageDirectory(), m_chooser);
+            this, std::nullopt, m_editor.storageDirectory(), m_chooser);
         if (self && picked) {
             m_editor.useLogo(*picked);
             m_failure->hide();
