@@ -31,9 +31,9 @@ std::optional<CrashOperations::Choice> CrashOperations::choose(qint64 number) {
     // session is still unbilled, an archive only while the settled session is live, and a
     // restore, which undoes work, seldom.
     static const QStringList kinds{
-        QStringLiteral("bill"),   QStringLiteral("receipt"), QStringLiteral("receipt"),
-        QStringLiteral("family"), QStringLiteral("void"),    QStringLiteral("add"),
-        QStringLiteral("edit"),   QStringLiteral("remove"),  QStringLiteral("backup"),
+        QStringLiteral("bill"),    QStringLiteral("receipt"), QStringLiteral("receipt"),
+        QStringLiteral("family"),  QStringLiteral("void"),    QStringLiteral("add"),
+        QStringLiteral("edit"),    QStringLiteral("remove"),  QStringLiteral("backup"),
         QStringLiteral("archive"), QStringLiteral("restore")};
     Choice choice{pick(kinds), {}};
     if (choice.kind == QStringLiteral("restore") && m_random.bounded(2) == 0) {
@@ -78,8 +78,8 @@ std::optional<qint64> CrashOperations::backupNumber(const QString& fileName) {
     if (!fileName.startsWith(prefix) || !fileName.endsWith(QStringLiteral(".zip"))) {
         return std::nullopt;
     }
-    const QDateTime moment = QDateTime::fromString(
-        fileName.mid(prefix.size(), 17), QStringLiteral("yyyy-MM-dd_HHmmss"));
+    const QDateTime moment =
+        QDateTime::fromString(fileName.mid(prefix.size(), 17), QStringLiteral("yyyy-MM-dd_HHmmss"));
     if (!moment.isValid()) {
         return std::nullopt;
     }
@@ -264,8 +264,8 @@ bool CrashOperations::prepareFamily(qint64 number) {
     }
     const ReceiptRequest request = payment(charges, number);
     m_family = FamilyReceiptRequest{
-        .familyId = m_database.scalar(QStringLiteral("SELECT family_id FROM students WHERE id = ?;"),
-                                      children.constFirst()),
+        .familyId = m_database.scalar(
+            QStringLiteral("SELECT family_id FROM students WHERE id = ?;"), children.constFirst()),
         .advanceFor = pick(children),
         .request = request};
     m_receipt = request;
@@ -334,9 +334,8 @@ Session CrashOperations::session() const {
 }
 
 std::optional<qint64> CrashOperations::olderSession() const {
-    const qint64 id =
-        m_database.scalar(QStringLiteral("SELECT id FROM sessions WHERE name = ?;"),
-                          QString::fromLatin1(olderSessionName));
+    const qint64 id = m_database.scalar(QStringLiteral("SELECT id FROM sessions WHERE name = ?;"),
+                                        QString::fromLatin1(olderSessionName));
     return id == 0 ? std::nullopt : std::optional<qint64>(id);
 }
 

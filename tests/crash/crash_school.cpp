@@ -22,9 +22,8 @@ QStringList recordedArchives(Database& database) {
 }  // namespace
 
 QStringList CrashSchool::archiveFaults(Database& database) const {
-    const qint64 older =
-        database.scalar(QStringLiteral("SELECT id FROM sessions WHERE name = ?;"),
-                        QString::fromLatin1(CrashOperations::olderSessionName));
+    const qint64 older = database.scalar(QStringLiteral("SELECT id FROM sessions WHERE name = ?;"),
+                                         QString::fromLatin1(CrashOperations::olderSessionName));
     const qint64 live = database.scalar(
         QStringLiteral("SELECT COUNT(*) FROM challans WHERE session_id = ?;"), older);
     const qint64 livePayments = database.scalar(
@@ -35,7 +34,8 @@ QStringList CrashSchool::archiveFaults(Database& database) const {
         database.scalar(QStringLiteral("SELECT is_active FROM sessions WHERE id = ?;"), older);
     const QStringList recorded = recordedArchives(database);
     if (recorded.size() > 1) {
-        return {QStringLiteral("the session is recorded as archived %1 times").arg(recorded.size())};
+        return {
+            QStringLiteral("the session is recorded as archived %1 times").arg(recorded.size())};
     }
     if (recorded.isEmpty()) {
         if (live != olderChallans || livePayments != olderPayments || active != 1) {

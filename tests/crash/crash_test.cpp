@@ -224,8 +224,9 @@ public:
             // Payments are undone only by a void, and then all of them.
             const qint64 sum = m_footprints.receiptSums.value(tag);
             if (sum != 0 && sum != op.args[0].toLongLong()) {
-                return {true,
-                        QStringLiteral("its rows add up to %1 paisa of %2").arg(sum).arg(op.args[0])};
+                return {
+                    true,
+                    QStringLiteral("its rows add up to %1 paisa of %2").arg(sum).arg(op.args[0])};
             }
             return {m_footprints.receiptTags.contains(tag) || voided(op)};
         }
@@ -250,8 +251,8 @@ public:
             return findEdit(op, inFlight);
         }
         if (op.kind == QStringLiteral("archive")) {
-            return {m_footprints.archivedAt.contains(
-                Fmt::stamp(CrashJournal::momentOf(op.number)))};
+            return {
+                m_footprints.archivedAt.contains(Fmt::stamp(CrashJournal::momentOf(op.number)))};
         }
         if (op.kind == QStringLiteral("backup")) {
             const QString path = QDir(m_school.backupFolder()).filePath(op.args[0]);
@@ -406,8 +407,8 @@ QStringList inspect(CrashSchool& school, Tally& tally) {
             continue;
         }
         // Backups and restores are files, which no restore takes back.
-        const bool files = op.kind == QStringLiteral("backup") ||
-                           op.kind == QStringLiteral("restore");
+        const bool files =
+            op.kind == QStringLiteral("backup") || op.kind == QStringLiteral("restore");
         const bool belongs = files ? op.committed() : timeline.holds(op.number);
         if (belongs && !finding.found) {
             faults << name + QStringLiteral(" finished but its writes are gone");

@@ -48,8 +48,8 @@ bool isFileWork(const QString& kind) {
 // backup is).
 QStringList stateOf(Database& database, const CrashSchool& school) {
     QStringList state = FeeSnapshot::withStudents(database).rows;
-    state += FeeSnapshot::ofTables(database, {QStringLiteral("sessions"),
-                                              QStringLiteral("archived_sessions")})
+    state += FeeSnapshot::ofTables(
+                 database, {QStringLiteral("sessions"), QStringLiteral("archived_sessions")})
                  .rows;
     for (const QString& name : listing(school.folder())) {
         if (!name.endsWith(QStringLiteral("-wal")) && !name.endsWith(QStringLiteral("-shm")) &&
@@ -174,11 +174,12 @@ private:
             return rulesBroken();
         }
         ++m_tally.refused;
-        const QStringList sentences =
-            kSentences.contains(choice.kind) ? kSentences.at(choice.kind)
-                                             : QStringList{QStringLiteral("Could not ")};
-        const bool said = std::any_of(sentences.cbegin(), sentences.cend(),
-                                      [&](const QString& start) { return refusal.startsWith(start); });
+        const QStringList sentences = kSentences.contains(choice.kind)
+                                          ? kSentences.at(choice.kind)
+                                          : QStringList{QStringLiteral("Could not ")};
+        const bool said =
+            std::any_of(sentences.cbegin(), sentences.cend(),
+                        [&](const QString& start) { return refusal.startsWith(start); });
         if (!said || !refusal.contains(words)) {
             return QStringLiteral("the fault reached the user as \"%1\"").arg(refusal);
         }
@@ -199,8 +200,8 @@ private:
         m_drive.arm(FaultyVfs::Call::write, 0, FaultyVfs::Fault::full);
         const QString again = attempt(number, choice);
         m_plan.note(m_drive, choice.kind.toStdString());
-        if (!again.isEmpty() && (kSentences.contains(choice.kind) ||
-                                 again.startsWith(QStringLiteral("Could not ")))) {
+        if (!again.isEmpty() &&
+            (kSentences.contains(choice.kind) || again.startsWith(QStringLiteral("Could not ")))) {
             return QStringLiteral("on a sound drive again it failed: ") + again;
         }
         return verdict(again, before);

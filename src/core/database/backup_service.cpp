@@ -59,8 +59,8 @@ QByteArray readWhole(const QString& path) {
 
 void writeWhole(const QString& path, const QByteArray& bytes) {
     if (const std::optional<QString> reason = WholeFile::write(path, bytes)) {
-        throw AppException(
-            QStringLiteral("%1 could not be written (%2)").arg(QFileInfo(path).fileName(), *reason));
+        throw AppException(QStringLiteral("%1 could not be written (%2)")
+                               .arg(QFileInfo(path).fileName(), *reason));
     }
 }
 

@@ -434,8 +434,7 @@ TEST_F(ArchiveServiceTest, ADiskFaultAtAnyStepLosesNothing) {
                 }
                 EXPECT_TRUE(message.startsWith(copyFailed) || message.startsWith(deleteFailed))
                     << message.toStdString();
-                EXPECT_TRUE(message.contains(FaultyVfs::messageOf(fault)))
-                    << message.toStdString();
+                EXPECT_TRUE(message.contains(FaultyVfs::messageOf(fault))) << message.toStdString();
                 EXPECT_FALSE(archived);
                 EXPECT_EQ(copy.count("SELECT COUNT(*) FROM challans;"), 2);
                 EXPECT_EQ(copy.count("SELECT COUNT(*) FROM payments;"), 2);

@@ -385,8 +385,8 @@ TEST_F(BackupServiceTest, ABackupCutShortByAFullDiskLeavesNoZipAndPrunesNothing)
             fullDisk.emplace(*test.roomPerFile);
         }
         if (test.failSnapshotWrite) {
-            drive.arm(testing::FaultyVfs::Call::write, 3, testing::FaultyVfs::Fault::ioError,
-                      false, QString::fromLatin1(BackupService::stagingFileName));
+            drive.arm(testing::FaultyVfs::Call::write, 3, testing::FaultyVfs::Fault::ioError, false,
+                      QString::fromLatin1(BackupService::stagingFileName));
         }
         QString message;
         try {
@@ -403,9 +403,10 @@ TEST_F(BackupServiceTest, ABackupCutShortByAFullDiskLeavesNoZipAndPrunesNothing)
     }
 
     const BackupFile made = service->backupNow(QString(), 2);
-    EXPECT_EQ(service->list(QString()),
-              (QList<BackupFile>{made, BackupFile(backups() + QStringLiteral(
-                                                        "/nivora_backup_2025-03-02_080000.zip"))}));
+    EXPECT_EQ(
+        service->list(QString()),
+        (QList<BackupFile>{
+            made, BackupFile(backups() + QStringLiteral("/nivora_backup_2025-03-02_080000.zip"))}));
 }
 
 TEST_F(BackupServiceTest, RevealingTheFolderCreatesItAndSurvivesWithoutABrowser) {

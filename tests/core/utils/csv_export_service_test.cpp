@@ -124,22 +124,30 @@ TEST(CsvExportService, AFileThatCannotBeWrittenSaysWhereAndWhy) {
 // A disk that fills up in the middle of the file: the save says so, and no file of the report's
 // name is left to be taken for the whole report; one saved before stays as it was.
 TEST(CsvExportService, ASaveCutShortByAFullDiskLeavesNoFileOfThatName) {
-    ReportTable table;
-    table.title = QStringLiteral("Fee Register");
-    table.headers = {"Challan", "Student"};
-    for (int row = 0; row < 2000; ++row) {
-        table.rows.append({QStringLiteral("QV-2505-%1").arg(row), QStringLiteral("Ali Raza")});
-    }
     const QString stem = QStringLiteral("Fee-Register-2025-03-05.csv");
-    for (const bool savedBefore : {false, true}) {
+    struct Case {
+        // A short report, and one longer than any buffer on the way to the disk.
+        int rows;
+        bool savedBefore;
+    };
+    for (const Case& test :
+         {Case{20, false}, Case{20, true}, Case{2000, false}, Case{2000, true}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << test.rows << " rows, saved before: " << test.savedBefore);
+        ReportTable table;
+        table.title = QStringLiteral("Fee Register");
+        table.headers = {"Challan", "Student"};
+        for (int row = 0; row < test.rows; ++row) {
+            table.rows.append({QStringLiteral("QV-2505-%1").arg(row), QStringLiteral("Ali Raza")});
+        }
         testing::TempFolder storage;
-        if (savedBefore) {
+        if (test.savedBefore) {
             testing::writeFile(storage.file(stem), "the register saved this morning");
         }
         const QStringList before = testing::listing(storage.path());
         QString message;
         {
-            const testing::FileSizeLimit fullDisk(4096);
+            const testing::FileSizeLimit fullDisk(256);
             try {
                 CsvExportService().save(table, storage.path(), QDate(2025, 3, 5));
             } catch (const ExportException& error) {
@@ -152,7 +160,7 @@ TEST(CsvExportService, ASaveCutShortByAFullDiskLeavesNoFileOfThatName) {
         EXPECT_EQ(testing::listing(storage.path()), before);
         QFile kept(storage.file(stem));
         EXPECT_EQ(kept.open(QIODevice::ReadOnly) ? kept.readAll() : QByteArray(),
-                  savedBefore ? QByteArray("the register saved this morning") : QByteArray());
+                  test.savedBefore ? QByteArray("the register saved this morning") : QByteArray());
     }
 }
 

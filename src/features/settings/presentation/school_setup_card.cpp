@@ -144,8 +144,8 @@ void SchoolSetupCard::pickLogo() {
     try {
         // No logo in use is named to the picker: the editor deletes the old file once the
         // profile names the new one.
-        const std::optional<QString> picked = FilePickerDialog::pickLogo(
-            this, std::nullopt, m_editor.storageDirectory(), m_chooser);
+        const std::optional<QString> picked =
+            FilePickerDialog::pickLogo(this, std::nullopt, m_editor.storageDirectory(), m_chooser);
         if (self && picked) {
             m_editor.useLogo(*picked);
             m_failure->hide();

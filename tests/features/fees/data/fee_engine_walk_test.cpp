@@ -154,10 +154,10 @@ private:
         }
 
         const QString firedOn = QFileInfo(m_drive->firedOn()).fileName();
-        const QString where = QStringLiteral(" (%1 on %2)")
-                                  .arg(fault.describe(),
-                                       firedOn.isEmpty() ? QStringLiteral("a temporary file")
-                                                         : firedOn);
+        const QString where =
+            QStringLiteral(" (%1 on %2)")
+                .arg(fault.describe(),
+                     firedOn.isEmpty() ? QStringLiteral("a temporary file") : firedOn);
         ++m_tally->faults;
         ++m_tally->byMove[move];
         ++m_tally->byCall[fault.describe().section(QLatin1Char(' '), 0, 0).toStdString()];
@@ -182,8 +182,9 @@ private:
         }
         m_desk.reopen();
         if (rows() != before) {
-            return QStringLiteral("the refused write came back when the database was opened "
-                                  "again") +
+            return QStringLiteral(
+                       "the refused write came back when the database was opened "
+                       "again") +
                    where;
         }
         if (QString breach = brokenRule(); !breach.isEmpty()) {

@@ -145,8 +145,9 @@ TEST_F(BackupCardModelTest, ABackupCutShortByAFullDiskIsNotListedAndMovesNoLastB
     }
     ASSERT_TRUE(model.message());
     EXPECT_TRUE(model.message()->isError);
-    EXPECT_TRUE(model.message()->text.startsWith(QStringLiteral("The snapshot could not be "
-                                                                "written: ")))
+    EXPECT_TRUE(
+        model.message()->text.startsWith(QStringLiteral("The snapshot could not be "
+                                                        "written: ")))
         << model.message()->text.toStdString();
     EXPECT_EQ(model.backups(), listed);
     model.refresh();
