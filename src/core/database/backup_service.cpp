@@ -11,13 +11,13 @@
 #include "core/fmt.h"
 #include "core/utils/clock.h"
 #include "core/utils/storage_paths.h"
+#include "core/utils/whole_file.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QUrl>
 
@@ -58,12 +58,10 @@ QByteArray readWhole(const QString& path) {
     return bytes;
 }
 
-// Writes through a temporary file that takes the name only once it is complete.
 void writeWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (const std::optional<QString> reason = WholeFile::write(path, bytes)) {
         throw AppException(QStringLiteral("%1 could not be written (%2)")
-                               .arg(QFileInfo(path).fileName(), file.errorString()));
+                               .arg(QFileInfo(path).fileName(), *reason));
     }
 }
 
@@ -190,6 +188,8 @@ QString BackupService::snapshot() const {
         // The path is bound, never written into the statement.
         m_database.execute(QStringLiteral("VACUUM INTO ?;"), staging);
     } catch (const DatabaseException& error) {
+        // Half a snapshot (a full disk) is of no use and holds the room it took.
+        removeWithSideFiles(staging);
         throw BackupException(
             QStringLiteral("The snapshot could not be written: %1").arg(sentence(error.message())));
     }

@@ -3,9 +3,9 @@
 #include "core/utils/csv_encoder.h"
 #include "core/utils/export_exception.h"
 #include "core/utils/report_table.h"
+#include "core/utils/whole_file.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace nivora {
 
@@ -34,12 +34,9 @@ QString CsvExportService::save(const ReportTable& table, const QString& folder,
                                   .arg(QDir::toNativeSeparators(folder)));
     }
     const QString path = QDir(folder).filePath(table.fileStem(day) + QStringLiteral(".csv"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    if (const std::optional<QString> reason = WholeFile::write(path, bytes)) {
         throw ExportException(QStringLiteral("Could not save the CSV file %1: %2.")
-                                  .arg(QDir::toNativeSeparators(path), reason));
+                                  .arg(QDir::toNativeSeparators(path), *reason));
     }
     return QDir::toNativeSeparators(path);
 }

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/utils/app_exception.h"
+#include "core/utils/whole_file.h"
 #include "core/widgets/pdf_preview_pages.h"
 
 #include <QBuffer>
@@ -18,7 +19,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -414,9 +414,8 @@ bool PdfPreviewPane::saveTo(const QString& path) {
         showNotice(failure + QString::fromUtf8(error.what()));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        showNotice(failure + file.errorString());
+    if (const std::optional<QString> reason = WholeFile::write(path, bytes)) {
+        showNotice(failure + *reason);
         return false;
     }
     showNotice(QStringLiteral("Saved as ") + QDir::toNativeSeparators(path));

@@ -7,6 +7,8 @@
 #include "core/utils/clock.h"
 #include "fee_rows.h"
 #include "support/database_bytes.h"
+#include "support/faulty_vfs.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
 
@@ -17,6 +19,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <memory>
@@ -43,6 +46,16 @@ void setModified(const QString& path, const QDateTime& moment) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(moment, QFileDevice::FileModificationTime));
+}
+
+// Bytes no ZIP can squeeze: a receipt photo, as far as deflate can tell.
+QByteArray photoBytes(qsizetype size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator random(7);
+    for (char& byte : bytes) {
+        byte = static_cast<char>(random.bounded(256));
+    }
+    return bytes;
 }
 
 QStringList entryNames(const QList<ZipEntry>& entries) {
@@ -372,6 +385,70 @@ TEST_F(BackupServiceTest, FailedBackupsSayWhyAndLeaveNoZip) {
     EXPECT_TRUE(service->list(QString()).isEmpty());
 }
 
+// A disk that fills up during the snapshot or in the middle of the ZIP, or a drive that fails
+// a write of the snapshot: the backup says so, leaves no file behind (no ZIP under any name,
+// no snapshot), deletes none of the backups already there, and the next backup goes through.
+TEST_F(BackupServiceTest, ABackupCutShortByAFullDiskLeavesNoZipAndPrunesNothing) {
+    testing::FaultyVfs drive;
+    restart();
+    seedSchool();
+    writeFile(folder.file(QStringLiteral("receipts/exp_300.jpg")), photoBytes(1 << 20));
+    for (const int day : {1, 2}) {
+        const QString old =
+            backups() + QStringLiteral("/nivora_backup_2025-03-0%1_080000.zip").arg(day);
+        writeFile(old, "an older backup");
+        setModified(old, QDateTime(QDate(2025, 3, day), QTime(8, 0)));
+    }
+    live().execute(QStringLiteral("VACUUM INTO ?;"), incoming.file(QStringLiteral("size.db")));
+    const rlim_t snapshotBytes = QFileInfo(incoming.file(QStringLiteral("size.db"))).size();
+
+    struct Case {
+        const char* name;
+        std::optional<rlim_t> roomPerFile;
+        bool failSnapshotWrite;
+        QString message;
+    };
+    const QString snapshotFailed = QStringLiteral("The snapshot could not be written: ");
+    const Case cases[] = {
+        {"the disk fills up during the snapshot", snapshotBytes / 2, false, snapshotFailed},
+        {"the disk fills up in the middle of the ZIP", snapshotBytes + 4096, false,
+         QStringLiteral("The backup could not be written: ")},
+        {"the drive fails a write of the snapshot", std::nullopt, true,
+         snapshotFailed + testing::FaultyVfs::messageOf(testing::FaultyVfs::Fault::ioError)},
+    };
+    const QStringList before = listing(folder.path());
+    const QList<BackupFile> listed = service->list(QString());
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::optional<testing::FileSizeLimit> fullDisk;
+        if (test.roomPerFile) {
+            fullDisk.emplace(*test.roomPerFile);
+        }
+        if (test.failSnapshotWrite) {
+            drive.arm(testing::FaultyVfs::Call::write, 3, testing::FaultyVfs::Fault::ioError, false,
+                      QString::fromLatin1(BackupService::stagingFileName));
+        }
+        QString message;
+        try {
+            service->backupNow(QString(), 2);
+            ADD_FAILURE() << "the backup went ahead";
+        } catch (const BackupException& error) {
+            message = error.message();
+        }
+        fullDisk.reset();
+        drive.disarm();
+        EXPECT_TRUE(message.startsWith(test.message)) << message.toStdString();
+        EXPECT_EQ(listing(folder.path()), before);
+        EXPECT_EQ(service->list(QString()), listed);
+    }
+
+    const BackupFile made = service->backupNow(QString(), 2);
+    EXPECT_EQ(
+        service->list(QString()),
+        (QList<BackupFile>{
+            made, BackupFile(backups() + QStringLiteral("/nivora_backup_2025-03-02_080000.zip"))}));
+}
+
 TEST_F(BackupServiceTest, RevealingTheFolderCreatesItAndSurvivesWithoutABrowser) {
     const QString setting = incoming.file(QStringLiteral("shown"));
     const bool opened = service->revealFolder(setting);
@@ -484,6 +561,64 @@ TEST_F(BackupServiceTest, EveryUnfitBackupIsRefusedBeforeAnythingIsWritten) {
     const QString staged = folder.file(QString::fromLatin1(AppDatabase::restoreFilesFolderName));
     EXPECT_EQ(listing(staged),
               (QStringList{QStringLiteral("receipts"), QStringLiteral("receipts/exp_1.jpg")}));
+}
+
+// A disk that fills up while a backup is checked or staged: nothing is staged (no database
+// waiting, no staged files, no probe), a restore staged before is not taken for one, and the
+// live data opens at the next start as it was.
+TEST_F(BackupServiceTest, ARestoreCutShortByAFullDiskStagesNothing) {
+    seedSchool();
+    const QByteArray database = databaseBytes();
+    const auto backupWith = [&](const QByteArray& receipt) {
+        const QString path = incoming.file(QStringLiteral("chosen.zip"));
+        writeFile(path, BackupZip::encode({{QStringLiteral("database.db"), database},
+                                           {QStringLiteral("receipts/exp_9.jpg"), receipt},
+                                           {QStringLiteral("manifest.json"), "{}"}}));
+        return path;
+    };
+    const auto liveName = [&] {
+        return live().scalarText(QStringLiteral("SELECT name FROM school_profile;"));
+    };
+    testing::FaultyVfs drive;
+    std::optional<testing::FileSizeLimit> fullDisk;
+    struct Case {
+        const char* name;
+        QByteArray receipt;
+        // Room for each file from the start, or only once the check has closed its probe.
+        std::optional<rlim_t> roomFromStart;
+        std::optional<rlim_t> roomAfterTheCheck;
+        QString message;
+    };
+    const rlim_t databaseBytesCount = database.size();
+    const Case cases[] = {
+        {"while the backup is checked", "receipt", databaseBytesCount / 2, std::nullopt,
+         QStringLiteral("The backup could not be checked: ")},
+        {"while its receipts are staged", photoBytes(databaseBytesCount * 2),
+         databaseBytesCount + 4096, std::nullopt,
+         QStringLiteral("The restore could not be staged: ")},
+        {"while its database is staged", "receipt", std::nullopt, databaseBytesCount / 2,
+         QStringLiteral("The restore could not be staged: ")},
+    };
+    const QStringList before = listing(folder.path());
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QString chosen = backupWith(test.receipt);
+        if (test.roomFromStart) {
+            fullDisk.emplace(*test.roomFromStart);
+        }
+        if (test.roomAfterTheCheck) {
+            drive.afterClose(QString::fromLatin1(BackupService::probeFileName),
+                             [&] { fullDisk.emplace(*test.roomAfterTheCheck); });
+        }
+        const QString message = stageFailure(chosen);
+        fullDisk.reset();
+        EXPECT_TRUE(message.startsWith(test.message)) << message.toStdString();
+        EXPECT_EQ(listing(folder.path()), before);
+        EXPECT_FALSE(service->hasPendingRestore());
+    }
+    restart();
+    EXPECT_EQ(liveName(), QStringLiteral("Green Field School"));
+    EXPECT_EQ(listing(folder.path()), before);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "core/utils/csv_encoder.h"
 #include "core/utils/export_exception.h"
 #include "core/utils/report_table.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +177,49 @@ TEST(CsvExportService, AFileThatCannotBeWrittenSaysWhereAndWhy) {
             << error.message().toStdString();
     }
     EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+// A disk that fills up in the middle of the file: the save says so, and no file of the report's
+// name is left to be taken for the whole report; one saved before stays as it was.
+TEST(CsvExportService, ASaveCutShortByAFullDiskLeavesNoFileOfThatName) {
+    const QString stem = QStringLiteral("Fee-Register-2025-03-05.csv");
+    struct Case {
+        // A short report, and one longer than any buffer on the way to the disk.
+        int rows;
+        bool savedBefore;
+    };
+    for (const Case& test :
+         {Case{20, false}, Case{20, true}, Case{2000, false}, Case{2000, true}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << test.rows << " rows, saved before: " << test.savedBefore);
+        ReportTable table;
+        table.title = QStringLiteral("Fee Register");
+        table.headers = {"Challan", "Student"};
+        for (int row = 0; row < test.rows; ++row) {
+            table.rows.append({QStringLiteral("QV-2505-%1").arg(row), QStringLiteral("Ali Raza")});
+        }
+        testing::TempFolder storage;
+        if (test.savedBefore) {
+            testing::writeFile(storage.file(stem), "the register saved this morning");
+        }
+        const QStringList before = testing::listing(storage.path());
+        QString message;
+        {
+            const testing::FileSizeLimit fullDisk(256);
+            try {
+                CsvExportService().save(table, storage.path(), QDate(2025, 3, 5));
+            } catch (const ExportException& error) {
+                message = error.message();
+            }
+        }
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Could not save the CSV file %1: ")
+                                           .arg(QDir::toNativeSeparators(storage.file(stem)))))
+            << message.toStdString();
+        EXPECT_EQ(testing::listing(storage.path()), before);
+        QFile kept(storage.file(stem));
+        EXPECT_EQ(kept.open(QIODevice::ReadOnly) ? kept.readAll() : QByteArray(),
+                  test.savedBefore ? QByteArray("the register saved this morning") : QByteArray());
+    }
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include "core/printing/print_page_size.h"
 #include "core/utils/app_exception.h"
 #include "core/widgets/pdf_preview_pages.h"
+#include "support/file_size_limit.h"
 #include "support/pdf_tools.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -246,6 +248,32 @@ TEST_F(PdfPreviewPaneTest, SaveWritesTheDocumentWhereTheUserChose) {
     EXPECT_FALSE(pane->saveTo(folder.file("missing-folder/saved.pdf")));
     EXPECT_TRUE(
         child<QLabel>(*pane, "previewNotice")->text().startsWith("Could not save the document: "));
+}
+
+// A disk that fills up in the middle of the document: the pane says the save failed, and no
+// file of the chosen name is left to be taken for the whole document; one saved before stays.
+TEST_F(PdfPreviewPaneTest, ASaveCutShortByAFullDiskLeavesNoFileOfThatName) {
+    const auto pane = makePane();
+    for (const bool savedBefore : {false, true}) {
+        TempFolder folder;
+        if (savedBefore) {
+            testing::writeFile(folder.file("saved.pdf"), "the challan saved this morning");
+        }
+        const QStringList before = testing::listing(folder.path());
+        bool saved = true;
+        {
+            const testing::FileSizeLimit fullDisk(512);
+            saved = pane->saveTo(folder.file("saved.pdf"));
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(child<QLabel>(*pane, "previewNotice")
+                        ->text()
+                        .startsWith("Could not save the document: "));
+        EXPECT_EQ(testing::listing(folder.path()), before);
+        QFile kept(folder.file("saved.pdf"));
+        EXPECT_EQ(kept.open(QIODevice::ReadOnly) ? kept.readAll() : QByteArray(),
+                  savedBefore ? QByteArray("the challan saved this morning") : QByteArray());
+    }
 }
 
 TEST_F(PdfPreviewPaneTest, PrintsEveryPageLaidOutForThePrintersPaper) {

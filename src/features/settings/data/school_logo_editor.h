@@ -23,7 +23,9 @@ public:
     std::optional<QByteArray> bytes() const;
     QString storageDirectory() const;
 
-    // Stores the profile with the logo file the picker copied in, then deletes the old one.
+    // Stores the profile with the logo file the picker copied in, which must not have deleted
+    // the old one: the old file goes only once the profile no longer names it, and a profile
+    // that cannot be stored leaves the old logo in use and takes the new file away again.
     void useLogo(const QString& storedName);
     // Stores the profile without a logo, then deletes the logo file (a file that cannot be
     // deleted is left); false, doing nothing, when the profile has none.

@@ -19,6 +19,8 @@
 #include "features/setup/presentation/setup_profile_step.h"
 #include "features/setup/presentation/setup_screen.h"
 #include "settings_page.h"
+#include "support/faulty_vfs.h"
+#include "support/file_size_limit.h"
 #include "support/test_logo.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +189,61 @@ TEST_F(SettingsScreenTest, TheSummaryFollowsTheProfileAndTheLogoIsChangedAndRemo
     EXPECT_EQ(card.logoButton()->text(), QStringLiteral("Upload logo"));
     EXPECT_FALSE(card.removeButton()->isVisible());
     EXPECT_FALSE(QFile::exists(page.fixture.storage() + QStringLiteral("/school_logo.png")));
+}
+
+// The page over a drive that can be made to fail.
+class SchoolLogoFaultTest : public ::testing::Test {
+protected:
+    testing::FaultyVfs drive;
+    testing::SettingsPage page;
+};
+
+// A new logo the disk cuts short, while its file is copied in or while the profile that names
+// it is stored: the logo in use stays, its file and the profile that names it, the card says
+// the logo was not changed, and no file of the new logo is left.
+TEST_F(SchoolLogoFaultTest, AChangeCutShortKeepsTheLogoInUse) {
+    SchoolSetupCard& card = *page.screen->schoolSetupCard();
+    const QString storage = page.fixture.storage();
+    const QString jpg = page.fixture.outside.file(QStringLiteral("crest.jpg"));
+    testing::writeFile(jpg, testing::testLogoPng());
+    card.setLogoChooser([&](QWidget*, const QString&, const QString&) { return jpg; });
+    QTest::mouseClick(card.logoButton(), Qt::LeftButton);
+    const SchoolProfileRepository profiles(page.database());
+    ASSERT_EQ(profiles.load().logoPath, QStringLiteral("school_logo.jpg"));
+    const auto logoFiles = [&] {
+        return QDir(storage).entryList({QStringLiteral("school_logo*")}, QDir::Files);
+    };
+    const auto inUse = [&] {
+        QFile file(storage + QStringLiteral("/school_logo.jpg"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    const QString png = page.fixture.outside.file(QStringLiteral("crest.png"));
+    testing::writeFile(png, testing::testLogoPng() + QByteArray(4096, 'x'));
+    card.setLogoChooser([&](QWidget*, const QString&, const QString&) { return png; });
+    for (const bool copyCutShort : {true, false}) {
+        SCOPED_TRACE(copyCutShort ? "the copy of the file" : "the profile that names it");
+        std::optional<testing::FileSizeLimit> fullDisk;
+        if (copyCutShort) {
+            fullDisk.emplace(2048);
+        } else {
+            drive.arm(testing::FaultyVfs::Call::write, 1, testing::FaultyVfs::Fault::full, true,
+                      QStringLiteral("nivora.db"));
+        }
+        QTest::mouseClick(card.logoButton(), Qt::LeftButton);
+        fullDisk.reset();
+        drive.disarm();
+        EXPECT_TRUE(card.failureBar()->isVisible());
+        EXPECT_EQ(card.failureBar()->title(), QStringLiteral("Logo not changed"));
+        EXPECT_EQ(profiles.load().logoPath, QStringLiteral("school_logo.jpg"));
+        EXPECT_EQ(logoFiles(), QStringList{QStringLiteral("school_logo.jpg")});
+        EXPECT_EQ(inUse(), testing::testLogoPng());
+        EXPECT_TRUE(card.logo()->hasLogo());
+    }
+
+    QTest::mouseClick(card.logoButton(), Qt::LeftButton);
+    EXPECT_EQ(profiles.load().logoPath, QStringLiteral("school_logo.png"));
+    EXPECT_EQ(logoFiles(), QStringList{QStringLiteral("school_logo.png")});
 }
 
 TEST_F(SettingsScreenTest, OpenSetupShowsTheWizardAndEverythingIsReadAgainAfter) {
