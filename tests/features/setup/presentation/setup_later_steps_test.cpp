@@ -188,7 +188,7 @@ TEST_F(SetupLaterStepsTest, FeeHeadsAndTheFeeStructureAreDrivenWithKeysAndClicks
     SetupAmountCell* van2 = grid->cell(playGroup, QStringLiteral("Van Fee"));
     ASSERT_TRUE(tabTo(van2));
     type(QStringLiteral("-800"));
-    EXPECT_EQ(bar(*screen), QStringLiteral("Play Group, Van Fee: An amount cannot be below zero."));
+    EXPECT_EQ(bar(*screen), QStringLiteral("Van Fee for Play Group cannot be below zero."));
     EXPECT_EQ(van2->text(), QStringLiteral("-800"));
     clickNext(*screen);
     EXPECT_EQ(state().step, 5);
@@ -321,8 +321,8 @@ TEST_F(SetupLaterStepsTest, TermsAreWrittenAsTheyAreEdited) {
     EXPECT_EQ(stored(), QStringList({"120000"}));
     type(QStringLiteral("x"));
     EXPECT_EQ(terms->errorBar()->text(),
-              QStringLiteral("Term 2a: \"1,200x\" is not an amount. Type rupees, such as 1500 or "
-                             "1,500.50."));
+              QStringLiteral("A charge of Term 2a, \"1,200x\", is not an amount. Type rupees, "
+                             "such as 1500 or 1250.50."));
     EXPECT_EQ(charge->text(), QStringLiteral("1,200x"));
     EXPECT_EQ(stored(), QStringList({"120000"}));
     press(Qt::Key_Backspace);

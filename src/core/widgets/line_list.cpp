@@ -1,4 +1,4 @@
-#include "features/expenses/presentation/line_list.h"
+#include "core/widgets/line_list.h"
 
 #include <QVBoxLayout>
 

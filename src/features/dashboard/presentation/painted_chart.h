@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/money.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QPainter;
+
+namespace nivora {
+
+class AppTheme;
+struct ChartPalette;
+
+// What the dashboard's self-painted charts share: they stretch across their card, paint their
+// no-data sentence while there is nothing to draw, show the tooltip of the part under the
+// pointer (and none elsewhere), and lay out their lines in the caption font. A chart says only
+// what it draws and what its parts show.
+class PaintedChart : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PaintedChart(QWidget* parent = nullptr);
+
+    virtual bool isShowingNoData() const = 0;
+
+protected:
+    // The sentence painted in place of the chart.
+    virtual QString noDataText() const = 0;
+    // What pointing at `position` shows; nothing off the chart's parts.
+    virtual std::optional<QString> tooltipAt(const QPoint& position) const = 0;
+    // Paints the chart, antialiased, in the caption font.
+    virtual void paintChart(QPainter& painter, const AppTheme& theme,
+                            const ChartPalette& palette) = 0;
+
+    // The height of a line of caption text, or `least` when that is taller.
+    static qreal lineHeight(qreal least);
+    // An amount in its short form in `box`, red when below zero, cut short when too wide.
+    static void paintAmount(QPainter& painter, const QRectF& box, Money amount,
+                            Qt::Alignment alignment, const AppTheme& theme);
+
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace nivora
