@@ -297,16 +297,16 @@ QToolButton* ChargesDialog::removeButton(qint64 lineId) const {
     return nullptr;
 }
 
-void ChargesDialog::setWriting(bool writing) {
+void ChargesDialog::setInputsEnabled(bool enabled) {
     for (QWidget* control : {static_cast<QWidget*>(m_addButton),
                              static_cast<QWidget*>(m_cancelLink)}) {
-        control->setEnabled(!writing);
+        control->setEnabled(enabled);
     }
     for (QToolButton* remove : std::as_const(m_removeButtons)) {
-        remove->setEnabled(!writing && remove->property("removable").toBool());
+        remove->setEnabled(enabled && remove->property("removable").toBool());
     }
     if (m_addForm != nullptr) {
-        m_addForm->setBusy(writing);
+        m_addForm->setBusy(!enabled);
     }
 }
 
@@ -314,10 +314,7 @@ void ChargesDialog::write(const std::function<void()>& action) {
     if (isBusy()) {
         return;
     }
-    setWriting(true);
-    const bool done = attempt(notChanged, action);
-    setWriting(false);
-    if (done) {
+    if (attempt(notChanged, action)) {
         showCharges();
     }
 }

@@ -60,7 +60,7 @@ private:
     void confirmRemove(qint64 lineId);
     void addCharge();
     void cancelChallan();
-    void setWriting(bool writing);
+    void setInputsEnabled(bool enabled) override;
 
     AppScope& m_scope;
     ChargesDialogModel m_model;

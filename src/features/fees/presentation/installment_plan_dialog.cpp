@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -222,6 +223,15 @@ QWidget* InstallmentPlanDialog::buildPlanView() {
 void InstallmentPlanDialog::refreshSchedule() {
     m_schedule->setLines({scheduleTable(m_model.schedule(), {})});
     growToFit();
+}
+
+void InstallmentPlanDialog::setInputsEnabled(bool enabled) {
+    // The form's boxes, which the plan view and the first read have none of.
+    for (QWidget* input : std::initializer_list<QWidget*>{m_count, m_firstDue, m_note}) {
+        if (input != nullptr) {
+            input->setEnabled(enabled);
+        }
+    }
 }
 
 void InstallmentPlanDialog::agree() {

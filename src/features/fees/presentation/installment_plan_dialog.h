@@ -32,6 +32,7 @@ private:
     QWidget* buildSettled();
     // Shows the schedule the form's choices make.
     void refreshSchedule();
+    void setInputsEnabled(bool enabled) override;
     void agree();
     void cancelPlan();
 

@@ -297,11 +297,7 @@ void LeaveSchoolDialog::save() {
     if (m_model.isRecorded()) {
         return;
     }
-    // The note, the reason and the last day stay usable while it writes.
-    setInputsEnabled(false);
-    const bool recorded = attempt(notRecorded, [this] { m_model.save(); });
-    setInputsEnabled(true);
-    if (recorded) {
+    if (attempt(notRecorded, [this] { m_model.save(); })) {
         accept();
         return;
     }

@@ -45,7 +45,7 @@ private:
     void rebuildLater();
     // Shows the model: the texts and what is shown, ticked and asked for.
     void refresh();
-    void setInputsEnabled(bool enabled);
+    void setInputsEnabled(bool enabled) override;
     void save();
 
     LeaveSchoolDialogModel m_model;
