@@ -113,6 +113,9 @@ qint64 DiscountDialogModel::save() {
     // Read as rupees, the text's hundredths are the stored value either way: hundredths of a
     // percent, or paisa.
     const TypedAmount read = TypedAmount::read(valueText);
+    if (kind == ConcessionKind::fixed && read.kind() == TypedAmount::Kind::tooLarge) {
+        throw ConcessionWriteException(*read.refusal(QStringLiteral("The discount")));
+    }
     if (!read.isAmount() || read.value().paisa() < 1) {
         throw ConcessionWriteException(QStringLiteral("Enter how much the discount is."));
     }
