@@ -26,7 +26,8 @@ Money totalOf(const QList<AgingSlice>& slices) {
 
 }  // namespace
 
-AgingBar::AgingBar(QWidget* parent) : PaintedChart(parent) {}
+AgingBar::AgingBar(QWidget* parent)
+    : PaintedChart(noDataMessage(), {.empty = 200, .drawn = 280, .least = 160}, parent) {}
 
 void AgingBar::setSlices(QList<AgingSlice> slices) {
     m_slices = std::move(slices);
@@ -75,17 +76,9 @@ qreal AgingBar::lineHeight() {
     return PaintedChart::lineHeight(LegendDot::dotSize);
 }
 
-QSize AgingBar::sizeHint() const {
-    if (m_slices.isEmpty()) {
-        return {200, 40};
-    }
+qreal AgingBar::drawnHeight() const {
     const qreal lines = static_cast<qreal>(m_slices.size());
-    return {280, static_cast<int>(
-                     std::ceil(legendTop + lines * lineHeight() + (lines - 1) * legendGap))};
-}
-
-QSize AgingBar::minimumSizeHint() const {
-    return {160, sizeHint().height()};
+    return legendTop + lines * lineHeight() + (lines - 1) * legendGap;
 }
 
 std::optional<QString> AgingBar::tooltipAt(const QPoint& position) const {

@@ -40,11 +40,8 @@ public:
     static constexpr int legendTop = barHeight + 14;
     static constexpr int legendGap = 8;
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
 protected:
-    QString noDataText() const override { return noDataMessage(); }
+    qreal drawnHeight() const override;
     std::optional<QString> tooltipAt(const QPoint& position) const override;
     void paintChart(QPainter& painter, const AppTheme& theme,
                     const ChartPalette& palette) override;

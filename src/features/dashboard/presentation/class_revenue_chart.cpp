@@ -12,7 +12,9 @@
 
 namespace nivora {
 
-ClassRevenueChart::ClassRevenueChart(QWidget* parent) : PaintedChart(parent) {}
+ClassRevenueChart::ClassRevenueChart(QWidget* parent)
+    : PaintedChart(noDataMessage(),
+                   {.empty = 320, .drawn = 320, .least = labelWidth + amountWidth + 60}, parent) {}
 
 void ClassRevenueChart::setRows(QList<ClassRevenue> rows) {
     m_rows = rows.mid(0, maxClasses);
@@ -32,18 +34,6 @@ QString ClassRevenueChart::tooltipFor(const ClassRevenue& row) {
     return QStringLiteral("%1\nBilled %2\nCollected %3\n%4 students")
         .arg(row.className, row.billed.format(), row.paid.format())
         .arg(row.students);
-}
-
-QSize ClassRevenueChart::sizeHint() const {
-    const int rows = static_cast<int>(m_rows.size());
-    if (rows == 0) {
-        return {320, 40};
-    }
-    return {320, static_cast<int>(std::ceil(rows * (lineHeight() + rowGap)))};
-}
-
-QSize ClassRevenueChart::minimumSizeHint() const {
-    return {labelWidth + amountWidth + 60, sizeHint().height()};
 }
 
 QRectF ClassRevenueChart::trackOf(int index) const {

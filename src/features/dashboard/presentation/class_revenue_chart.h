@@ -41,11 +41,10 @@ public:
     static constexpr int barHeight = 16;
     static constexpr int rowGap = 10;
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
 protected:
-    QString noDataText() const override { return noDataMessage(); }
+    qreal drawnHeight() const override {
+        return static_cast<qreal>(m_rows.size()) * (lineHeight() + rowGap);
+    }
     std::optional<QString> tooltipAt(const QPoint& position) const override;
     void paintChart(QPainter& painter, const AppTheme& theme,
                     const ChartPalette& palette) override;

@@ -11,11 +11,31 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 namespace nivora {
 
-PaintedChart::PaintedChart(QWidget* parent) : QWidget(parent) {
+namespace {
+
+// The height of the no-data sentence's box.
+constexpr int noDataHeight = 40;
+
+}  // namespace
+
+PaintedChart::PaintedChart(QString noDataText, Widths widths, QWidget* parent)
+    : QWidget(parent), m_noDataText(std::move(noDataText)), m_widths(widths) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+}
+
+QSize PaintedChart::sizeHint() const {
+    if (isShowingNoData()) {
+        return {m_widths.empty, noDataHeight};
+    }
+    return {m_widths.drawn, static_cast<int>(std::ceil(drawnHeight()))};
+}
+
+QSize PaintedChart::minimumSizeHint() const {
+    return {m_widths.least, sizeHint().height()};
 }
 
 qreal PaintedChart::lineHeight(qreal least) {
@@ -49,7 +69,7 @@ bool PaintedChart::event(QEvent* event) {
 void PaintedChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (isShowingNoData()) {
-        paintNoData(painter, rect(), noDataText());
+        paintNoData(painter, rect(), m_noDataText);
         return;
     }
     painter.setRenderHint(QPainter::Antialiasing);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class QPainter;
 
@@ -15,20 +16,30 @@ class AppTheme;
 struct ChartPalette;
 
 // What the dashboard's self-painted charts share: they stretch across their card, paint their
-// no-data sentence while there is nothing to draw, show the tooltip of the part under the
-// pointer (and none elsewhere), and lay out their lines in the caption font. A chart says only
-// what it draws and what its parts show.
+// no-data sentence in a short box while there is nothing to draw, show the tooltip of the part
+// under the pointer (and none elsewhere), and lay out their lines in the caption font. A chart
+// says only what it draws, how tall that is and what its parts show.
 class PaintedChart : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PaintedChart(QWidget* parent = nullptr);
+    // The widths the chart asks for: with nothing to draw, with its parts, and at the least.
+    struct Widths {
+        int empty;
+        int drawn;
+        int least;
+    };
+
+    PaintedChart(QString noDataText, Widths widths, QWidget* parent = nullptr);
 
     virtual bool isShowingNoData() const = 0;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
-    // The sentence painted in place of the chart.
-    virtual QString noDataText() const = 0;
+    // How tall the parts are drawn at the current width.
+    virtual qreal drawnHeight() const = 0;
     // What pointing at `position` shows; nothing off the chart's parts.
     virtual std::optional<QString> tooltipAt(const QPoint& position) const = 0;
     // Paints the chart, antialiased, in the caption font.
@@ -43,6 +54,10 @@ protected:
 
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_noDataText;
+    Widths m_widths;
 };
 
 }  // namespace nivora
