@@ -193,6 +193,15 @@ TEST_F(SetupLaterStepsTest, FeeHeadsAndTheFeeStructureAreDrivenWithKeysAndClicks
     clickNext(*screen);
     EXPECT_EQ(state().step, 5);
     photographWindow(*screen, QStringLiteral("step5_refused_amount"));
+    // Past the most any amount box takes, the sentence says how much that is.
+    ASSERT_TRUE(tabTo(van2));
+    van2->selectAll();
+    type(QStringLiteral("2000000000"));
+    EXPECT_EQ(bar(*screen), QStringLiteral("Van Fee for Play Group is more than Rs. "
+                                           "1,000,000,000/-, the most an amount box takes."));
+    photographWindow(*screen, QStringLiteral("step5_amount_too_large"));
+    van2->selectAll();
+    type(QStringLiteral("-800"));
     QTest::keyClick(van2, Qt::Key_Home);
     QTest::keyClick(van2, Qt::Key_Delete);
     EXPECT_EQ(bar(*screen), QString());
