@@ -1,6 +1,6 @@
 #include "core/validate.h"
 
-#include "core/money.h"
+#include "core/typed_amount.h"
 #include "core/utils/digits.h"
 
 #include <algorithm>
@@ -15,22 +15,23 @@ std::optional<QString> Validate::required(const QString& text, const QString& la
 }
 
 std::optional<QString> Validate::amount(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
+    const TypedAmount typed = TypedAmount::read(text);
+    if (typed.isEmpty()) {
         return QStringLiteral("Amount is required");
     }
-    if (!Money::parse(trimmed)) {
-        return QStringLiteral("Enter a valid amount");
+    // The form validators keep their own short words; past the most a box takes, the one
+    // reading's sentence says how much that is.
+    switch (typed.kind()) {
+        case TypedAmount::Kind::amount:
+            return std::nullopt;
+        case TypedAmount::Kind::notAnAmount:
+            return QStringLiteral("Enter a valid amount");
+        case TypedAmount::Kind::belowZero:
+            return QStringLiteral("Amount cannot be negative");
+        case TypedAmount::Kind::tooLarge:
+            break;
     }
-    // "-0" is zero, but "-0.001" is below zero even though it rounds to no paisa.
-    const bool belowZero = trimmed.startsWith(QLatin1Char('-'))
-                           && std::any_of(trimmed.cbegin(), trimmed.cend(), [](QChar character) {
-                                  return isAsciiDigit(character) && character != QLatin1Char('0');
-                              });
-    if (belowZero) {
-        return QStringLiteral("Amount cannot be negative");
-    }
-    return std::nullopt;
+    return typed.refusal(QStringLiteral("Amount"));
 }
 
 std::optional<QString> Validate::phone(const QString& text, bool required) {

@@ -15,8 +15,8 @@ public:
 
     // "<label> is required" for a text that is empty after trimming.
     static std::optional<QString> required(const QString& text, const QString& label);
-    // An amount in rupees as Money::parse reads it, zero or more; every text accepted here
-    // becomes an amount through Money::parse.
+    // An amount in rupees as the one typed-amount reading (TypedAmount) takes it: zero or
+    // more, and no more than any amount box takes.
     static std::optional<QString> amount(const QString& text);
     // A Pakistani mobile number: 11 digits beginning "03", separators anywhere.
     static std::optional<QString> phone(const QString& text, bool required = false);

@@ -31,6 +31,8 @@ using testing::listing;
 
 TEST(BadInputTest, TypedAmounts) {
     const char* invalid = "Enter a valid amount";
+    const char* tooLarge =
+        "Amount is more than Rs. 1,000,000,000/-, the most an amount box takes.";
     struct Row {
         const char* text;
         const char* message;  // nullptr when the amount is accepted
@@ -63,18 +65,23 @@ TEST(BadInputTest, TypedAmounts) {
         {"  \t ", "Amount is required", 0},
         {"-5", "Amount cannot be negative", 0},
         {"-0.001", "Amount cannot be negative", 0},
-        {"92233720368547758.07", nullptr, std::numeric_limits<qint64>::max()},
-        {"92233720368547758.08", invalid, 0},
-        {"99999999999999999999999999999999", invalid, 0},
+        // Money reads up to its largest amount; a box takes no more than a billion rupees.
+        {"1000000000", nullptr, 100'000'000'000},
+        {"92233720368547758.07", tooLarge, std::numeric_limits<qint64>::max()},
+        {"92233720368547758.08", tooLarge, 0},
+        {"99999999999999999999999999999999", tooLarge, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
         const QString text = QString::fromUtf8(row.text);
         if (row.message == nullptr) {
             EXPECT_EQ(Validate::amount(text), std::nullopt);
-            EXPECT_EQ(Money::parse(text), Money(row.paisa));
         } else {
             EXPECT_EQ(Validate::amount(text), QString::fromUtf8(row.message));
+        }
+        // Past what a box takes, Money itself still reads the largest amount it holds.
+        if (row.message == nullptr || row.paisa != 0) {
+            EXPECT_EQ(Money::parse(text), Money(row.paisa));
         }
     }
 }

@@ -55,13 +55,15 @@ TEST(ValidateTest, Amount) {
                                        {"1e5", "Enter a valid amount"},
                                        {"inf", "Enter a valid amount"},
                                        {"NaN", "Enter a valid amount"},
-                                       {"99999999999999999999", "Enter a valid amount"}});
+                                       {"99999999999999999999",
+                                        "Amount is more than Rs. 1,000,000,000/-, the most an "
+                                        "amount box takes."}});
     EXPECT_EQ(Validate::amount(QString()), QStringLiteral("Amount is required"));
 }
 
 TEST(ValidateTest, EveryAcceptedAmountBecomesMoney) {
     for (const char* text : {"1,250.50", "0", " 7 ", "1.005", ".5", "5.", "+3", "1,2,3",
-                             "92233720368547758.07"}) {
+                             "1000000000.00"}) {
         ASSERT_FALSE(Validate::amount(QString::fromUtf8(text)).has_value()) << text;
         EXPECT_TRUE(Money::parse(QString::fromUtf8(text)).has_value()) << text;
     }

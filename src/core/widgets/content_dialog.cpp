@@ -278,13 +278,17 @@ bool ContentDialog::attempt(const QString& failTitle, const std::function<void()
     }
     clearError();
     setBusy(true);
+    setInputsEnabled(false);
     const std::optional<QString> failure = failureOf(write);
+    setInputsEnabled(true);
     if (failure) {
         showError(failTitle, *failure);
     }
     setBusy(false);
     return !failure;
 }
+
+void ContentDialog::setInputsEnabled(bool) {}
 
 bool ContentDialog::load(const QString& failTitle, const std::function<void()>& read) {
     const std::optional<QString> failure = failureOf(read);

@@ -67,8 +67,9 @@ public:
     static bool confirm(QWidget* parent, const QString& title, const QString& text,
                         const QString& yes, const QString& no, int maximumWidth);
 
-    // Runs one write: clears the error bar, is busy while `write` runs, and when it throws
-    // shows `failTitle` with the error's sentence and stays open. True when it succeeded.
+    // Runs one write: clears the error bar, is busy and has its inputs disabled while `write`
+    // runs, and when it throws shows `failTitle` with the error's sentence and stays open.
+    // True when it succeeded.
     bool attempt(const QString& failTitle, const std::function<void()>& write);
     // Runs the dialog's first read: when it throws, the body is left empty (so the dialog
     // offers nothing to write from), `failTitle` shows with the error's sentence, and it is
@@ -83,6 +84,11 @@ public Q_SLOTS:
     void reject() override;
 
 protected:
+    // Enables or disables the dialog's own inputs around a write; the buttons are the frame's
+    // and follow busy. A dialog names here the inputs a write must not change under it, and
+    // must allow for being called before its body is built. Nothing by default.
+    virtual void setInputsEnabled(bool enabled);
+
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

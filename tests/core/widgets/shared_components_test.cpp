@@ -3,6 +3,7 @@
 #include "core/widgets/content_dialog.h"
 #include "core/widgets/full_page_route.h"
 #include "core/widgets/info_bar.h"
+#include "core/widgets/line_list.h"
 #include "core/widgets/money_text.h"
 #include "core/widgets/number_box.h"
 #include "core/widgets/page_stack.h"
@@ -124,6 +125,30 @@ TEST(AmountBoxTest, ReadsThroughTheOneTypedAmountReading) {
     EXPECT_EQ(box.text(), QStringLiteral("1500"));
     box.setAmount(Money());
     EXPECT_TRUE(box.text().isEmpty());
+}
+
+// A list's lines are replaced from a click on one of them: the clicked line lives until the
+// click is over, and is never found among the new lines meanwhile.
+TEST(LineListTest, LinesReplacedFromTheirOwnButtonGoOnceTheClickIsOver) {
+    LineList list(4);
+    list.show();
+    QPointer<QPushButton> first = new QPushButton(QStringLiteral("Record"));
+    QObject::connect(first, &QPushButton::clicked, &list, [&list] {
+        list.setLines({new QPushButton(QStringLiteral("Recorded")),
+                       new QPushButton(QStringLiteral("Next"))});
+    });
+    list.setLines({first});
+    QTest::mouseClick(first, Qt::LeftButton);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_FALSE(first->isVisible());
+    QStringList shown;
+    for (const QPushButton* button : list.findChildren<QPushButton*>()) {
+        shown << button->text();
+        EXPECT_TRUE(button->isVisible()) << button->text().toStdString();
+    }
+    EXPECT_EQ(shown, (QStringList{"Recorded", "Next"}));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
 }
 
 TEST(NumberBoxTest, KeepsWithinItsBoundsAndMayBeEmptied) {

@@ -3,6 +3,7 @@
 #include "core/database/database.h"
 #include "core/fmt.h"
 #include "core/utils/clock.h"
+#include "features/fees/data/cash_collected.h"
 #include "features/fees/domain/challan_status.h"
 
 #include <QSet>
@@ -42,7 +43,7 @@ DashboardStats DashboardRepository::load() const {
 
     DashboardStats stats;
     // The month totals of all time serve both this month against last and the trend.
-    const MonthTotals totals = monthTotals();
+    const MonthTotals totals = monthTotals(thisMonth);
     stats.billed = Money(totals.billed.value(monthKey(thisMonth)));
     stats.collected = Money(totals.collected.value(monthKey(thisMonth)));
     stats.billedLastMonth = Money(totals.billed.value(monthKey(lastMonth)));
@@ -63,11 +64,9 @@ DashboardStats DashboardRepository::load() const {
     return stats;
 }
 
-// Billed by billing month (not the issue or due date). Collected is the cash that came in
-// during the month: payments not drawn from an advance, plus advances received, less advances
-// paid back; a payment out of an advance was counted when the advance came in. A month can
-// have a payments row, an advances row and a refunds row: they add up.
-DashboardRepository::MonthTotals DashboardRepository::monthTotals() const {
+// Billed by billing month (not the issue or due date), for all time. Collected is the cash
+// that came in during each month of the trend, as the collection reports count it.
+DashboardRepository::MonthTotals DashboardRepository::monthTotals(const QDate& month) const {
     MonthTotals totals;
     Statement billing = m_database.prepare(
         QStringLiteral("SELECT period_year, period_month, SUM(net_payable) t FROM challans"
@@ -78,22 +77,14 @@ DashboardRepository::MonthTotals DashboardRepository::monthTotals() const {
                      static_cast<int>(billing.integer(QStringLiteral("period_month")))),
             billing.integer(QStringLiteral("t")));
     }
-    Statement cash = m_database.prepare(QStringLiteral(
-        "SELECT strftime('%Y-%m', paid_on) ym, SUM(amount) t FROM payments"
-        " WHERE credit_id IS NULL GROUP BY ym"
-        " UNION ALL SELECT strftime('%Y-%m', received_on) ym, SUM(amount) t FROM advance_credits"
-        " GROUP BY ym"
-        " UNION ALL SELECT strftime('%Y-%m', refunded_on) ym, -SUM(amount) t FROM advance_refunds"
-        " GROUP BY ym;"));
-    while (cash.step()) {
-        totals.collected[cash.text(QStringLiteral("ym"))] += cash.integer(QStringLiteral("t"));
-    }
+    totals.collected = CashCollected::byMonthIn(m_database, month.addMonths(-(trendMonths - 1)),
+                                                month.addMonths(1).addDays(-1));
     return totals;
 }
 
 QList<MonthPoint> DashboardRepository::trend(const MonthTotals& totals, const QDate& month) {
     QList<MonthPoint> points;
-    for (int back = 11; back >= 0; --back) {
+    for (int back = trendMonths - 1; back >= 0; --back) {
         const QDate first = month.addMonths(-back);
         const QString key = monthKey(first);
         points.append(

@@ -26,15 +26,17 @@ public:
 
     // How many top defaulters the dashboard lists.
     static constexpr int topDefaulterCount = 10;
+    // How many months the trend shows, ending with the current one.
+    static constexpr int trendMonths = 12;
 
 private:
-    // What was billed for each month and what came in during it, by month key ("2025-03"),
-    // for all time.
+    // What was billed for each month and what came in during it, by month key ("2025-03"):
+    // billing for all time, cash over the trend's months up to the end of `month`.
     struct MonthTotals {
         QHash<QString, qint64> billed;
         QHash<QString, qint64> collected;
     };
-    MonthTotals monthTotals() const;
+    MonthTotals monthTotals(const QDate& month) const;
     Money outstandingAsOf(const QDate& day) const;
     Money expensesIn(const QDate& month) const;
     int admissionsIn(const QDate& month) const;

@@ -1,15 +1,10 @@
 #include "features/dashboard/presentation/aging_bar.h"
 
 #include "core/theme/app_theme.h"
-#include "core/widgets/money_text.h"
 #include "features/dashboard/presentation/chart_palette.h"
 #include "features/dashboard/presentation/legend_dot.h"
-#include "features/dashboard/presentation/no_data_label.h"
 
-#include <QFontMetricsF>
-#include <QHelpEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -31,9 +26,8 @@ Money totalOf(const QList<AgingSlice>& slices) {
 
 }  // namespace
 
-AgingBar::AgingBar(QWidget* parent) : QWidget(parent) {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-}
+AgingBar::AgingBar(QWidget* parent)
+    : PaintedChart(noDataMessage(), {.empty = 200, .drawn = 280, .least = 160}, parent) {}
 
 void AgingBar::setSlices(QList<AgingSlice> slices) {
     m_slices = std::move(slices);
@@ -78,50 +72,26 @@ QList<QRectF> AgingBar::segments(const QList<AgingSlice>& slices, qreal width) {
     return boxes;
 }
 
-qreal AgingBar::lineHeight() const {
-    const QFontMetricsF metrics(AppTheme::current().font(TextStyle::caption));
-    return std::max<qreal>(LegendDot::dotSize, metrics.height());
+qreal AgingBar::lineHeight() {
+    return PaintedChart::lineHeight(LegendDot::dotSize);
 }
 
-QSize AgingBar::sizeHint() const {
-    if (m_slices.isEmpty()) {
-        return {200, 40};
-    }
+qreal AgingBar::drawnHeight() const {
     const qreal lines = static_cast<qreal>(m_slices.size());
-    return {280, static_cast<int>(
-                     std::ceil(legendTop + lines * lineHeight() + (lines - 1) * legendGap))};
+    return legendTop + lines * lineHeight() + (lines - 1) * legendGap;
 }
 
-QSize AgingBar::minimumSizeHint() const {
-    return {160, sizeHint().height()};
-}
-
-bool AgingBar::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const QList<QRectF> boxes = segments(m_slices, width());
-        for (int index = 0; index < boxes.size(); ++index) {
-            if (boxes.at(index).contains(help->pos())) {
-                QToolTip::showText(help->globalPos(), tooltipFor(m_slices.at(index)), this);
-                return true;
-            }
+std::optional<QString> AgingBar::tooltipAt(const QPoint& position) const {
+    const QList<QRectF> boxes = segments(m_slices, width());
+    for (int index = 0; index < boxes.size(); ++index) {
+        if (boxes.at(index).contains(position)) {
+            return tooltipFor(m_slices.at(index));
         }
-        QToolTip::hideText();
-        event->ignore();
-        return true;
     }
-    return QWidget::event(event);
+    return std::nullopt;
 }
 
-void AgingBar::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    if (isShowingNoData()) {
-        paintNoData(painter, rect(), noDataMessage());
-        return;
-    }
-    painter.setRenderHint(QPainter::Antialiasing);
-    const AppTheme& theme = AppTheme::current();
-    const ChartPalette palette = ChartPalette::of(theme);
+void AgingBar::paintChart(QPainter& painter, const AppTheme& theme, const ChartPalette& palette) {
     const QList<QRectF> boxes = segments(m_slices, width());
     painter.setPen(Qt::NoPen);
     for (int index = 0; index < boxes.size(); ++index) {
@@ -130,20 +100,14 @@ void AgingBar::paintEvent(QPaintEvent*) {
     }
 
     const Money total = totalOf(m_slices);
-    const QFont font = theme.font(TextStyle::caption);
-    const QFontMetricsF metrics(font);
     for (int index = 0; index < m_slices.size(); ++index) {
         const AgingSlice& slice = m_slices.at(index);
         const qreal top = legendTop + index * (lineHeight() + legendGap);
         const qreal centre = top + lineHeight() / 2;
         LegendDot::paint(painter, 0, centre, colorAt(palette, index),
                          AgingBucket(slice.bucket).label());
-        painter.setFont(font);
-        const QRectF amount(width() - kAmountWidth, top, kAmountWidth, lineHeight());
-        painter.setPen(MoneyText::isRed(slice.amount, true) ? theme.colors().red
-                                                            : theme.colors().text);
-        painter.drawText(amount, Qt::AlignRight | Qt::AlignVCenter,
-                         MoneyText::textOf(slice.amount, true));
+        paintAmount(painter, QRectF(width() - kAmountWidth, top, kAmountWidth, lineHeight()),
+                    slice.amount, Qt::AlignRight, theme);
         painter.setPen(theme.colors().textTertiary);
         painter.drawText(QRectF(0, top, width() - kAmountWidth - kAmountGap, lineHeight()),
                          Qt::AlignRight | Qt::AlignVCenter, shareText(slice.amount, total));

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "features/dashboard/domain/aging_slice.h"
+#include "features/dashboard/presentation/painted_chart.h"
 
 #include <QColor>
 #include <QList>
-#include <QWidget>
 
 namespace nivora {
 
@@ -13,7 +13,7 @@ struct ChartPalette;
 // The age of the arrears: one bar split into a segment per aging band in proportion to its
 // amount, and a legend line per band with its share and amount; pointing at a segment shows
 // its band, amount and challans.
-class AgingBar : public QWidget {
+class AgingBar : public PaintedChart {
     Q_OBJECT
 
 public:
@@ -23,7 +23,7 @@ public:
     const QList<AgingSlice>& slices() const { return m_slices; }
     // Shown in place of the chart when there is nothing to draw.
     static QString noDataMessage() { return QStringLiteral("Nothing is outstanding. "); }
-    bool isShowingNoData() const { return m_slices.isEmpty(); }
+    bool isShowingNoData() const override { return m_slices.isEmpty(); }
 
     // The colour of the slice at `position` in the bar: the ramp follows the place, not the
     // band.
@@ -40,15 +40,14 @@ public:
     static constexpr int legendTop = barHeight + 14;
     static constexpr int legendGap = 8;
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
 protected:
-    bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    qreal drawnHeight() const override;
+    std::optional<QString> tooltipAt(const QPoint& position) const override;
+    void paintChart(QPainter& painter, const AppTheme& theme,
+                    const ChartPalette& palette) override;
 
 private:
-    qreal lineHeight() const;
+    static qreal lineHeight();
 
     QList<AgingSlice> m_slices;
 };

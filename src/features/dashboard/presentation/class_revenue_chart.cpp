@@ -1,24 +1,20 @@
 #include "features/dashboard/presentation/class_revenue_chart.h"
 
 #include "core/theme/app_theme.h"
-#include "core/widgets/money_text.h"
 #include "core/widgets/theme_color.h"
 #include "features/dashboard/presentation/chart_palette.h"
-#include "features/dashboard/presentation/no_data_label.h"
 
 #include <QFontMetricsF>
-#include <QHelpEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
 
 namespace nivora {
 
-ClassRevenueChart::ClassRevenueChart(QWidget* parent) : QWidget(parent) {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-}
+ClassRevenueChart::ClassRevenueChart(QWidget* parent)
+    : PaintedChart(noDataMessage(),
+                   {.empty = 320, .drawn = 320, .least = labelWidth + amountWidth + 60}, parent) {}
 
 void ClassRevenueChart::setRows(QList<ClassRevenue> rows) {
     m_rows = rows.mid(0, maxClasses);
@@ -40,23 +36,6 @@ QString ClassRevenueChart::tooltipFor(const ClassRevenue& row) {
         .arg(row.students);
 }
 
-qreal ClassRevenueChart::lineHeight() const {
-    const QFontMetricsF metrics(AppTheme::current().font(TextStyle::caption));
-    return std::max<qreal>(barHeight, metrics.height());
-}
-
-QSize ClassRevenueChart::sizeHint() const {
-    const int rows = static_cast<int>(m_rows.size());
-    if (rows == 0) {
-        return {320, 40};
-    }
-    return {320, static_cast<int>(std::ceil(rows * (lineHeight() + rowGap)))};
-}
-
-QSize ClassRevenueChart::minimumSizeHint() const {
-    return {labelWidth + amountWidth + 60, sizeHint().height()};
-}
-
 QRectF ClassRevenueChart::trackOf(int index) const {
     const qreal top = index * (lineHeight() + rowGap);
     const qreal left = labelWidth;
@@ -73,33 +52,17 @@ int ClassRevenueChart::rowAt(qreal y) const {
     return index;
 }
 
-bool ClassRevenueChart::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const int index = rowAt(help->pos().y());
-        if (index >= 0 && trackOf(index).contains(help->pos())) {
-            QToolTip::showText(help->globalPos(), tooltipFor(m_rows.at(index)), this);
-        } else {
-            QToolTip::hideText();
-            event->ignore();
-        }
-        return true;
+std::optional<QString> ClassRevenueChart::tooltipAt(const QPoint& position) const {
+    const int index = rowAt(position.y());
+    if (index >= 0 && trackOf(index).contains(position)) {
+        return tooltipFor(m_rows.at(index));
     }
-    return QWidget::event(event);
+    return std::nullopt;
 }
 
-void ClassRevenueChart::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    if (isShowingNoData()) {
-        paintNoData(painter, rect(), noDataMessage());
-        return;
-    }
-    painter.setRenderHint(QPainter::Antialiasing);
-    const AppTheme& theme = AppTheme::current();
-    const ChartPalette palette = ChartPalette::of(theme);
-    const QFont font = theme.font(TextStyle::caption);
-    const QFontMetricsF metrics(font);
-    painter.setFont(font);
+void ClassRevenueChart::paintChart(QPainter& painter, const AppTheme& theme,
+                                   const ChartPalette& palette) {
+    const QFontMetricsF metrics(painter.font());
     qint64 largest = 0;
     for (const ClassRevenue& row : m_rows) {
         largest = std::max(largest, row.billed.paisa());
@@ -123,12 +86,8 @@ void ClassRevenueChart::paintEvent(QPaintEvent*) {
             painter.drawRoundedRect(QRectF(track.topLeft(), QSizeF(fill, track.height())), 4, 4);
         }
 
-        painter.setPen(MoneyText::isRed(row.billed, true) ? theme.colors().red
-                                                          : theme.colors().text);
-        const QRectF amount(width() - amountWidth, line.top(), amountWidth, line.height());
-        painter.drawText(
-            amount, Qt::AlignLeft | Qt::AlignVCenter,
-            metrics.elidedText(MoneyText::textOf(row.billed, true), Qt::ElideRight, amountWidth));
+        paintAmount(painter, QRectF(width() - amountWidth, line.top(), amountWidth, line.height()),
+                    row.billed, Qt::AlignLeft, theme);
     }
 }
 

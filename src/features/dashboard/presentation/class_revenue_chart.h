@@ -1,16 +1,16 @@
 #pragma once
 
 #include "features/dashboard/domain/class_revenue.h"
+#include "features/dashboard/presentation/painted_chart.h"
 
 #include <QList>
-#include <QWidget>
 
 namespace nivora {
 
 // Billing by class as horizontal bars: the eight largest classes, each bar as long as its
 // share of the largest, with the compact amount beside it; pointing at a bar shows the class's
 // billing, collection and students.
-class ClassRevenueChart : public QWidget {
+class ClassRevenueChart : public PaintedChart {
     Q_OBJECT
 
 public:
@@ -23,7 +23,7 @@ public:
     static QString noDataMessage() {
         return QStringLiteral("Class-wise billing appears once challans exist.");
     }
-    bool isShowingNoData() const { return m_rows.isEmpty(); }
+    bool isShowingNoData() const override { return m_rows.isEmpty(); }
 
     // The bar's fill in a track `available` px wide: in proportion to the largest, never
     // more than the track, and at least a 3 px sliver for any amount above zero.
@@ -41,15 +41,16 @@ public:
     static constexpr int barHeight = 16;
     static constexpr int rowGap = 10;
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
 protected:
-    bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    qreal drawnHeight() const override {
+        return static_cast<qreal>(m_rows.size()) * (lineHeight() + rowGap);
+    }
+    std::optional<QString> tooltipAt(const QPoint& position) const override;
+    void paintChart(QPainter& painter, const AppTheme& theme,
+                    const ChartPalette& palette) override;
 
 private:
-    qreal lineHeight() const;
+    static qreal lineHeight() { return PaintedChart::lineHeight(barHeight); }
 
     QList<ClassRevenue> m_rows;
 };

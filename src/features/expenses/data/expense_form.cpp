@@ -1,6 +1,7 @@
 #include "features/expenses/data/expense_form.h"
 
 #include "core/core_providers.h"
+#include "core/typed_amount.h"
 #include "core/utils/receipt_picker.h"
 #include "core/validate.h"
 #include "features/expenses/data/expense_providers.h"
@@ -69,7 +70,7 @@ std::optional<QString> ExpenseForm::amountError() const {
     }
     // The expense register keeps only money that was spent; an amount of nothing would
     // otherwise reach the person as the database's own refusal.
-    if (Money::parse(amountText).value_or(Money()).paisa() == 0) {
+    if (TypedAmount::read(amountText).value().isZero()) {
         return QStringLiteral("Amount must be more than zero");
     }
     return std::nullopt;
@@ -83,7 +84,7 @@ Expense ExpenseForm::_request() const {
                               : m_prefillFrom ? m_prefillFrom->recurring.id
                                               : std::nullopt,
         // Checked by amountError() first, so the text reads.
-        .amount = Money::parse(amountText).value_or(Money()),
+        .amount = TypedAmount::read(amountText).value(),
         .expenseDate = date,
         .paidTo = Expense::trimmedOrNone(paidTo),
         .method = method,

@@ -1,5 +1,6 @@
 #include "features/expenses/data/recurring_expense_form.h"
 
+#include "core/typed_amount.h"
 #include "core/validate.h"
 #include "features/expenses/data/expense_form.h"
 #include "features/expenses/data/expense_providers.h"
@@ -47,7 +48,7 @@ void RecurringExpenseForm::save() {
         .id = m_existing ? m_existing->id : std::nullopt,
         .categoryId = categoryId,
         .description = trimmed,
-        .amount = Money::parse(amountText).value_or(Money()),
+        .amount = TypedAmount::read(amountText).value(),
         .dayOfMonth = dayOfMonth,
         .isActive = m_existing ? m_existing->isActive : true,
         // The dialog has no notes field; a schedule's notes stay as they were.

@@ -1,8 +1,8 @@
 #include "features/expenses/presentation/due_recurring_card.h"
 
+#include "core/widgets/line_list.h"
 #include "core/widgets/status_pill.h"
 #include "core/widgets/themed_label.h"
-#include "features/expenses/presentation/line_list.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

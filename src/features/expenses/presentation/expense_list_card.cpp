@@ -2,9 +2,9 @@
 
 #include "core/utils/app_exception.h"
 #include "core/widgets/info_bar.h"
+#include "core/widgets/line_list.h"
 #include "core/widgets/themed_label.h"
 #include "core/widgets/toggle_switch.h"
-#include "features/expenses/presentation/line_list.h"
 
 #include <QPushButton>
 #include <QSignalBlocker>

@@ -1,10 +1,7 @@
 #include "features/families/domain/sibling_tier.h"
 
 #include "core/money.h"
-
-#include <QLocale>
-
-#include <cmath>
+#include "core/utils/number_text.h"
 
 namespace nivora {
 
@@ -19,13 +16,7 @@ QString SiblingTier::label() const {
 }
 
 QString SiblingTier::_trim(double number) {
-    // Whole numbers within the exact range of a double are written as integers; beyond it
-    // (and for infinities and NaN) the shortest text below is already free of decimals.
-    constexpr double exactLimit = 9007199254740992.0;
-    if (std::isfinite(number) && std::abs(number) < exactLimit && number == std::round(number)) {
-        return QString::number(static_cast<qint64>(std::round(number)));
-    }
-    return QString::number(number, 'f', QLocale::FloatingPointShortest);
+    return NumberText::trimmed(number);
 }
 
 }  // namespace nivora

@@ -18,9 +18,7 @@ struct SiblingTier {
     // "None", "10%", "12.5%" or "Rs. 500/-".
     QString label() const;
 
-    // The number text of a percentage: a whole number without a decimal point (10.0 gives
-    // "10"), anything else as the shortest decimal text that reads back as the same number
-    // ("12.5", "33.33", "0.05"). Shared by every percentage label and value box.
+    // The number text of a percentage, as NumberText::trimmed writes it ("10", "12.5").
     static QString _trim(double number);
 
     bool operator==(const SiblingTier&) const = default;

@@ -2,11 +2,11 @@
 
 #include "core/core_providers.h"
 #include "core/fmt.h"
+#include "core/typed_amount.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/fees/data/refresh_fees.h"
 #include "features/fees/domain/fee_write_exception.h"
 #include "features/fees/domain/new_charge.h"
-#include "features/fees/domain/typed_amount.h"
 
 #include <QStringList>
 
@@ -29,7 +29,7 @@ std::optional<QString> trimmedOrNone(const QString& text) {
 Money readOrRefuse(const QString& what, const QString& text) {
     const TypedAmount typed = TypedAmount::read(text);
     if (const std::optional<QString> refusal =
-            typed.refusal(what, QStringLiteral("the most one charge takes"))) {
+            typed.refusal(what)) {
         throw FeeWriteException(*refusal);
     }
     return typed.value();

@@ -22,7 +22,7 @@ class FeeProviders;
 // refreshFees, so the next one sees fresh figures; a refused or failed write throws with the
 // sentence to show and reloads nothing.
 //
-// Billed boxes show the stored amount exactly (paisa included) and are read by Money::parse,
+// Billed boxes show the stored amount exactly (paisa included) and are read by TypedAmount,
 // and a box left with the text it was shown writes nothing: passing through a box never
 // rewrites a charge, nor logs a change nobody made.
 class ChargesDialogModel {

@@ -2,12 +2,12 @@
 
 #include "core/core_providers.h"
 #include "core/fmt.h"
+#include "core/typed_amount.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/fees/data/refresh_fees.h"
 #include "features/fees/domain/challan_builder.h"
 #include "features/fees/domain/fee_write_exception.h"
 #include "features/fees/domain/new_charge.h"
-#include "features/fees/domain/typed_amount.h"
 
 #include <utility>
 
@@ -66,8 +66,7 @@ Money ExtraChargeDialogModel::amount() const {
 }
 
 std::optional<QString> ExtraChargeDialogModel::amountProblem() const {
-    return typed(amountText)
-        .refusal(QStringLiteral("The amount"), QStringLiteral("the most one charge takes"));
+    return TypedAmount::read(amountText).refusal(QStringLiteral("The amount"));
 }
 
 bool ExtraChargeDialogModel::canSave() const {

@@ -2,11 +2,11 @@
 
 #include "core/core_providers.h"
 #include "core/fmt.h"
+#include "core/typed_amount.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/fees/data/refresh_fees.h"
 #include "features/fees/domain/challan_status.h"
 #include "features/fees/domain/fee_write_exception.h"
-#include "features/fees/domain/typed_amount.h"
 
 #include <QSet>
 
@@ -22,13 +22,12 @@ const Money onePaisa(1);
 
 // What a box counts for in the figures: its amount, or zero while it cannot be recorded.
 Money counted(const QString& text) {
-    return TypedAmount::read(text, PaymentDialogModel::largestAmount()).value();
+    return TypedAmount::read(text).value();
 }
 
 // The sentence for a box named `what` that cannot be recorded; nothing when it reads.
 std::optional<QString> refusalOf(const QString& what, const QString& text) {
-    return TypedAmount::read(text, PaymentDialogModel::largestAmount())
-        .refusal(what, QStringLiteral("the most one receipt takes"));
+    return TypedAmount::read(text).refusal(what);
 }
 
 std::optional<QString> trimmedOrNone(const QString& text) {
@@ -157,7 +156,7 @@ QString PaymentDialogModel::hint() const {
 void PaymentDialogModel::editReceived(const QString& text) {
     m_receivedText = text;
     m_amountTyped = true;
-    const TypedAmount reading = TypedAmount::read(text, largestAmount());
+    const TypedAmount reading = TypedAmount::read(text);
     // A half-typed or refused amount leaves the lines as they are until it reads.
     if (!reading.isAmount()) {
         return;

@@ -7,7 +7,6 @@
 #include "features/fees/domain/payment_child.h"
 #include "features/fees/domain/payment_method.h"
 #include "features/fees/domain/receipt_request.h"
-#include "features/fees/domain/typed_amount.h"
 
 #include <QDate>
 #include <QList>
@@ -26,8 +25,8 @@ class FeeProviders;
 // figures of the summary, and the receipt recorded from them. The dialog shows the lines and
 // forwards every edit here; nothing is written before record().
 //
-// Every box is read by Money::parse, so "12.50" is twelve rupees fifty; a box that does not
-// read, reads below zero or holds more than one receipt takes is refused with a sentence
+// Every box is read by TypedAmount, so "12.50" is twelve rupees fifty; a box that does not
+// read, reads below zero or holds more than any amount box takes is refused with a sentence
 // naming it, and counts as zero in the figures meanwhile.
 class PaymentDialogModel {
 public:
@@ -64,9 +63,6 @@ public:
         // Negative when the lines pay or discount more than is owed.
         Money stillOutstanding() const { return totalDue - allocated - waived; }
     };
-
-    // The most one box may hold.
-    static Money largestAmount() { return TypedAmount::largestAmount(); }
 
     // One student.
     PaymentDialogModel(CoreProviders& core, FeeProviders& fees, qint64 studentId,

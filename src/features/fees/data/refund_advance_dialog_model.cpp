@@ -2,10 +2,10 @@
 
 #include "core/core_providers.h"
 #include "core/security/approval_controller.h"
+#include "core/typed_amount.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/fees/data/refresh_fees.h"
 #include "features/fees/domain/fee_write_exception.h"
-#include "features/fees/domain/typed_amount.h"
 
 #include <utility>
 
@@ -42,8 +42,7 @@ void RefundAdvanceDialogModel::refund() {
     }
     const TypedAmount amount = TypedAmount::read(amountText);
     if (const std::optional<QString> refusal =
-            amount.refusal(QStringLiteral("The amount to pay back"),
-                           QStringLiteral("the most one refund takes"))) {
+            amount.refusal(QStringLiteral("The amount to pay back"))) {
         throw FeeWriteException(*refusal);
     }
     const VerifiedApproval approval = m_approval->verify(m_core.approvers());

@@ -1,12 +1,12 @@
 #include "features/fees/domain/concession.h"
 
-#include "features/families/domain/sibling_tier.h"
+#include "core/utils/number_text.h"
 
 namespace nivora {
 
 QString Concession::label() const {
     if (kind == ConcessionKind::percent) {
-        return SiblingTier::_trim(static_cast<double>(value) / 100.0) + QLatin1Char('%');
+        return NumberText::trimmed(static_cast<double>(value) / 100.0) + QLatin1Char('%');
     }
     return fixedAmount().format();
 }

@@ -6,6 +6,7 @@
 #include "core/widgets/flat_layout.h"
 #include "core/widgets/glyph_painter.h"
 #include "core/widgets/info_bar.h"
+#include "core/widgets/line_list.h"
 #include "core/widgets/link_button.h"
 #include "core/widgets/money_text.h"
 #include "core/widgets/themed_label.h"
@@ -96,9 +97,8 @@ QWidget* ChargesDialog::buildBody() {
     chargeColumn->addWidget(buildHeader());
     chargeColumn->addSpacing(4);
     chargeColumn->addWidget(new DividerLine(Qt::Horizontal));
-    auto* rows = new QWidget;
-    m_rowLayout = FlatLayout::column(rows, 0);
-    chargeColumn->addWidget(rows);
+    m_rows = new LineList(0);
+    chargeColumn->addWidget(m_rows);
     column->addWidget(charges);
 
     auto* addArea = new QWidget;
@@ -128,9 +128,8 @@ QWidget* ChargesDialog::buildBody() {
         growToFit();
     });
     column->addWidget(m_historyLink, 0, Qt::AlignLeft);
-    m_history = new QWidget;
-    m_historyLayout = FlatLayout::column(m_history, 4);
-    m_historyLayout->setContentsMargins(0, 4, 0, 0);
+    m_history = new LineList(4);
+    m_history->setContentsMargins(0, 4, 0, 0);
     column->addWidget(m_history);
     column->addStretch(1);
     return body;
@@ -208,24 +207,20 @@ void ChargesDialog::showCharges() {
             focused = box->lineId();
         }
     }
-    for (QWidget* row : std::as_const(m_rows)) {
-        row->hide();
-        row->deleteLater();
-    }
-    m_rows.clear();
     m_boxes.clear();
     m_removeButtons.clear();
+    QList<QWidget*> rows;
     for (const ChallanItem& charge : m_model.charges()) {
-        QWidget* row = buildRow(charge);
-        m_rowLayout->addWidget(row);
-        row->show();
-        m_rows.append(row);
+        rows.append(buildRow(charge));
         BilledAmountBox* box = m_boxes.constLast();
         for (const auto& [key, text] : std::as_const(typed)) {
             if (key.first == box->lineId() && key.second == box->builtWith()) {
                 box->setText(text);
             }
         }
+    }
+    m_rows->setLines(rows);
+    for (BilledAmountBox* box : std::as_const(m_boxes)) {
         if (focused == box->lineId()) {
             box->setFocus();
         }
@@ -261,22 +256,16 @@ void ChargesDialog::showHistory() {
     m_historyLink->setVisible(!edits.isEmpty());
     m_historyLink->setText(m_model.historyLink(m_historyShown));
     m_historyLink->updateGeometry();
-    while (QLayoutItem* item = m_historyLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     const bool shown = m_historyShown && !edits.isEmpty();
-    m_history->setVisible(shown);
-    if (!shown) {
-        return;
-    }
-    for (const ChallanItemEdit& edit : edits) {
+    QList<QWidget*> lines;
+    for (const ChallanItemEdit& edit : shown ? edits : QList<ChallanItemEdit>()) {
         auto* line = new ThemedLabel(ChargesDialogModel::describe(edit), TextStyle::caption,
                                      ThemeColor::textSecondary);
         line->setWordWrap(true);
-        m_historyLayout->addWidget(line);
-        line->show();
+        lines.append(line);
     }
+    m_history->setLines(lines);
+    m_history->setVisible(shown);
 }
 
 QStringList ChargesDialog::historyShown() const {
@@ -308,16 +297,16 @@ QToolButton* ChargesDialog::removeButton(qint64 lineId) const {
     return nullptr;
 }
 
-void ChargesDialog::setWriting(bool writing) {
+void ChargesDialog::setInputsEnabled(bool enabled) {
     for (QWidget* control : {static_cast<QWidget*>(m_addButton),
                              static_cast<QWidget*>(m_cancelLink)}) {
-        control->setEnabled(!writing);
+        control->setEnabled(enabled);
     }
     for (QToolButton* remove : std::as_const(m_removeButtons)) {
-        remove->setEnabled(!writing && remove->property("removable").toBool());
+        remove->setEnabled(enabled && remove->property("removable").toBool());
     }
     if (m_addForm != nullptr) {
-        m_addForm->setBusy(writing);
+        m_addForm->setBusy(!enabled);
     }
 }
 
@@ -325,10 +314,7 @@ void ChargesDialog::write(const std::function<void()>& action) {
     if (isBusy()) {
         return;
     }
-    setWriting(true);
-    const bool done = attempt(notChanged, action);
-    setWriting(false);
-    if (done) {
+    if (attempt(notChanged, action)) {
         showCharges();
     }
 }

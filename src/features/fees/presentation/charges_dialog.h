@@ -19,6 +19,7 @@ class AddChargeForm;
 class AppScope;
 class BilledAmountBox;
 class InfoBar;
+class LineList;
 class LinkButton;
 class ThemedLabel;
 
@@ -59,7 +60,7 @@ private:
     void confirmRemove(qint64 lineId);
     void addCharge();
     void cancelChallan();
-    void setWriting(bool writing);
+    void setInputsEnabled(bool enabled) override;
 
     AppScope& m_scope;
     ChargesDialogModel m_model;
@@ -68,8 +69,7 @@ private:
 
     InfoBar* m_planBar = nullptr;
     ThemedLabel* m_audit = nullptr;
-    QVBoxLayout* m_rowLayout = nullptr;
-    QList<QWidget*> m_rows;
+    LineList* m_rows = nullptr;
     QList<BilledAmountBox*> m_boxes;
     QList<QToolButton*> m_removeButtons;
     QVBoxLayout* m_addLayout = nullptr;
@@ -77,8 +77,7 @@ private:
     AddChargeForm* m_addForm = nullptr;
     LinkButton* m_cancelLink = nullptr;
     LinkButton* m_historyLink = nullptr;
-    QWidget* m_history = nullptr;
-    QVBoxLayout* m_historyLayout = nullptr;
+    LineList* m_history = nullptr;
 };
 
 // The charges of one challan, until the dialog is closed.

@@ -6,6 +6,7 @@
 #include "core/widgets/flat_layout.h"
 #include "core/widgets/kpi_tile.h"
 #include "core/widgets/labelled_field.h"
+#include "core/widgets/line_list.h"
 #include "core/widgets/money_text.h"
 #include "core/widgets/pill_tone.h"
 #include "core/widgets/status_pill.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -174,9 +176,8 @@ QWidget* InstallmentPlanDialog::buildForm() {
             [this](const QString& text) { m_model.note = text; });
     column->addWidget(new LabelledField(QStringLiteral("Note"), m_note));
 
-    auto* schedule = new QWidget;
-    m_scheduleColumn = FlatLayout::column(schedule, 0);
-    column->addWidget(schedule);
+    m_schedule = new LineList(0);
+    column->addWidget(m_schedule);
     refreshSchedule();
     return body;
 }
@@ -220,12 +221,17 @@ QWidget* InstallmentPlanDialog::buildPlanView() {
 }
 
 void InstallmentPlanDialog::refreshSchedule() {
-    delete m_schedule;
-    m_schedule = scheduleTable(m_model.schedule(), {});
-    m_scheduleColumn->addWidget(m_schedule);
-    // Shown now rather than at the next pass of the event loop, so the dialog measures it.
-    m_schedule->show();
+    m_schedule->setLines({scheduleTable(m_model.schedule(), {})});
     growToFit();
+}
+
+void InstallmentPlanDialog::setInputsEnabled(bool enabled) {
+    // The form's boxes, which the plan view and the first read have none of.
+    for (QWidget* input : std::initializer_list<QWidget*>{m_count, m_firstDue, m_note}) {
+        if (input != nullptr) {
+            input->setEnabled(enabled);
+        }
+    }
 }
 
 void InstallmentPlanDialog::agree() {

@@ -7,11 +7,11 @@
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
-class QVBoxLayout;
 
 namespace nivora {
 
 class AppScope;
+class LineList;
 
 // The instalments of one challan: the form that agrees a plan for what is still owed on it,
 // with the schedule it would make, or the plan already agreed with what it has received, how
@@ -32,6 +32,7 @@ private:
     QWidget* buildSettled();
     // Shows the schedule the form's choices make.
     void refreshSchedule();
+    void setInputsEnabled(bool enabled) override;
     void agree();
     void cancelPlan();
 
@@ -39,8 +40,7 @@ private:
     QComboBox* m_count = nullptr;
     QDateEdit* m_firstDue = nullptr;
     QLineEdit* m_note = nullptr;
-    QVBoxLayout* m_scheduleColumn = nullptr;
-    QWidget* m_schedule = nullptr;
+    LineList* m_schedule = nullptr;
 };
 
 // Agrees an instalment plan for the challan, or shows and cancels the one agreed; true when a

@@ -5,6 +5,7 @@
 
 #include "core/fmt.h"
 #include "core/money.h"
+#include "features/fees/data/cash_collected.h"
 #include "features/fees/domain/aging_bucket.h"
 #include "features/fees/domain/challan_status.h"
 #include "features/fees/domain/payment_method.h"
@@ -29,38 +30,22 @@ const QStringList& cellsOf(const AmountRow& row) {
 ReportTable ReportRepository::dailyCollection(Run& run, const QDate& from, const QDate& to,
                                               std::optional<qint64> classId,
                                               GroupBy groupBy) const {
-    // Money taken at the counter, advances on the day they were received and advances paid
-    // back, as a negative amount. A payment drawn from an advance is left out: the advance
-    // was counted when it came in.
-    const QString byClass = classFilter(classId);
+    // Every movement of cash the dashboard counts, with who it came from; the challan's
+    // number for a payment, "Advance" or "Refund" for the others.
     const QString sql =
-        QStringLiteral(
-            "SELECT p.paid_on, p.amount, p.method, p.reference, p.received_by, p.created_at,"
-            " c.challan_no, s.full_name, s.gr_no, cl.name || ' - ' || cl.section AS class_name"
-            " FROM {db}.payments p JOIN {db}.challans c ON c.id = p.challan_id"
-            " JOIN {db}.students s ON s.id = c.student_id"
-            " JOIN {db}.classes cl ON cl.id = s.class_id"
-            " WHERE p.credit_id IS NULL AND p.paid_on BETWEEN ? AND ? %1"
-            "UNION ALL"
-            " SELECT a.received_on, a.amount, a.method, a.reference, a.received_by, a.created_at,"
-            " 'Advance', s.full_name, s.gr_no, cl.name || ' - ' || cl.section"
-            " FROM {db}.advance_credits a JOIN {db}.students s ON s.id = a.student_id"
-            " JOIN {db}.classes cl ON cl.id = s.class_id"
-            " WHERE a.received_on BETWEEN ? AND ? %1"
-            "UNION ALL"
-            " SELECT r.refunded_on, -r.amount, r.method, r.reason, r.refunded_by, r.created_at,"
-            " 'Refund', s.full_name, s.gr_no, cl.name || ' - ' || cl.section"
-            " FROM {db}.advance_refunds r JOIN {db}.students s ON s.id = r.student_id"
-            " JOIN {db}.classes cl ON cl.id = s.class_id"
-            " WHERE r.refunded_on BETWEEN ? AND ? %1"
-            "ORDER BY 1;")
-            .arg(byClass);
-    QVariantList args;
-    for (int arm = 0; arm < 3; ++arm) {
-        args << from << to;
-        if (classId) {
-            args << *classId;
-        }
+        QStringLiteral("SELECT x.day AS paid_on, x.amount, x.method, x.reference, x.received_by,"
+                       " x.created_at, COALESCE(c.challan_no, x.entry) AS challan_no,"
+                       " s.full_name, s.gr_no, cl.name || ' - ' || cl.section AS class_name"
+                       " FROM (") +
+        CashCollected::movements() +
+        QStringLiteral(") x LEFT JOIN {db}.challans c ON c.id = x.challan_id"
+                       " JOIN {db}.students s ON s.id = COALESCE(x.student_id, c.student_id)"
+                       " JOIN {db}.classes cl ON cl.id = s.class_id"
+                       " WHERE 1 %1ORDER BY 1;")
+            .arg(classFilter(classId));
+    QVariantList args = CashCollected::arguments(from, to);
+    if (classId) {
+        args << *classId;
     }
     const QList<AmountRow> rows = query(
         run,

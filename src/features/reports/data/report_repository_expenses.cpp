@@ -3,6 +3,8 @@
 
 #include "features/reports/data/report_repository.h"
 
+#include "features/fees/data/cash_collected.h"
+
 #include "core/fmt.h"
 #include "core/money.h"
 #include "features/fees/domain/payment_method.h"
@@ -86,19 +88,9 @@ ReportTable ReportRepository::expenseRegister(Run& run, const QDate& from, const
 
 ReportTable ReportRepository::expensesVsCollection(Run& run, const QDate& from,
                                                    const QDate& to) const {
-    // Money taken at the counter, advances received and advances paid back (negative); money
-    // drawn from an advance was counted when the advance came in.
-    const QHash<QString, qint64> collected = summed(
-        query(run, monthAmount,
-              QStringLiteral("SELECT substr(paid_on, 1, 7) m, SUM(amount) t FROM {db}.payments"
-                             " WHERE credit_id IS NULL AND paid_on BETWEEN ? AND ? GROUP BY m"
-                             " UNION ALL SELECT substr(received_on, 1, 7), SUM(amount)"
-                             " FROM {db}.advance_credits WHERE received_on BETWEEN ? AND ?"
-                             " GROUP BY substr(received_on, 1, 7)"
-                             " UNION ALL SELECT substr(refunded_on, 1, 7), -SUM(amount)"
-                             " FROM {db}.advance_refunds WHERE refunded_on BETWEEN ? AND ?"
-                             " GROUP BY substr(refunded_on, 1, 7);"),
-              {from, to, from, to, from, to}, DateRange{from, to}));
+    const QHash<QString, qint64> collected =
+        summed(query(run, monthAmount, CashCollected::byMonth(),
+                     CashCollected::arguments(from, to), DateRange{from, to}));
     const QHash<QString, qint64> spent = summed(
         query(run, monthAmount,
               QStringLiteral("SELECT substr(expense_date, 1, 7) m, SUM(amount) t FROM {db}.expenses"

@@ -5,10 +5,10 @@
 #include "core/security/approvers.h"
 #include "core/widgets/glyph_painter.h"
 #include "core/widgets/info_bar.h"
+#include "core/widgets/line_list.h"
 #include "core/widgets/link_button.h"
 #include "core/widgets/status_pill.h"
 #include "core/widgets/themed_label.h"
-#include "features/expenses/presentation/line_list.h"
 #include "features/settings/data/failure_sentence.h"
 #include "features/settings/presentation/approver_change_dialog.h"
 

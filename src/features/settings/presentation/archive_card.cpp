@@ -5,10 +5,10 @@
 #include "core/widgets/content_dialog.h"
 #include "core/widgets/glyph_painter.h"
 #include "core/widgets/info_bar.h"
+#include "core/widgets/labelled_field.h"
+#include "core/widgets/line_list.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/themed_label.h"
-#include "core/widgets/labelled_field.h"
-#include "features/expenses/presentation/line_list.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

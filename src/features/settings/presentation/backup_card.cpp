@@ -5,11 +5,11 @@
 #include "core/widgets/glyph_painter.h"
 #include "core/widgets/icon_mark.h"
 #include "core/widgets/info_bar.h"
+#include "core/widgets/line_list.h"
 #include "core/widgets/link_button.h"
 #include "core/widgets/number_box.h"
 #include "core/widgets/progress_ring.h"
 #include "core/widgets/themed_label.h"
-#include "features/expenses/presentation/line_list.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

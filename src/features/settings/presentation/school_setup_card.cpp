@@ -3,10 +3,10 @@
 #include "core/core_providers.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/progress_ring.h"
+#include "core/widgets/setup_logo_preview.h"
 #include "core/widgets/themed_label.h"
 #include "features/settings/data/failure_sentence.h"
 #include "features/settings/domain/school_summary.h"
-#include "features/setup/presentation/setup_logo_preview.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

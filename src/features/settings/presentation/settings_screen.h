@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/setup/presentation/setup_text_controllers.h"
+#include "core/widgets/setup_text_controllers.h"
 
 #include <QWidget>
 

@@ -88,7 +88,7 @@ public:
     // Edits: the fee grid, by the class's key.
     void setGridAmount(const QString& classKey, const QString& headName, Money amount);
     // What an amount box of the grid holds now: an amount sets the cell; a text that is not
-    // one (see SetupAmount) keeps the cell's amount, shows why and keeps the step from being
+    // one (see TypedAmount) keeps the cell's amount, shows why and keeps the step from being
     // confirmed until the box holds an amount again.
     void enterGridAmount(const QString& classKey, const QString& headName, const QString& text);
     void applyAmountsToAllClasses(const QString& classKey);

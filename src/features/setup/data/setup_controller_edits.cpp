@@ -1,7 +1,7 @@
 #include "features/setup/data/setup_controller.h"
 
 #include "core/core_providers.h"
-#include "features/setup/domain/setup_amount.h"
+#include "core/typed_amount.h"
 
 #include <QtGlobal>
 
@@ -209,16 +209,15 @@ void SetupController::setGridAmount(const QString& classKey, const QString& head
 
 void SetupController::enterGridAmount(const QString& classKey, const QString& headName,
                                       const QString& text) {
-    const SetupAmount typed = SetupAmount::read(text);
-    if (typed.amount) {
-        setGridAmount(classKey, headName, *typed.amount);
+    const TypedAmount typed = TypedAmount::read(text);
+    if (typed.isAmount()) {
+        setGridAmount(classKey, headName, typed.value());
         return;
     }
     const ClassForm* form = read().classWithKey(classKey);
     const QString className = form != nullptr ? read().classLabel(*form) : classKey;
-    refuseAmount(
-        SetupState::gridCellKey(classKey, headName),
-        className + QStringLiteral(", ") + headName + QStringLiteral(": ") + typed.problem);
+    refuseAmount(SetupState::gridCellKey(classKey, headName),
+                 *typed.refusal(headName + QStringLiteral(" for ") + className));
 }
 
 void SetupController::refuseAmount(const QString& boxKey, const QString& problem) {
@@ -255,14 +254,14 @@ void SetupController::setSettings(const AppSettings& settings) {
 }
 
 void SetupController::enterFineAmount(const QString& text) {
-    const SetupAmount typed = SetupAmount::read(text);
-    if (!typed.amount) {
-        refuseAmount(SetupState::fineKey(), QStringLiteral("Late fine: ") + typed.problem);
+    const TypedAmount typed = TypedAmount::read(text);
+    if (const std::optional<QString> refusal = typed.refusal(QStringLiteral("The late fine"))) {
+        refuseAmount(SetupState::fineKey(), *refusal);
         return;
     }
     QMap<QString, QString> refusals = read().amountRefusals;
     refusals.remove(SetupState::fineKey());
-    change({.settings = read().settings.copyWith({.fineAmount = *typed.amount}),
+    change({.settings = read().settings.copyWith({.fineAmount = typed.value()}),
             .amountRefusals = refusals,
             .clearError = true});
 }

@@ -2,9 +2,9 @@
 
 #include "core/academics/academics_repository.h"
 #include "core/core_providers.h"
+#include "core/typed_amount.h"
 #include "core/utils/app_exception.h"
 #include "features/setup/data/setup_providers.h"
-#include "features/setup/domain/setup_amount.h"
 
 #include <QSet>
 #include <QtGlobal>
@@ -148,14 +148,15 @@ TermsEditor::Result TermsEditor::remove(const Term& term) {
 
 TermsEditor::Result TermsEditor::setCharge(const Term& term, qint64 classId, qint64 feeHeadId,
                                            const QString& text) {
-    const SetupAmount typed = SetupAmount::read(text);
-    if (!typed.amount) {
-        return Failure{term.name + QStringLiteral(": ") + typed.problem, true};
+    const TypedAmount typed = TypedAmount::read(text);
+    if (const std::optional<QString> refusal =
+            typed.refusal(QStringLiteral("A charge of ") + term.name)) {
+        return Failure{*refusal, true};
     }
     Provider<FeeGrid>& charges = m_setup.termChargesProvider(*term.id);
     return write(
         [&] {
-            academics().setTermCharge(*typed.amount, classId, feeHeadId, *term.id);
+            academics().setTermCharge(typed.value(), classId, feeHeadId, *term.id);
             charges.invalidate();
         },
         [&charges] { charges.invalidate(); });

@@ -54,7 +54,7 @@ public:
     Result rename(const Term& term, const QString& name);
     Result setPeriod(const Term& term, const TermPeriod& period);
     Result remove(const Term& term);
-    // The text of a charge's box, read as every amount box of the wizard is (SetupAmount); a
+    // The text of a charge's box, read as every amount box of the wizard is (TypedAmount); a
     // text that is not an amount is refused and nothing is written.
     Result setCharge(const Term& term, qint64 classId, qint64 feeHeadId, const QString& text);
 

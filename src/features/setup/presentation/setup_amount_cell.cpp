@@ -1,6 +1,6 @@
 #include "features/setup/presentation/setup_amount_cell.h"
 
-#include "features/setup/domain/setup_amount.h"
+#include "core/typed_amount.h"
 
 namespace nivora {
 
@@ -13,7 +13,8 @@ SetupAmountCell::SetupAmountCell(QWidget* parent) : AmountBox(parent) {
 }
 
 void SetupAmountCell::follow(Money amount, bool keepText) {
-    if (keepText || SetupAmount::read(text()).amount == amount) {
+    const TypedAmount shown = TypedAmount::read(text());
+    if (keepText || (shown.isAmount() && shown.value() == amount)) {
         return;
     }
     setAmount(amount);

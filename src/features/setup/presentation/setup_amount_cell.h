@@ -6,7 +6,7 @@ namespace nivora {
 
 // One amount box of the fee grid and the term charges: rupees, with "Rs" inside at the left
 // and "0" when empty, read as every amount box reads ("1,500.50" is exactly that; see
-// SetupAmount). typed() hands the owner every edit as text; the owner's reading decides what
+// TypedAmount). typed() hands the owner every edit as text; the owner's reading decides what
 // is stored and says why a text is refused.
 class SetupAmountCell : public AmountBox {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "core/utils/clock.h"
 #include "core/widgets/number_box.h"
 #include "core/widgets/section_card.h"
+#include "core/widgets/setup_text_controllers.h"
 #include "core/widgets/single_line_arrow_keys.h"
 #include "core/widgets/themed_label.h"
 #include "core/widgets/toggle_switch.h"
@@ -11,7 +12,6 @@
 #include "features/setup/domain/setup_state.h"
 #include "features/setup/presentation/setup_amount_cell.h"
 #include "features/setup/presentation/setup_field.h"
-#include "features/setup/presentation/setup_text_controllers.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
 #include "features/setup/presentation/setup_class_row.h"
 
 #include "core/widgets/flow_layout.h"
+#include "core/widgets/setup_text_controllers.h"
 #include "core/widgets/single_line_arrow_keys.h"
 #include "core/widgets/themed_label.h"
 #include "features/setup/data/setup_controller.h"
 #include "features/setup/domain/setup_state.h"
 #include "features/setup/presentation/setup_add_section_control.h"
 #include "features/setup/presentation/setup_section_chip.h"
-#include "features/setup/presentation/setup_text_controllers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

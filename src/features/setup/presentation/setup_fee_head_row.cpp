@@ -3,11 +3,11 @@
 #include "core/academics/fee_code.h"
 #include "core/academics/fee_head_kind.h"
 #include "core/widgets/flow_layout.h"
+#include "core/widgets/setup_text_controllers.h"
 #include "core/widgets/single_line_arrow_keys.h"
 #include "core/widgets/themed_label.h"
 #include "features/setup/data/setup_controller.h"
 #include "features/setup/presentation/setup_month_pills.h"
-#include "features/setup/presentation/setup_text_controllers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

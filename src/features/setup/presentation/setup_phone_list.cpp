@@ -1,8 +1,8 @@
 #include "features/setup/presentation/setup_phone_list.h"
 
 #include "core/widgets/close_button.h"
+#include "core/widgets/setup_text_controllers.h"
 #include "core/widgets/themed_label.h"
-#include "features/setup/presentation/setup_text_controllers.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

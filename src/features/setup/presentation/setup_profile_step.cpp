@@ -3,14 +3,14 @@
 #include "core/utils/app_exception.h"
 #include "core/utils/logo_picker.h"
 #include "core/widgets/section_card.h"
+#include "core/widgets/setup_logo_preview.h"
+#include "core/widgets/setup_text_controllers.h"
 #include "core/widgets/single_line_arrow_keys.h"
 #include "core/widgets/themed_label.h"
 #include "features/setup/data/setup_controller.h"
 #include "features/setup/domain/setup_state.h"
 #include "features/setup/presentation/setup_field.h"
-#include "features/setup/presentation/setup_logo_preview.h"
 #include "features/setup/presentation/setup_phone_list.h"
-#include "features/setup/presentation/setup_text_controllers.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

@@ -2,12 +2,12 @@
 
 #include "core/fmt.h"
 #include "core/widgets/number_box.h"
+#include "core/widgets/setup_text_controllers.h"
 #include "core/widgets/single_line_arrow_keys.h"
 #include "core/widgets/themed_label.h"
 #include "features/setup/data/setup_controller.h"
 #include "features/setup/domain/setup_state.h"
 #include "features/setup/presentation/setup_field.h"
-#include "features/setup/presentation/setup_text_controllers.h"
 
 #include <QComboBox>
 #include <QGridLayout>

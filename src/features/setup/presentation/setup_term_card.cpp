@@ -3,6 +3,7 @@
 #include "core/widgets/close_button.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/link_button.h"
+#include "core/widgets/setup_text_controllers.h"
 #include "core/widgets/single_line_arrow_keys.h"
 #include "core/widgets/themed_label.h"
 #include "features/setup/data/setup_providers.h"
@@ -12,7 +13,6 @@
 #include "features/setup/presentation/setup_month_combo.h"
 #include "features/setup/presentation/setup_sideways_scroll.h"
 #include "features/setup/presentation/setup_table.h"
-#include "features/setup/presentation/setup_text_controllers.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

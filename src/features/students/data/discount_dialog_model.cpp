@@ -1,7 +1,7 @@
 #include "features/students/data/discount_dialog_model.h"
 
 #include "core/core_providers.h"
-#include "core/money.h"
+#include "core/typed_amount.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/fees/data/refresh_fees.h"
 #include "features/fees/domain/concession_write_exception.h"
@@ -112,8 +112,11 @@ qint64 DiscountDialogModel::save() {
     }
     // Read as rupees, the text's hundredths are the stored value either way: hundredths of a
     // percent, or paisa.
-    const std::optional<Money> read = Money::parse(valueText);
-    if (!read || read->paisa() < 1) {
+    const TypedAmount read = TypedAmount::read(valueText);
+    if (kind == ConcessionKind::fixed && read.kind() == TypedAmount::Kind::tooLarge) {
+        throw ConcessionWriteException(*read.refusal(QStringLiteral("The discount")));
+    }
+    if (!read.isAmount() || read.value().paisa() < 1) {
         throw ConcessionWriteException(QStringLiteral("Enter how much the discount is."));
     }
     const QString why = reason.trimmed();
@@ -125,7 +128,7 @@ qint64 DiscountDialogModel::save() {
     const Concession concession{
         .studentId = *m_student.id(),
         .kind = kind,
-        .value = read->paisa(),
+        .value = read.value().paisa(),
         .headIds = m_chosen,
         .coversExtra = coversExtra,
         .source = m_current ? m_current->source : ConcessionSource(ConcessionSource::manual),

@@ -2,10 +2,10 @@
 
 #include "core/core_providers.h"
 #include "core/fmt.h"
+#include "core/typed_amount.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/fees/data/refresh_fees.h"
 #include "features/fees/domain/fee_write_exception.h"
-#include "features/fees/domain/typed_amount.h"
 #include "features/students/data/refresh_after_write.h"
 #include "features/students/data/student_providers.h"
 
@@ -114,8 +114,7 @@ Money LeaveSchoolDialogModel::writeOffAmount() const {
 }
 
 std::optional<QString> LeaveSchoolDialogModel::writeOffProblem() const {
-    return TypedAmount::read(writeOffText)
-        .refusal(QStringLiteral("The write-off"), QStringLiteral("the most one write-off takes"));
+    return TypedAmount::read(writeOffText).refusal(QStringLiteral("The write-off"));
 }
 
 bool LeaveSchoolDialogModel::hasEarlierDues() const {

@@ -26,7 +26,7 @@ class StudentProviders;
 // of the leaving month written off, earlier dues written off, the advance refunded), as one
 // plan for the fee engine. A plan that moves money needs a reason and an approver's PIN.
 //
-// The write-off box is read as every amount box of the fee dialogs is (TypedAmount): "1,500"
+// The write-off box is read as every amount box is (TypedAmount): "1,500"
 // is fifteen hundred rupees and "12.50" twelve rupees fifty; a text that is not an amount is
 // refused, never read as some other amount.
 class LeaveSchoolDialogModel {

@@ -201,10 +201,7 @@ void DiscountDialog::save() {
     if (m_model.savedId()) {
         return;
     }
-    setInputsEnabled(false);
-    const bool saved = attempt(notSaved, [this] { m_model.save(); });
-    setInputsEnabled(true);
-    if (saved) {
+    if (attempt(notSaved, [this] { m_model.save(); })) {
         accept();
     }
 }

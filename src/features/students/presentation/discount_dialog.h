@@ -42,7 +42,7 @@ private:
     QWidget* buildMonths();
     // Shows what follows the kind and the end month.
     void refresh();
-    void setInputsEnabled(bool enabled);
+    void setInputsEnabled(bool enabled) override;
     void save();
 
     DiscountDialogModel m_model;

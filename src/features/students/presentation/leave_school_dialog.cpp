@@ -6,6 +6,7 @@
 #include "core/widgets/approval_fields.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/labelled_field.h"
+#include "core/widgets/line_list.h"
 #include "core/widgets/themed_label.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/students/data/student_providers.h"
@@ -105,8 +106,7 @@ QWidget* LeaveSchoolDialog::buildSections() {
     QVBoxLayout* laterColumn = DialogParts::column(later, 6);
     laterColumn->addWidget(
         DialogParts::heading(QStringLiteral("Challans for months after they leave")));
-    m_later = new QWidget;
-    m_laterRows = DialogParts::column(m_later, 6);
+    m_later = new LineList(6);
     laterColumn->addWidget(m_later);
     m_noneLater = DialogParts::caption(QStringLiteral("None raised."));
     m_noneLater->setObjectName(QStringLiteral("noneLater"));
@@ -219,12 +219,8 @@ void LeaveSchoolDialog::load() {
 }
 
 void LeaveSchoolDialog::rebuildLater() {
-    for (QCheckBox* box : m_cancelBoxes) {
-        QWidget* row = box->parentWidget();
-        row->hide();
-        row->deleteLater();
-    }
     m_cancelBoxes.clear();
+    QList<QWidget*> lines;
     const QList<LeaveSchoolDialogModel::LaterRow> rows = m_model.laterRows();
     for (qsizetype index = 0; index < rows.size(); ++index) {
         const LeaveSchoolDialogModel::LaterRow& later = rows.at(index);
@@ -244,9 +240,10 @@ void LeaveSchoolDialog::rebuildLater() {
             note->setObjectName(QStringLiteral("laterNote"));
             column->addWidget(DialogParts::indented(note));
         }
-        m_laterRows->addWidget(row);
+        lines.append(row);
         m_cancelBoxes.append(box);
     }
+    m_later->setLines(lines);
 }
 
 void LeaveSchoolDialog::refresh() {
@@ -300,11 +297,7 @@ void LeaveSchoolDialog::save() {
     if (m_model.isRecorded()) {
         return;
     }
-    // The note, the reason and the last day stay usable while it writes.
-    setInputsEnabled(false);
-    const bool recorded = attempt(notRecorded, [this] { m_model.save(); });
-    setInputsEnabled(true);
-    if (recorded) {
+    if (attempt(notRecorded, [this] { m_model.save(); })) {
         accept();
         return;
     }

@@ -10,7 +10,6 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
-class QVBoxLayout;
 
 namespace nivora {
 
@@ -19,6 +18,7 @@ class ApprovalFields;
 class AppScope;
 class InfoBar;
 class LabelledField;
+class LineList;
 class ThemedLabel;
 
 // Takes a student off the roll as left, struck off or passed out on a last day, and settles
@@ -45,7 +45,7 @@ private:
     void rebuildLater();
     // Shows the model: the texts and what is shown, ticked and asked for.
     void refresh();
-    void setInputsEnabled(bool enabled);
+    void setInputsEnabled(bool enabled) override;
     void save();
 
     LeaveSchoolDialogModel m_model;
@@ -54,8 +54,7 @@ private:
     QLineEdit* m_note = nullptr;
     InfoBar* m_loadFailure = nullptr;
     QWidget* m_sections = nullptr;
-    QWidget* m_later = nullptr;
-    QVBoxLayout* m_laterRows = nullptr;
+    LineList* m_later = nullptr;
     QList<QCheckBox*> m_cancelBoxes;
     ThemedLabel* m_noneLater = nullptr;
     ThemedLabel* m_leavingMonth = nullptr;

@@ -191,8 +191,8 @@ TEST_F(ChargesDialogModelTest, TypedFiguresAreReadAsAmountsOrRefusedWithTheBoxNa
          "The billed amount of Computer Fee, \"Rs 1500\", is not an amount. Type rupees, such "
          "as 1500 or 1250.50."},
         {"99999999999999999999", std::nullopt,
-         "The billed amount of Computer Fee is more than Rs. 1,000,000,000/-, the most one "
-         "charge takes."},
+         "The billed amount of Computer Fee is more than Rs. 1,000,000,000/-, the most an "
+         "amount box takes."},
     };
     for (const Case& test : cases) {
         ChargesDialogModel model = opened(desk.ali);

@@ -156,8 +156,8 @@ TEST_F(ExtraChargeDialogModelTest, TheAmountReadsAsTypedAndOnlyAChargeAboveZeroC
          false},
         {"Books", "-5", Money(), QStringLiteral("The amount cannot be below zero."), false},
         {"Books", "99999999999999999999", Money(),
-         QStringLiteral("The amount is more than Rs. 1,000,000,000/-, the most one charge "
-                        "takes."),
+         QStringLiteral("The amount is more than Rs. 1,000,000,000/-, the most an amount "
+                        "box takes."),
          false},
         {"   ", "100", rupees(100), std::nullopt, false},
     };

@@ -117,8 +117,8 @@ TEST_F(RefundAdvanceDialogModelTest, EachRefusalSaysWhyWritesNothingAndKeepsTheI
          QStringLiteral("The amount to pay back cannot be below zero.")},
         {"too many digits",
          [](auto& model) { model.amountText = QStringLiteral("99999999999999999999"); },
-         QStringLiteral("The amount to pay back is more than Rs. 1,000,000,000/-, the most one "
-                        "refund takes.")},
+         QStringLiteral("The amount to pay back is more than Rs. 1,000,000,000/-, the most an "
+                        "amount box takes.")},
         {"nobody approving", [](auto& model) { model.approval().setApprover(std::nullopt); },
          QStringLiteral("Pick who is approving this.")},
         {"wrong PIN", [](auto& model) { model.approval().setPin(QStringLiteral("1234")); },

@@ -4,10 +4,13 @@
 #include "reports_on_school.h"
 
 #include "core/fmt.h"
+#include "features/dashboard/data/dashboard_repository.h"
 #include "features/reports/domain/report_texts.h"
 
 #include <QDateTime>
 #include <QTime>
+
+#include <algorithm>
 
 namespace nivora {
 namespace {
@@ -82,6 +85,46 @@ TEST_F(CollectionReports, TheDailyCollectionTakesEachReceiptOnceFromWhereItIsKep
     EXPECT_EQ(spring.total->at(8), QStringLiteral("9 entries"));
     EXPECT_EQ(spring.total->at(9), QStringLiteral("Rs. 27,600/-"));
     EXPECT_EQ(spring.rows.mid(5), kMarchArchived);
+}
+
+// The dashboard and the reports count cash collected with one statement, so they agree on
+// every month: the dashboard's this month (May) and last month (April) against the daily
+// collection and the expenses against collection of those months; and archived March, which
+// only the reports read, the two reports against each other and the story.
+TEST_F(CollectionReports, TheDashboardAndTheReportsAgreeOnCashCollected) {
+    const auto dailyTotal = [this](const QDate& month) {
+        const ReportTable table = repository.build(
+            request(ReportKind::dailyCollection, month, month.addMonths(1).addDays(-1)));
+        return table.total->at(9);
+    };
+    const auto collectedIn = [this](const QDate& month) {
+        const ReportTable table = repository.build(
+            request(ReportKind::expensesVsCollection, month, month.addMonths(1).addDays(-1)));
+        return table.rows.at(0).at(1);
+    };
+    const DashboardStats stats = DashboardRepository(school.database(), school.clock()).load();
+    struct Case {
+        QDate month;
+        Money dashboard;
+        const char* collected;
+    };
+    const Case cases[] = {
+        {QDate(2025, 5, 1), stats.collected, "Rs. 1,500/-"},
+        {QDate(2025, 4, 1), stats.collectedLastMonth, "Rs. 10,800/-"},
+        {QDate(2025, 3, 1), Money(), "Rs. 15,300/-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Fmt::monthYear(c.month).toStdString());
+        EXPECT_EQ(dailyTotal(c.month), QString::fromLatin1(c.collected));
+        EXPECT_EQ(collectedIn(c.month), QString::fromLatin1(c.collected));
+        if (c.month >= QDate(2025, 4, 1)) {
+            EXPECT_EQ(c.dashboard.format(), QString::fromLatin1(c.collected));
+            const auto point = std::find_if(stats.trend.cbegin(), stats.trend.cend(),
+                                            [&](const MonthPoint& p) { return p.month == c.month; });
+            ASSERT_NE(point, stats.trend.cend());
+            EXPECT_EQ(point->collected, c.dashboard);
+        }
+    }
 }
 
 TEST_F(CollectionReports, TheDailyCollectionOfOneClassAndItsBands) {

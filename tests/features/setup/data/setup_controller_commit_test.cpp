@@ -593,9 +593,8 @@ TEST_F(SetupTwoWingsTest, EachWingsClassesAndFeesAreReadAsItsOwn) {
     // A refused amount names the wing as well as the class.
     const QString girlsKey = girls->key;
     controller().enterGridAmount(girlsKey, QStringLiteral("Tuition Fee"), QStringLiteral("-5"));
-    EXPECT_TRUE(state().error.value_or(QString()).startsWith(
-        QStringLiteral("Class 1 \u00b7 2025-26 (Girls), Tuition Fee: ")))
-        << state().error.value_or(QString()).toStdString();
+    EXPECT_EQ(state().error,
+              QStringLiteral("Tuition Fee for Class 1 \u00b7 2025-26 (Girls) cannot be below zero."));
 }
 
 TEST_F(SetupTwoWingsTest, AWalkThroughWithoutChangesLeavesEveryTableAsItWas) {

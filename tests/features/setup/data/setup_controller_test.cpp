@@ -260,11 +260,16 @@ TEST_F(SetupControllerTest, AmountBoxesReadWholeTextsAndRefuseTheRest) {
     SetupController& wizard = controller();
     const QString classOne = keyOf(QStringLiteral("Class 1"));
     const QString tuition = QStringLiteral("Tuition Fee");
-    const QString tooLarge = QStringLiteral("An amount cannot be more than Rs. 100,000,000/-.");
+    const QString tooLarge =
+        QStringLiteral(" is more than Rs. 1,000,000,000/-, the most an amount box takes.");
+    const auto notAnAmount = [](const char* text) {
+        return QStringLiteral(", \"%1\", is not an amount. Type rupees, such as 1500 or 1250.50.")
+            .arg(QString::fromLatin1(text));
+    };
     struct Case {
         const char* text;
         qint64 paisa;     // the cell afterwards
-        QString problem;  // what the footer says; empty when the text was taken
+        QString problem;  // what the footer says after the box's name; empty when taken
     };
     const QList<Case> cases = {
         {"1500", 150000, {}},
@@ -273,15 +278,12 @@ TEST_F(SetupControllerTest, AmountBoxesReadWholeTextsAndRefuseTheRest) {
         {".5", 50, {}},
         {"", 0, {}},
         {"1200", 120000, {}},
-        {"-500", 120000, QStringLiteral("An amount cannot be below zero.")},
-        {"-0.001", 120000, QStringLiteral("An amount cannot be below zero.")},
-        {"15a0", 120000,
-         QStringLiteral("\"15a0\" is not an amount. Type rupees, such as 1500 or 1,500.50.")},
-        {"Rs 1500", 120000,
-         QStringLiteral("\"Rs 1500\" is not an amount. Type rupees, such as 1500 or 1,500.50.")},
-        {"12.5.0", 120000,
-         QStringLiteral("\"12.5.0\" is not an amount. Type rupees, such as 1500 or 1,500.50.")},
-        {"100000001", 120000, tooLarge},
+        {"-500", 120000, QStringLiteral(" cannot be below zero.")},
+        {"-0.001", 120000, QStringLiteral(" cannot be below zero.")},
+        {"15a0", 120000, notAnAmount("15a0")},
+        {"Rs 1500", 120000, notAnAmount("Rs 1500")},
+        {"12.5.0", 120000, notAnAmount("12.5.0")},
+        {"1000000001", 120000, tooLarge},
         {"99999999999999999999", 120000, tooLarge},
         {"100,000,000", 10000000000, {}},
     };
@@ -289,7 +291,7 @@ TEST_F(SetupControllerTest, AmountBoxesReadWholeTextsAndRefuseTheRest) {
         wizard.enterGridAmount(classOne, tuition, QString::fromLatin1(c.text));
         EXPECT_EQ(state().amountFor(classOne, tuition), Money(c.paisa)) << c.text;
         const QString shown =
-            c.problem.isEmpty() ? QString() : QStringLiteral("Class 1, Tuition Fee: ") + c.problem;
+            c.problem.isEmpty() ? QString() : QStringLiteral("Tuition Fee for Class 1") + c.problem;
         EXPECT_EQ(state().error.value_or(QString()), shown) << c.text;
         EXPECT_EQ(wizard.validate(5).value_or(QString()), shown) << c.text;
     }
@@ -314,7 +316,7 @@ TEST_F(SetupControllerTest, AmountBoxesReadWholeTextsAndRefuseTheRest) {
     EXPECT_EQ(state().settings.fineAmount(), Money(15075));
     wizard.enterFineAmount(QStringLiteral("-5"));
     EXPECT_EQ(state().settings.fineAmount(), Money(15075));
-    EXPECT_EQ(wizard.validate(7), QStringLiteral("Late fine: An amount cannot be below zero."));
+    EXPECT_EQ(wizard.validate(7), QStringLiteral("The late fine cannot be below zero."));
     wizard.enterFineAmount(QString());
     EXPECT_EQ(state().settings.fineAmount(), Money());
     EXPECT_EQ(wizard.validate(7), std::nullopt);

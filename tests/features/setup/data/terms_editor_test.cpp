@@ -174,7 +174,7 @@ TEST_F(TermsEditorTest, EditsAreWrittenAtOnceAndFailuresSayWhy) {
     EXPECT_EQ(charge(), Money(120050));
     EXPECT_EQ(
         editor.setCharge(term, classOne, examFee, QStringLiteral("-5")),
-        TermsEditor::Failure({QStringLiteral("Mid-year: An amount cannot be below zero."), true}));
+        TermsEditor::Failure({QStringLiteral("A charge of Mid-year cannot be below zero."), true}));
     EXPECT_EQ(charge(), Money(120050));
     refuse(QStringLiteral("term_charges"), QStringLiteral("UPDATE"));
     const TermsEditor::Result chargeFailed =

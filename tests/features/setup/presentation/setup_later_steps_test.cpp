@@ -188,11 +188,20 @@ TEST_F(SetupLaterStepsTest, FeeHeadsAndTheFeeStructureAreDrivenWithKeysAndClicks
     SetupAmountCell* van2 = grid->cell(playGroup, QStringLiteral("Van Fee"));
     ASSERT_TRUE(tabTo(van2));
     type(QStringLiteral("-800"));
-    EXPECT_EQ(bar(*screen), QStringLiteral("Play Group, Van Fee: An amount cannot be below zero."));
+    EXPECT_EQ(bar(*screen), QStringLiteral("Van Fee for Play Group cannot be below zero."));
     EXPECT_EQ(van2->text(), QStringLiteral("-800"));
     clickNext(*screen);
     EXPECT_EQ(state().step, 5);
     photographWindow(*screen, QStringLiteral("step5_refused_amount"));
+    // Past the most any amount box takes, the sentence says how much that is.
+    ASSERT_TRUE(tabTo(van2));
+    van2->selectAll();
+    type(QStringLiteral("2000000000"));
+    EXPECT_EQ(bar(*screen), QStringLiteral("Van Fee for Play Group is more than Rs. "
+                                           "1,000,000,000/-, the most an amount box takes."));
+    photographWindow(*screen, QStringLiteral("step5_amount_too_large"));
+    van2->selectAll();
+    type(QStringLiteral("-800"));
     QTest::keyClick(van2, Qt::Key_Home);
     QTest::keyClick(van2, Qt::Key_Delete);
     EXPECT_EQ(bar(*screen), QString());
@@ -321,8 +330,8 @@ TEST_F(SetupLaterStepsTest, TermsAreWrittenAsTheyAreEdited) {
     EXPECT_EQ(stored(), QStringList({"120000"}));
     type(QStringLiteral("x"));
     EXPECT_EQ(terms->errorBar()->text(),
-              QStringLiteral("Term 2a: \"1,200x\" is not an amount. Type rupees, such as 1500 or "
-                             "1,500.50."));
+              QStringLiteral("A charge of Term 2a, \"1,200x\", is not an amount. Type rupees, "
+                             "such as 1500 or 1250.50."));
     EXPECT_EQ(charge->text(), QStringLiteral("1,200x"));
     EXPECT_EQ(stored(), QStringList({"120000"}));
     press(Qt::Key_Backspace);

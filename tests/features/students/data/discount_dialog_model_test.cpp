@@ -120,7 +120,9 @@ TEST_F(DiscountDialogModelTest, TheValueIsReadAsAnExactDecimalAndBadTextIsRefuse
     const struct {
         const char* typed;
         ConcessionKind kind;
-        qint64 stored;  // 0 when refused with "Enter how much the discount is."
+        qint64 stored;  // 0 when refused
+        // The refusal; "Enter how much the discount is." unless given.
+        const char* sentence = nullptr;
     } cases[] = {
         {"10", ConcessionKind::percent, 1000},
         {"100", ConcessionKind::percent, 10000},
@@ -138,7 +140,12 @@ TEST_F(DiscountDialogModelTest, TheValueIsReadAsAnExactDecimalAndBadTextIsRefuse
         {"inf", ConcessionKind::fixed, 0},
         {"1e3", ConcessionKind::fixed, 0},
         {"12.5.1", ConcessionKind::percent, 0},
-        {"99999999999999999999", ConcessionKind::fixed, 0},
+        // A fixed amount past what any amount box takes says so; a percentage says how much.
+        {"99999999999999999999", ConcessionKind::fixed, 0,
+         "The discount is more than Rs. 1,000,000,000/-, the most an amount box takes."},
+        {"1000000000.01", ConcessionKind::fixed, 0,
+         "The discount is more than Rs. 1,000,000,000/-, the most an amount box takes."},
+        {"99999999999999999999", ConcessionKind::percent, 0},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.typed);
@@ -149,7 +156,9 @@ TEST_F(DiscountDialogModelTest, TheValueIsReadAsAnExactDecimalAndBadTextIsRefuse
         // No approver is chosen: a refusal of the value comes before the PIN is asked for.
         if (each.stored == 0) {
             EXPECT_EQ(refusal([&] { model.save(); }),
-                      QStringLiteral("Enter how much the discount is."));
+                      QString::fromUtf8(each.sentence != nullptr
+                                            ? each.sentence
+                                            : "Enter how much the discount is."));
             continue;
         }
         school.chooseOwner(model.approval());

@@ -184,7 +184,7 @@ TEST_F(LeaveSchoolDialogModelTest, TheWriteOffIsReadAsATypedAmountAndRefusedWhen
          "The write-off, \"1e3\", is not an amount. Type rupees, such as 1500 or "
          "1250.50."},
         {"99999999999999999999", 0,
-         "The write-off is more than Rs. 1,000,000,000/-, the most one write-off takes."},
+         "The write-off is more than Rs. 1,000,000,000/-, the most an amount box takes."},
         {"nan", 0,
          "The write-off, \"nan\", is not an amount. Type rupees, such as 1500 or 1250.50."},
         {"inf", 0,

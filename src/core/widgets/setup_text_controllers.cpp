@@ -1,4 +1,4 @@
-#include "features/setup/presentation/setup_text_controllers.h"
+#include "core/widgets/setup_text_controllers.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

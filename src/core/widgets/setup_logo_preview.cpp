@@ -1,4 +1,4 @@
-#include "features/setup/presentation/setup_logo_preview.h"
+#include "core/widgets/setup_logo_preview.h"
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/glyph_painter.h"

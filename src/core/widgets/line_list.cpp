@@ -1,4 +1,4 @@
-#include "features/expenses/presentation/line_list.h"
+#include "core/widgets/line_list.h"
 
 #include <QVBoxLayout>
 
@@ -13,6 +13,8 @@ void LineList::setLines(const QList<QWidget*>& lines) {
     if (m_lines) {
         m_lines->hide();
         m_layout->removeWidget(m_lines);
+        // Out of the list at once, so nothing finds the old lines among the new ones.
+        m_lines->setParent(nullptr);
         m_lines->deleteLater();
     }
     m_lines = new QWidget;
@@ -23,6 +25,9 @@ void LineList::setLines(const QList<QWidget*>& lines) {
         column->addWidget(line);
     }
     m_layout->addWidget(m_lines);
+    // Shown now rather than at the next pass of the event loop, so a dialog that grows to fit
+    // measures the new lines.
+    m_lines->show();
 }
 
 }  // namespace nivora
