@@ -79,7 +79,8 @@ struct ColumnTexts {
     QStringList totalPieces;
 };
 
-void addPieces(QStringList& pieces, const QString& text, bool whole) {
+// The text whole, or its words, as views of it.
+void addPieces(QList<QStringView>& pieces, QStringView text, bool whole) {
     if (whole) {
         if (!text.isEmpty()) {
             pieces.append(text);
@@ -99,6 +100,16 @@ void addPieces(QStringList& pieces, const QString& text, bool whole) {
     }
 }
 
+QStringList piecesOf(QStringView text, bool whole) {
+    QList<QStringView> pieces;
+    addPieces(pieces, text, whole);
+    QStringList texts;
+    for (const QStringView piece : pieces) {
+        texts.append(piece.toString());
+    }
+    return texts;
+}
+
 QList<ColumnTexts> textsOf(const ReportTable& table, const PdfLayoutContext& context) {
     const PdfTextStyle body = TableType{}.row();
     const WidestTexts::Measure measure = [&context, &body](const QString& text) {
@@ -109,21 +120,22 @@ QList<ColumnTexts> textsOf(const ReportTable& table, const PdfLayoutContext& con
         const bool amounts = table.numericColumns.contains(column);
         ColumnTexts& texts = columns[column];
         texts.heading = table.headers.at(column);
-        addPieces(texts.headingWords, texts.heading, false);
-        QStringList rows;
-        QStringList pieces;
+        texts.headingWords = piecesOf(texts.heading, false);
+        QList<QStringView> rows;
+        QList<QStringView> pieces;
         rows.reserve(table.rows.size());
         for (const QStringList& row : table.rows) {
-            const QString cell = ReportTable::cell(row, column);
-            addPieces(rows, cell, true);
-            addPieces(pieces, cell, amounts);
+            if (column < row.size()) {
+                addPieces(rows, row.at(column), true);
+                addPieces(pieces, row.at(column), amounts);
+            }
         }
         texts.rows = WidestTexts(rows, measure).candidates();
         texts.rowPieces = WidestTexts(pieces, measure).candidates();
         if (table.total) {
             const QString cell = ReportTable::cell(*table.total, column);
-            addPieces(texts.total, cell, true);
-            addPieces(texts.totalPieces, cell, amounts);
+            texts.total = piecesOf(cell, true);
+            texts.totalPieces = piecesOf(cell, amounts);
         }
     }
     return columns;

@@ -29,7 +29,7 @@ public:
         m_latin.fill(-1);
     }
 
-    qreal priceOf(const QString& text) {
+    qreal priceOf(QStringView text) {
         qreal price = 0;
         const QChar* at = text.constData();
         const QChar* const end = at + text.size();
@@ -63,19 +63,20 @@ private:
     QHash<QString, qreal> m_other;
 };
 
-// Rivals that price alike are passed over once this many have been looked at: a column that
-// repeats one text throughout ("Cash") would otherwise be walked to its end.
+// How many of the texts that could be wider than the first one measured are looked at, the
+// dearest first: a column that repeats one text throughout, or whose texts are all of one
+// pattern, would otherwise be walked to its end.
 constexpr qsizetype mostLookedAt = 16 * WidestTexts::mostMeasured;
 
 }  // namespace
 
-WidestTexts::WidestTexts(const QStringList& texts, const Measure& measure) {
+WidestTexts::WidestTexts(const QList<QStringView>& texts, const Measure& measure) {
     CharacterWidths characters(measure);
     QList<qreal> prices;
     prices.reserve(texts.size());
     qsizetype dearest = -1;
     for (qsizetype index = 0; index < texts.size(); ++index) {
-        const QString& text = texts.at(index);
+        const QStringView text = texts.at(index);
         prices.append(text.isEmpty() ? -1 : characters.priceOf(text));
         if (prices.constLast() >= 0 && (dearest < 0 || prices.constLast() > prices.at(dearest))) {
             dearest = index;
@@ -84,8 +85,8 @@ WidestTexts::WidestTexts(const QStringList& texts, const Measure& measure) {
     if (dearest < 0) {
         return;
     }
-    m_candidates.append(texts.at(dearest));
-    m_widest = measure(texts.at(dearest));
+    m_candidates.append(texts.at(dearest).toString());
+    m_widest = measure(m_candidates.constFirst());
 
     QList<qsizetype> rivals;
     for (qsizetype index = 0; index < texts.size(); ++index) {
@@ -93,22 +94,28 @@ WidestTexts::WidestTexts(const QStringList& texts, const Measure& measure) {
             rivals.append(index);
         }
     }
-    std::stable_sort(rivals.begin(), rivals.end(), [&prices](qsizetype left, qsizetype right) {
+    const auto dearer = [&prices](qsizetype left, qsizetype right) {
         return prices.at(left) > prices.at(right);
-    });
-    QSet<QString> measured{texts.at(dearest)};
-    for (qsizetype looked = 0; looked < rivals.size() && looked < mostLookedAt; ++looked) {
-        const qsizetype index = rivals.at(looked);
+    };
+    // Only the dearest are ever looked at: texts of one pattern all price alike, and sorting a
+    // hundred thousand of them would cost more than the rest together.
+    if (rivals.size() > mostLookedAt) {
+        std::nth_element(rivals.begin(), rivals.begin() + mostLookedAt, rivals.end(), dearer);
+        rivals.resize(mostLookedAt);
+    }
+    std::stable_sort(rivals.begin(), rivals.end(), dearer);
+    QSet<QStringView> measured{texts.at(dearest)};
+    for (const qsizetype index : rivals) {
         if (!couldBeWider(prices.at(index), m_widest) || measured.size() >= mostMeasured) {
             break;
         }
-        const QString& text = texts.at(index);
+        const QStringView text = texts.at(index);
         if (measured.contains(text)) {
             continue;
         }
         measured.insert(text);
-        m_candidates.append(text);
-        m_widest = std::max(m_widest, measure(text));
+        m_candidates.append(text.toString());
+        m_widest = std::max(m_widest, measure(m_candidates.constLast()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <functional>
 
@@ -26,8 +27,9 @@ public:
 
     static constexpr qsizetype mostMeasured = 64;
 
-    // `texts` may repeat and may hold empty texts, which are left out.
-    WidestTexts(const QStringList& texts, const Measure& measure);
+    // `texts` may repeat and may hold empty texts, which are left out; views of a long report's
+    // cells, so that nothing is copied.
+    WidestTexts(const QList<QStringView>& texts, const Measure& measure);
 
     // The texts measured, the dearest first; empty when every text is.
     const QStringList& candidates() const { return m_candidates; }

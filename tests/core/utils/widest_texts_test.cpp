@@ -21,20 +21,24 @@ QFont screenFont() {
 }
 
 // Every text measured, the slow way a long report must not take.
-qreal measuredOneByOne(const QStringList& texts, const WidestTexts::Measure& measure) {
+qreal measuredOneByOne(const QList<QStringView>& texts, const WidestTexts::Measure& measure) {
     qreal widest = 0;
-    for (const QString& text : texts) {
-        widest = std::max(widest, measure(text));
+    for (const QStringView text : texts) {
+        widest = std::max(widest, measure(text.toString()));
     }
     return widest;
 }
 
-QStringList columnOf(const ReportTable& table, int column) {
-    QStringList texts;
+QList<QStringView> columnOf(const ReportTable& table, int column) {
+    QList<QStringView> texts;
     for (const QStringList& row : table.rows) {
-        texts.append(ReportTable::cell(row, column));
+        texts.append(row.at(column));
     }
     return texts;
+}
+
+QList<QStringView> viewsOf(const QStringList& texts) {
+    return QList<QStringView>(texts.cbegin(), texts.cend());
 }
 
 TEST(WidestTextsTest, FindsTheWidestTextWhereverItStandsAndLeavesEmptyTextsOut) {
@@ -56,7 +60,7 @@ TEST(WidestTextsTest, FindsTheWidestTextWhereverItStandsAndLeavesEmptyTextsOut) 
          QStringLiteral("Mumtaz Warraich")},
     };
     for (const Case& test : cases) {
-        const WidestTexts widest(test.texts, measure);
+        const WidestTexts widest(viewsOf(test.texts), measure);
         EXPECT_EQ(widest.candidates().value(0), test.widest) << test.texts.join(u'|').toStdString();
         EXPECT_EQ(widest.widest(), test.widest.isEmpty() ? 0 : measure(test.widest));
     }
@@ -73,7 +77,7 @@ TEST(WidestTextsTest, ARepeatedTextIsMeasuredOnce) {
     };
     QStringList texts(100000, QStringLiteral("Cash"));
     texts[70000] = QStringLiteral("Bank transfer");
-    EXPECT_EQ(WidestTexts(texts, measure).candidates(), QStringList{"Bank transfer"});
+    EXPECT_EQ(WidestTexts(viewsOf(texts), measure).candidates(), QStringList{"Bank transfer"});
     EXPECT_LE(measured, 2);
 }
 
@@ -98,7 +102,7 @@ TEST(WidestTextsTest, ALongColumnGetsTheWidthOfMeasuringEveryText) {
             return context.textWidth(text, smallest);
         };
         for (int column = 0; column < table.headers.size(); ++column) {
-            const QStringList texts = columnOf(table, column);
+            const QList<QStringView> texts = columnOf(table, column);
             const std::string where = table.headers.at(column).toStdString();
             measured = 0;
             const WidestTexts onScreen(texts, screen);

@@ -197,10 +197,12 @@ QList<int> ReportPreview::neededWidths(const ReportTable& table) {
         if (table.total) {
             widest = qMax(widest, total.horizontalAdvance(ReportTable::cell(*table.total, column)));
         }
-        QStringList texts;
+        QList<QStringView> texts;
         texts.reserve(table.rows.size());
         for (const QStringList& row : table.rows) {
-            texts.append(ReportTable::cell(row, column));
+            if (column < row.size()) {
+                texts.append(row.at(column));
+            }
         }
         widest = qMax(widest, WidestTexts(texts, measure).widest());
         widths.append(static_cast<int>(std::ceil(widest)) + 2 * DataGridView::cellPadding);
