@@ -14,9 +14,9 @@
 #include "core/printing/print_page_size.h"
 #include "core/utils/least_shares.h"
 #include "core/utils/report_table.h"
+#include "core/utils/widest_texts.h"
 
 #include <QColor>
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -66,20 +66,24 @@ struct TableType {
 
 // The texts of a column: whole, as they stand on one line when there is room, and in the
 // pieces that must never break: the words of its heading, of its cells and of its total, each
-// set in its own style, an amount or count being one piece.
+// set in its own style, an amount or count being one piece. Of the rows, only the texts and
+// pieces that can be the widest in the body's type: a long report repeats its methods and
+// classes and has a stamp and a number of its own on every row, and the layout measures the
+// column again for every type size it tries.
 struct ColumnTexts {
     QString heading;
-    QSet<QString> rows;
-    QSet<QString> total;
-    QSet<QString> headingWords;
-    QSet<QString> rowPieces;
-    QSet<QString> totalPieces;
+    QStringList rows;
+    QStringList total;
+    QStringList headingWords;
+    QStringList rowPieces;
+    QStringList totalPieces;
 };
 
-void addPieces(QSet<QString>& pieces, const QString& text, bool whole) {
+// The text whole, or its words, as views of it.
+void addPieces(QList<QStringView>& pieces, QStringView text, bool whole) {
     if (whole) {
         if (!text.isEmpty()) {
-            pieces.insert(text);
+            pieces.append(text);
         }
         return;
     }
@@ -88,7 +92,7 @@ void addPieces(QSet<QString>& pieces, const QString& text, bool whole) {
     for (qsizetype at = 0; at <= text.size(); ++at) {
         const bool space = at == text.size() || text.at(at).isSpace();
         if (space && start >= 0) {
-            pieces.insert(text.mid(start, at - start));
+            pieces.append(text.mid(start, at - start));
             start = -1;
         } else if (!space && start < 0) {
             start = at;
@@ -96,29 +100,48 @@ void addPieces(QSet<QString>& pieces, const QString& text, bool whole) {
     }
 }
 
-QList<ColumnTexts> textsOf(const ReportTable& table) {
+QStringList piecesOf(QStringView text, bool whole) {
+    QList<QStringView> pieces;
+    addPieces(pieces, text, whole);
+    QStringList texts;
+    for (const QStringView piece : pieces) {
+        texts.append(piece.toString());
+    }
+    return texts;
+}
+
+QList<ColumnTexts> textsOf(const ReportTable& table, const PdfLayoutContext& context) {
+    const PdfTextStyle body = TableType{}.row();
+    const WidestTexts::Measure measure = [&context, &body](const QString& text) {
+        return context.textWidth(text, body);
+    };
     QList<ColumnTexts> columns(table.headers.size());
     for (int column = 0; column < columns.size(); ++column) {
         const bool amounts = table.numericColumns.contains(column);
         ColumnTexts& texts = columns[column];
         texts.heading = table.headers.at(column);
-        addPieces(texts.headingWords, texts.heading, false);
+        texts.headingWords = piecesOf(texts.heading, false);
+        QList<QStringView> rows;
+        QList<QStringView> pieces;
+        rows.reserve(table.rows.size());
         for (const QStringList& row : table.rows) {
-            const QString cell = ReportTable::cell(row, column);
-            addPieces(texts.rows, cell, true);
-            addPieces(texts.rowPieces, cell, amounts);
+            if (column < row.size()) {
+                addPieces(rows, row.at(column), true);
+                addPieces(pieces, row.at(column), amounts);
+            }
         }
+        texts.rows = WidestTexts(rows, measure).candidates();
+        texts.rowPieces = WidestTexts(pieces, measure).candidates();
         if (table.total) {
             const QString cell = ReportTable::cell(*table.total, column);
-            addPieces(texts.total, cell, true);
-            addPieces(texts.totalPieces, cell, amounts);
+            texts.total = piecesOf(cell, true);
+            texts.totalPieces = piecesOf(cell, amounts);
         }
     }
     return columns;
 }
 
-qreal widest(const QSet<QString>& texts, const PdfTextStyle& style,
-             const PdfLayoutContext& context) {
+qreal widest(const QStringList& texts, const PdfTextStyle& style, const PdfLayoutContext& context) {
     qreal width = 0;
     for (const QString& text : texts) {
         width = std::max(width, context.textWidth(text, style));
@@ -162,23 +185,8 @@ QList<qreal> share(qreal room, const QList<int>& weights, const QList<qreal>& le
         }
         return widths;
     }
-    QList<qsizetype> order;
-    for (qsizetype column = 0; column < widths.size(); ++column) {
-        order.append(column);
-    }
-    const auto more = [&](qsizetype column) {
-        return std::max<qreal>(0, natural.at(column) - least.at(column));
-    };
-    std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype left, qsizetype right) { return more(left) < more(right); });
-    qreal spare = room - needed;
-    for (const qsizetype column : order) {
-        if (more(column) <= spare) {
-            widths[column] += more(column);
-            spare -= more(column);
-        }
-    }
-    return leastShares(room, QList<double>(weights.cbegin(), weights.cend()), widths);
+    return leastShares(room, QList<double>(weights.cbegin(), weights.cend()),
+                       wholeFirst(room, least, natural));
 }
 
 QColor fillOf(RowTone tone) {
@@ -295,9 +303,9 @@ PdfExportService::Layout PdfExportService::layoutFor(const ReportTable& table,
         pages.prepend(sheet.portrait());
     }
     const QList<int> weights = columnWeights(table);
-    const QList<ColumnTexts> texts = textsOf(table);
     Layout layout{pages.constLast(), kSmallestBodySize, {}};
     PdfDocument::measure([&](const PdfLayoutContext& context) {
+        const QList<ColumnTexts> texts = textsOf(table, context);
         // Upright when the columns fit, else turned sideways; else in smaller type, down to
         // the smallest, on the paper turned sideways.
         const auto fits = [&](const PdfPageFormat& page, qreal body) {

@@ -31,6 +31,10 @@ struct ReportTable {
     QStringList sources{};
     // Columns of amounts and counts, printed at the right.
     QSet<int> numericColumns{};
+    // Columns of typed text (names, references, reasons, payees): on a page too narrow for
+    // every column whole they give way first, cut with an ellipsis, so that challan and GR
+    // numbers, dates, stamps and amounts stay whole and in view. Print keeps them whole.
+    QSet<int> freeTextColumns{};
     // The column whose text gives each row its tone.
     std::optional<int> toneColumn{};
     // The column whose runs of equal text form the bands.

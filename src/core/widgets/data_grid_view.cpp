@@ -291,16 +291,19 @@ QList<QPair<int, int>> DataGridView::columnSpans(int width) const {
     const int free = qMax(0, available - fixedShown);
 
     // The flexible columns share the free width by their flex; one whose share would fall
-    // below its least width takes that width, and the others share what is left.
+    // below its least width takes that width, and the others share what is left. Those with a
+    // whole width are first given it, while the width lasts, the nearest to whole first.
     QList<double> flexes;
     QList<double> leasts;
+    QList<double> wholes;
     for (int column = 0; column < m_columns.size(); ++column) {
         const GridColumnShape& shape = m_columns.at(column);
         const bool shares = shown.at(column) && !shape.width;
         flexes.append(shares ? qMax(0, shape.flex) : 0);
         leasts.append(shares ? shape.leastWidth : 0);
+        wholes.append(shares ? qMax(shape.leastWidth, shape.wholeWidth) : 0);
     }
-    const QList<double> flexible = leastShares(free, flexes, leasts);
+    const QList<double> flexible = leastShares(free, flexes, wholeFirst(free, leasts, wholes));
 
     QList<QPair<int, int>> spans;
     int x = selectionBarWidth;

@@ -85,7 +85,9 @@ public:
     // The left edge and width of every column for a list `width` wide: fixed columns take
     // their pixels, the others share what is left by their flex, except that a flexible
     // column whose share would fall below its own least width takes that width and the others
-    // share the rest. In a grid too narrow for every column (the fixed at their widths, each
+    // share the rest; where what is left falls short of every flexible column whole, those
+    // with a whole width are first given it, the one that needs the least more first, while
+    // the width lasts. In a grid too narrow for every column (the fixed at their widths, each
     // flexible one at its least: its own least width, the minimum flexible width,
     // narrowestFlexibleColumn and its label's width), the fixed columns with a least width
     // first give up what they have to spare, in proportion; then the columns that give way

@@ -24,6 +24,7 @@ struct GridColumn {
     bool numeric = false;
     int givesWay = 0;
     int leastWidth = 0;
+    int wholeWidth = 0;
 
     static GridColumn fixed(const QString& label, int width, std::function<GridCell(const T&)> cell,
                             bool numeric = false) {
@@ -42,6 +43,13 @@ struct GridColumn {
     // column narrows down to it in a narrow grid before any column is left out.
     GridColumn atLeast(int least) && {
         leastWidth = least;
+        return std::move(*this);
+    }
+    // The same flexible column, whole at `whole`: in a grid without room for every column
+    // whole, it is given that before the columns that need more to be whole, and cut with an
+    // ellipsis only when the room runs out first.
+    GridColumn wholeAt(int whole) && {
+        wholeWidth = whole;
         return std::move(*this);
     }
 };

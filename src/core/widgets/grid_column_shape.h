@@ -16,6 +16,10 @@ struct GridColumnShape {
     // The narrowest the column goes: a fixed one gives up width down to it in a narrow grid,
     // a flexible one is never given less (the list scrolls sideways first). 0: no least.
     int leastWidth = 0;
+    // What a flexible column shows its content whole in, above its least: in a grid without
+    // room for every column whole, the columns that need the least more are given it first,
+    // and the rest is shared by flex. 0: no such width.
+    int wholeWidth = 0;
 };
 
 }  // namespace nivora

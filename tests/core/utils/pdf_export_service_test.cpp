@@ -1,7 +1,11 @@
 #include "core/utils/pdf_export_service.h"
 
+#include "core/printing/pdf_document.h"
 #include "core/printing/pdf_exception.h"
+#include "core/printing/pdf_layout_context.h"
+#include "core/printing/print_page_size.h"
 #include "core/utils/report_table.h"
+#include "support/long_report.h"
 #include "support/pdf_tools.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +163,55 @@ TEST_F(PdfExportServiceTest, ASchoolWithoutANameStartsWithTheTitle) {
 TEST_F(PdfExportServiceTest, ALogoThatIsNoPictureStopsTheExport) {
     EXPECT_THROW(PdfExportService(greenValley(), QByteArray("not a picture")).build(register3()),
                  PdfException);
+}
+
+// A report of fifty thousand rows, no two texts of a column alike, is laid out on every paper
+// as the few texts that decide its columns alone would be: each column's widest text, its
+// widest word and its longest text, found by measuring every one.
+TEST(PdfExportServiceLayout, AReportOfFiftyThousandRowsIsLaidOutAsIfEveryCellWereMeasured) {
+    const ReportTable table = testing::longCollection(50000);
+    ReportTable deciding = table;
+    deciding.rows = QList<QStringList>(3, QStringList(table.headers.size()));
+    PdfDocument::measure([&](const PdfLayoutContext& context) {
+        const PdfTextStyle body = PdfTextStyle{}.withSize(8.5);
+        for (int column = 0; column < table.headers.size(); ++column) {
+            const bool amounts = table.numericColumns.contains(column);
+            qreal widest = -1;
+            qreal widestWord = -1;
+            for (const QStringList& row : table.rows) {
+                const QString& text = row.at(column);
+                if (context.textWidth(text, body) > widest) {
+                    widest = context.textWidth(text, body);
+                    deciding.rows[0][column] = text;
+                }
+                const QStringList words =
+                    amounts ? QStringList{text} : text.split(u' ', Qt::SkipEmptyParts);
+                for (const QString& word : words) {
+                    if (context.textWidth(word, body) > widestWord) {
+                        widestWord = context.textWidth(word, body);
+                        deciding.rows[1][column] = word;
+                    }
+                }
+                if (text.size() > deciding.rows[2][column].size()) {
+                    deciding.rows[2][column] = text;
+                }
+            }
+        }
+    });
+    for (const PrintPageSize& paper : PrintPageSize::values()) {
+        const std::string where = paper.label().toStdString();
+        const PdfExportService::Layout layout =
+            PdfExportService::layoutFor(table, paper.pageFormat());
+        const PdfExportService::Layout expected =
+            PdfExportService::layoutFor(deciding, paper.pageFormat());
+        EXPECT_EQ(layout.page.isLandscape(), expected.page.isLandscape()) << where;
+        EXPECT_EQ(layout.bodySize, expected.bodySize) << where;
+        ASSERT_EQ(layout.widths.size(), expected.widths.size()) << where;
+        for (qsizetype column = 0; column < layout.widths.size(); ++column) {
+            EXPECT_NEAR(layout.widths.at(column), expected.widths.at(column), 0.75)
+                << where << ", column " << column;
+        }
+    }
 }
 
 TEST(PdfExportServiceWeights, ColumnsShareTheWidthByTheirLongestTextWithinSixAndTwentySix) {

@@ -58,6 +58,16 @@ protected:
 
     QImage viewport() const { return grid.listView()->viewport()->grab().toImage(); }
 
+    // Each column's width in a list with `width` beside the selection bar.
+    QList<int> widthsAt(int width) const {
+        QList<int> widths;
+        for (const auto& [x, columnWidth] :
+             grid.columnSpans(DataGridView::selectionBarWidth + width)) {
+            widths << columnWidth;
+        }
+        return widths;
+    }
+
     void click(int line, QPoint offset = {200, 20}) {
         QWidget* target = grid.listView()->viewport();
         const QPointF point = lineRect(line).topLeft() + offset;
@@ -216,7 +226,6 @@ TEST_F(DataGridTest, ANarrowGridLeavesOutTheColumnsThatGiveWayInTheirOrder) {
         GridColumn<Row>::fixed(QStringLiteral("Amount"), 110, {}, true),
         GridColumn<Row>::flexible(QStringLiteral("Note"), 1, {}).givingWay(2),
     });
-    const int edge = DataGridView::selectionBarWidth;
     struct Case {
         int width;
         QList<int> widths;
@@ -228,11 +237,7 @@ TEST_F(DataGridTest, ANarrowGridLeavesOutTheColumnsThatGiveWayInTheirOrder) {
         {200, {104, 0, 96, 0}},       // then what stays shrinks in proportion
     };
     for (const Case& test : cases) {
-        QList<int> widths;
-        for (const auto& [x, width] : grid.columnSpans(edge + test.width)) {
-            widths << width;
-        }
-        EXPECT_EQ(widths, test.widths) << test.width;
+        EXPECT_EQ(widthsAt(test.width), test.widths) << test.width;
     }
 }
 
@@ -245,7 +250,6 @@ TEST_F(DataGridTest, ANarrowingColumnGivesUpItsSpareRoomBeforeAnyColumnGivesWay)
         GridColumn<Row>::fixed(QString(), 300, {}).atLeast(180),
     });
     grid.setMinimumFlexWidth(150);
-    const int edge = DataGridView::selectionBarWidth;
     struct Case {
         int width;
         QList<int> widths;
@@ -258,11 +262,30 @@ TEST_F(DataGridTest, ANarrowingColumnGivesUpItsSpareRoomBeforeAnyColumnGivesWay)
         {540, {120, 130, 0, 110, 180}},    // below every least the name gives up the rest
     };
     for (const Case& test : cases) {
+        EXPECT_EQ(widthsAt(test.width), test.widths) << test.width;
+    }
+}
+
+// Too narrow for both texts whole, the one that needs the least more is given its whole width
+// and the other is cut; wide enough, each is whole and the rest is shared by flex.
+TEST_F(DataGridTest, AColumnNearestToWholeIsGivenItsWholeWidthFirst) {
+    grid.setColumns({
+        GridColumn<Row>::flexible(QStringLiteral("Name"), 1, {}).atLeast(80).wholeAt(120),
+        GridColumn<Row>::flexible(QStringLiteral("Reason"), 1, {}).atLeast(80).wholeAt(300),
+        GridColumn<Row>::fixed(QStringLiteral("Owes"), 100, {}, true),
+    });
+    struct Case {
+        int width;
         QList<int> widths;
-        for (const auto& [x, width] : grid.columnSpans(edge + test.width)) {
-            widths << width;
-        }
-        EXPECT_EQ(widths, test.widths) << test.width;
+    };
+    const Case cases[] = {
+        {600, {200, 300, 100}},  // both whole, the name takes what is left over
+        {400, {150, 150, 100}},  // no room for the reason whole: the name's whole is its least
+        {300, {120, 80, 100}},   // the name whole, the reason at its least
+        {280, {90, 90, 100}},    // not enough for the name whole either: shared by flex
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(widthsAt(test.width), test.widths) << test.width;
     }
 }
 
@@ -437,11 +460,7 @@ TEST_F(DataGridTest, AColumnWithALeastWidthKeepsItAndTheListScrollsSidewaysBelow
         {472, {300, 72, 100}},   // the least the columns need
     };
     for (const Case& test : cases) {
-        QList<int> widths;
-        for (const auto& [x, width] : grid.columnSpans(edge + test.width)) {
-            widths << width;
-        }
-        EXPECT_EQ(widths, test.widths) << test.width;
+        EXPECT_EQ(widthsAt(test.width), test.widths) << test.width;
     }
 
     grid.setRows(someRows(3));

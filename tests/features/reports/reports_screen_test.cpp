@@ -18,6 +18,7 @@
 #include "features/fees/data/fee_providers.h"
 #include "features/fees/data/refresh_fees.h"
 #include "features/reports/data/report_providers.h"
+#include "features/reports/data/report_request_notifier.h"
 #include "features/reports/presentation/report_controls_card.h"
 #include "features/reports/presentation/report_preview.h"
 #include "features/reports/presentation/report_student_picker.h"
@@ -40,6 +41,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 
@@ -89,8 +91,8 @@ QList<QStringList> readCsv(const QByteArray& bytes) {
 }
 
 // What the report's grid, headings and totals cut with an ellipsis at the page's size, each as
-// "Challan: QV-2504-0001".
-QStringList cutTexts(const ReportPreview& preview) {
+// "Challan: QV-2504-0001"; the cells of typed text too when `withFreeText`.
+QStringList cutTexts(const ReportPreview& preview, bool withFreeText = true) {
     const DataGrid<QStringList>& grid = *preview.grid();
     const AppTheme& theme = AppTheme::current();
     const int width = grid.lineWidth();
@@ -114,6 +116,9 @@ QStringList cutTexts(const ReportPreview& preview) {
         const QList<DataGridView::PlacedCell> cells =
             grid.cellsOfLine(QRect(0, 0, width, grid.rowHeight()), line);
         for (int column = 0; column < cells.size(); ++column) {
+            if (!withFreeText && preview.table().freeTextColumns.contains(column)) {
+                continue;
+            }
             const DataGridView::PlacedCell& cell = cells.at(column);
             for (const CellPainter::Placed& placed :
                  CellPainter::place(cell.cell, cell.box, cell.alignRight, theme)) {
@@ -125,6 +130,26 @@ QStringList cutTexts(const ReportPreview& preview) {
         }
     }
     return cut;
+}
+
+// The headings of the columns of amounts and counts, and of the totals, that stand outside the
+// list as it is scrolled now.
+QStringList outOfView(const ReportPreview& preview) {
+    const DataGrid<QStringList>& grid = *preview.grid();
+    const int left = grid.horizontalOffset();
+    const int right = left + grid.listView()->viewport()->width();
+    const QList<QPair<int, int>> spans = grid.columnSpans(grid.lineWidth());
+    const QStringList total = preview.table().total.value_or(QStringList());
+    QStringList outside;
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        const bool figures = preview.table().numericColumns.contains(column) ||
+                             !ReportTable::cell(total, column).isEmpty();
+        const auto [x, width] = spans.at(column);
+        if (figures && (x < left || x + width > right)) {
+            outside.append(grid.column(column).label);
+        }
+    }
+    return outside;
 }
 
 class ReportsScreenTest : public ::testing::Test {
@@ -427,9 +452,11 @@ TEST_F(ReportsScreenTest, AReportThatCannotRunSaysWhyAndAFailedExportSaysSo) {
     EXPECT_EQ(table().title, QStringLiteral("Expense Register"));
 }
 
-// In the window at its first size the owner reads every challan number, stamp, name and
-// amount whole; a report with more columns than the page has room for scrolls sideways
-// instead, its headings and totals with it.
+// In the window at its first size the owner reads every challan and GR number, date, stamp
+// and amount of every report whole, and its amounts and totals without scrolling: typed text
+// (names, references, reasons) gives way first, cut with an ellipsis. Only a report whose
+// numbers and dates alone need more than the page scrolls sideways, its headings and totals
+// with it. On a wide screen nothing is cut.
 TEST_F(ReportsScreenTest, InTheWindowAtItsFirstSizeNoIdentifierDateOrAmountIsCut) {
     screen.hide();
     scope.core().appSettingsProvider.save(
@@ -444,37 +471,63 @@ TEST_F(ReportsScreenTest, InTheWindowAtItsFirstSizeNoIdentifierDateOrAmountIsCut
     ASSERT_NE(shown, nullptr);
     ReportControlsCard& inputs = *shown->page()->controls();
     const ReportPreview& preview = *shown->page()->preview();
-
-    typeDate(inputs.fromBox(), QStringLiteral("01/03/2025"));
-    ASSERT_EQ(preview.table().title, QStringLiteral("Daily Fee Collection Report"));
-    ASSERT_EQ(preview.table().rows.size(), 9);
-    EXPECT_EQ(cutTexts(preview), QStringList());
-    testing::photograph(shell, QStringLiteral("reports_daily_collection"));
-
-    choose(inputs.typeBox(), QStringLiteral("Fee Register"));
-    ASSERT_EQ(preview.table().rows.size(), 7);
-    EXPECT_EQ(cutTexts(preview), QStringList());
-    testing::photograph(shell, QStringLiteral("reports_fee_register_in_window"));
     const DataGrid<QStringList>& grid = *preview.grid();
     QScrollBar* sideways = grid.listView()->horizontalScrollBar();
+
+    // Every report with rows: from March, Hina for the two student reports, the Tuition Fee
+    // with the students never charged it.
+    typeDate(inputs.fromBox(), QStringLiteral("01/03/2025"));
+    ReportRequestNotifier& request = scope.reports().reportRequestProvider;
+    request.setStudent(school.hina);
+    request.setCharge(QStringLiteral("Tuition Fee"));
+    request.setIncludeUnbilled(true);
+    settle();
+    ASSERT_EQ(preview.table().title, QStringLiteral("Daily Fee Collection Report"));
+    ASSERT_EQ(preview.table().rows.size(), 9);
+    // The report the owner reads every day needs no scrolling at all.
+    EXPECT_EQ(cutTexts(preview, false), QStringList());
+    EXPECT_FALSE(sideways->isVisible());
+    // Birthdays later in May.
+    request.setTo(QDate(2025, 5, 31));
+
+    const auto pictureOf = [](const QString& title) {
+        return QStringLiteral("reports_") +
+               title.toLower().replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")),
+                                       QStringLiteral("_"));
+    };
+    for (const QSize& size : {QSize(1280, 820), QSize(1920, 1080)}) {
+        shell.resize(size);
+        settle();
+        for (const ReportKind kind : ReportKind::all()) {
+            choose(inputs.typeBox(), kind.title());
+            const std::string where =
+                kind.title().toStdString() + " at " + std::to_string(size.width());
+            ASSERT_FALSE(preview.table().isEmpty()) << where;
+            EXPECT_EQ(sideways->value(), 0) << where;
+            EXPECT_EQ(outOfView(preview), QStringList()) << where;
+            if (size.width() == 1280) {
+                EXPECT_EQ(cutTexts(preview, false), QStringList()) << where;
+                testing::photograph(shell, pictureOf(kind.title()));
+            } else {
+                EXPECT_EQ(cutTexts(preview), QStringList()) << where;
+                EXPECT_FALSE(sideways->isVisible()) << where;
+                if (kind == ReportKind::dailyCollection || kind == ReportKind::feeRegister) {
+                    testing::photograph(shell, pictureOf(kind.title()) + QStringLiteral("_1920"));
+                }
+            }
+        }
+    }
+
+    // The Fee Register's thirteen columns need more than the page at its first size: its
+    // stamps are reached by scrolling sideways, its headings and totals with them.
+    shell.resize(1280, 820);
+    choose(inputs.typeBox(), QStringLiteral("Fee Register"));
     ASSERT_GT(grid.lineWidth(), grid.listView()->viewport()->width());
     EXPECT_TRUE(sideways->isVisible());
     sideways->setValue(sideways->maximum());
     settle();
     EXPECT_EQ(grid.horizontalOffset(), sideways->maximum());
     testing::photograph(shell, QStringLiteral("reports_fee_register_scrolled"));
-    // On a wide screen it all fits: no scrolling, and the room to spare is shared.
-    shell.resize(1920, 1080);
-    settle();
-    EXPECT_FALSE(sideways->isVisible());
-    EXPECT_EQ(cutTexts(preview), QStringList());
-    testing::photograph(shell, QStringLiteral("reports_fee_register_1920"));
-    shell.resize(1280, 820);
-    settle();
-
-    choose(inputs.typeBox(), QStringLiteral("Cancellations, Write-offs and Refunds"));
-    EXPECT_EQ(cutTexts(preview), QStringList());
-    testing::photograph(shell, QStringLiteral("reports_adjustments"));
 }
 
 // A name typed as a formula is saved as text a spreadsheet shows, and a report that left an

@@ -95,6 +95,7 @@ ReportTable ReportRepository::voidedReceipts(Run& run, const QDate& from, const 
                                                       QStringLiteral("receipts"))},
                                {7, Money(total).format()}});
     table.numericColumns = {7, 8};
+    table.freeTextColumns = {3, 9, 10};
     return table;
 }
 
@@ -196,6 +197,7 @@ ReportTable ReportRepository::concessionRegister(Run& run, const QDate& from, co
                                                       QStringLiteral("discounts"))},
                                {7, Money(total).format()}});
     table.numericColumns = {7};
+    table.freeTextColumns = {3, 5, 6};
     table.groupColumn = groupColumn;
     return table;
 }
@@ -243,6 +245,7 @@ ReportTable ReportRepository::adjustments(Run& run, const QDate& from, const QDa
                                                       QStringLiteral("entries"))},
                                {6, Money(total).format()}});
     table.numericColumns = {6};
+    table.freeTextColumns = {3, 7, 8};
     return table;
 }
 

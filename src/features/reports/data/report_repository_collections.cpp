@@ -88,6 +88,7 @@ ReportTable ReportRepository::dailyCollection(Run& run, const QDate& from, const
                                                       QStringLiteral("entries"))},
                                {9, Money(total).format()}});
     table.numericColumns = {9};
+    table.freeTextColumns = {4, 7, 8};
     table.groupColumn = groupColumn;
     return table;
 }
@@ -169,6 +170,7 @@ ReportTable ReportRepository::defaulters(Run& run, const QDateTime& today,
                                                     QStringLiteral("defaulters"))},
                              {10, Money(total).format()}});
     table.numericColumns = {7, 8, 10};
+    table.freeTextColumns = {2, 3, 4};
     table.toneColumn = 9;
     table.groupColumn = groupColumn;
     return table;

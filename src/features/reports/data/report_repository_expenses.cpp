@@ -82,6 +82,7 @@ ReportTable ReportRepository::expenseRegister(Run& run, const QDate& from, const
                                                       QStringLiteral("expenses"))},
                                {6, Money(total).format()}});
     table.numericColumns = {6};
+    table.freeTextColumns = {2, 3, 5};
     table.groupColumn = groupColumn;
     return table;
 }
@@ -186,6 +187,7 @@ ReportTable ReportRepository::birthdayList(Run& run, const QDate& from, const QD
         table.headers.size(), {{7, ReportTexts::count(table.rows.size(), QStringLiteral("student"),
                                                       QStringLiteral("students"))}});
     table.numericColumns = {6};
+    table.freeTextColumns = {1, 2};
     table.groupColumn = groupColumn;
     return table;
 }

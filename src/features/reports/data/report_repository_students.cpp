@@ -195,6 +195,7 @@ ReportTable ReportRepository::studentStatement(Run&, std::optional<qint64> stude
                          {5, ledger->paid().format()},
                          {6, ledger->outstanding().format()}});
     table.numericColumns = {4, 5, 6};
+    table.freeTextColumns = {2, 3};
     table.groupColumn = groupColumn;
     return table;
 }
@@ -269,6 +270,7 @@ ReportTable ReportRepository::feeRegister(Run& run, const QDate& from, const QDa
                                                QStringLiteral("challans")),
                             payable, paid);
     table.numericColumns = {6, 7, 8};
+    table.freeTextColumns = {4};
     table.toneColumn = 9;
     table.groupColumn = groupColumn;
     return table;
@@ -402,6 +404,7 @@ ReportTable ReportRepository::chargeRecovery(Run& run, const std::optional<QStri
         ReportTexts::count(shown.size(), QStringLiteral("student"), QStringLiteral("students")),
         charged, paid);
     table.numericColumns = {4, 5, 6};
+    table.freeTextColumns = {1};
     table.toneColumn = 7;
     table.groupColumn = groupColumn;
     return table;

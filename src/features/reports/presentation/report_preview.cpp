@@ -1,7 +1,8 @@
 #include "features/reports/presentation/report_preview.h"
 
 #include "core/theme/app_theme.h"
-#include "core/widgets/cell_painter.h"
+#include "core/utils/widest_texts.h"
+#include "core/widgets/cell_run.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/grid_list_view.h"
 #include "core/widgets/info_bar.h"
@@ -12,7 +13,6 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QScrollBar>
-#include <QSet>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -130,6 +130,8 @@ void ReportPreview::setTable(const ReportTable& table) {
     showNotes();
 
     const QList<int> needed = neededWidths(m_table);
+    const QFontMetricsF headings(DataGridView::headerFont());
+    const QFontMetricsF totals(ReportTotalsLine::font());
     QList<GridColumn<QStringList>> columns;
     for (int index = 0; index < m_table.headers.size(); ++index) {
         auto cell = [index](const QStringList& row) {
@@ -137,10 +139,22 @@ void ReportPreview::setTable(const ReportTable& table) {
         };
         // Amounts whole whatever their length; a text past the cap is cut there.
         const bool amounts = m_table.numericColumns.contains(index);
-        columns.append(
-            GridColumn<QStringList>::flexible(m_table.headers.at(index), amounts ? 1 : 2, cell,
-                                              amounts)
-                .atLeast(amounts ? needed.at(index) : qMin(widestTextColumn, needed.at(index))));
+        const int whole = amounts ? needed.at(index) : qMin(widestTextColumn, needed.at(index));
+        // Typed text gives way first, down to its heading and its total (a count) whole; the
+        // grid gives it its whole width where the room allows, the column nearest whole first.
+        int least = whole;
+        if (!amounts && m_table.freeTextColumns.contains(index)) {
+            const qreal kept = qMax(headings.horizontalAdvance(m_table.headers.at(index)),
+                                    totals.horizontalAdvance(ReportTable::cell(
+                                        m_table.total.value_or(QStringList()), index)));
+            least = qMin(whole, static_cast<int>(std::ceil(kept)) + 2 * DataGridView::cellPadding);
+        }
+        // Shares in proportion to what each column needs whole, so that on a page with room for
+        // every column each is given at least that.
+        columns.append(GridColumn<QStringList>::flexible(m_table.headers.at(index),
+                                                         (amounts ? 1 : 2) * whole, cell, amounts)
+                           .atLeast(least)
+                           .wholeAt(whole));
     }
     m_grid->setColumns(columns);
     if (otherColumns) {
@@ -170,9 +184,12 @@ void ReportPreview::setTable(const ReportTable& table) {
 }
 
 QList<int> ReportPreview::neededWidths(const ReportTable& table) {
-    const AppTheme& theme = AppTheme::current();
     const QFontMetricsF header(DataGridView::headerFont());
     const QFontMetricsF total(ReportTotalsLine::font());
+    const QFontMetricsF cells(CellRun::text(QString()).font(AppTheme::current()));
+    const WidestTexts::Measure measure = [&cells](const QString& text) {
+        return cells.horizontalAdvance(text);
+    };
     QList<int> widths;
     widths.reserve(table.headers.size());
     for (int column = 0; column < table.headers.size(); ++column) {
@@ -180,15 +197,14 @@ QList<int> ReportPreview::neededWidths(const ReportTable& table) {
         if (table.total) {
             widest = qMax(widest, total.horizontalAdvance(ReportTable::cell(*table.total, column)));
         }
-        // Long reports repeat their dates, classes, methods and amounts: each text once.
-        QSet<QString> measured;
+        QList<QStringView> texts;
+        texts.reserve(table.rows.size());
         for (const QStringList& row : table.rows) {
-            const QString text = ReportTable::cell(row, column);
-            if (!text.isEmpty() && !measured.contains(text)) {
-                measured.insert(text);
-                widest = qMax(widest, CellPainter::naturalWidth({CellRun::text(text)}, theme));
+            if (column < row.size()) {
+                texts.append(row.at(column));
             }
         }
+        widest = qMax(widest, WidestTexts(texts, measure).widest());
         widths.append(static_cast<int>(std::ceil(widest)) + 2 * DataGridView::cellPadding);
     }
     return widths;

@@ -23,11 +23,14 @@ class ThemedLabel;
 // heading, in bands with their row counts when the report is grouped and tinted by each row's
 // tone; and the totals under their columns. The rows do not respond to clicks.
 //
-// Each column is at least as wide as its heading, its cells and its total need, so challan
-// numbers, names, stamps and amounts show whole (a text column up to widestTextColumn, where a
-// longer reason or reference is cut with an ellipsis); width to spare goes to the text columns
-// two shares to the amounts' one, as before. Columns that need more than the page has scroll
-// sideways with their headings and totals.
+// Each column is as wide as its heading, its cells and its total need, so challan and GR
+// numbers, dates, stamps and amounts show whole (a text column up to widestTextColumn, where a
+// longer text is cut with an ellipsis). On a page too narrow for every column whole, the
+// columns of typed text (ReportTable::freeTextColumns: names, references, reasons) give way
+// first, down to their heading and total: those that need the least more are kept whole, the
+// others are cut. Only columns that need more than the page has even so scroll sideways, with
+// their headings and totals. Width to spare goes in proportion to what each column needs,
+// twice as much to text as to amounts.
 class ReportPreview : public QWidget {
     Q_OBJECT
 
@@ -51,7 +54,8 @@ public:
     // The tint of a row of this tone in the theme in use; nothing for a plain row.
     static std::optional<QColor> tintOf(RowTone tone);
     // The width each column needs to show its heading, every cell and its total whole, with
-    // the cells' padding, in the fonts the grid and the totals line paint them in.
+    // the cells' padding, in the fonts the grid and the totals line paint them in. Of a long
+    // report only the texts that can be the widest are measured (WidestTexts).
     static QList<int> neededWidths(const ReportTable& table);
 
 private:

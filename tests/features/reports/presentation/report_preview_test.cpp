@@ -6,6 +6,7 @@
 #include "core/widgets/info_bar.h"
 #include "core/widgets/themed_label.h"
 #include "features/reports/presentation/report_totals_line.h"
+#include "support/long_report.h"
 #include "support/screenshots.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,9 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 namespace nivora {
 namespace {
@@ -88,11 +92,11 @@ TEST_F(ReportPreviewTest, ShowsBandsTintsSourcesNotesAndTotals) {
     ASSERT_EQ(grid.columnCount(), 6);
     const QList<int> needed = ReportPreview::neededWidths(feeRegister());
     EXPECT_FALSE(grid.column(3).width);
-    EXPECT_EQ(grid.column(3).flex, 1);
+    EXPECT_EQ(grid.column(3).flex, needed.at(3));
     EXPECT_EQ(grid.column(3).leastWidth, needed.at(3));
     EXPECT_TRUE(grid.column(3).numeric);
     EXPECT_FALSE(grid.column(1).width);
-    EXPECT_EQ(grid.column(1).flex, 2);
+    EXPECT_EQ(grid.column(1).flex, 2 * needed.at(1));
     EXPECT_EQ(grid.column(1).leastWidth, needed.at(1));
     EXPECT_EQ(grid.rowHeight(), 34);
 
@@ -166,6 +170,55 @@ TEST_F(ReportPreviewTest, AColumnIsAsWideAsItsWidestTextUpToTheCap) {
     // Wider than the preview: it scrolls sideways rather than give a column less.
     EXPECT_GT(grid.lineWidth(), grid.listView()->viewport()->width());
     photograph(QStringLiteral("report_preview_wide"));
+}
+
+// On a page too narrow for every column whole, typed text gives way first: the challan numbers,
+// the class, the amounts and the status keep the width they need, the name that needs little
+// more than its heading is whole, the long reason is cut, and nothing scrolls sideways.
+TEST_F(ReportPreviewTest, TypedTextGivesWayBeforeAnyNumberOrAmount) {
+    ReportTable table = feeRegister();
+    table.headers.append(QStringLiteral("Reason"));
+    table.rows[0].append(
+        QStringLiteral("The family asked for the fee to be held over until the harvest is sold"));
+    table.total->append(QString());
+    table.freeTextColumns = {1, 6};
+    preview.resize(700, 520);
+    preview.setTable(table);
+    QApplication::processEvents();
+
+    const QList<int> needed = ReportPreview::neededWidths(table);
+    const DataGrid<QStringList>& grid = *preview.grid();
+    const int shown = grid.listView()->viewport()->width();
+    EXPECT_EQ(grid.lineWidth(), shown);
+    const QList<QPair<int, int>> spans = grid.columnSpans(shown);
+    for (const int column : {0, 2, 3, 4, 5}) {
+        EXPECT_EQ(spans.at(column).second, needed.at(column)) << column;
+    }
+    EXPECT_GE(spans.at(1).second, needed.at(1));
+    EXPECT_LT(spans.at(6).second, needed.at(6));
+    EXPECT_GE(spans.at(6).second, grid.column(6).leastWidth);
+    EXPECT_EQ(spans.last().first + spans.last().second, shown);
+    photograph(QStringLiteral("report_preview_typed_text_gives_way"));
+}
+
+// A report of a large school is not measured text by text, yet its columns are as wide as
+// measuring every text would make them.
+TEST_F(ReportPreviewTest, AReportOfFiftyThousandRowsGetsTheWidthsOfMeasuringEveryText) {
+    const ReportTable table = testing::longCollection(50000);
+    const QFontMetricsF headings(DataGridView::headerFont());
+    const QFontMetricsF totals(ReportTotalsLine::font());
+    const QFontMetricsF cells(CellRun::text(QString()).font(AppTheme::current()));
+    const QList<int> needed = ReportPreview::neededWidths(table);
+    ASSERT_EQ(needed.size(), table.headers.size());
+    for (int column = 0; column < table.headers.size(); ++column) {
+        qreal widest = std::max(headings.horizontalAdvance(table.headers.at(column)),
+                                totals.horizontalAdvance(table.total->at(column)));
+        for (const QStringList& row : table.rows) {
+            widest = std::max(widest, cells.horizontalAdvance(row.at(column)));
+        }
+        EXPECT_NEAR(needed.at(column), std::ceil(widest) + 2 * DataGridView::cellPadding, 1)
+            << table.headers.at(column).toStdString();
+    }
 }
 
 }  // namespace
