@@ -1,5 +1,6 @@
 #include "core/database/backup_zip.h"
 
+#include "core/database/deflated_source.h"
 #include "core/database/zip_too_large_exception.h"
 #include "core/utils/app_exception.h"
 
@@ -95,7 +96,7 @@ QString nameAt(zip_t* archive, zip_uint64_t index) {
     return QString::fromUtf8(name);
 }
 
-// Adds every entry to `archive`, deflated at the fastest level; libzip reads the bytes
+// Adds every entry to `archive`, deflated ahead by DeflatedSource; libzip reads the bytes
 // when the archive is closed, so `entries` must outlive that.
 void addEntries(zip_t* archive, const QList<ZipEntry>& entries) {
     for (const ZipEntry& entry : entries) {
@@ -106,21 +107,14 @@ void addEntries(zip_t* archive, const QList<ZipEntry>& entries) {
             }
             continue;
         }
-        zip_source_t* data = zip_source_buffer(archive, entry.bytes.constData(),
-                                               static_cast<zip_uint64_t>(entry.bytes.size()), 0);
+        zip_source_t* data = DeflatedSource::create(archive, entry.bytes);
         if (data == nullptr) {
             fail(archiveError(archive));
         }
-        const zip_int64_t index =
-            zip_file_add(archive, name.constData(), data, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
+        // The entry keeps the default method, so libzip copies the deflated stream as the
+        // source describes it rather than compressing it again.
+        if (zip_file_add(archive, name.constData(), data, ZIP_FL_ENC_UTF_8) < 0) {
             zip_source_free(data);
-            fail(archiveError(archive));
-        }
-        // libzip deflates at its best (and slowest) level unless told otherwise; on database
-        // pages the fastest level is eight times quicker and only slightly larger.
-        if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
-                                     ZIP_CM_DEFLATE, 1) < 0) {
             fail(archiveError(archive));
         }
     }
