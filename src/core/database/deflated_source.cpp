@@ -10,9 +10,10 @@ namespace nivora {
 
 namespace {
 
-// The fastest level: on database pages the next levels cost far more time than they save
-// in size.
-constexpr int kDeflateLevel = 1;
+// On database pages level 2 is the quickest level whose file is about the size zlib's
+// fastest level made; level 1 is quicker still but its file about a tenth larger, and the
+// levels above 2 cost more time than they save in size.
+constexpr int kDeflateLevel = 2;
 
 struct CompressorFree {
     void operator()(libdeflate_compressor* compressor) const {
@@ -40,51 +41,51 @@ zip_int64_t DeflatedSource::callback(void* state, void* data, zip_uint64_t lengt
 
 zip_int64_t DeflatedSource::run(void* data, zip_uint64_t length, zip_source_cmd_t command) {
     switch (command) {
-    case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
-                                              -1);
-    case ZIP_SOURCE_STAT: {
-        if (length < sizeof(zip_stat_t)) {
-            zip_error_set(&m_error, ZIP_ER_INVAL, 0);
-            return -1;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                  ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        case ZIP_SOURCE_STAT: {
+            if (length < sizeof(zip_stat_t)) {
+                zip_error_set(&m_error, ZIP_ER_INVAL, 0);
+                return -1;
+            }
+            // libzip decides from the stated method whether to compress, so the entry is
+            // deflated before its first description.
+            if (!m_measured && !deflate()) {
+                return -1;
+            }
+            stat(*static_cast<zip_stat_t*>(data));
+            return static_cast<zip_int64_t>(sizeof(zip_stat_t));
         }
-        // libzip decides from the stated method whether to compress, so the entry is
-        // deflated before its first description.
-        if (!m_measured && !deflate()) {
-            return -1;
+        case ZIP_SOURCE_OPEN:
+            // Opened again after its bytes were copied and dropped: deflate them once more.
+            if (m_deflated.isNull() && !deflate()) {
+                return -1;
+            }
+            m_readPosition = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            const qsizetype left = m_deflated.size() - m_readPosition;
+            const auto count = static_cast<qsizetype>(
+                std::min<zip_uint64_t>(length, static_cast<zip_uint64_t>(left)));
+            std::memcpy(data, m_deflated.constData() + m_readPosition, static_cast<size_t>(count));
+            m_readPosition += count;
+            return static_cast<zip_int64_t>(count);
         }
-        stat(*static_cast<zip_stat_t*>(data));
-        return static_cast<zip_int64_t>(sizeof(zip_stat_t));
-    }
-    case ZIP_SOURCE_OPEN:
-        // Opened again after its bytes were copied and dropped: deflate them once more.
-        if (m_deflated.isNull() && !deflate()) {
+        case ZIP_SOURCE_CLOSE:
+            // Copied into the ZIP: the sizes and CRC are kept, the bytes are not needed again.
+            m_deflated = QByteArray();
+            return 0;
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&m_error, data, length);
+        case ZIP_SOURCE_FREE:
+            zip_error_fini(&m_error);
+            delete this;
+            return 0;
+        default:
+            zip_error_set(&m_error, ZIP_ER_OPNOTSUPP, 0);
             return -1;
-        }
-        m_readPosition = 0;
-        return 0;
-    case ZIP_SOURCE_READ: {
-        const qsizetype left = m_deflated.size() - m_readPosition;
-        const auto count = static_cast<qsizetype>(
-            std::min<zip_uint64_t>(length, static_cast<zip_uint64_t>(left)));
-        std::memcpy(data, m_deflated.constData() + m_readPosition, static_cast<size_t>(count));
-        m_readPosition += count;
-        return static_cast<zip_int64_t>(count);
-    }
-    case ZIP_SOURCE_CLOSE:
-        // Copied into the ZIP: the sizes and CRC are kept, the bytes are not needed again.
-        m_deflated = QByteArray();
-        return 0;
-    case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&m_error, data, length);
-    case ZIP_SOURCE_FREE:
-        zip_error_fini(&m_error);
-        delete this;
-        return 0;
-    default:
-        zip_error_set(&m_error, ZIP_ER_OPNOTSUPP, 0);
-        return -1;
     }
 }
 

@@ -46,9 +46,9 @@ void expectAccepted(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(path, arguments);
     ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": "
-                                     << process.readAllStandardOutput().toStdString()
-                                     << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitCode(), 0)
+        << program.toStdString() << ": " << process.readAllStandardOutput().toStdString()
+        << process.readAllStandardError().toStdString();
 }
 
 QString writtenDatabase(const TempFolder& folder, const QByteArray& bytes) {
@@ -84,14 +84,15 @@ TEST(BackupZipTest, EntriesWrittenStraightToTheFileReadBackWholeInAnyReader) {
     EXPECT_EQ(BackupZip::decode(BackupZip::encode(entries)), entries);
 
     expectAccepted(QStringLiteral("unzip"), {QStringLiteral("-t"), path});
-    expectAccepted(QStringLiteral("python3"),
-                   {QStringLiteral("-c"),
-                    QStringLiteral("import sys, zipfile\n"
-                                   "with zipfile.ZipFile(sys.argv[1]) as z:\n"
-                                   "    assert z.testzip() is None\n"
-                                   "    assert [i.compress_type for i in z.infolist()] == [8] * 4\n"
-                                   "    assert z.read('database.db') == open(sys.argv[2], 'rb').read()\n"),
-                    path, writtenDatabase(folder, entries.constFirst().bytes)});
+    expectAccepted(
+        QStringLiteral("python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys, zipfile\n"
+                        "with zipfile.ZipFile(sys.argv[1]) as z:\n"
+                        "    assert z.testzip() is None\n"
+                        "    assert [i.compress_type for i in z.infolist()] == [8] * 4\n"
+                        "    assert z.read('database.db') == open(sys.argv[2], 'rb').read()\n"),
+         path, writtenDatabase(folder, entries.constFirst().bytes)});
 }
 
 TEST(BackupZipTest, AnUnwritableTargetFailsWithLibzipsReason) {
