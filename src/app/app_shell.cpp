@@ -11,6 +11,8 @@
 #include "core/utils/logo_picker.h"
 #include "core/widgets/line_icon.h"
 #include "core/widgets/navigation_pane.h"
+#include "core/widgets/page_stack.h"
+#include "core/window/window_close_guard.h"
 #include "features/alerts/alerts_screen.h"
 #include "features/alerts/data/alert_providers.h"
 #include "features/dashboard/dashboard_screen.h"
@@ -26,6 +28,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace nivora {
 
@@ -49,14 +52,21 @@ AppShell::AppShell(AppScope& scope, ThemeModeNotifier& themeMode, QWidget* paren
     : QWidget(parent),
       m_scope(scope),
       m_themeMode(themeMode),
-      m_pane(new NavigationPane(this)),
-      m_content(new QStackedWidget(this)) {
+      m_routes(new PageStack(nullptr, this)),
+      m_frame(new QWidget(m_routes)),
+      m_pane(new NavigationPane(m_frame)),
+      m_content(new QStackedWidget(m_frame)) {
     m_content->setObjectName(QStringLiteral("contentArea"));
-    auto* layout = new QHBoxLayout(this);
+    auto* row = new QHBoxLayout(m_frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_pane);
+    row->addWidget(m_content, 1);
+    // Pages that cover the whole window, navigation included, stand over the frame.
+    m_routes->setRoot(m_frame);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_pane);
-    layout->addWidget(m_content, 1);
+    layout->addWidget(m_routes);
 
     const QColor iconColor = AppTheme::current().colors().text;
     for (int page = 0; page < settings; ++page) {
@@ -124,8 +134,13 @@ void AppShell::showPage(int page) {
         return;
     }
     m_scope.alerts().refreshOnNewDay();
-    m_pane->setCurrentIndex(page);
     QWidget* widget = pageWidget(page);
+    if (widget == nullptr || widget != m_content->currentWidget()) {
+        // A view that guards the window closes with the page it belongs to, so the guard's
+        // question never speaks of a view that is no longer in sight.
+        WindowCloseGuard::closeArmedIn(this);
+    }
+    m_pane->setCurrentIndex(page);
     if (widget == nullptr) {
         widget = makePage(page);
         m_pages.emplace(page, widget);

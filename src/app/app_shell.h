@@ -11,6 +11,7 @@ namespace nivora {
 
 class AppScope;
 class NavigationPane;
+class PageStack;
 class ProviderBase;
 class ThemeModeNotifier;
 
@@ -27,6 +28,9 @@ public:
     AppShell(AppScope& scope, ThemeModeNotifier& themeMode, QWidget* parent = nullptr);
 
     NavigationPane& pane() const { return *m_pane; }
+    // The pages over the whole window (the full-page student ledger); the navigation and the
+    // pages are its root.
+    PageStack& routes() const { return *m_routes; }
     int currentPage() const;
     void showPage(int page);
     QWidget* pageWidget(int page) const;
@@ -51,6 +55,8 @@ private:
 
     AppScope& m_scope;
     ThemeModeNotifier& m_themeMode;
+    PageStack* m_routes;
+    QWidget* m_frame;
     NavigationPane* m_pane;
     QStackedWidget* m_content;
     std::map<int, QWidget*> m_pages;

@@ -6,7 +6,6 @@
 #include "core/window/window_close_guard.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 
 namespace nivora {
 
@@ -19,14 +18,7 @@ NivoraApp::NivoraApp(AppScope& scope, QWidget* parent)
 
     m_gate = new RootGate(scope, *m_themeMode, this);
     setCentralWidget(m_gate);
-    // The full-window view that arms the guard closes itself through Escape; the guard's
-    // "Close preview" sends the same key to whatever has focus on top.
-    m_closeGuard = new WindowCloseGuard(this, [this] {
-        if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && isAncestorOf(focus)) {
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(focus, &escape);
-        }
-    });
+    m_closeGuard = new WindowCloseGuard(this);
     resize(1280, 820);
     setMinimumSize(960, 600);
 }

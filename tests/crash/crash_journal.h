@@ -18,6 +18,8 @@ namespace nivora::testing {
 // The crash child's record of what it did, one line each, flushed to the disk before the
 // child goes on:
 //   "begin N kind args..."  written before operation N starts;
+//   "staged N"               written by a restore once its backup is staged: from then on
+//                            the next start swaps it in;
 //   "done N kind ok extra" or "done N kind refused"  written after it committed or was turned
 //                            away, before the next one starts;
 //   "kill N present extra" or "kill N absent"  the crash test's finding, after a kill, for the
@@ -33,6 +35,8 @@ struct CrashOp {
     Status status = Status::inFlight;
     // The receipt number of a recorded receipt.
     QString extra{};
+    // A restore whose backup was staged.
+    bool staged = false;
 
     // Whether the operation's writes must be in the database.
     bool committed() const { return status == Status::done || status == Status::present; }
@@ -68,12 +72,19 @@ public:
         QHash<qint64, qsizetype> byNumber;
         for (const QString& line : lines()) {
             const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (words.size() < 3) {
+            if (words.size() < 2) {
                 continue;
             }
             bool numbered = false;
             const qint64 number = words[1].toLongLong(&numbered);
             if (!numbered) {
+                continue;
+            }
+            if (words[0] == QStringLiteral("staged") && byNumber.contains(number)) {
+                operations[byNumber.value(number)].staged = true;
+                continue;
+            }
+            if (words.size() < 3) {
                 continue;
             }
             if (words[0] == QStringLiteral("begin")) {
@@ -103,7 +114,7 @@ public:
     }
 
     // The moment the child's clock stands at for operation `number`: each operation has one
-    // of its own, so its backup and its challans' stamps name it.
+    // of its own, so its backup, its archive and its challans' stamps name it.
     static QDateTime momentOf(qint64 number) {
         return QDateTime(QDate(2025, 5, 15), QTime(10, 0)).addSecs(number);
     }

@@ -3,9 +3,8 @@
 #include "core/database/statement.h"
 #include "core/fmt.h"
 #include "crash/crash_journal.h"
-#include "support/fee_desk.h"
+#include "crash/crash_school.h"
 #include "support/fee_invariants.h"
-#include "support/temp_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,8 +43,6 @@ struct Footprints {
     QHash<QString, QString> receiptTags;
     // "op N" -> what its payments and advance add up to, in paisa.
     QHash<QString, qint64> receiptSums;
-    QSet<QString> liveReceiptNos;
-    QSet<QString> voidedReceiptNos;
     QSet<QString> voidTags;
     // "action|op N"
     QSet<QString> editTags;
@@ -53,6 +50,8 @@ struct Footprints {
     // "yyyy-MM|stamp" -> the challans of that month written at that moment.
     QHash<QString, qint64> challansByMonth;
     QHash<qint64, qint64> lineAmounts;
+    // The moments the settled session was archived at (its operation's moment).
+    QSet<QString> archivedAt;
 
     explicit Footprints(Database& database) {
         for (const QStringList& row :
@@ -71,14 +70,12 @@ struct Footprints {
             receiptSums.insert(row[0], row[1].toLongLong());
         }
         for (const QStringList& row :
-             rows(database, QStringLiteral("SELECT receipt_no FROM payments UNION"
-                                           " SELECT receipt_no FROM advance_credits"))) {
-            liveReceiptNos.insert(row[0]);
+             rows(database, QStringLiteral("SELECT reason FROM voided_receipts"))) {
+            voidTags.insert(row[0]);
         }
         for (const QStringList& row :
-             rows(database, QStringLiteral("SELECT receipt_no, reason FROM voided_receipts"))) {
-            voidedReceiptNos.insert(row[0]);
-            voidTags.insert(row[1]);
+             rows(database, QStringLiteral("SELECT archived_at FROM archived_sessions"))) {
+            archivedAt.insert(row[0]);
         }
         for (const QStringList& row :
              rows(database, QStringLiteral("SELECT action, reason FROM challan_item_edits"
@@ -114,29 +111,6 @@ struct Footprints {
     }
 };
 
-// One school killed over and over: the seeded fee desk copied into a storage folder of its
-// own, and the journal of the child that works on it.
-class CrashSchool {
-public:
-    CrashSchool() : m_journal(m_folder.path() + QStringLiteral("/journal.txt")) {
-        FeeDesk desk;
-        desk.database().execute(QStringLiteral("VACUUM INTO ?;"), database());
-    }
-
-    QString folder() const { return m_folder.path(); }
-    QString database() const { return m_folder.path() + QStringLiteral("/nivora.db"); }
-    QString journalPath() const { return m_folder.path() + QStringLiteral("/journal.txt"); }
-    const CrashJournal& journal() const { return m_journal; }
-    QString backupFolder() const { return m_folder.path() + QStringLiteral("/Backups"); }
-
-    // Every backup checked whole once: it unpacks, and its database passes SQLite's check.
-    QSet<QString> checkedBackups;
-
-private:
-    TempFolder m_folder;
-    CrashJournal m_journal;
-};
-
 // What the kills found, for the closing summary.
 struct Tally {
     int kills = 0;
@@ -152,16 +126,79 @@ struct Finding {
     QString fault{};
 };
 
+// Which operations' writes the database must hold: every one that finished, except those a
+// restore took back along with everything after the backup it restored.
+class Timeline {
+public:
+    // `restorePending`: a staged restore was waiting when the database was opened.
+    Timeline(const QList<CrashOp>& ops, bool restorePending) {
+        QSet<qint64> held;
+        for (const CrashOp& op : ops) {
+            if (op.kind == QStringLiteral("void")) {
+                m_heldBeforeVoid.insert(op.number, held);
+            }
+            if (op.status == CrashOp::Status::inFlight) {
+                m_inFlight = op;
+                // A restore is under way once its backup is staged: the start that follows
+                // swaps it in.
+                if (op.kind == QStringLiteral("restore") && (op.staged || restorePending)) {
+                    m_restoreApplied = true;
+                    held = restored(op, held);
+                }
+                continue;
+            }
+            if (!op.committed()) {
+                continue;
+            }
+            if (op.kind == QStringLiteral("restore")) {
+                held = restored(op, held);
+            } else if (op.kind == QStringLiteral("backup")) {
+                m_heldAtBackup.insert(op.number, held);
+            }
+            held.insert(op.number);
+        }
+        m_held = held;
+    }
+
+    // Whether the writes of operation `number` belong in the database now.
+    bool holds(qint64 number) const { return m_held.contains(number); }
+    const QSet<qint64>& held() const { return m_held; }
+    // Whether they were there when the void `voidNumber` began.
+    bool heldBeforeVoid(qint64 voidNumber, qint64 number) const {
+        return m_heldBeforeVoid.value(voidNumber).contains(number);
+    }
+    bool restoreApplied() const { return m_restoreApplied; }
+    const QString& fault() const { return m_fault; }
+
+private:
+    QSet<qint64> restored(const CrashOp& restore, const QSet<qint64>& held) {
+        const qint64 backup = restore.args.value(1).toLongLong();
+        if (!m_heldAtBackup.contains(backup)) {
+            m_fault = QStringLiteral("op %1 restored a backup no finished operation made (op %2)")
+                          .arg(restore.number)
+                          .arg(backup);
+            return held;
+        }
+        return m_heldAtBackup.value(backup);
+    }
+
+    QSet<qint64> m_held;
+    QHash<qint64, QSet<qint64>> m_heldAtBackup;
+    QHash<qint64, QSet<qint64>> m_heldBeforeVoid;
+    std::optional<CrashOp> m_inFlight;
+    bool m_restoreApplied = false;
+    QString m_fault;
+};
+
 class Inspection {
 public:
-    Inspection(const CrashSchool& school, Database& database, const QList<CrashOp>& ops)
-        : m_school(school), m_footprints(database) {
+    Inspection(const CrashSchool& school, Database& database, const QList<CrashOp>& ops,
+               const Timeline& timeline)
+        : m_school(school), m_footprints(database), m_ops(ops), m_timeline(timeline) {
         for (const CrashOp& op : ops) {
-            if (op.kind == QStringLiteral("edit") && op.committed()) {
-                ++m_committedEdits;
+            if (op.kind == QStringLiteral("edit") && timeline.holds(op.number)) {
+                ++m_heldEdits;
             }
-        }
-        for (const CrashOp& op : ops) {
             if (op.kind == QStringLiteral("backup") && op.committed()) {
                 m_lastBackup = op.number;
             }
@@ -186,16 +223,12 @@ public:
         if (op.kind == QStringLiteral("receipt") || op.kind == QStringLiteral("family")) {
             // Payments are undone only by a void, and then all of them.
             const qint64 sum = m_footprints.receiptSums.value(tag);
-            const bool voided = op.committed() && m_footprints.voidedReceiptNos.contains(op.extra);
-            if (sum != 0 && sum != (voided ? 0 : op.args[0].toLongLong())) {
-                return {true, QStringLiteral("its rows add up to %1 paisa of %2")
-                                  .arg(sum)
-                                  .arg(voided ? QStringLiteral("0 after its void") : op.args[0])};
+            if (sum != 0 && sum != op.args[0].toLongLong()) {
+                return {
+                    true,
+                    QStringLiteral("its rows add up to %1 paisa of %2").arg(sum).arg(op.args[0])};
             }
-            if (op.committed() && !op.extra.isEmpty()) {
-                return {m_footprints.liveReceiptNos.contains(op.extra) || voided};
-            }
-            return {m_footprints.receiptTags.contains(tag)};
+            return {m_footprints.receiptTags.contains(tag) || voided(op)};
         }
         if (op.kind == QStringLiteral("void")) {
             return {m_footprints.voidTags.contains(tag)};
@@ -217,6 +250,10 @@ public:
         if (op.kind == QStringLiteral("edit")) {
             return findEdit(op, inFlight);
         }
+        if (op.kind == QStringLiteral("archive")) {
+            return {
+                m_footprints.archivedAt.contains(Fmt::stamp(CrashJournal::momentOf(op.number)))};
+        }
         if (op.kind == QStringLiteral("backup")) {
             const QString path = QDir(m_school.backupFolder()).filePath(op.args[0]);
             const bool found = QFileInfo::exists(path);
@@ -226,11 +263,14 @@ public:
             }
             return {found};
         }
+        if (op.kind == QStringLiteral("restore")) {
+            return {inFlight ? m_timeline.restoreApplied() : op.committed()};
+        }
         return {false, QStringLiteral("unknown operation ") + op.kind};
     }
 
-    // Every tag in the database belongs to an operation that committed.
-    QStringList strayTags(const QSet<qint64>& committed) const {
+    // Every tag in the database belongs to an operation whose writes belong there.
+    QStringList strayTags(const QSet<qint64>& held) const {
         QStringList tags = m_footprints.receiptTags.keys();
         tags += QStringList(m_footprints.voidTags.cbegin(), m_footprints.voidTags.cend());
         for (const QString& edit : m_footprints.editTags) {
@@ -238,32 +278,48 @@ public:
         }
         QStringList stray;
         for (const QString& tag : tags) {
-            if (tag.startsWith(QStringLiteral("op ")) &&
-                !committed.contains(tag.mid(3).toLongLong())) {
+            if (tag.startsWith(QStringLiteral("op ")) && !held.contains(tag.mid(3).toLongLong())) {
                 stray << tag;
             }
         }
         return stray;
     }
 
-    qint64 committedEdits() const { return m_committedEdits; }
+    qint64 heldEdits() const { return m_heldEdits; }
     qint64 changedEdits() const { return m_footprints.changedEdits; }
     QString receiptOf(qint64 number) const {
         return m_footprints.receiptTags.value(QStringLiteral("op %1").arg(number));
     }
 
 private:
+    // A receipt whose rows a later void took away, while the receipt was still in the books.
+    // Its number alone does not say so: a restore can hand the same number out again.
+    bool voided(const CrashOp& receipt) const {
+        if (receipt.extra.isEmpty()) {
+            return false;
+        }
+        for (const CrashOp& op : m_ops) {
+            if (op.kind == QStringLiteral("void") && op.number > receipt.number &&
+                op.args.value(0) == receipt.extra &&
+                m_footprints.voidTags.contains(QStringLiteral("op %1").arg(op.number)) &&
+                m_timeline.heldBeforeVoid(op.number, receipt.number)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     Finding findEdit(const CrashOp& op, bool inFlight) const {
         const qint64 changed = m_footprints.changedEdits;
         if (!inFlight) {
-            return {op.committed()};
+            return {m_timeline.holds(op.number)};
         }
-        if (changed != m_committedEdits && changed != m_committedEdits + 1) {
+        if (changed != m_heldEdits && changed != m_heldEdits + 1) {
             return {false, QStringLiteral("%1 changes are logged after %2 committed edits")
                                .arg(changed)
-                               .arg(m_committedEdits)};
+                               .arg(m_heldEdits)};
         }
-        const bool found = changed == m_committedEdits + 1;
+        const bool found = changed == m_heldEdits + 1;
         const qint64 amount = m_footprints.lineAmounts.value(op.args[0].toLongLong());
         const qint64 expected = (found ? op.args[1] : op.args[2]).toLongLong();
         if (amount != expected) {
@@ -277,52 +333,19 @@ private:
 
     const CrashSchool& m_school;
     Footprints m_footprints;
-    qint64 m_committedEdits = 0;
+    const QList<CrashOp>& m_ops;
+    const Timeline& m_timeline;
+    qint64 m_heldEdits = 0;
     qint64 m_lastBackup = 0;
 };
-
-QStringList backupFaults(CrashSchool& school) {
-    QStringList faults;
-    const QDir folder(school.backupFolder());
-    for (const QString& name : folder.entryList({QStringLiteral("*.zip")}, QDir::Files)) {
-        if (school.checkedBackups.contains(name)) {
-            continue;
-        }
-        QFile file(folder.filePath(name));
-        if (!file.open(QIODevice::ReadOnly)) {
-            faults << name + QStringLiteral(" cannot be read");
-            continue;
-        }
-        try {
-            const BackupReader::Contents contents = BackupReader::read(file.readAll());
-            const QString copy = school.folder() + QStringLiteral("/backup-check.db");
-            QFile::remove(copy);
-            QFile out(copy);
-            if (!out.open(QIODevice::WriteOnly) || out.write(contents.database) < 0) {
-                faults << QStringLiteral("the database of ") + name + " cannot be copied out";
-                continue;
-            }
-            out.close();
-            Database database = Database::open(copy);
-            const QString integrity =
-                database.scalarText(QStringLiteral("PRAGMA integrity_check;"));
-            if (integrity != QStringLiteral("ok")) {
-                faults << name + QStringLiteral(" holds a damaged database: ") + integrity;
-            }
-            database.close();
-            QFile::remove(copy);
-        } catch (const std::exception& error) {
-            faults << name + QStringLiteral(" is not a whole backup: ") + error.what();
-        }
-        school.checkedBackups.insert(name);
-    }
-    return faults;
-}
 
 // Opens the database as the program starts, checks it, and writes to the journal what became
 // of the operation in flight. Returns every fault found.
 QStringList inspect(CrashSchool& school, Tally& tally) {
     QStringList faults;
+    const QDir storage(school.folder());
+    const bool restorePending =
+        QFileInfo::exists(storage.filePath(QString::fromLatin1(AppDatabase::restoreFileName)));
     AppDatabase app(school.folder());
     Database* opened = nullptr;
     try {
@@ -339,21 +362,33 @@ QStringList inspect(CrashSchool& school, Tally& tally) {
     if (foreignKeys.step()) {
         faults << QStringLiteral("a row of %1 points at nothing").arg(foreignKeys.text(0));
     }
+    // A restore is swapped in whole at the start, or was never staged: nothing of it waits.
+    for (const char* name : {AppDatabase::restoreFileName, AppDatabase::restoreFilesFolderName}) {
+        if (QFileInfo::exists(storage.filePath(QString::fromLatin1(name)))) {
+            faults << QString::fromLatin1(name) + QStringLiteral(" is left after the start");
+        }
+    }
     const QList<CrashOp> ops = school.journal().operations();
-    // Every receipt the child finished, whatever came after it, keeps its rows or its void.
+    const Timeline timeline(ops, restorePending);
+    if (!timeline.fault().isEmpty()) {
+        faults << timeline.fault();
+    }
+    // Every receipt in the books, whatever came after it, keeps its rows or its void.
     QStringList issued;
     for (const CrashOp& op : ops) {
         const bool receipt =
             op.kind == QStringLiteral("receipt") || op.kind == QStringLiteral("family");
-        if (receipt && op.committed() && !op.extra.isEmpty() && op.extra != QStringLiteral("-")) {
+        if (receipt && timeline.holds(op.number) && !op.extra.isEmpty() &&
+            op.extra != QStringLiteral("-")) {
             issued << op.extra;
         }
     }
     faults += FeeInvariants::breaches(database, issued);
+    faults += school.archiveFaults(database);
 
     tally.operations = int(ops.size());
-    const Inspection inspection(school, database, ops);
-    QSet<qint64> committed;
+    const Inspection inspection(school, database, ops, timeline);
+    QSet<qint64> held = timeline.held();
     std::optional<CrashOp> inFlight;
     for (const CrashOp& op : ops) {
         const Finding finding = inspection.find(op);
@@ -367,32 +402,38 @@ QStringList inspect(CrashSchool& school, Tally& tally) {
             }
             inFlight = op;
             if (finding.found) {
-                committed.insert(op.number);
+                held.insert(op.number);
             }
-        } else if (op.committed()) {
-            committed.insert(op.number);
-            if (!finding.found) {
-                faults << name + QStringLiteral(" finished but its writes are gone");
-            }
-        } else if (finding.found) {
-            faults << name + QStringLiteral(" never committed but its writes are there");
+            continue;
+        }
+        // Backups and restores are files, which no restore takes back.
+        const bool files =
+            op.kind == QStringLiteral("backup") || op.kind == QStringLiteral("restore");
+        const bool belongs = files ? op.committed() : timeline.holds(op.number);
+        if (belongs && !finding.found) {
+            faults << name + QStringLiteral(" finished but its writes are gone");
+        } else if (!belongs && finding.found) {
+            faults << name + (op.committed() ? QStringLiteral(" was undone by a restore but its "
+                                                              "writes are there")
+                                             : QStringLiteral(" never committed but its writes "
+                                                              "are there"));
         }
     }
     const bool editInFlight = inFlight && inFlight->kind == QStringLiteral("edit");
-    if (!editInFlight && inspection.changedEdits() != inspection.committedEdits()) {
+    if (!editInFlight && inspection.changedEdits() != inspection.heldEdits()) {
         faults << QStringLiteral("%1 changes are logged after %2 committed edits")
                       .arg(inspection.changedEdits())
-                      .arg(inspection.committedEdits());
+                      .arg(inspection.heldEdits());
     }
-    for (const QString& tag : inspection.strayTags(committed)) {
-        faults << tag + QStringLiteral(" left rows though it never committed");
+    for (const QString& tag : inspection.strayTags(held)) {
+        faults << tag + QStringLiteral(" left rows though they do not belong in the books");
     }
-    faults += backupFaults(school);
+    faults += school.backupFaults();
 
     ++tally.kills;
     if (!inFlight) {
         ++tally.idle;
-    } else if (committed.contains(inFlight->number)) {
+    } else if (held.contains(inFlight->number)) {
         ++tally.present[inFlight->kind];
         const QString receipt = inspection.receiptOf(inFlight->number);
         school.journal().append(QStringLiteral("kill %1 present %2")
@@ -408,7 +449,9 @@ QStringList inspect(CrashSchool& school, Tally& tally) {
 // A child works on a seeded school and is killed with SIGKILL at a random moment, again and
 // again; after every kill the database must open as the program opens it, pass SQLite's own
 // checks and the fee rules, and hold every finished operation whole, the one in flight whole
-// or not at all, and nothing of any other. NIVORA_CRASH_KILLS sets the number of kills
+// or not at all, and nothing of any other, save what a restore took back: a restore brings the
+// books back to its backup, and the operations after it build on that. The settled session is
+// archived whole or not at all. NIVORA_CRASH_KILLS sets the number of kills
 // (scripts/crash.sh runs thousands), NIVORA_CRASH_SEED the random seed.
 TEST(CrashTest, KillsAtRandomMomentsLoseNothing) {
     const int kills = environmentNumber("NIVORA_CRASH_KILLS", 40);

@@ -213,30 +213,12 @@ protected:
 
     // Every row of every table, to compare the school before and after a restore.
     FeeSnapshot everything(const QStringList& skipped = {}) {
-        QStringList tables;
-        Statement names =
-            database().prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
-                                              " AND name NOT LIKE 'sqlite_%' ORDER BY name;"));
-        while (names.step()) {
-            tables << names.text(0);
-        }
-        return FeeSnapshot::ofTables(database(), tables, skipped);
+        return FeeSnapshot::ofEveryTable(database(), skipped);
     }
 
     // Lines only in `before` and lines only in `after`, for a readable failure.
     static QStringList differences(const QStringList& before, const QStringList& after) {
-        QStringList lines;
-        for (const QString& line : before) {
-            if (!after.contains(line)) {
-                lines << QStringLiteral("- ") + line;
-            }
-        }
-        for (const QString& line : after) {
-            if (!before.contains(line)) {
-                lines << QStringLiteral("+ ") + line;
-            }
-        }
-        return lines;
+        return FeeSnapshot::differences(before, after);
     }
 
     // The money rules of the fee engine, over every receipt the journey was given.

@@ -49,4 +49,30 @@ FeeSnapshot FeeSnapshot::ofTables(Database& database, const QStringList& tables,
     return snapshot;
 }
 
+FeeSnapshot FeeSnapshot::ofEveryTable(Database& database, const QStringList& skipped) {
+    QStringList tables;
+    Statement names =
+        database.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
+                                        " AND name NOT LIKE 'sqlite_%' ORDER BY name;"));
+    while (names.step()) {
+        tables << names.text(0);
+    }
+    return ofTables(database, tables, skipped);
+}
+
+QStringList FeeSnapshot::differences(const QStringList& before, const QStringList& after) {
+    QStringList lines;
+    for (const QString& line : before) {
+        if (!after.contains(line)) {
+            lines << QStringLiteral("- ") + line;
+        }
+    }
+    for (const QString& line : after) {
+        if (!before.contains(line)) {
+            lines << QStringLiteral("+ ") + line;
+        }
+    }
+    return lines;
+}
+
 }  // namespace nivora::testing

@@ -19,6 +19,12 @@ struct FeeSnapshot {
     // The same over the tables named, each by rowid.
     static FeeSnapshot ofTables(Database& database, const QStringList& tables,
                                 const QStringList& skipped = {});
+    // The same over every table of the database, by name.
+    static FeeSnapshot ofEveryTable(Database& database, const QStringList& skipped = {});
+
+    // Lines only in `before` ("- " and the line) and lines only in `after` ("+ "), for a
+    // readable failure.
+    static QStringList differences(const QStringList& before, const QStringList& after);
 };
 
 }  // namespace nivora::testing

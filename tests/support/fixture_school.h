@@ -48,6 +48,8 @@ public:
 
     Database& database() { return m_open.database(); }
     QString folder() const { return m_open.folder(); }
+    // Closes the database and opens it again, as the next start of the program would.
+    void reopen() { m_open.reopen(); }
     Clock& clock() { return m_clock; }
     AcademicsRepository& academics() { return m_academics; }
     StudentRepository& students() { return m_students; }

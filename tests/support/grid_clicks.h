@@ -19,7 +19,7 @@ inline void clickGridLine(DataGridView& grid, int line) {
                       rect.topLeft() + QPoint(rect.width() / 3, rect.height() / 2));
 }
 
-// Clicks the button of a grid line whose tooltip (or caption) is `label`, where it is painted;
+// Clicks the button of a grid line whose tooltip or name is `label`, where it is painted;
 // false when the line has no such button.
 inline bool clickGridButton(DataGridView& grid, int line, const QString& label) {
     GridListView* view = grid.listView();
@@ -29,7 +29,7 @@ inline bool clickGridButton(DataGridView& grid, int line, const QString& label) 
             CellPainter::place(placed.cell, placed.box, placed.alignRight, AppTheme::current());
         for (const CellPainter::Placed& run : runs) {
             const CellRun& cellRun = CellPainter::runOf(placed.cell, run);
-            if (cellRun.isButton() && (cellRun.toolTip == label || cellRun.content == label)) {
+            if (cellRun.isButton() && (cellRun.toolTip == label || cellRun.name == label)) {
                 QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
                                   run.rect.center().toPoint());
                 return true;

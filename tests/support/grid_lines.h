@@ -50,8 +50,8 @@ inline QList<QStringList> gridTexts(const DataGridView& grid) {
     return lines;
 }
 
-// Clicks the button of the line whose caption, or tooltip for an icon button, is `name`, as
-// the grid places it, after scrolling the line into view.
+// Clicks the button of the line whose name (its caption, or an icon button's tooltip) or
+// tooltip is `name`, as the grid places it, after scrolling the line into view.
 inline void clickButton(DataGridView& grid, int line, const QString& name) {
     GridListView& list = *grid.listView();
     const QModelIndex index = list.model()->index(line, 0);
@@ -62,7 +62,7 @@ inline void clickButton(DataGridView& grid, int line, const QString& name) {
         for (const CellPainter::Placed& placed :
              CellPainter::place(cell.cell, cell.box, cell.alignRight, AppTheme::current())) {
             const CellRun& run = CellPainter::runOf(cell.cell, placed);
-            if (run.isButton() && (run.content == name || run.toolTip == name)) {
+            if (run.isButton() && (run.name == name || run.toolTip == name)) {
                 QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                                   placed.rect.center().toPoint());
                 return;

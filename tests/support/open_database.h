@@ -17,6 +17,15 @@ public:
     Database& database() { return m_app.open(); }
     QString folder() const { return m_folder.path(); }
 
+    // Closes the connection and opens the file again as start-up opens it, in the same
+    // object, so every repository that holds the connection carries on over the new one.
+    void reopen() {
+        Database& connection = m_app.open();
+        const QString path = connection.path();
+        connection.close();
+        connection = AppDatabase::openAt(path);
+    }
+
     // The rows of a one-column query, as texts ("NULL" for a null), for comparing tables.
     template <typename... Args>
     QStringList column(const QString& sql, const Args&... args) {

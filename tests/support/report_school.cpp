@@ -29,6 +29,12 @@ ReportSchool::ReportSchool() {
                                   .activeTo = QDate(2025, 3, 31)},
                        approval());
 
+    // Billed from March of the older session, so admitted in it: on its first day, which keeps
+    // their admission fees in the current session's first month.
+    database().execute(QStringLiteral("UPDATE students SET admission_date = '2024-04-01'"
+                                      " WHERE id IN (?, ?);"),
+                       sara, hina);
+
     session = older;
     const QDate march(2025, 3, 1);
     at(march, 8);

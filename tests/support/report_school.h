@@ -14,7 +14,8 @@ namespace nivora::testing {
 
 // The fixture school with three months of fee history written through the program's own
 // repositories, the first of them in a session since archived, for the reports. Amounts in
-// rupees; every moment is 2025.
+// rupees; every moment is 2025. Sara and Hina are admitted on 1 April 2024 here, so that March
+// bills them.
 //
 // Session 2024-25 (1 April 2024 to 31 March 2025), archived on 1 April at 8:00 AM:
 //   1 Mar  8:00 AM  Bilal's advance of 2,500 received ("ADV-1", cash).

@@ -201,6 +201,9 @@ bool AppDatabase::applyPendingRestore(const QString& folder) {
     const QDir directory(folder);
     const QString restore = directory.filePath(QString::fromLatin1(restoreFileName));
     if (!QFileInfo::exists(restore)) {
+        // Files of a staging that stopped before its database was written (the program was
+        // ended, the disk filled up): without the database nothing can swap them in.
+        QDir(directory.filePath(QString::fromLatin1(restoreFilesFolderName))).removeRecursively();
         return false;
     }
     refuseUnfitRestore(restore);

@@ -46,7 +46,8 @@ public:
     // files each replace the file of its name, then the staged database takes the old one's
     // name. A staged database that is damaged or of a later version is refused before anything
     // is deleted or moved. A later failure leaves the rest staged, so the next start carries on
-    // where this one stopped.
+    // where this one stopped. Staged files without a staged database, left by a staging that
+    // stopped part-way, are deleted.
     static bool applyPendingRestore(const QString& folder);
     static void reconcileArchivePaths(Database& database, const QString& folder);
     // Archive files outside `folder`, missing, damaged, of a later version, or failing their

@@ -11,12 +11,13 @@
 #include "core/fmt.h"
 #include "core/utils/clock.h"
 #include "core/utils/storage_paths.h"
+#include "core/utils/whole_file.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 
@@ -57,12 +58,10 @@ QByteArray readWhole(const QString& path) {
     return bytes;
 }
 
-// Writes through a temporary file that takes the name only once it is complete.
 void writeWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (const std::optional<QString> reason = WholeFile::write(path, bytes)) {
         throw AppException(QStringLiteral("%1 could not be written (%2)")
-                               .arg(QFileInfo(path).fileName(), file.errorString()));
+                               .arg(QFileInfo(path).fileName(), *reason));
     }
 }
 
@@ -93,9 +92,20 @@ QString folderProblem(const QString& folder) {
     return QStringLiteral("the folder could not be created");
 }
 
+const QString kStampFormat = QStringLiteral("yyyy-MM-dd_HHmmss");
+
+// Only a name this program gives a backup: its prefix, the date and time it was started and
+// ".zip". A file the owner keeps beside the backups under a name of their own
+// (nivora_backup_before_fee_change_KEEP.zip) is never listed and never pruned. The
+// extension's letter case is not checked, since a copy made elsewhere may change it.
 bool isBackupName(const QFileInfo& file) {
-    return file.fileName().startsWith(QLatin1String(BackupService::filePrefix)) &&
-           file.filePath().toLower().endsWith(QLatin1String(".zip"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^%1(\\d{4}-\\d{2}-\\d{2})_(\\d{6})\\.[zZ][iI][pP]$")
+            .arg(QRegularExpression::escape(QLatin1String(BackupService::filePrefix))));
+    const QRegularExpressionMatch match = pattern.match(file.fileName());
+    return match.hasMatch() &&
+           QDate::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd")).isValid() &&
+           QTime::fromString(match.captured(2), QStringLiteral("HHmmss")).isValid();
 }
 
 }  // namespace
@@ -131,7 +141,7 @@ QString BackupService::ensureFolder(const QString& setting) const {
 
 BackupFile BackupService::backupNow(const QString& setting, int keep) {
     const QString folder = ensureFolder(setting);
-    const QString stamp = m_clock.now().toString(QStringLiteral("yyyy-MM-dd_HHmmss"));
+    const QString stamp = m_clock.now().toString(kStampFormat);
     const QString zipPath =
         QDir(folder).filePath(QString::fromLatin1(filePrefix) + stamp + QStringLiteral(".zip"));
 
@@ -159,7 +169,7 @@ BackupFile BackupService::backupNow(const QString& setting, int keep) {
         throw BackupException(
             QStringLiteral("The backup could not be written: %1").arg(sentence(error.message())));
     }
-    prune(folder, keep);
+    prune(folder, keep, zipPath);
     return BackupFile(zipPath);
 }
 
@@ -178,6 +188,8 @@ QString BackupService::snapshot() const {
         // The path is bound, never written into the statement.
         m_database.execute(QStringLiteral("VACUUM INTO ?;"), staging);
     } catch (const DatabaseException& error) {
+        // Half a snapshot (a full disk) is of no use and holds the room it took.
+        removeWithSideFiles(staging);
         throw BackupException(
             QStringLiteral("The snapshot could not be written: %1").arg(sentence(error.message())));
     }
@@ -279,14 +291,19 @@ QList<BackupFile> BackupService::list(const QString& setting) const {
     return backupsIn(backupDir(setting));
 }
 
-void BackupService::prune(const QString& folder, int keep) const {
+void BackupService::prune(const QString& folder, int keep, const QString& written) const {
     if (keep <= 0) {
         return;
     }
-    const QList<BackupFile> backups = backupsIn(folder);
-    for (qsizetype index = keep; index < backups.size(); ++index) {
+    // The backup just written is always one of those kept, whatever the times of the others
+    // say: a clock set back, or backups copied in from another PC, must not make the newest
+    // backup the one deleted.
+    QList<BackupFile> others = backupsIn(folder);
+    const QString writtenName = QFileInfo(written).fileName();
+    others.removeIf([&](const BackupFile& backup) { return backup.name() == writtenName; });
+    for (qsizetype index = keep - 1; index < others.size(); ++index) {
         // A file that cannot be deleted stays; the next backup tries again.
-        QFile::remove(backups.at(index).file());
+        QFile::remove(others.at(index).file());
     }
 }
 

@@ -34,11 +34,13 @@ public:
     // in the storage folder when the value is blank. Nothing is created.
     QString backupDir(const QString& setting) const;
 
-    // Writes a new backup into the folder of `setting` and then deletes all but the newest
-    // `keep` backups there (none when `keep` is 0 or less).
+    // Writes a new backup into the folder of `setting` and then deletes all but `keep`
+    // backups there (none when `keep` is 0 or less): the new one and the newest of the others.
+    // Only files named as the program names its backups count.
     BackupFile backupNow(const QString& setting, int keep);
 
     // The backups in the folder of `setting`, newest first; empty when there is no folder.
+    // Files of other names lying there are not backups.
     QList<BackupFile> list(const QString& setting) const;
 
     // Checks the backup at `zipPath` and stages it: its database and its archive, logo and
@@ -61,7 +63,7 @@ private:
     QString storageFile(const QString& name) const;
     QString ensureFolder(const QString& setting) const;
     QList<BackupFile> backupsIn(const QString& folder) const;
-    void prune(const QString& folder, int keep) const;
+    void prune(const QString& folder, int keep, const QString& written) const;
     QString snapshot() const;
     QList<ZipEntry> gatherEntries(const QByteArray& database) const;
     QByteArray manifest(int archives, int receipts) const;

@@ -117,6 +117,15 @@ PdfDocument& PdfDocument::addSection(PdfSection section) {
     return *this;
 }
 
+void PdfDocument::measure(const std::function<void(const PdfLayoutContext&)>& use) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(resolution);
+    const PdfLayoutContext context(writer);
+    use(context);
+}
+
 QByteArray PdfDocument::toPdf(QList<PdfPlacedText>* placedText) const {
     QList<PdfSection> sections = m_sections;
     if (sections.isEmpty()) {

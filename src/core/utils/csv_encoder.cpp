@@ -1,8 +1,41 @@
 #include "core/utils/csv_encoder.h"
 
+#include <QRegularExpression>
+
 namespace nivora {
 
-QString CsvEncoder::field(const QString& text) {
+namespace {
+
+// "-Rs. 1,500/-", "-1500", "-12.50", "-3%": a negative figure as the program writes it.
+bool isNegativeFigure(const QString& text) {
+    static const QRegularExpression figure(
+        QStringLiteral("^-(?:Rs\\. )?[0-9][0-9,]*(?:\\.[0-9]+)?(?:/-|%)?$"));
+    return text == QStringLiteral("-") || figure.match(text).hasMatch();
+}
+
+// Whether a spreadsheet would take the text for a formula.
+bool readsAsFormula(const QString& text) {
+    if (text.isEmpty()) {
+        return false;
+    }
+    switch (text.front().unicode()) {
+        case u'=':
+        case u'+':
+        case u'@':
+        case u'\t':
+        case u'\r':
+            return true;
+        case u'-':
+            return !isNegativeFigure(text);
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+QString CsvEncoder::field(const QString& value) {
+    const QString text = readsAsFormula(value) ? QLatin1Char('\'') + value : value;
     const bool quoted = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
                         text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) ||
                         text.startsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char(' '));

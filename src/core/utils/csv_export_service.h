@@ -8,8 +8,9 @@ namespace nivora {
 
 struct ReportTable;
 
-// A report as a CSV file: the headers, every row, then the totals row when there is one,
-// written by CsvEncoder from the table's texts alone.
+// A report as a CSV file: the notes of what it could not include, one a line, then the
+// headers, every row, and the totals row when there is one, written by CsvEncoder from the
+// table's texts alone.
 class CsvExportService {
 public:
     QByteArray build(const ReportTable& table) const;

@@ -1,10 +1,10 @@
 #include "core/utils/file_copy.h"
 
 #include "core/utils/storage_file_exception.h"
+#include "core/utils/whole_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace nivora {
 
@@ -20,12 +20,9 @@ void FileCopy::copy(const QString& source, const QString& target) {
             QStringLiteral("Could not read the chosen file: %1.").arg(input.errorString()));
     }
 
-    QSaveFile output(target);
-    if (!output.open(QIODevice::WriteOnly) || output.write(bytes) != bytes.size() ||
-        !output.commit()) {
+    if (const std::optional<QString> reason = WholeFile::write(target, bytes)) {
         throw StorageFileException(
-            QStringLiteral("Could not save a copy in the storage folder: %1.")
-                .arg(output.errorString()));
+            QStringLiteral("Could not save a copy in the storage folder: %1.").arg(*reason));
     }
 }
 

@@ -19,14 +19,9 @@ QString LogoPicker::nameFilter() {
     return QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp)");
 }
 
-QString LogoPicker::copyIn(const QString& pickedFile, const std::optional<QString>& current,
-                           const QString& storageDir) {
+QString LogoPicker::copyIn(const QString& pickedFile, const QString& storageDir) {
     const QString name = _logoBaseName + FileCopy::lowerExtension(pickedFile);
     FileCopy::copy(pickedFile, QDir(storageDir).filePath(name));
-    // Only after the new logo is written, so a failed copy leaves the old one in use.
-    if (current && !current->isEmpty() && *current != name) {
-        remove(current, storageDir);
-    }
     return name;
 }
 
@@ -60,6 +55,29 @@ void LogoPicker::remove(const std::optional<QString>& logoPath, const QString& s
         info.fileName().startsWith(_logoBaseName) && QDir(info.absolutePath()) == QDir(storageDir);
     if (isLogoFile && info.isFile()) {
         QFile::remove(path);
+    }
+}
+
+void LogoPicker::keepOnly(const std::optional<QString>& savedPath, const QString& storageDir) {
+    QString kept;
+    if (savedPath && !savedPath->isEmpty()) {
+        kept = StoragePaths::resolveInside(storageDir, *savedPath);
+        if (kept.isEmpty()) {
+            // A saved path that leads elsewhere names no file of this folder: nothing is
+            // known to be unused, so nothing goes.
+            return;
+        }
+        kept = QFileInfo(kept).absoluteFilePath();
+    }
+    const QDir folder(storageDir);
+    const QFileInfoList logos = folder.entryInfoList(
+        QStringList{_logoBaseName + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& logo : logos) {
+        // Compared without letter case: on the office PC's file system school_logo.PNG and
+        // school_logo.png are one file.
+        if (logo.absoluteFilePath().compare(kept, Qt::CaseInsensitive) != 0) {
+            QFile::remove(logo.absoluteFilePath());
+        }
     }
 }
 

@@ -21,10 +21,10 @@ public:
     static QString nameFilter();
 
     // Copies `pickedFile` into the storage folder as the logo, replacing a logo of the same
-    // name, and deletes the logo in use (`current`) when it has another name. Returns the new
-    // stored path. Throws StorageFileException when the copy fails; the old logo then stays.
-    static QString copyIn(const QString& pickedFile, const std::optional<QString>& current,
-                          const QString& storageDir);
+    // name, and returns the new stored path. A logo of another name is left in place: it is
+    // still the one the saved profile names until the profile naming the new one is saved
+    // (see keepOnly). Throws StorageFileException when the copy fails.
+    static QString copyIn(const QString& pickedFile, const QString& storageDir);
 
     // The bytes of the logo file, or nothing when there is no path, the path leads outside
     // the storage folder, or the file is missing or unreadable.
@@ -35,6 +35,12 @@ public:
     // storage folder is ever deleted, whatever the stored path says; a file system error
     // leaves the file where it is.
     static void remove(const std::optional<QString>& logoPath, const QString& storageDir);
+
+    // Deletes every logo file in the storage folder but the one `savedPath` names (all of
+    // them when it is empty): called once the profile naming that logo, or none, is saved,
+    // so an old logo goes only when nothing names it any more, and a logo picked but never
+    // saved does not linger. A file that cannot be deleted is left.
+    static void keepOnly(const std::optional<QString>& savedPath, const QString& storageDir);
 };
 
 }  // namespace nivora

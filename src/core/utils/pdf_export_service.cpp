@@ -4,17 +4,23 @@
 #include "core/printing/pdf_column.h"
 #include "core/printing/pdf_document.h"
 #include "core/printing/pdf_image.h"
+#include "core/printing/pdf_layout_context.h"
 #include "core/printing/pdf_row.h"
 #include "core/printing/pdf_rule.h"
 #include "core/printing/pdf_section.h"
 #include "core/printing/pdf_space.h"
 #include "core/printing/pdf_table.h"
 #include "core/printing/pdf_text.h"
+#include "core/printing/print_page_size.h"
+#include "core/utils/least_shares.h"
 #include "core/utils/report_table.h"
 
 #include <QColor>
+#include <QSet>
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <utility>
 
 namespace nivora {
@@ -29,8 +35,150 @@ const QColor kHeaderFill(0xEE, 0xEE, 0xEE);
 const QColor kRowRule(0xE0, 0xE0, 0xE0);
 const QColor kNote(0xB7, 0x1C, 0x1C);
 
+// The report's margins, whatever the paper.
+const QMarginsF kMargins(28, 28, 28, 36);
+// Inner margins of a table cell.
+constexpr qreal kCellPaddingX = 4;
+constexpr qreal kCellPaddingY = 3.5;
+// The body type of a table, and the smallest it is shrunk to on paper too narrow for the
+// report's columns even turned sideways: 6.5 pt still reads on paper held in the hand.
+constexpr qreal kBodySize = 8.5;
+constexpr qreal kSmallestBodySize = 6.5;
+constexpr qreal kShrinkStep = 0.25;
+// What measuring and rounding may differ by; far below anything a reader could see.
+constexpr qreal kSlack = 0.01;
+
 PdfTextStyle style(qreal size, bool bold = false, const QColor& color = Qt::black) {
     return PdfTextStyle{}.withSize(size).withBold(bold).withColor(color);
+}
+
+// The table's type, every size in step with the body's.
+struct TableType {
+    qreal body = kBodySize;
+
+    qreal scale() const { return body / kBodySize; }
+    PdfTextStyle head() const { return style(9 * scale(), true); }
+    PdfTextStyle row() const { return style(body); }
+    PdfTextStyle total() const { return style(9 * scale(), true); }
+    PdfTextStyle band() const { return style(body, true); }
+    PdfTextStyle bandCount() const { return style(7.5 * scale(), false, kBandCount); }
+};
+
+// The texts of a column: whole, as they stand on one line when there is room, and in the
+// pieces that must never break: the words of its heading, of its cells and of its total, each
+// set in its own style, an amount or count being one piece.
+struct ColumnTexts {
+    QString heading;
+    QSet<QString> rows;
+    QSet<QString> total;
+    QSet<QString> headingWords;
+    QSet<QString> rowPieces;
+    QSet<QString> totalPieces;
+};
+
+void addPieces(QSet<QString>& pieces, const QString& text, bool whole) {
+    if (whole) {
+        if (!text.isEmpty()) {
+            pieces.insert(text);
+        }
+        return;
+    }
+    // Words end where the printed paragraph breaks its lines: at any space.
+    qsizetype start = -1;
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        const bool space = at == text.size() || text.at(at).isSpace();
+        if (space && start >= 0) {
+            pieces.insert(text.mid(start, at - start));
+            start = -1;
+        } else if (!space && start < 0) {
+            start = at;
+        }
+    }
+}
+
+QList<ColumnTexts> textsOf(const ReportTable& table) {
+    QList<ColumnTexts> columns(table.headers.size());
+    for (int column = 0; column < columns.size(); ++column) {
+        const bool amounts = table.numericColumns.contains(column);
+        ColumnTexts& texts = columns[column];
+        texts.heading = table.headers.at(column);
+        addPieces(texts.headingWords, texts.heading, false);
+        for (const QStringList& row : table.rows) {
+            const QString cell = ReportTable::cell(row, column);
+            addPieces(texts.rows, cell, true);
+            addPieces(texts.rowPieces, cell, amounts);
+        }
+        if (table.total) {
+            const QString cell = ReportTable::cell(*table.total, column);
+            addPieces(texts.total, cell, true);
+            addPieces(texts.totalPieces, cell, amounts);
+        }
+    }
+    return columns;
+}
+
+qreal widest(const QSet<QString>& texts, const PdfTextStyle& style,
+             const PdfLayoutContext& context) {
+    qreal width = 0;
+    for (const QString& text : texts) {
+        width = std::max(width, context.textWidth(text, style));
+    }
+    return width;
+}
+
+// Each column's width in this type with the cell's margins: the least, that breaks no piece,
+// or the natural, that keeps every text on one line.
+QList<qreal> columnWidths(const QList<ColumnTexts>& columns, const TableType& type, bool natural,
+                          const PdfLayoutContext& context) {
+    QList<qreal> widths;
+    for (const ColumnTexts& texts : columns) {
+        const qreal text = natural ? std::max({context.textWidth(texts.heading, type.head()),
+                                               widest(texts.rows, type.row(), context),
+                                               widest(texts.total, type.total(), context)})
+                                   : std::max({widest(texts.headingWords, type.head(), context),
+                                               widest(texts.rowPieces, type.row(), context),
+                                               widest(texts.totalPieces, type.total(), context)});
+        widths.append(text + 2 * kCellPaddingX + kSlack);
+    }
+    return widths;
+}
+
+qreal sum(const QList<qreal>& values) {
+    return std::accumulate(values.begin(), values.end(), qreal(0));
+}
+
+// The room among the columns: each its least width; then, from the column that needs the
+// least more to the one that needs the most, each its natural width while the room lasts, so
+// as many columns as can keep their texts on one line; what is left goes by the weights.
+// Past the room's end every column is cut to the same fraction of its least width (words then
+// break: the last resort).
+QList<qreal> share(qreal room, const QList<int>& weights, const QList<qreal>& least,
+                   const QList<qreal>& natural) {
+    QList<qreal> widths = least;
+    const qreal needed = sum(least);
+    if (needed >= room) {
+        for (qreal& width : widths) {
+            width = needed > 0 ? width * room / needed : 0;
+        }
+        return widths;
+    }
+    QList<qsizetype> order;
+    for (qsizetype column = 0; column < widths.size(); ++column) {
+        order.append(column);
+    }
+    const auto more = [&](qsizetype column) {
+        return std::max<qreal>(0, natural.at(column) - least.at(column));
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype left, qsizetype right) { return more(left) < more(right); });
+    qreal spare = room - needed;
+    for (const qsizetype column : order) {
+        if (more(column) <= spare) {
+            widths[column] += more(column);
+            spare -= more(column);
+        }
+    }
+    return leastShares(room, QList<double>(weights.cbegin(), weights.cend()), widths);
 }
 
 QColor fillOf(RowTone tone) {
@@ -57,50 +205,64 @@ QStringList cellsOf(const QStringList& row, qsizetype columns) {
 }
 
 // An empty table of the report's columns, laid out as every table of the document is.
-PdfTable emptyTable(const ReportTable& table, const QList<int>& weights) {
+PdfTable emptyTable(const ReportTable& table, const QList<qreal>& widths) {
     QList<PdfWidth> columns;
     QList<Qt::Alignment> alignments;
-    for (qsizetype index = 0; index < weights.size(); ++index) {
-        columns.append(PdfWidth::flex(weights.at(index)));
+    for (qsizetype index = 0; index < widths.size(); ++index) {
+        // Rounded down a little, so the columns never add up past the page's width.
+        columns.append(PdfWidth::fixed(std::floor(widths.at(index) * 1000) / 1000));
         alignments.append(table.numericColumns.contains(static_cast<int>(index))
                               ? Qt::AlignRight | Qt::AlignTop
                               : Qt::AlignLeft | Qt::AlignTop);
     }
     PdfTable grid(columns);
     grid.alignments(alignments)
-        .cellPadding(QMarginsF(4, 3.5, 4, 3.5))
+        .cellPadding(QMarginsF(kCellPaddingX, kCellPaddingY, kCellPaddingX, kCellPaddingY))
         .borders(PdfTableBorders::rowRules(PdfLineStyle::solid(0.5, kRowRule)))
         .spanFullWidth(true);
     return grid;
 }
 
-PdfBlockPtr rowsTable(const ReportTable& table, const QList<int>& weights,
-                      const QList<QStringList>& rows) {
-    PdfTable grid = emptyTable(table, weights);
+PdfTableRow totalsRow(const PdfTable& grid, const ReportTable& table,
+                      const PdfExportService::Layout& layout) {
+    const TableType type{layout.bodySize};
+    return grid.textRow(cellsOf(*table.total, layout.widths.size()), type.total())
+        .fill(kHeaderFill);
+}
+
+// The rows under their headings, and the totals after them when `withTotals`: in the same
+// table, so a page break leaves the totals under headings rather than alone on a page.
+PdfBlockPtr rowsTable(const ReportTable& table, const PdfExportService::Layout& layout,
+                      const QList<QStringList>& rows, bool withTotals) {
+    const TableType type{layout.bodySize};
+    PdfTable grid = emptyTable(table, layout.widths);
     grid.repeatHeader(true);
-    grid.addHeaderRow(grid.textRow(table.headers, style(9, true)).fill(kHeaderFill));
+    grid.addHeaderRow(grid.textRow(table.headers, type.head()).fill(kHeaderFill));
     for (const QStringList& row : rows) {
-        grid.addRow(
-            grid.textRow(cellsOf(row, weights.size()), style(8.5)).fill(fillOf(table.toneOf(row))));
+        grid.addRow(grid.textRow(cellsOf(row, layout.widths.size()), type.row())
+                        .fill(fillOf(table.toneOf(row))));
+    }
+    if (withTotals) {
+        grid.addRow(totalsRow(grid, table, layout));
     }
     return pdfShare(std::move(grid));
 }
 
-PdfBlockPtr totalsTable(const ReportTable& table, const QList<int>& weights) {
-    PdfTable grid = emptyTable(table, weights);
-    grid.addRow(
-        grid.textRow(cellsOf(*table.total, weights.size()), style(9, true)).fill(kHeaderFill));
+PdfBlockPtr totalsTable(const ReportTable& table, const PdfExportService::Layout& layout) {
+    PdfTable grid = emptyTable(table, layout.widths);
+    grid.addRow(totalsRow(grid, table, layout));
     return pdfShare(std::move(grid));
 }
 
-PdfBlockPtr band(const ReportGroup& group) {
+PdfBlockPtr band(const ReportGroup& group, const PdfExportService::Layout& layout) {
+    const TableType type{layout.bodySize};
     const auto count = group.rows.size();
     const QString rows =
         QString::number(count) + (count == 1 ? QStringLiteral(" row") : QStringLiteral(" rows"));
     PdfRow line;
     line.align(Qt::AlignVCenter)
-        .add(PdfWidth::flex(1), PdfText(group.label, style(8.5, true)))
-        .add(PdfWidth::natural(), PdfText(rows, style(7.5, false, kBandCount)));
+        .add(PdfWidth::flex(1), PdfText(group.label, type.band()))
+        .add(PdfWidth::natural(), PdfText(rows, type.bandCount()));
     PdfBox box;
     box.fill(kBandFill).padding(QMarginsF(4, 3, 4, 3)).expand().child(std::move(line));
     return pdfShare(std::move(box));
@@ -125,7 +287,58 @@ QList<int> PdfExportService::columnWeights(const ReportTable& table) {
     return weights;
 }
 
+PdfExportService::Layout PdfExportService::layoutFor(const ReportTable& table,
+                                                     const PdfPageFormat& paper) {
+    const PdfPageFormat sheet(paper.width(), paper.height(), kMargins);
+    QList<PdfPageFormat> pages{sheet.landscape()};
+    if (!paper.isLandscape()) {
+        pages.prepend(sheet.portrait());
+    }
+    const QList<int> weights = columnWeights(table);
+    const QList<ColumnTexts> texts = textsOf(table);
+    Layout layout{pages.constLast(), kSmallestBodySize, {}};
+    PdfDocument::measure([&](const PdfLayoutContext& context) {
+        // Upright when the columns fit, else turned sideways; else in smaller type, down to
+        // the smallest, on the paper turned sideways.
+        const auto fits = [&](const PdfPageFormat& page, qreal body) {
+            const TableType type{body};
+            const QList<qreal> least = columnWidths(texts, type, false, context);
+            const qreal room = page.contentWidth() - kSlack;
+            if (sum(least) > room) {
+                return false;
+            }
+            layout = Layout{page, body,
+                            share(room, weights, least, columnWidths(texts, type, true, context))};
+            return true;
+        };
+        for (const PdfPageFormat& page : pages) {
+            if (fits(page, kBodySize)) {
+                return;
+            }
+        }
+        for (qreal body = kBodySize - kShrinkStep; body >= kSmallestBodySize - kSlack;
+             body -= kShrinkStep) {
+            if (fits(pages.constLast(), body)) {
+                return;
+            }
+        }
+        const TableType smallest{kSmallestBodySize};
+        layout.widths = share(layout.page.contentWidth() - kSlack, weights,
+                              columnWidths(texts, smallest, false, context),
+                              columnWidths(texts, smallest, true, context));
+    });
+    return layout;
+}
+
 QByteArray PdfExportService::build(const ReportTable& table) const {
+    return build(table, PrintPageSize(PrintPageSize::a4).pageFormat());
+}
+
+QByteArray PdfExportService::build(const ReportTable& table, const PdfPageFormat& paper) const {
+    return document(table, paper).toPdf();
+}
+
+PdfDocument PdfExportService::document(const ReportTable& table, const PdfPageFormat& paper) const {
     // The letterhead: the school's name and contact line when it has a name, then the report's
     // heading, beside the logo when there is one, over a rule.
     PdfColumn heading;
@@ -176,29 +389,38 @@ QByteArray PdfExportService::build(const ReportTable& table) const {
     running.add(PdfText(table.title, style(9, false, kMuted))).add(PdfSpace::vertical(8));
     const PdfBlockPtr laterPageHead = pdfShare(std::move(running));
 
-    PdfSection section(PdfPageFormat(595.28, 841.89, QMarginsF(28, 28, 28, 36)));
+    const Layout layout = layoutFor(table, paper);
+    PdfSection section(layout.page);
     section
         .header([firstPageHead, laterPageHead](const PdfPageInfo& page) {
             return page.pageNumber == 1 ? firstPageHead : laterPageHead;
         })
         .footer(PdfSection::pageNumbers(style(8, false, kMuted), 8, Qt::AlignRight));
 
-    const QList<int> weights = columnWeights(table);
-    if (!weights.isEmpty()) {
-        for (const ReportGroup& group : table.groups()) {
-            if (!group.label.isEmpty()) {
-                section.add(band(group));
+    if (!layout.widths.isEmpty()) {
+        const QList<ReportGroup> groups = table.groups();
+        for (qsizetype index = 0; index < groups.size(); ++index) {
+            const ReportGroup& group = groups.at(index);
+            const bool last = index == groups.size() - 1;
+            const PdfBlockPtr rows =
+                rowsTable(table, layout, group.rows, last && table.total.has_value());
+            if (group.label.isEmpty()) {
+                section.add(rows);
+                continue;
             }
-            section.add(rowsTable(table, weights, group.rows));
+            // A band never stands alone at the foot of a page: it goes over with its rows.
+            PdfColumn banded;
+            banded.add(band(group, layout)).keepWithNext().add(rows);
+            section.add(std::move(banded));
         }
-        if (table.total) {
-            section.add(totalsTable(table, weights));
+        if (groups.isEmpty() && table.total) {
+            section.add(totalsTable(table, layout));
         }
     }
 
     PdfDocument document(table.title);
     document.addSection(std::move(section));
-    return document.toPdf();
+    return document;
 }
 
 }  // namespace nivora

@@ -64,6 +64,7 @@ CellRun CellRun::iconButton(const QIcon& icon, const QString& toolTip,
     run.icon = icon;
     run.size = 16;
     run.toolTip = toolTip;
+    run.name = toolTip;
     run.onClick = std::move(onClick);
     return run;
 }
@@ -73,6 +74,7 @@ CellRun CellRun::button(const QString& caption, std::function<void()> onClick, b
     run.kind = Kind::button;
     run.look = accent ? ButtonLook::accent : ButtonLook::standard;
     run.content = caption;
+    run.name = caption;
     run.onClick = std::move(onClick);
     return run;
 }
@@ -85,6 +87,7 @@ CellRun CellRun::link(const QString& caption, std::function<void()> onClick,
     run.content = caption;
     run.color = ThemeColor::accent;
     run.toolTip = toolTip;
+    run.name = caption;
     run.onClick = std::move(onClick);
     return run;
 }

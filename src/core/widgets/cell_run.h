@@ -35,6 +35,9 @@ struct CellRun {
     std::function<void()> onClick;
     bool enabled = true;
     QString toolTip;
+    // What a button does, in words: its caption, or an icon button's tooltip, which it keeps
+    // when its tooltip is taken away.
+    QString name;
 
     static CellRun text(const QString& text, TextStyle style = TextStyle::body,
                         ThemeColor color = ThemeColor::text);

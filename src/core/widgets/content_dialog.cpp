@@ -156,16 +156,28 @@ QPushButton* ContentDialog::replaceButton(QPointer<QPushButton>& slot, const QSt
         slot->setMinimumWidth(96);
         slot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
-    // The order along the bottom is always primary, secondary, close.
+    orderButtons();
+    refreshButtons();
+    return slot;
+}
+
+void ContentDialog::orderButtons() {
     auto* buttons = static_cast<QHBoxLayout*>(m_footer->layout());
-    for (QPushButton* button : {m_primary.data(), m_secondary.data(), m_close.data()}) {
+    const bool secondaryFirst = m_secondaryPlace == SecondaryPlace::beforeClose;
+    QPushButton* first = secondaryFirst ? m_secondary.data() : m_close.data();
+    QPushButton* second = secondaryFirst ? m_close.data() : m_secondary.data();
+    QPushButton* before = nullptr;
+    for (QPushButton* button : {first, second, m_primary.data()}) {
         if (button) {
             buttons->removeWidget(button);
             buttons->addWidget(button);
+            // Tab walks the buttons in the order they stand, not the order they were made.
+            if (before) {
+                setTabOrder(before, button);
+            }
+            before = button;
         }
     }
-    refreshButtons();
-    return slot;
 }
 
 QPushButton* ContentDialog::setPrimaryButton(const QString& text) {
@@ -182,7 +194,8 @@ QPushButton* ContentDialog::setPrimaryButton(const QString& text) {
     return button;
 }
 
-QPushButton* ContentDialog::setSecondaryButton(const QString& text) {
+QPushButton* ContentDialog::setSecondaryButton(const QString& text, SecondaryPlace place) {
+    m_secondaryPlace = place;
     QPushButton* button = replaceButton(m_secondary, text);
     if (button) {
         button->setAutoDefault(false);

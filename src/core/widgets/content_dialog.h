@@ -17,9 +17,10 @@ namespace nivora {
 class ThemedLabel;
 
 // A modal dialog in the program's look: the title, an error bar that stays hidden until a
-// failure, a body that scrolls when tall, and the actions along the bottom: the primary
-// (filled), the secondary and the close button. The close button and Esc close it with no
-// result. While a write runs (busy) every action is disabled and Esc does nothing; a write
+// failure, a body that scrolls when tall, and the actions along the bottom, left to right: the
+// close button ("Cancel", "Keep it", "Close"), the secondary and the primary (filled) last, so
+// the action that cannot be taken back stands apart at the right. The close button and Esc
+// close it with no result. While a write runs (busy) every action is disabled and Esc does nothing; a write
 // that fails keeps everything typed, stays open and shows the failure in the error bar.
 class ContentDialog : public QDialog {
     Q_OBJECT
@@ -35,9 +36,14 @@ public:
     // The widest the dialog grows, as each dialog's design gives it.
     void setMaximumDialogWidth(int width);
 
+    // Where the secondary action stands: after the close button ("Cancel · Delete · Save"), or
+    // before it where it steps back rather than acts ("Back · Cancel · Preview").
+    enum class SecondaryPlace { afterClose, beforeClose };
+
     // An empty text removes the button. Returns the button (null when removed).
     QPushButton* setPrimaryButton(const QString& text);
-    QPushButton* setSecondaryButton(const QString& text);
+    QPushButton* setSecondaryButton(const QString& text,
+                                    SecondaryPlace place = SecondaryPlace::afterClose);
     QPushButton* setCloseButton(const QString& text);
     QPushButton* primaryButton() const { return m_primary; }
     QPushButton* secondaryButton() const { return m_secondary; }
@@ -89,6 +95,8 @@ private:
     // How tall the dialog must be at that width to show all it holds.
     int neededHeight(int width) const;
     QPushButton* replaceButton(QPointer<QPushButton>& slot, const QString& text);
+    // Lays the buttons along the bottom in their order.
+    void orderButtons();
     void refreshButtons();
 
     ThemedLabel* m_title;
@@ -99,6 +107,7 @@ private:
     QPointer<QPushButton> m_primary;
     QPointer<QPushButton> m_secondary;
     QPointer<QPushButton> m_close;
+    SecondaryPlace m_secondaryPlace = SecondaryPlace::afterClose;
     bool m_busy = false;
     bool m_primaryEnabled = true;
 };

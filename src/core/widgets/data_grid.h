@@ -37,8 +37,8 @@ public:
         m_columns = std::move(columns);
         QList<GridColumnShape> shapes;
         for (const GridColumn<T>& column : m_columns) {
-            shapes.append(
-                {column.label, column.width, column.flex, column.numeric, column.givesWay});
+            shapes.append({column.label, column.width, column.flex, column.numeric,
+                           column.givesWay, column.leastWidth});
         }
         setColumnShapes(std::move(shapes));
     }

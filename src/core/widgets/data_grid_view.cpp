@@ -1,6 +1,7 @@
 #include "core/widgets/data_grid_view.h"
 
 #include "core/theme/app_theme.h"
+#include "core/utils/least_shares.h"
 #include "core/widgets/cell_painter.h"
 #include "core/widgets/grid_header.h"
 #include "core/widgets/grid_list_view.h"
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace nivora {
 
@@ -112,9 +114,13 @@ void DataGridView::setGroupHeadingHeight(int height) {
 
 void DataGridView::setMinimumFlexWidth(int width) {
     m_minimumFlexWidth = qMax(0, width);
-    m_list->setHorizontalScrollBarPolicy(m_minimumFlexWidth > 0 ? Qt::ScrollBarAsNeeded
-                                                                : Qt::ScrollBarAlwaysOff);
+    followNeededWidth();
     relayout();
+}
+
+void DataGridView::followNeededWidth() {
+    m_list->setHorizontalScrollBarPolicy(scrollsSideways() ? Qt::ScrollBarAsNeeded
+                                                           : Qt::ScrollBarAlwaysOff);
 }
 
 void DataGridView::setEmpty(QWidget* empty) {
@@ -183,23 +189,30 @@ QFont DataGridView::headerFont() {
     return font;
 }
 
-QList<bool> DataGridView::shownColumns(int available) const {
-    QList<bool> shown(m_columns.size(), true);
+int DataGridView::leastWidthOf(const GridColumnShape& shape) const {
+    if (shape.width) {
+        return shape.leastWidth > 0 ? qMin(shape.leastWidth, *shape.width) : *shape.width;
+    }
     // A flexible column is worth showing only with its label whole.
     const QFontMetrics labels(headerFont());
-    const auto needed = [&] {
-        int total = 0;
-        for (int column = 0; column < m_columns.size(); ++column) {
-            if (shown.at(column)) {
-                const GridColumnShape& shape = m_columns.at(column);
-                total += shape.width
-                             ? *shape.width
-                             : qMax(narrowestFlexibleColumn,
-                                    labels.horizontalAdvance(shape.label) + 2 * cellPadding);
-            }
+    return std::max({narrowestFlexibleColumn, m_minimumFlexWidth, shape.leastWidth,
+                     labels.horizontalAdvance(shape.label) + 2 * cellPadding});
+}
+
+int DataGridView::neededWidth(const QList<bool>& shown, bool narrowed) const {
+    int total = 0;
+    for (int column = 0; column < m_columns.size(); ++column) {
+        if (!shown.at(column)) {
+            continue;
         }
-        return total;
-    };
+        const GridColumnShape& shape = m_columns.at(column);
+        total += shape.width && !narrowed ? *shape.width : leastWidthOf(shape);
+    }
+    return total;
+}
+
+QList<bool> DataGridView::shownColumns(int available) const {
+    QList<bool> shown(m_columns.size(), true);
     QList<int> yielding;
     for (int column = 0; column < m_columns.size(); ++column) {
         if (m_columns.at(column).givesWay > 0) {
@@ -209,8 +222,9 @@ QList<bool> DataGridView::shownColumns(int available) const {
     std::stable_sort(yielding.begin(), yielding.end(), [this](int left, int right) {
         return m_columns.at(left).givesWay < m_columns.at(right).givesWay;
     });
+    // Columns are left out only once the narrowing ones have given up all they can.
     for (const int column : yielding) {
-        if (needed() <= available) {
+        if (neededWidth(shown, true) <= available) {
             break;
         }
         shown[column] = false;
@@ -218,33 +232,79 @@ QList<bool> DataGridView::shownColumns(int available) const {
     return shown;
 }
 
+QList<int> DataGridView::fixedWidths(const QList<bool>& shown, int available) const {
+    // What the fixed columns must give up for the flexible ones to keep their least width,
+    // taken from the narrowing columns in proportion to what each has to spare.
+    const int excess = qMax(0, neededWidth(shown, false) - available);
+    int spare = 0;
+    for (int column = 0; column < m_columns.size(); ++column) {
+        const GridColumnShape& shape = m_columns.at(column);
+        if (shown.at(column) && shape.width) {
+            spare += *shape.width - leastWidthOf(shape);
+        }
+    }
+    const int given = qMin(excess, spare);
+    QList<int> widths(m_columns.size(), 0);
+    int spareBefore = 0;
+    int givenBefore = 0;
+    for (int column = 0; column < m_columns.size(); ++column) {
+        const GridColumnShape& shape = m_columns.at(column);
+        if (!shown.at(column) || !shape.width) {
+            continue;
+        }
+        const int own = *shape.width - leastWidthOf(shape);
+        int gives = 0;
+        if (own > 0) {
+            // Running totals, so rounding never leaves a pixel over or short.
+            spareBefore += own;
+            const int givenUpTo = static_cast<int>(qint64(given) * spareBefore / spare);
+            gives = givenUpTo - givenBefore;
+            givenBefore = givenUpTo;
+        }
+        widths[column] = *shape.width - gives;
+    }
+    return widths;
+}
+
 QList<QPair<int, int>> DataGridView::columnSpans(int width) const {
     const int available = qMax(0, width - selectionBarWidth);
     const QList<bool> shown = shownColumns(available);
+    const QList<int> fixedWidth = fixedWidths(shown, available);
     int fixed = 0;
-    int shares = 0;
-    int flexible = 0;
+    int reserved = 0;
     for (int column = 0; column < m_columns.size(); ++column) {
         const GridColumnShape& shape = m_columns.at(column);
         if (!shown.at(column)) {
             continue;
         }
         if (shape.width) {
-            fixed += *shape.width;
+            fixed += fixedWidth.at(column);
         } else {
-            shares += qMax(0, shape.flex);
-            ++flexible;
+            reserved += shape.leastWidth > 0 ? shape.leastWidth : narrowestFlexibleColumn;
         }
     }
     // Too narrow for the fixed widths and a little of each flexible column: the fixed columns
     // give up width in proportion, so no column is pushed past the right edge out of sight.
-    const int fixedRoom = qMax(0, available - flexible * narrowestFlexibleColumn);
+    const int fixedRoom = qMax(0, available - reserved);
     const bool squeezed = fixed > fixedRoom;
     const int fixedShown = squeezed ? fixedRoom : fixed;
     const int free = qMax(0, available - fixedShown);
+
+    // The flexible columns share the free width by their flex; one whose share would fall
+    // below its least width takes that width, and the others share what is left.
+    QList<double> flexes;
+    QList<double> leasts;
+    for (int column = 0; column < m_columns.size(); ++column) {
+        const GridColumnShape& shape = m_columns.at(column);
+        const bool shares = shown.at(column) && !shape.width;
+        flexes.append(shares ? qMax(0, shape.flex) : 0);
+        leasts.append(shares ? shape.leastWidth : 0);
+    }
+    const QList<double> flexible = leastShares(free, flexes, leasts);
+
     QList<QPair<int, int>> spans;
     int x = selectionBarWidth;
-    int sharesBefore = 0;
+    double flexibleBefore = 0;
     int freeBefore = 0;
     int fixedBefore = 0;
     int fixedShownBefore = 0;
@@ -254,18 +314,19 @@ QList<QPair<int, int>> DataGridView::columnSpans(int width) const {
         if (!shown.at(column)) {
             // Left out: no width, where it would have stood.
         } else if (shape.width) {
-            columnWidth = *shape.width;
+            columnWidth = fixedWidth.at(column);
             if (squeezed) {
                 // Running totals, so rounding never leaves a pixel over or short.
-                fixedBefore += *shape.width;
+                fixedBefore += fixedWidth.at(column);
                 const int shownUpTo = static_cast<int>(qint64(fixedShown) * fixedBefore / fixed);
                 columnWidth = shownUpTo - fixedShownBefore;
                 fixedShownBefore = shownUpTo;
             }
-        } else if (shares > 0) {
-            // Running totals, so rounding never leaves a pixel over at the right edge.
-            sharesBefore += qMax(0, shape.flex);
-            const int freeUpTo = static_cast<int>(qint64(free) * sharesBefore / shares);
+        } else {
+            // Running totals, so rounding never leaves a pixel over at the right edge, and a
+            // column given a whole least width keeps all of it.
+            flexibleBefore += flexible.at(column);
+            const int freeUpTo = static_cast<int>(std::floor(flexibleBefore + 1e-9));
             columnWidth = freeUpTo - freeBefore;
             freeBefore = freeUpTo;
         }
@@ -285,14 +346,20 @@ int DataGridView::contentWidth() const {
 
 int DataGridView::lineWidth() const {
     const int shown = m_list->viewport()->width();
-    if (m_minimumFlexWidth == 0) {
+    if (!scrollsSideways()) {
         return shown;
     }
-    int needed = selectionBarWidth;
-    for (const GridColumnShape& shape : m_columns) {
-        needed += shape.width ? *shape.width : m_minimumFlexWidth;
-    }
-    return qMax(shown, needed);
+    // Wider than the list only where the columns still shown need more, narrowed as far as
+    // they go, after the columns that give way have gone.
+    const int available = qMax(0, shown - selectionBarWidth);
+    return qMax(shown, selectionBarWidth + neededWidth(shownColumns(available), true));
+}
+
+bool DataGridView::scrollsSideways() const {
+    return m_minimumFlexWidth > 0 ||
+           std::any_of(m_columns.cbegin(), m_columns.cend(), [](const GridColumnShape& shape) {
+               return !shape.width && shape.leastWidth > 0;
+           });
 }
 
 int DataGridView::horizontalOffset() const {
@@ -327,7 +394,13 @@ QList<DataGridView::PlacedCell> DataGridView::cellsOfLine(const QRect& lineRect,
 }
 
 void DataGridView::setColumnShapes(QList<GridColumnShape> columns) {
+    const int before = lineWidth();
     m_columns = std::move(columns);
+    followNeededWidth();
+    if (lineWidth() != before) {
+        // The lines are as wide as the columns need: laid out again at their new width.
+        relayout();
+    }
     m_header->update();
     refresh();
 }

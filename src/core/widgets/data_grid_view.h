@@ -51,9 +51,11 @@ public:
     void setRowHeight(int height);
     int groupHeadingHeight() const { return m_groupHeadingHeight; }
     void setGroupHeadingHeight(int height);
-    // A grid of more columns than a narrow window has room for: below the width its columns
-    // need (the fixed widths, and this much for each flexible column) the list scrolls
-    // sideways and the header with it. 0, the default, never scrolls sideways.
+    // A grid of more columns than a narrow window has room for: each flexible column keeps
+    // at least this width; where the columns still shown need more than the list has (the
+    // fixed ones with a least width narrowed to it), the list scrolls sideways and the header
+    // with it. 0, the default, scrolls sideways only for flexible columns with a least width
+    // of their own.
     void setMinimumFlexWidth(int width);
     // Shown under the header when there are no rows; the grid takes ownership.
     void setEmpty(QWidget* empty);
@@ -81,12 +83,16 @@ public:
     int lineHeight(int lineIndex) const;
 
     // The left edge and width of every column for a list `width` wide: fixed columns take
-    // their pixels, the others share what is left by their flex. Where that would leave a
-    // flexible column narrower than narrowestFlexibleColumn, the fixed columns shrink in
-    // proportion instead, so every column stays inside the width. Before that, a grid too
-    // narrow for every column (the fixed at their widths, each flexible one at least
-    // narrowestFlexibleColumn and its label's width) leaves out the columns that give way, lowest
-    // order first, until the rest fit; a column left out spans no width.
+    // their pixels, the others share what is left by their flex, except that a flexible
+    // column whose share would fall below its own least width takes that width and the others
+    // share the rest. In a grid too narrow for every column (the fixed at their widths, each
+    // flexible one at its least: its own least width, the minimum flexible width,
+    // narrowestFlexibleColumn and its label's width), the fixed columns with a least width
+    // first give up what they have to spare, in proportion; then the columns that give way
+    // are left out, lowest order first, until the rest fit at their least; a column left out
+    // spans no width. Where that still leaves a flexible column narrower than its least width
+    // (or narrowestFlexibleColumn without one), the fixed columns shrink in proportion, so
+    // every column stays inside the width.
     QList<QPair<int, int>> columnSpans(int width) const;
     int contentWidth() const;
     // The width of a line: the list's, or more where the columns need more.
@@ -141,6 +147,20 @@ private:
     void relayout();
     // Which columns a list of `available` pixels shows.
     QList<bool> shownColumns(int available) const;
+    // The narrowest a column goes: a fixed one its least width (its width when it has none),
+    // a flexible one its least.
+    int leastWidthOf(const GridColumnShape& shape) const;
+    // What the `shown` columns need: the fixed at their widths, or at their least when
+    // `narrowed`; the flexible always at their least.
+    int neededWidth(const QList<bool>& shown, bool narrowed) const;
+    // The width of each fixed column shown in `available` pixels, after the narrowing ones
+    // gave up what the flexible columns need.
+    QList<int> fixedWidths(const QList<bool>& shown, int available) const;
+    // Whether the lines may be wider than the list, and how wide the columns need them.
+    bool scrollsSideways() const;
+    int neededWidth() const;
+    // The sideways scroll bar, for the columns as they are now.
+    void followNeededWidth();
 
     QList<GridColumnShape> m_columns;
     std::vector<Line> m_lines;

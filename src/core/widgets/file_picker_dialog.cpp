@@ -7,16 +7,14 @@
 
 namespace nivora {
 
-std::optional<QString> FilePickerDialog::pickLogo(QWidget* parent,
-                                                  const std::optional<QString>& current,
-                                                  const QString& storageDir,
+std::optional<QString> FilePickerDialog::pickLogo(QWidget* parent, const QString& storageDir,
                                                   const Chooser& choose) {
     const QString picked =
         ask(parent, QStringLiteral("Choose the school logo"), LogoPicker::nameFilter(), choose);
     if (picked.isEmpty()) {
         return std::nullopt;
     }
-    return LogoPicker::copyIn(picked, current, storageDir);
+    return LogoPicker::copyIn(picked, storageDir);
 }
 
 std::optional<QString> FilePickerDialog::pickReceipt(QWidget* parent, const QString& storageDir,

@@ -22,10 +22,9 @@ public:
     using Chooser =
         std::function<QString(QWidget* parent, const QString& caption, const QString& nameFilter)>;
 
-    // `current` is the stored path of the logo in use, deleted when the new one has another
-    // name.
-    static std::optional<QString> pickLogo(QWidget* parent, const std::optional<QString>& current,
-                                           const QString& storageDir,
+    // The logo in use is not touched: the caller drops it once the profile naming the new
+    // one is saved (LogoPicker::keepOnly).
+    static std::optional<QString> pickLogo(QWidget* parent, const QString& storageDir,
                                            const Chooser& choose = Chooser());
 
     static std::optional<QString> pickReceipt(QWidget* parent, const QString& storageDir,

@@ -13,13 +13,15 @@ const char* const routeWindowProperty = "nivoraFullPageRoute";
 
 }  // namespace
 
-void FullPageRoute::push(QWidget* context, QWidget* page, std::function<void()> onClosed) {
-    if (PageStack* stack = PageStack::of(context)) {
+void FullPageRoute::push(QWidget* context, QWidget* page, std::function<void()> onClosed,
+                         Over over) {
+    if (PageStack* stack =
+            over == Over::window ? PageStack::outermostOf(context) : PageStack::of(context)) {
         stack->push(page, std::move(onClosed));
         return;
     }
-    QWidget* over = context ? context->window() : nullptr;
-    auto* window = new QWidget(over, Qt::Window);
+    QWidget* program = context ? context->window() : nullptr;
+    auto* window = new QWidget(program, Qt::Window);
     window->setProperty(routeWindowProperty, true);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::ApplicationModal);
@@ -31,8 +33,8 @@ void FullPageRoute::push(QWidget* context, QWidget* page, std::function<void()> 
         QObject::connect(window, &QObject::destroyed,
                          [onClosed = std::move(onClosed)] { onClosed(); });
     }
-    if (over) {
-        window->setGeometry(over->geometry());
+    if (program) {
+        window->setGeometry(program->geometry());
     } else {
         window->resize(1000, 760);
     }
@@ -41,8 +43,7 @@ void FullPageRoute::push(QWidget* context, QWidget* page, std::function<void()> 
 }
 
 void FullPageRoute::close(QWidget* page) {
-    if (PageStack* stack = PageStack::of(page); stack && stack->top() == page) {
-        stack->pop();
+    if (PageStack* stack = PageStack::of(page); stack && stack->popThrough(page)) {
         return;
     }
     QWidget* window = page->window();

@@ -11,11 +11,17 @@ namespace nivora {
 // window that keeps the rest of the program waiting until it is closed.
 class FullPageRoute {
 public:
+    // How far the page reaches: over the page it is opened from, or over the whole window,
+    // the navigation included.
+    enum class Over { page, window };
+
     FullPageRoute() = delete;
 
     // Takes ownership of `page`; `onClosed` runs once the page has been closed.
-    static void push(QWidget* context, QWidget* page, std::function<void()> onClosed = {});
-    // Closes the page `push` opened: pops it off its stack or closes its window.
+    static void push(QWidget* context, QWidget* page, std::function<void()> onClosed = {},
+                     Over over = Over::page);
+    // Closes the page `push` opened, with any page opened over it: pops it off its stack or
+    // closes its window.
     static void close(QWidget* page);
 };
 

@@ -11,8 +11,10 @@ namespace nivora {
 
 // One column of a DataGrid of T: its header label, the cell it shows for a row, and its width:
 // `width` fixed pixels, or else `flex` shares of the width the fixed columns leave. A numeric
-// column puts its label and cells at the right. A column that gives way is left out of a grid
-// too narrow for every column (see DataGridView::columnSpans).
+// column puts its label and cells at the right. A column with a least width goes no narrower:
+// in a grid too narrow for every column a fixed one gives up the room it has to spare first,
+// then a column that gives way is left out, and a flexible one is never given less than its
+// least, the list scrolling sideways instead (see DataGridView::columnSpans).
 template <typename T>
 struct GridColumn {
     QString label;
@@ -21,6 +23,7 @@ struct GridColumn {
     int flex = 1;
     bool numeric = false;
     int givesWay = 0;
+    int leastWidth = 0;
 
     static GridColumn fixed(const QString& label, int width, std::function<GridCell(const T&)> cell,
                             bool numeric = false) {
@@ -33,6 +36,12 @@ struct GridColumn {
     // The same column, left out of a narrow grid: the column with the lowest `order` first.
     GridColumn givingWay(int order) && {
         givesWay = order;
+        return std::move(*this);
+    }
+    // The same column, never narrower than `least`: what its content needs whole. A fixed
+    // column narrows down to it in a narrow grid before any column is left out.
+    GridColumn atLeast(int least) && {
+        leastWidth = least;
         return std::move(*this);
     }
 };

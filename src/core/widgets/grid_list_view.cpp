@@ -215,6 +215,13 @@ bool GridListView::viewportEvent(QEvent* event) {
 
 void GridListView::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);
+    // The lines are as wide as the list, or as their columns need: a new width (a vertical
+    // scroll bar coming or going, the window resized) lays them out again, which the list
+    // does by itself only when its height changes. Stale lines would stand wider than the
+    // list and scroll sideways, or narrower and leave the right-hand columns short.
+    if (event->size().width() != event->oldSize().width()) {
+        scheduleDelayedItemsLayout();
+    }
     // Column widths follow the width, and the header follows the list.
     m_grid.listResized();
 }

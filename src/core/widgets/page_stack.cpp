@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QStackedLayout>
 
+#include <algorithm>
+
 namespace nivora {
 
 PageStack::PageStack(QWidget* root, QWidget* parent)
@@ -51,6 +53,22 @@ bool PageStack::pop() {
     return true;
 }
 
+bool PageStack::popThrough(const QWidget* page) {
+    const bool here = std::any_of(m_pages.cbegin(), m_pages.cend(),
+                                  [page](const Route& route) { return route.page == page; });
+    if (!here) {
+        return false;
+    }
+    while (!m_pages.isEmpty()) {
+        const bool last = m_pages.last().page == page;
+        pop();
+        if (last) {
+            break;
+        }
+    }
+    return true;
+}
+
 QWidget* PageStack::top() const {
     return m_pages.isEmpty() ? m_root.data() : m_pages.last().page.data();
 }
@@ -63,6 +81,14 @@ PageStack* PageStack::of(const QWidget* widget) {
         }
     }
     return nullptr;
+}
+
+PageStack* PageStack::outermostOf(const QWidget* widget) {
+    PageStack* outermost = nullptr;
+    for (PageStack* stack = of(widget); stack != nullptr; stack = of(stack)) {
+        outermost = stack;
+    }
+    return outermost;
 }
 
 void PageStack::keyPressEvent(QKeyEvent* event) {

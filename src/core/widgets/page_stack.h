@@ -28,6 +28,8 @@ public:
     void push(QWidget* page, std::function<void()> onPopped = {});
     // Takes the top pushed page off; false when only the root is shown.
     bool pop();
+    // Takes `page` off with every page pushed over it, top first; false when it is not here.
+    bool popThrough(const QWidget* page);
     // The number of pages pushed over the root.
     int depth() const { return static_cast<int>(m_pages.size()); }
     QWidget* root() const { return m_root; }
@@ -35,6 +37,9 @@ public:
 
     // The stack that `widget` is shown in, or null.
     static PageStack* of(const QWidget* widget);
+    // The stack furthest out that `widget` is shown in (the one over the whole window), or
+    // null.
+    static PageStack* outermostOf(const QWidget* widget);
 
 Q_SIGNALS:
     void pushed(QWidget* page);

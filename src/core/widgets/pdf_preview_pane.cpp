@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/utils/app_exception.h"
+#include "core/utils/whole_file.h"
 #include "core/widgets/pdf_preview_pages.h"
 
 #include <QBuffer>
@@ -18,7 +19,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -414,9 +414,8 @@ bool PdfPreviewPane::saveTo(const QString& path) {
         showNotice(failure + QString::fromUtf8(error.what()));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        showNotice(failure + file.errorString());
+    if (const std::optional<QString> reason = WholeFile::write(path, bytes)) {
+        showNotice(failure + *reason);
         return false;
     }
     showNotice(QStringLiteral("Saved as ") + QDir::toNativeSeparators(path));
@@ -431,7 +430,14 @@ void PdfPreviewPane::showNotice(const QString& notice) {
 void PdfPreviewPane::print() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(m_fileName);
-    printer.setPageLayout(m_format.pageLayout());
+    // The paper turned the way the document shown is: a builder may lay a wide document out
+    // sideways on the paper it was given.
+    PdfPageFormat paper = m_format;
+    if (m_document && m_document->pageCount() > 0) {
+        const QSizeF first = m_document->pagePointSize(0);
+        paper = first.width() > first.height() ? m_format.landscape() : m_format.portrait();
+    }
+    printer.setPageLayout(paper.pageLayout());
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted) {
         printTo(printer);
@@ -470,6 +476,7 @@ void PdfPreviewPane::printTo(QPrinter& printer) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const int resolution = printer.resolution();
     const int dotsPerInch = std::min(resolution, maximumPrintDotsPerInch);
+    const QSizeF sheet = printer.pageLayout().fullRect(QPageLayout::Point).size();
     for (int page = first; page <= last; ++page) {
         if (page > first) {
             printer.newPage();
@@ -477,7 +484,21 @@ void PdfPreviewPane::printTo(QPrinter& printer) {
         const QSizeF points = document.pagePointSize(page - 1);
         const QImage image = PdfPreviewPages::renderOnWhite(
             document, page - 1, PdfPreviewPages::renderSize(points, dotsPerInch));
-        painter.drawImage(QRectF(QPointF(0, 0), points * resolution / 72.0), image);
+        // A page turned the other way from the paper (a wide report laid out sideways, the
+        // printer set upright) is turned to match, and a page larger than the paper is made
+        // to fit it: nothing is cut off at the paper's edge.
+        const bool turned = (points.width() > points.height()) != (sheet.width() > sheet.height());
+        const QSizeF upright = turned ? points.transposed() : points;
+        const qreal scale =
+            std::min({1.0, sheet.width() / upright.width(), sheet.height() / upright.height()});
+        painter.save();
+        painter.scale(resolution / 72.0 * scale, resolution / 72.0 * scale);
+        if (turned) {
+            painter.translate(upright.width(), 0);
+            painter.rotate(90);
+        }
+        painter.drawImage(QRectF(QPointF(0, 0), points), image);
+        painter.restore();
     }
     painter.end();
 }

@@ -166,13 +166,20 @@ TEST(AppDatabaseTest, StagedFilesAreSwappedInWithTheRestoredDatabase) {
               QStringLiteral("Restored"));
 }
 
-TEST(AppDatabaseTest, StagedFilesWaitWhileNoDatabaseIsStaged) {
+// What a staging that stopped before its database (the program ended, the disk filled up) left:
+// never swapped in, and gone at the next start.
+TEST(AppDatabaseTest, StagedFilesWithoutTheirDatabaseAreDroppedNotSwappedIn) {
     testing::TempFolder folder;
     const QString staged = folder.file(QString::fromLatin1(AppDatabase::restoreFilesFolderName));
     QDir().mkpath(staged + QStringLiteral("/logo"));
     writeFile(staged + QStringLiteral("/logo/school_logo.png"), QByteArray("new logo"));
+    writeFile(folder.file(QStringLiteral("school_logo.jpg")), QByteArray("logo in use"));
     EXPECT_FALSE(AppDatabase::applyPendingRestore(folder.path()));
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("school_logo.png"))));
+    EXPECT_FALSE(QFileInfo::exists(staged));
+    QFile kept(folder.file(QStringLiteral("school_logo.jpg")));
+    EXPECT_EQ(kept.open(QIODevice::ReadOnly) ? kept.readAll() : QByteArray(),
+              QByteArray("logo in use"));
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include "core/database/migrations.h"
 #include "core/utils/clock.h"
 #include "fee_rows.h"
+#include "support/faulty_vfs.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <map>
 
 namespace nivora {
 namespace {
@@ -346,6 +349,105 @@ TEST_F(ArchiveServiceTest, AFailedStepLeavesTheLiveDataAsItWas) {
                                                  " WHERE name NOT IN ('main', 'temp');")),
                   0);
     }
+}
+
+// A disk that fills up, or a drive that fails, at a write or a sync of the archive file or of
+// the live database: the archive says so in its own words, removes no live row and records no
+// archive, or, when only the compaction after it failed, is whole; the archive run again
+// without a fault goes through.
+TEST_F(ArchiveServiceTest, ADiskFaultAtAnyStepLosesNothing) {
+    using testing::FaultyVfs;
+    FaultyVfs drive;
+    // One settled session, copied afresh for each fault.
+    testing::TempFolder made;
+    const QString school = made.file(QStringLiteral("nivora.db"));
+    {
+        Database database = AppDatabase::openAt(school);
+        testing::FeeRows madeRows(database);
+        const qint64 sessionId = madeRows.session(QStringLiteral("2024/25"));
+        const qint64 student =
+            madeRows.student(madeRows.schoolClass(sessionId), QStringLiteral("Ali"));
+        madeRows.pay(madeRows.challan(student, sessionId, 2024, 4, 1000), 1000,
+                     QStringLiteral("R-1"));
+        madeRows.pay(madeRows.challan(student, sessionId, 2024, 5, 1000), 1000,
+                     QStringLiteral("R-2"));
+        AppDatabase::closeCleanly(database);
+    }
+    struct Copy {
+        testing::TempFolder folder;
+        Database database;
+        explicit Copy(const QString& from)
+            : database((QFile::copy(from, folder.file(QStringLiteral("nivora.db"))),
+                        AppDatabase::openAt(folder.file(QStringLiteral("nivora.db"))))) {}
+        qint64 count(const char* sql) { return database.scalar(QString::fromUtf8(sql)); }
+        qint64 sessionId() { return count("SELECT id FROM sessions;"); }
+    };
+    const QString copyFailed = QStringLiteral("Could not write the archive file: ");
+    const QString deleteFailed = QStringLiteral(
+        "The archive file was written and verified, but the live rows could not be removed: ");
+
+    int faults = 0;
+    for (const char* file : {"session_", "nivora.db"}) {
+        // How many writes and syncs a whole archive makes on that file, to fail each part.
+        std::map<FaultyVfs::Call, int> calls;
+        {
+            Copy copy(school);
+            drive.arm(FaultyVfs::Call::write, 0, FaultyVfs::Fault::full, false,
+                      QString::fromUtf8(file));
+            ArchiveService(copy.database, clock).archive(copy.sessionId());
+            drive.disarm();
+            calls[FaultyVfs::Call::write] = drive.count(FaultyVfs::Call::write);
+            calls[FaultyVfs::Call::sync] = drive.count(FaultyVfs::Call::sync);
+        }
+        for (const auto& [call, made] : calls) {
+            ASSERT_GT(made, 0) << file;
+            for (const int nth : {1, std::max(1, made / 3), std::max(1, made * 2 / 3), made}) {
+                const FaultyVfs::Fault fault =
+                    nth % 2 == 0 ? FaultyVfs::Fault::full : FaultyVfs::Fault::ioError;
+                SCOPED_TRACE(QStringLiteral("%1 %2 of %3 on %4")
+                                 .arg(call == FaultyVfs::Call::write ? "write" : "sync")
+                                 .arg(nth)
+                                 .arg(made)
+                                 .arg(QString::fromUtf8(file))
+                                 .toStdString());
+                Copy copy(school);
+                ArchiveService archives(copy.database, clock);
+                drive.arm(call, nth, fault, true, QString::fromUtf8(file));
+                QString message;
+                try {
+                    archives.archive(copy.sessionId());
+                } catch (const ArchiveException& error) {
+                    message = error.message();
+                }
+                drive.disarm();
+                ASSERT_TRUE(drive.fired());
+                ++faults;
+                EXPECT_EQ(copy.count("SELECT COUNT(*) FROM pragma_database_list"
+                                     " WHERE name NOT IN ('main', 'temp');"),
+                          0);
+                const bool archived = copy.count("SELECT COUNT(*) FROM archived_sessions;") == 1;
+                if (message.isEmpty()) {
+                    // Only the compaction after the archive met the fault.
+                    EXPECT_TRUE(archived);
+                    EXPECT_EQ(copy.count("SELECT COUNT(*) FROM challans;"), 0);
+                    continue;
+                }
+                EXPECT_TRUE(message.startsWith(copyFailed) || message.startsWith(deleteFailed))
+                    << message.toStdString();
+                EXPECT_TRUE(message.contains(FaultyVfs::messageOf(fault))) << message.toStdString();
+                EXPECT_FALSE(archived);
+                EXPECT_EQ(copy.count("SELECT COUNT(*) FROM challans;"), 2);
+                EXPECT_EQ(copy.count("SELECT COUNT(*) FROM payments;"), 2);
+                EXPECT_EQ(copy.count("SELECT is_active FROM sessions;"), 1);
+
+                const ArchivedSession again = archives.archive(copy.sessionId());
+                Database archive = Database::open(again.filePath, Database::OpenMode::ReadOnly);
+                EXPECT_EQ(archive.scalar(QStringLiteral("SELECT COUNT(*) FROM payments;")), 2);
+                EXPECT_EQ(copy.count("SELECT COUNT(*) FROM challans;"), 0);
+            }
+        }
+    }
+    EXPECT_EQ(faults, 16);
 }
 
 }  // namespace

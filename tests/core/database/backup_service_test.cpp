@@ -7,6 +7,8 @@
 #include "core/utils/clock.h"
 #include "fee_rows.h"
 #include "support/database_bytes.h"
+#include "support/faulty_vfs.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
 
@@ -17,6 +19,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <memory>
@@ -43,6 +46,16 @@ void setModified(const QString& path, const QDateTime& moment) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(moment, QFileDevice::FileModificationTime));
+}
+
+// Bytes no ZIP can squeeze: a receipt photo, as far as deflate can tell.
+QByteArray photoBytes(qsizetype size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator random(7);
+    for (char& byte : bytes) {
+        byte = static_cast<char>(random.bounded(256));
+    }
+    return bytes;
 }
 
 QStringList entryNames(const QList<ZipEntry>& entries) {
@@ -262,7 +275,7 @@ TEST_F(BackupServiceTest, CancellingOrRestagingDropsWhatWasStaged) {
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("receipts/exp_200.pdf"))));
 }
 
-TEST_F(BackupServiceTest, PruningKeepsTheNewestByTimeWhateverTheNames) {
+TEST_F(BackupServiceTest, PruningKeepsTheNewestByTimeAndTouchesOnlyTheProgramsOwnNames) {
     QDir().mkpath(backups());
     struct Old {
         const char* name;
@@ -272,8 +285,12 @@ TEST_F(BackupServiceTest, PruningKeepsTheNewestByTimeWhateverTheNames) {
         {"nivora_backup_2025-01-04_000000.zip", 2020},
         {"nivora_backup_2020-01-01_000000.ZIP", 2021},
         {"nivora_backup_2024-01-01_000000.zip", 2022},
+        // Files the owner keeps beside the backups: none is a backup of the program's.
+        {"nivora_backup_before_fee_change_KEEP.zip", 2000},
         {"nivora_backup_2019.zip", 2023},
-        {"Nivora_backup_2018.zip", 2000},
+        {"nivora_backup_2025-13-01_000000.zip", 2000},
+        {"nivora_backup_2025-01-04_000000.zip.zip", 2000},
+        {"Nivora_backup_2018-01-01_000000.zip", 2000},
         {"nivora_backup_notes.txt", 2000},
     };
     for (const Old& file : old) {
@@ -283,7 +300,7 @@ TEST_F(BackupServiceTest, PruningKeepsTheNewestByTimeWhateverTheNames) {
     }
 
     const BackupFile kept = service->backupNow(QString(), 0);
-    EXPECT_EQ(service->list(QString()).size(), 5);
+    EXPECT_EQ(service->list(QString()).size(), 4);
 
     clock.advance(std::chrono::seconds(5));
     const BackupFile newest = service->backupNow(QString(), 3);
@@ -292,11 +309,47 @@ TEST_F(BackupServiceTest, PruningKeepsTheNewestByTimeWhateverTheNames) {
         names.append(backup.name());
     }
     // The two backups of this run are newest, their names decide between equal times.
-    EXPECT_EQ(names,
-              (QStringList{newest.name(), kept.name(), QStringLiteral("nivora_backup_2019.zip")}));
-    EXPECT_TRUE(QFileInfo::exists(backups() + QStringLiteral("/Nivora_backup_2018.zip")));
-    EXPECT_TRUE(QFileInfo::exists(backups() + QStringLiteral("/nivora_backup_notes.txt")));
+    EXPECT_EQ(names, (QStringList{newest.name(), kept.name(),
+                                  QStringLiteral("nivora_backup_2024-01-01_000000.zip")}));
+    for (const Old& file : old) {
+        const QString name = QString::fromLatin1(file.name);
+        if (!name.endsWith(QLatin1String("000000.zip")) &&
+            !name.endsWith(QLatin1String("000000.ZIP"))) {
+            EXPECT_TRUE(QFileInfo::exists(backups() + QLatin1Char('/') + name)) << file.name;
+        }
+    }
     EXPECT_TRUE(service->list(incoming.file(QStringLiteral("nowhere"))).isEmpty());
+}
+
+TEST_F(BackupServiceTest, TheBackupJustWrittenSurvivesItsOwnPruning) {
+    // Three backups whose times lie ahead of the clock: copied in from another PC, or written
+    // before this PC's clock went back.
+    QDir().mkpath(backups());
+    const QStringList later{QStringLiteral("nivora_backup_2025-03-09_080000.zip"),
+                            QStringLiteral("nivora_backup_2025-03-10_080000.zip"),
+                            QStringLiteral("nivora_backup_2025-03-11_080000.zip")};
+    for (int index = 0; index < later.size(); ++index) {
+        const QString path = backups() + QLatin1Char('/') + later.at(index);
+        writeFile(path, "later");
+        setModified(path, QDateTime(QDate(2030, 1, 1 + index), QTime(8, 0)));
+    }
+
+    for (int run = 0; run < 2; ++run) {
+        const BackupFile written = service->backupNow(QString(), 3);
+        EXPECT_TRUE(QFileInfo::exists(written.file())) << run;
+        EXPECT_TRUE(BackupZip::names(readFile(written.file())).contains("database.db")) << run;
+        QStringList names;
+        for (const BackupFile& backup : service->list(QString())) {
+            names.append(backup.name());
+        }
+        EXPECT_EQ(names.size(), 3) << run;
+        EXPECT_TRUE(names.contains(written.name())) << run;
+        // Only the oldest of the others goes: the earliest of the later ones, then the backup
+        // of the first run.
+        EXPECT_TRUE(names.contains(later.at(2))) << run;
+        clock.advance(std::chrono::seconds(5));
+    }
+    EXPECT_FALSE(QFileInfo::exists(backups() + QLatin1Char('/') + later.at(0)));
 }
 
 TEST_F(BackupServiceTest, AGoneBackupFileReportsNothingAndSortsLast) {
@@ -330,6 +383,70 @@ TEST_F(BackupServiceTest, FailedBackupsSayWhyAndLeaveNoZip) {
             error.message().startsWith(QStringLiteral("The snapshot could not be written: ")));
     }
     EXPECT_TRUE(service->list(QString()).isEmpty());
+}
+
+// A disk that fills up during the snapshot or in the middle of the ZIP, or a drive that fails
+// a write of the snapshot: the backup says so, leaves no file behind (no ZIP under any name,
+// no snapshot), deletes none of the backups already there, and the next backup goes through.
+TEST_F(BackupServiceTest, ABackupCutShortByAFullDiskLeavesNoZipAndPrunesNothing) {
+    testing::FaultyVfs drive;
+    restart();
+    seedSchool();
+    writeFile(folder.file(QStringLiteral("receipts/exp_300.jpg")), photoBytes(1 << 20));
+    for (const int day : {1, 2}) {
+        const QString old =
+            backups() + QStringLiteral("/nivora_backup_2025-03-0%1_080000.zip").arg(day);
+        writeFile(old, "an older backup");
+        setModified(old, QDateTime(QDate(2025, 3, day), QTime(8, 0)));
+    }
+    live().execute(QStringLiteral("VACUUM INTO ?;"), incoming.file(QStringLiteral("size.db")));
+    const rlim_t snapshotBytes = QFileInfo(incoming.file(QStringLiteral("size.db"))).size();
+
+    struct Case {
+        const char* name;
+        std::optional<rlim_t> roomPerFile;
+        bool failSnapshotWrite;
+        QString message;
+    };
+    const QString snapshotFailed = QStringLiteral("The snapshot could not be written: ");
+    const Case cases[] = {
+        {"the disk fills up during the snapshot", snapshotBytes / 2, false, snapshotFailed},
+        {"the disk fills up in the middle of the ZIP", snapshotBytes + 4096, false,
+         QStringLiteral("The backup could not be written: ")},
+        {"the drive fails a write of the snapshot", std::nullopt, true,
+         snapshotFailed + testing::FaultyVfs::messageOf(testing::FaultyVfs::Fault::ioError)},
+    };
+    const QStringList before = listing(folder.path());
+    const QList<BackupFile> listed = service->list(QString());
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::optional<testing::FileSizeLimit> fullDisk;
+        if (test.roomPerFile) {
+            fullDisk.emplace(*test.roomPerFile);
+        }
+        if (test.failSnapshotWrite) {
+            drive.arm(testing::FaultyVfs::Call::write, 3, testing::FaultyVfs::Fault::ioError, false,
+                      QString::fromLatin1(BackupService::stagingFileName));
+        }
+        QString message;
+        try {
+            service->backupNow(QString(), 2);
+            ADD_FAILURE() << "the backup went ahead";
+        } catch (const BackupException& error) {
+            message = error.message();
+        }
+        fullDisk.reset();
+        drive.disarm();
+        EXPECT_TRUE(message.startsWith(test.message)) << message.toStdString();
+        EXPECT_EQ(listing(folder.path()), before);
+        EXPECT_EQ(service->list(QString()), listed);
+    }
+
+    const BackupFile made = service->backupNow(QString(), 2);
+    EXPECT_EQ(
+        service->list(QString()),
+        (QList<BackupFile>{
+            made, BackupFile(backups() + QStringLiteral("/nivora_backup_2025-03-02_080000.zip"))}));
 }
 
 TEST_F(BackupServiceTest, RevealingTheFolderCreatesItAndSurvivesWithoutABrowser) {
@@ -444,6 +561,64 @@ TEST_F(BackupServiceTest, EveryUnfitBackupIsRefusedBeforeAnythingIsWritten) {
     const QString staged = folder.file(QString::fromLatin1(AppDatabase::restoreFilesFolderName));
     EXPECT_EQ(listing(staged),
               (QStringList{QStringLiteral("receipts"), QStringLiteral("receipts/exp_1.jpg")}));
+}
+
+// A disk that fills up while a backup is checked or staged: nothing is staged (no database
+// waiting, no staged files, no probe), a restore staged before is not taken for one, and the
+// live data opens at the next start as it was.
+TEST_F(BackupServiceTest, ARestoreCutShortByAFullDiskStagesNothing) {
+    seedSchool();
+    const QByteArray database = databaseBytes();
+    const auto backupWith = [&](const QByteArray& receipt) {
+        const QString path = incoming.file(QStringLiteral("chosen.zip"));
+        writeFile(path, BackupZip::encode({{QStringLiteral("database.db"), database},
+                                           {QStringLiteral("receipts/exp_9.jpg"), receipt},
+                                           {QStringLiteral("manifest.json"), "{}"}}));
+        return path;
+    };
+    const auto liveName = [&] {
+        return live().scalarText(QStringLiteral("SELECT name FROM school_profile;"));
+    };
+    testing::FaultyVfs drive;
+    std::optional<testing::FileSizeLimit> fullDisk;
+    struct Case {
+        const char* name;
+        QByteArray receipt;
+        // Room for each file from the start, or only once the check has closed its probe.
+        std::optional<rlim_t> roomFromStart;
+        std::optional<rlim_t> roomAfterTheCheck;
+        QString message;
+    };
+    const rlim_t databaseBytesCount = database.size();
+    const Case cases[] = {
+        {"while the backup is checked", "receipt", databaseBytesCount / 2, std::nullopt,
+         QStringLiteral("The backup could not be checked: ")},
+        {"while its receipts are staged", photoBytes(databaseBytesCount * 2),
+         databaseBytesCount + 4096, std::nullopt,
+         QStringLiteral("The restore could not be staged: ")},
+        {"while its database is staged", "receipt", std::nullopt, databaseBytesCount / 2,
+         QStringLiteral("The restore could not be staged: ")},
+    };
+    const QStringList before = listing(folder.path());
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QString chosen = backupWith(test.receipt);
+        if (test.roomFromStart) {
+            fullDisk.emplace(*test.roomFromStart);
+        }
+        if (test.roomAfterTheCheck) {
+            drive.afterClose(QString::fromLatin1(BackupService::probeFileName),
+                             [&] { fullDisk.emplace(*test.roomAfterTheCheck); });
+        }
+        const QString message = stageFailure(chosen);
+        fullDisk.reset();
+        EXPECT_TRUE(message.startsWith(test.message)) << message.toStdString();
+        EXPECT_EQ(listing(folder.path()), before);
+        EXPECT_FALSE(service->hasPendingRestore());
+    }
+    restart();
+    EXPECT_EQ(liveName(), QStringLiteral("Green Field School"));
+    EXPECT_EQ(listing(folder.path()), before);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "core/utils/csv_encoder.h"
 #include "core/utils/export_exception.h"
 #include "core/utils/report_table.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +20,22 @@ QByteArray bom() {
     return QByteArray("\xEF\xBB\xBF");
 }
 
+// A field as typed, and as the file holds it.
+struct FieldCase {
+    const char* field;
+    const char* written;
+};
+
+template <size_t count>
+void expectWritten(const FieldCase (&cases)[count]) {
+    for (const FieldCase& test : cases) {
+        EXPECT_EQ(CsvEncoder::field(QString::fromUtf8(test.field)), QString::fromUtf8(test.written))
+            << test.field;
+    }
+}
+
 TEST(CsvEncoder, QuotesOnlyTheFieldsThatNeedIt) {
-    struct Case {
-        const char* field;
-        const char* written;
-    };
-    const Case cases[] = {
+    const FieldCase cases[] = {
         {"Ali Raza", "Ali Raza"},
         {"Rs. 2,500/-", "\"Rs. 2,500/-\""},
         {"He said \"paid\"", "\"He said \"\"paid\"\"\""},
@@ -32,13 +44,44 @@ TEST(CsvEncoder, QuotesOnlyTheFieldsThatNeedIt) {
         {"two\nlines", "\"two\nlines\""},
         {"carriage\rreturn", "\"carriage\rreturn\""},
         {"", ""},
-        {"=SUM(A1)", "=SUM(A1)"},
-        {"-Rs. 500/-", "-Rs. 500/-"},
     };
-    for (const Case& test : cases) {
-        EXPECT_EQ(CsvEncoder::field(QString::fromUtf8(test.field)), QString::fromUtf8(test.written))
-            << test.field;
-    }
+    expectWritten(cases);
+}
+
+// Names, payees and references are typed at the desk; a spreadsheet must show them, not run
+// them. The program's own amounts, counts, rates and dates are never formulas and stay as they
+// are.
+TEST(CsvEncoder, TypedTextThatASpreadsheetWouldRunIsWrittenAsText) {
+    const FieldCase cases[] = {
+        // Typed by someone: a student, a father, a payee, a reference, a reason.
+        {"=1+1", "'=1+1"},
+        {"=HYPERLINK(\"http://x.example\",\"Fees\")",
+         "\"'=HYPERLINK(\"\"http://x.example\"\",\"\"Fees\"\")\""},
+        {"+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1:A9)", "'@SUM(A1:A9)"},
+        {"\t=1+1", "'\t=1+1"},
+        {"\r=1+1", "\"'\r=1+1\""},
+        {"=SUM(A1,A2)", "\"'=SUM(A1,A2)\""},
+        {"-Rs. 500/- =1+1", "'-Rs. 500/- =1+1"},
+        {"-A1", "'-A1"},
+        {"+923001234567", "'+923001234567"},
+        // Harmless where the sign stands.
+        {"Ali - Raza", "Ali - Raza"},
+        {"TRX-9", "TRX-9"},
+        {" =1+1", "\" =1+1\""},
+        // The program's own figures and dates.
+        {"-Rs. 500/-", "-Rs. 500/-"},
+        {"-Rs. 1,500/-", "\"-Rs. 1,500/-\""},
+        {"-Rs. 166.67/-", "-Rs. 166.67/-"},
+        {"-1500", "-1500"},
+        {"-", "-"},
+        {"67%", "67%"},
+        {"7 challans", "7 challans"},
+        {"15/05/2025", "15/05/2025"},
+        {"05/04/2025 10:30 AM", "05/04/2025 10:30 AM"},
+    };
+    expectWritten(cases);
 }
 
 TEST(CsvExportService, WritesTheHeadersRowsAndTotalsAsTheSpreadsheetReadsThem) {
@@ -61,6 +104,23 @@ TEST(CsvExportService, WritesTheHeadersRowsAndTotalsAsTheSpreadsheetReadsThem) {
                                                    "Bilal\r\n"
                                                    "Total,\"Rs. 3,400/-\",");
     EXPECT_EQ(CsvExportService().build(ReportTable()), bom());
+}
+
+// A file handed on without the screen still says what the report leaves out.
+TEST(CsvExportService, TheNotesOfAReportComeFirstEachOnALineOfItsOwn) {
+    ReportTable table;
+    table.headers = {"Date", "Amount"};
+    table.rows = {{"05/03/2025", "Rs. 700/-"}};
+    table.notes = {"2023-24 is not included: its archive file C:\\a.db is missing.",
+                   "2022-23 is not included: its archive file C:\\b, old.db could not be read "
+                   "(file is not a database)."};
+    EXPECT_EQ(CsvExportService().build(table),
+              bom() +
+                  "2023-24 is not included: its archive file C:\\a.db is missing.\r\n"
+                  "\"2022-23 is not included: its archive file C:\\b, old.db could not be read "
+                  "(file is not a database).\"\r\n"
+                  "Date,Amount\r\n"
+                  "05/03/2025,Rs. 700/-");
 }
 
 TEST(CsvExportService, SavesIntoTheFolderReplacingTheFileOfTheDay) {
@@ -117,6 +177,49 @@ TEST(CsvExportService, AFileThatCannotBeWrittenSaysWhereAndWhy) {
             << error.message().toStdString();
     }
     EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+// A disk that fills up in the middle of the file: the save says so, and no file of the report's
+// name is left to be taken for the whole report; one saved before stays as it was.
+TEST(CsvExportService, ASaveCutShortByAFullDiskLeavesNoFileOfThatName) {
+    const QString stem = QStringLiteral("Fee-Register-2025-03-05.csv");
+    struct Case {
+        // A short report, and one longer than any buffer on the way to the disk.
+        int rows;
+        bool savedBefore;
+    };
+    for (const Case& test :
+         {Case{20, false}, Case{20, true}, Case{2000, false}, Case{2000, true}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << test.rows << " rows, saved before: " << test.savedBefore);
+        ReportTable table;
+        table.title = QStringLiteral("Fee Register");
+        table.headers = {"Challan", "Student"};
+        for (int row = 0; row < test.rows; ++row) {
+            table.rows.append({QStringLiteral("QV-2505-%1").arg(row), QStringLiteral("Ali Raza")});
+        }
+        testing::TempFolder storage;
+        if (test.savedBefore) {
+            testing::writeFile(storage.file(stem), "the register saved this morning");
+        }
+        const QStringList before = testing::listing(storage.path());
+        QString message;
+        {
+            const testing::FileSizeLimit fullDisk(256);
+            try {
+                CsvExportService().save(table, storage.path(), QDate(2025, 3, 5));
+            } catch (const ExportException& error) {
+                message = error.message();
+            }
+        }
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Could not save the CSV file %1: ")
+                                           .arg(QDir::toNativeSeparators(storage.file(stem)))))
+            << message.toStdString();
+        EXPECT_EQ(testing::listing(storage.path()), before);
+        QFile kept(storage.file(stem));
+        EXPECT_EQ(kept.open(QIODevice::ReadOnly) ? kept.readAll() : QByteArray(),
+                  test.savedBefore ? QByteArray("the register saved this morning") : QByteArray());
+    }
 }
 
 }  // namespace

@@ -30,33 +30,44 @@ protected:
     testing::TempFolder outside;
 };
 
-TEST_F(LogoPickerTest, ALogoOfAnotherExtensionReplacesTheOldFile) {
-    EXPECT_EQ(LogoPicker::copyIn(picked(QStringLiteral("crest.png"), "png-1"), std::nullopt,
-                                 storage.path()),
+TEST_F(LogoPickerTest, APickedLogoIsCopiedInAndTheOldOneGoesOnlyOnceTheSaveNamesTheNew) {
+    EXPECT_EQ(LogoPicker::copyIn(picked(QStringLiteral("crest.png"), "png-1"), storage.path()),
               QStringLiteral("school_logo.png"));
-    // Another .png overwrites it and deletes nothing.
-    EXPECT_EQ(LogoPicker::copyIn(picked(QStringLiteral("crest2.png"), "png-2"),
-                                 QStringLiteral("school_logo.png"), storage.path()),
+    // Another .png overwrites it.
+    EXPECT_EQ(LogoPicker::copyIn(picked(QStringLiteral("crest2.png"), "png-2"), storage.path()),
               QStringLiteral("school_logo.png"));
     EXPECT_EQ(filesIn(storage.path()), QStringList{QStringLiteral("school_logo.png")});
     EXPECT_EQ(LogoPicker::readBytes(QStringLiteral("school_logo.png"), storage.path()),
               QByteArray("png-2"));
 
-    // An upper-case extension is lower-cased, and the .png goes.
-    EXPECT_EQ(LogoPicker::copyIn(picked(QStringLiteral("PHOTO.JPG"), "jpg"),
-                                 QStringLiteral("school_logo.png"), storage.path()),
+    // An upper-case extension is lower-cased; the .png in use stays until a profile naming
+    // the new file is saved.
+    EXPECT_EQ(LogoPicker::copyIn(picked(QStringLiteral("PHOTO.JPG"), "jpg"), storage.path()),
               QStringLiteral("school_logo.jpg"));
-    EXPECT_EQ(filesIn(storage.path()), QStringList{QStringLiteral("school_logo.jpg")});
-    EXPECT_EQ(LogoPicker::copyIn(picked(QStringLiteral("scan.jpeg"), "jpeg"),
-                                 QStringLiteral("school_logo.jpg"), storage.path()),
+    EXPECT_EQ(LogoPicker::copyIn(picked(QStringLiteral("scan.jpeg"), "jpeg"), storage.path()),
               QStringLiteral("school_logo.jpeg"));
-    EXPECT_EQ(filesIn(storage.path()), QStringList{QStringLiteral("school_logo.jpeg")});
+    EXPECT_EQ(filesIn(storage.path()),
+              (QStringList{"school_logo.jpeg", "school_logo.jpg", "school_logo.png"}));
+
+    writeFile(storage.file(QStringLiteral("nivora.db")), "database");
+    writeFile(storage.file(QStringLiteral("school_logos.txt")), "not a logo");
+    LogoPicker::keepOnly(QStringLiteral("school_logo.jpg"), storage.path());
+    EXPECT_EQ(filesIn(storage.path()),
+              (QStringList{"nivora.db", "school_logo.jpg", "school_logos.txt"}));
+    // A saved path written in other letters still keeps its file.
+    LogoPicker::keepOnly(QStringLiteral("SCHOOL_LOGO.JPG"), storage.path());
+    EXPECT_TRUE(QFile::exists(storage.file(QStringLiteral("school_logo.jpg"))));
+    // A saved path outside the folder proves nothing unused.
+    LogoPicker::keepOnly(QStringLiteral("../school_logo.png"), storage.path());
+    EXPECT_TRUE(QFile::exists(storage.file(QStringLiteral("school_logo.jpg"))));
+    // Saved without a logo: every logo file goes, nothing else.
+    LogoPicker::keepOnly(std::nullopt, storage.path());
+    EXPECT_EQ(filesIn(storage.path()), (QStringList{"nivora.db", "school_logos.txt"}));
 }
 
 TEST_F(LogoPickerTest, AFailedCopyKeepsTheOldLogo) {
-    LogoPicker::copyIn(picked(QStringLiteral("crest.png"), "old"), std::nullopt, storage.path());
-    EXPECT_THROW(LogoPicker::copyIn(outside.file(QStringLiteral("gone.jpg")),
-                                    QStringLiteral("school_logo.png"), storage.path()),
+    LogoPicker::copyIn(picked(QStringLiteral("crest.png"), "old"), storage.path());
+    EXPECT_THROW(LogoPicker::copyIn(outside.file(QStringLiteral("gone.jpg")), storage.path()),
                  StorageFileException);
     EXPECT_EQ(LogoPicker::readBytes(QStringLiteral("school_logo.png"), storage.path()),
               QByteArray("old"));
@@ -87,9 +98,9 @@ TEST_F(LogoPickerTest, OnlyALogoInsideTheStorageFolderIsReadOrRemoved) {
     EXPECT_TRUE(QFile::exists(storage.file(QStringLiteral("nivora.db"))));
     EXPECT_TRUE(QFile::exists(storage.file(QStringLiteral("receipts/exp_1.png"))));
 
-    // A logo whose old copy replaces it is deleted only through a logo name.
-    LogoPicker::copyIn(picked(QStringLiteral("crest.png"), "png"), QStringLiteral("nivora.db"),
-                       storage.path());
+    // A logo is deleted only through a logo name.
+    LogoPicker::copyIn(picked(QStringLiteral("crest.png"), "png"), storage.path());
+    LogoPicker::keepOnly(QStringLiteral("nivora.db"), storage.path());
     EXPECT_TRUE(QFile::exists(storage.file(QStringLiteral("nivora.db"))));
     LogoPicker::remove(QStringLiteral("school_logo.png"), storage.path());
     EXPECT_FALSE(QFile::exists(storage.file(QStringLiteral("school_logo.png"))));

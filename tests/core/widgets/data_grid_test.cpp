@@ -236,6 +236,52 @@ TEST_F(DataGridTest, ANarrowGridLeavesOutTheColumnsThatGiveWayInTheirOrder) {
     }
 }
 
+TEST_F(DataGridTest, ANarrowingColumnGivesUpItsSpareRoomBeforeAnyColumnGivesWay) {
+    grid.setColumns({
+        GridColumn<Row>::fixed(QStringLiteral("Receipt"), 120, {}),
+        GridColumn<Row>::flexible(QStringLiteral("Name"), 1, {}),
+        GridColumn<Row>::fixed(QStringLiteral("Entered on"), 170, {}).givingWay(1),
+        GridColumn<Row>::fixed(QStringLiteral("Amount"), 110, {}, true),
+        GridColumn<Row>::fixed(QString(), 300, {}).atLeast(180),
+    });
+    grid.setMinimumFlexWidth(150);
+    const int edge = DataGridView::selectionBarWidth;
+    struct Case {
+        int width;
+        QList<int> widths;
+    };
+    const Case cases[] = {
+        {900, {120, 200, 170, 110, 300}},  // room for all at their widths
+        {800, {120, 150, 170, 110, 250}},  // the actions give up what the name needs
+        {730, {120, 150, 170, 110, 180}},  // down to their least, every column still shown
+        {700, {120, 170, 0, 110, 300}},    // then the entry time goes, and the room is back
+        {540, {120, 130, 0, 110, 180}},    // below every least the name gives up the rest
+    };
+    for (const Case& test : cases) {
+        QList<int> widths;
+        for (const auto& [x, width] : grid.columnSpans(edge + test.width)) {
+            widths << width;
+        }
+        EXPECT_EQ(widths, test.widths) << test.width;
+    }
+}
+
+TEST_F(DataGridTest, LinesFollowTheListsWidthWhenAScrollBarComes) {
+    grid.setMinimumFlexWidth(100);
+    grid.setRows(someRows(3));
+    showGrid();
+    ASSERT_FALSE(grid.listView()->verticalScrollBar()->isVisible());
+    EXPECT_EQ(lineRect(0).width(), grid.listView()->viewport()->width());
+
+    // More rows than the height shows: the scroll bar takes its room from the lines, which
+    // neither stand past the list nor scroll sideways.
+    grid.setRows(someRows(50));
+    QApplication::processEvents();
+    ASSERT_TRUE(grid.listView()->verticalScrollBar()->isVisible());
+    EXPECT_EQ(lineRect(0).width(), grid.listView()->viewport()->width());
+    EXPECT_EQ(grid.listView()->horizontalScrollBar()->maximum(), 0);
+}
+
 TEST_F(DataGridTest, AHeadingTooLongForItsLineShowsTheFirstShorterLabelThatFits) {
     const QList<Row> rows = someRows(1);
     grid.setRows(rows);
@@ -369,6 +415,44 @@ TEST_F(DataGridTest, ColumnsWiderThanTheGridScrollSidewaysWithTheirHeaderWhenAsk
     grid.resize(1000, 400);
     QApplication::processEvents();
     EXPECT_FALSE(sideways->isVisible());
+    EXPECT_EQ(grid.lineWidth(), grid.listView()->viewport()->width());
+}
+
+TEST_F(DataGridTest, AColumnWithALeastWidthKeepsItAndTheListScrollsSidewaysBelowIt) {
+    grid.setColumns({
+        GridColumn<Row>::flexible(QStringLiteral("Challan"), 1,
+                                  [](const Row& row) { return GridCell::text(row.name); })
+            .atLeast(300),
+        GridColumn<Row>::flexible(QStringLiteral("Note"), 1, {}),
+        GridColumn<Row>::fixed(QStringLiteral("Owes"), 100, {}, true),
+    });
+    const int edge = DataGridView::selectionBarWidth;
+    struct Case {
+        int width;
+        QList<int> widths;
+    };
+    const Case cases[] = {
+        {800, {350, 350, 100}},  // its share is more than it needs: shared by flex
+        {500, {300, 100, 100}},  // its share would be less: it keeps 300, the note takes the rest
+        {472, {300, 72, 100}},   // the least the columns need
+    };
+    for (const Case& test : cases) {
+        QList<int> widths;
+        for (const auto& [x, width] : grid.columnSpans(edge + test.width)) {
+            widths << width;
+        }
+        EXPECT_EQ(widths, test.widths) << test.width;
+    }
+
+    grid.setRows(someRows(3));
+    grid.resize(400, 400);
+    showGrid();
+    EXPECT_EQ(grid.lineWidth(), edge + 472);
+    EXPECT_TRUE(grid.listView()->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(lineRect(0).width(), grid.lineWidth());
+    grid.resize(1000, 400);
+    QApplication::processEvents();
+    EXPECT_FALSE(grid.listView()->horizontalScrollBar()->isVisible());
     EXPECT_EQ(grid.lineWidth(), grid.listView()->viewport()->width());
 }
 

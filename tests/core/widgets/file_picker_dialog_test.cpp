@@ -20,9 +20,7 @@ TEST(FilePickerDialogTest, ACancelledDialogTouchesNoFile) {
         filters.append(filter);
         return QString();
     };
-    EXPECT_EQ(FilePickerDialog::pickLogo(nullptr, QStringLiteral("school_logo.png"), storage.path(),
-                                         cancel),
-              std::nullopt);
+    EXPECT_EQ(FilePickerDialog::pickLogo(nullptr, storage.path(), cancel), std::nullopt);
     EXPECT_EQ(FilePickerDialog::pickReceipt(nullptr, storage.path(), cancel), std::nullopt);
     EXPECT_EQ(filters, (QStringList{QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp)"),
                                     QStringLiteral("Receipts (*.png *.jpg *.jpeg *.bmp *.pdf)")}));
@@ -40,7 +38,7 @@ TEST(FilePickerDialogTest, AChosenFileIsCopiedIn) {
     const FilePickerDialog::Chooser choose = [&](QWidget*, const QString&, const QString&) {
         return source.fileName();
     };
-    EXPECT_EQ(FilePickerDialog::pickLogo(nullptr, std::nullopt, storage.path(), choose),
+    EXPECT_EQ(FilePickerDialog::pickLogo(nullptr, storage.path(), choose),
               QStringLiteral("school_logo.bmp"));
     const std::optional<QString> receipt =
         FilePickerDialog::pickReceipt(nullptr, storage.path(), choose);

@@ -1,17 +1,24 @@
+#include "core/widgets/pdf_preview_pane.h"
+#include "core/printing/pdf_box.h"
 #include "core/printing/pdf_document.h"
+#include "core/printing/pdf_row.h"
 #include "core/printing/pdf_space.h"
 #include "core/printing/pdf_text.h"
 #include "core/printing/print_page_size.h"
 #include "core/utils/app_exception.h"
-#include "core/widgets/pdf_preview_pane.h"
+#include "core/widgets/pdf_preview_pages.h"
+#include "support/file_size_limit.h"
 #include "support/pdf_tools.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPdfDocument>
 #include <QPrinter>
 #include <QPushButton>
 #include <QToolButton>
@@ -243,6 +250,32 @@ TEST_F(PdfPreviewPaneTest, SaveWritesTheDocumentWhereTheUserChose) {
         child<QLabel>(*pane, "previewNotice")->text().startsWith("Could not save the document: "));
 }
 
+// A disk that fills up in the middle of the document: the pane says the save failed, and no
+// file of the chosen name is left to be taken for the whole document; one saved before stays.
+TEST_F(PdfPreviewPaneTest, ASaveCutShortByAFullDiskLeavesNoFileOfThatName) {
+    const auto pane = makePane();
+    for (const bool savedBefore : {false, true}) {
+        TempFolder folder;
+        if (savedBefore) {
+            testing::writeFile(folder.file("saved.pdf"), "the challan saved this morning");
+        }
+        const QStringList before = testing::listing(folder.path());
+        bool saved = true;
+        {
+            const testing::FileSizeLimit fullDisk(512);
+            saved = pane->saveTo(folder.file("saved.pdf"));
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(child<QLabel>(*pane, "previewNotice")
+                        ->text()
+                        .startsWith("Could not save the document: "));
+        EXPECT_EQ(testing::listing(folder.path()), before);
+        QFile kept(folder.file("saved.pdf"));
+        EXPECT_EQ(kept.open(QIODevice::ReadOnly) ? kept.readAll() : QByteArray(),
+                  savedBefore ? QByteArray("the challan saved this morning") : QByteArray());
+    }
+}
+
 TEST_F(PdfPreviewPaneTest, PrintsEveryPageLaidOutForThePrintersPaper) {
     if (!PdfTools::available()) {
         GTEST_SKIP() << "poppler-utils are not installed";
@@ -265,6 +298,57 @@ TEST_F(PdfPreviewPaneTest, PrintsEveryPageLaidOutForThePrintersPaper) {
     QString paper;
     PdfTools::pageSize(pdf, 1, &paper);
     EXPECT_EQ(paper, "letter");
+}
+
+// A builder may turn a wide document sideways on the paper it is given (a report with many
+// columns); printed on upright paper, the page is turned to fit it rather than run off its
+// edge.
+TEST_F(PdfPreviewPaneTest, APageLaidOutSidewaysPrintsWholeOnUprightPaper) {
+    if (!PdfTools::available()) {
+        GTEST_SKIP() << "poppler-utils are not installed";
+    }
+    // A black square at the far right of a sideways page: off the edge of upright paper unless
+    // the page is turned.
+    const PdfPreviewPane::Builder sideways = [](const PdfPageFormat& format) {
+        PdfBox square;
+        square.fill(Qt::black).size(40, 40);
+        PdfRow row;
+        row.add(PdfWidth::flex(1), PdfSpace::vertical(1)).add(PdfWidth::fixed(40), square);
+        PdfSection section(format.landscape());
+        section.add(row);
+        PdfDocument document(QStringLiteral("Wide"));
+        document.addSection(section);
+        return document.toPdf();
+    };
+    const PdfPageFormat a4 = PrintPageSize(PrintPageSize::a4).pageFormat();
+    PdfPreviewPane pane(QStringLiteral("Wide"), sideways, a4, PrintPageSize::pageFormatChoices(),
+                        QStringLiteral("Wide.pdf"));
+    TempFolder folder;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.file("printed.pdf"));
+    printer.setPageLayout(a4.pageLayout());
+    pane.printTo(printer);
+
+    QFile printed(folder.file("printed.pdf"));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    QByteArray bytes = printed.readAll();
+    const QSizeF size = PdfTools::pageSize(bytes, 1);
+    EXPECT_LT(size.width(), size.height());
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    const QImage page = PdfPreviewPages::renderOnWhite(
+        document, 0, PdfPreviewPages::renderSize(document.pagePointSize(0), 72));
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+        }
+    }
+    // The 40-point square, turned and shrunk to fit, is there.
+    EXPECT_GT(dark, 400);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "core/widgets/single_line_arrow_keys.h"
 #include "core/widgets/status_pill.h"
 #include "core/widgets/toggle_switch.h"
+#include "support/active_window.h"
+#include "support/dialog_buttons.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -236,6 +239,53 @@ TEST_F(ContentDialogTest, WhileBusyNeitherEscapeNorTheCloseButtonCloseIt) {
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
+// The captions of the dialog's buttons as they stand along its bottom, left to right.
+QStringList leftToRight(const ContentDialog& dialog) {
+    QStringList captions;
+    for (const QPushButton* button : testing::buttonsLeftToRight(dialog)) {
+        captions.append(button->text());
+    }
+    return captions;
+}
+
+TEST_F(ContentDialogTest, TheFilledButtonStandsLastAndEnterPressesOnlyItWhileEnabledOnce) {
+    EXPECT_EQ(leftToRight(dialog), (QStringList{"Cancel", "Later", "Refund"}));
+    // A step back stands before "Cancel"; the filled button stays last.
+    dialog.setSecondaryButton(QStringLiteral("Back"),
+                              ContentDialog::SecondaryPlace::beforeClose);
+    dialog.setPrimaryButton(QStringLiteral("Preview"));
+    QApplication::processEvents();
+    EXPECT_EQ(leftToRight(dialog), (QStringList{"Back", "Cancel", "Preview"}));
+    // Tab walks them in that order too.
+    EXPECT_EQ(dialog.secondaryButton()->nextInFocusChain(), dialog.closeButton());
+    EXPECT_EQ(dialog.closeButton()->nextInFocusChain(), dialog.primaryButton());
+
+    int primary = 0;
+    int secondary = 0;
+    QObject::connect(&dialog, &ContentDialog::primaryClicked, [&] {
+        ++primary;
+        dialog.setBusy(true);  // as a write does
+    });
+    QObject::connect(&dialog, &ContentDialog::secondaryClicked, [&] { ++secondary; });
+    ASSERT_TRUE(testing::activate(dialog));
+    // Wherever the focus is, even on another button, Enter is the filled button's.
+    for (QWidget* focus : {static_cast<QWidget*>(reason), static_cast<QWidget*>(
+                                                              dialog.secondaryButton())}) {
+        dialog.setBusy(false);
+        dialog.setPrimaryEnabled(false);
+        primary = 0;
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_EQ(primary, 0);
+        dialog.setPrimaryEnabled(true);
+        QTest::keyClick(focus, Qt::Key_Return);
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_EQ(primary, 1);
+    }
+    EXPECT_EQ(secondary, 0);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
 TEST(PageStackTest, PagesArePushedOverTheRootAndPoppedByEscape) {
     auto* root = new QWidget;
     PageStack stack(root);
@@ -271,6 +321,21 @@ TEST(FullPageRouteTest, APageGoesOnTheStackOfItsContextOrIntoAWindowOfItsOwn) {
     FullPageRoute::close(page);
     EXPECT_EQ(stack.depth(), 0);
     EXPECT_EQ(closed, 1);
+
+    // A page over the whole window goes on the outermost stack, and closing it closes what was
+    // opened over it as well.
+    auto* inner = new PageStack(new QWidget);
+    stack.push(inner);
+    auto* full = new QWidget;
+    FullPageRoute::push(inner->root(), full, [&] { ++closed; }, FullPageRoute::Over::window);
+    EXPECT_EQ(stack.top(), full);
+    FullPageRoute::push(full, new QWidget);
+    EXPECT_EQ(stack.depth(), 3);
+    FullPageRoute::close(full);
+    EXPECT_EQ(stack.top(), inner);
+    EXPECT_EQ(closed, 2);
+    stack.pop();
+    closed = 1;
 
     // Outside any stack the page stands in a window over the context's window, which keeps the
     // rest waiting until the page is closed.

@@ -54,7 +54,7 @@ TEST_F(FamiliesScreenTest, AFamilyIsCreatedFilledFromSuggestionsReorderedPaidAnd
     EXPECT_EQ(child<ThemedLabel>(list(), "familyCount")->text(), QStringLiteral("2 families"));
     EXPECT_EQ(familyNames(), (QStringList{"Ahmed", "Raza family"}));
     EXPECT_EQ(lines(*list().grid()).at(1),
-              (QStringList{"Raza family / 3 children  ·  0300-1234567", "Rs. 18,200/-"}));
+              (QStringList{"Raza family / 3 children  ·  0300-1234567", "Rs. 15,600/-"}));
     EXPECT_EQ(page().detail(), nullptr);
     EXPECT_TRUE(page().noSelection()->isVisible());
     testing::saveScreenshots(&screen, QStringLiteral("families_page_no_selection"));
@@ -304,7 +304,7 @@ TEST_F(FamiliesScreenTest, TheListIsSearchedCountedAndMarkedForReview) {
     EXPECT_EQ(lines(*list().grid()),
               (QList<QStringList>{
                   {"AhmedReview / 2 children", "Rs. 18,200/-"},
-                  {"Raza family / 2 of 3 on the roll  ·  0300-1234567", "Rs. 18,200/-"}}));
+                  {"Raza family / 2 of 3 on the roll  ·  0300-1234567", "Rs. 15,600/-"}}));
     const QList<CellRun> ahmed = list().grid()->cellAt(0, 0).lines.at(0);
     EXPECT_TRUE(ahmed.size() == 3 && ahmed.at(2).kind == CellRun::Kind::pill &&
                 ahmed.at(2).content == QStringLiteral("Review"));
@@ -341,8 +341,8 @@ TEST_F(FamiliesScreenTest, TheListIsSearchedCountedAndMarkedForReview) {
     EXPECT_EQ(table.at(0).at(4), QStringLiteral("None"));
     EXPECT_EQ(table.at(2).at(4), QStringLiteral("—"));
     // The advance is held beside what is owed, never taken off it.
-    EXPECT_EQ(tiles(), (QStringList{"Household owes: Rs. 18,200/-", "May 2025: Rs. 9,300/-",
-                                    "Earlier months: Rs. 8,900/-", "Advance held: Rs. 1,000/-"}));
+    EXPECT_EQ(tiles(), (QStringList{"Household owes: Rs. 15,600/-", "May 2025: Rs. 9,300/-",
+                                    "Earlier months: Rs. 6,300/-", "Advance held: Rs. 1,000/-"}));
     FamiliesScreen again(scope);
     again.resize(1360, 820);
     again.show();
@@ -384,6 +384,33 @@ TEST_F(FamiliesScreenTest, AListThatFailsToLoadShowsItsErrorOverTheLastRows) {
               QStringLiteral("Could not load the family: no such table: challan_balances"));
     EXPECT_FALSE(child(detail(), "takePayment")->isVisible());
     testing::saveScreenshots(&screen, QStringLiteral("families_page_list_failed"));
+}
+
+// Deleting a family whose child holds a sibling discount says so before anything goes; the
+// child is then reviewed as a student in no family.
+TEST_F(FamiliesScreenTest, DeletingAFamilySaysWhoKeepsASiblingDiscount) {
+    scope.families().selectedFamilyIdProvider.set(desk.ahmedFamily);
+    settle();
+    onNextModal<ContentDialog>([](ContentDialog& question) {
+        EXPECT_EQ(question.title(), QStringLiteral("Delete Ahmed?"));
+        QStringList texts;
+        for (const ThemedLabel* label : question.findChildren<ThemedLabel*>()) {
+            texts << label->text();
+        }
+        EXPECT_TRUE(texts.contains(
+                  QStringLiteral("The children stay on the roll, in no family, with their fee "
+                                 "records untouched. 1 child keeps a sibling discount: Hina "
+                                 "Ahmed. Until it is ended on the child's Discounts tab, or the "
+                                 "child joins a family, Families lists it for review.")))
+            << texts.join(u'|').toStdString();
+        testing::saveScreenshots(&question, QStringLiteral("family_delete_question"));
+        QTest::mouseClick(question.primaryButton(), Qt::LeftButton);
+    });
+    click(detail(), "delete");
+    EXPECT_EQ(page().detail(), nullptr);
+    const SiblingReviews reviews = scope.families().siblingReviewsProvider.read();
+    ASSERT_EQ(reviews.orphans.size(), 1);
+    EXPECT_EQ(reviews.orphans.first().fullName(), QStringLiteral("Hina Ahmed"));
 }
 
 }  // namespace

@@ -86,6 +86,14 @@ protected:
                     " 'Raza family';");
     }
     QStringList wrongTries() { return rows("SELECT failed_attempts FROM approvers;"); }
+    // What each child of the family shown holds, as its "Sibling" column says it.
+    QStringList held() {
+        QStringList shown;
+        for (const FamilyDetailModel::ChildRow& row : detail().grid()->rows()) {
+            shown << row.sibling;
+        }
+        return shown;
+    }
 
     const QStringList hinaOnly{"Hina Ahmed|percent|1000|Tuition Fee|2025-04-01|-|Sibling "
                                "discount, 2nd child|" +
@@ -173,11 +181,7 @@ TEST_F(SiblingDiscountsTest, AFamilyOfThreeIsGivenItsDiscountsFromAMonthWithAPin
 
     // The family no longer needs review, and each child shows what it holds now.
     EXPECT_FALSE(detail().reviewBar()->isVisible());
-    QStringList held;
-    for (const FamilyDetailModel::ChildRow& row : detail().grid()->rows()) {
-        held << row.sibling;
-    }
-    EXPECT_EQ(held, (QStringList{"5%", "12.5%", "Rs. 500/-"}));
+    EXPECT_EQ(held(), (QStringList{"5%", "12.5%", "Rs. 500/-"}));
     testing::saveScreenshots(&screen, QStringLiteral("families_page_siblings_set"));
 }
 
@@ -284,6 +288,28 @@ TEST_F(SiblingDiscountsTest, AFailedSaveSaysWhyAndKeepsTheInput) {
                    " AND s.full_name <> 'Hina Ahmed' ORDER BY s.sibling_order;"),
               (QStringList{"Sara Khan|1000|hardship for the eldest",
                            "Zara Malik|50000|hardship for the eldest"}));
+}
+
+// A rule's fixed amount with paisa is offered, and granted, to the paisa.
+TEST_F(SiblingDiscountsTest, AFixedAmountWithPaisaIsGrantedAsTheRuleSaysIt) {
+    scope.families().siblingRepository().saveRule(SiblingRule{
+        .tiers = {SiblingTier{.position = 3, .kind = ConcessionKind::fixed, .value = 750}},
+        .headIds = {desk.tuition}});
+    scope.families().siblingRuleProvider.invalidate();
+    openRaza();
+    onNextModal<SiblingDiscountDialog>([&](SiblingDiscountDialog& dialog) {
+        EXPECT_EQ(lines(dialog).last(),
+                  QStringLiteral("3rd|Zara Malik|Three - A|None|Rs. 7.50/-|Fixed|7.50"));
+        approve(dialog, QStringLiteral("1111"));
+        QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    click(detail(), "siblingDiscounts");
+    EXPECT_EQ(siblingDiscounts(),
+              (QStringList{hinaOnly.first(),
+                           "Zara Malik|fixed|750|Tuition Fee|2025-06-01|-|Sibling discount, 3rd "
+                           "child|" + QString::number(desk.owner)}));
+    EXPECT_EQ(held(), (QStringList{"None", "None", "Rs. 7.50/-"}));
 }
 
 }  // namespace

@@ -132,16 +132,17 @@ TEST_F(FeesScreenTest, AMonthGeneratedThroughTheDialogIsListedGroupedAndTotalled
     settle();
     EXPECT_TRUE(page.generatedBar()->isVisible());
     EXPECT_EQ(page.generatedBar()->title(), QStringLiteral("4 challans generated"));
-    EXPECT_EQ(page.countLabel()->text(), QStringLiteral("8 challans"));
+    // Sara, admitted in May, has no April challan.
+    EXPECT_EQ(page.countLabel()->text(), QStringLiteral("7 challans"));
     EXPECT_EQ(tiles(*screen), summed());
-    EXPECT_EQ(tiles(*screen), (QStringList{"Rs. 43,700/-", "Rs. 0/-", "Rs. 43,700/-"}));
+    EXPECT_EQ(tiles(*screen), (QStringList{"Rs. 41,100/-", "Rs. 0/-", "Rs. 41,100/-"}));
     EXPECT_EQ(firstCells(*screen),
               (QStringList{"QV-2505-0001", "QV-2505-0002", "QV-2505-0003", "QV-2505-0004",
-                           "QV-2504-0004", "QV-2504-0003", "QV-2504-0001", "QV-2504-0002"}));
+                           "QV-2504-0003", "QV-2504-0002", "QV-2504-0001"}));
     EXPECT_EQ(lines(*screen).constFirst(),
               (QStringList{"QV-2505-0001", "Hina Ahmed\nTwo - A · GR 104", "May 25", "Rs. 3,750/-",
                            "Rs. 0/-", "Rs. 3,750/-", "—", "10/05/2025", "5d overdue",
-                           "[Charges on this challan][Print challan]Take payment"}));
+                           "[Charges on this challan][]Take payment"}));
 
     // Grouped by month, newest first, each month with its totals.
     QTest::mouseClick(page.viewSwitcher()->button(ChallanView::byMonth), Qt::LeftButton);
@@ -150,25 +151,31 @@ TEST_F(FeesScreenTest, AMonthGeneratedThroughTheDialogIsListedGroupedAndTotalled
     EXPECT_TRUE(page.viewSwitcher()->button(ChallanView::byMonth)->isChecked());
     EXPECT_FALSE(page.viewSwitcher()->button(ChallanView::list)->isChecked());
     const QList<QStringList> grouped = lines(*screen);
-    ASSERT_EQ(grouped.size(), 10);
+    ASSERT_EQ(grouped.size(), 9);
     EXPECT_EQ(grouped.at(0),
               (QStringList{"May 2025",
                            "4 challans  ·  billed Rs. 19,050/-  ·  outstanding Rs. 19,050/-"}));
     EXPECT_EQ(grouped.at(5),
               (QStringList{"April 2025",
-                           "4 challans  ·  billed Rs. 24,650/-  ·  outstanding Rs. 24,650/-"}));
+                           "3 challans  ·  billed Rs. 22,050/-  ·  outstanding Rs. 22,050/-"}));
     // Rows of the same month as the flat list, the totals unchanged.
     EXPECT_EQ(grouped.at(1).constFirst(), QStringLiteral("QV-2505-0001"));
     EXPECT_EQ(tiles(*screen), summed());
     testing::saveScreenshots(screen.get(), QStringLiteral("fees_screen_by_month"));
 
-    // In the window's first size the columns do not fit: the list scrolls sideways, the
-    // header with it, and the row actions stay within reach.
+    // In the window's first size the columns least needed give way and nothing scrolls
+    // sideways; only a page narrower still scrolls, the header with it, the row actions
+    // within reach.
     screen->resize(1032, 760);
     settle();
     QScrollBar* sideways = page.grid()->listView()->horizontalScrollBar();
+    EXPECT_EQ(sideways->maximum(), 0);
+    testing::saveScreenshots(screen.get(), QStringLiteral("fees_screen_first_size"));
+    screen->resize(760, 760);
+    settle();
     EXPECT_TRUE(sideways->isVisible());
     sideways->setValue(sideways->maximum());
+    EXPECT_EQ(page.grid()->horizontalOffset(), sideways->maximum());
     testing::saveScreenshots(screen.get(), QStringLiteral("fees_screen_narrow"));
     screen->resize(1560, 900);
     settle();
@@ -201,7 +208,7 @@ TEST_F(FeesScreenTest, FiltersByClassMonthStatusAndTextAndKeepThemAcrossAPageBui
     school.pay(school.challanOf(school.sara, 2025, 5).id, testing::rupees(1000), QDate(2025, 5, 6));
     auto screen = open();
     FeesPage& page = *screen->page();
-    EXPECT_EQ(page.countLabel()->text(), QStringLiteral("8 challans"));
+    EXPECT_EQ(page.countLabel()->text(), QStringLiteral("7 challans"));
     EXPECT_EQ(tiles(*screen), summed());
     testing::saveScreenshots(screen.get(), QStringLiteral("fees_screen"));
 
@@ -209,12 +216,12 @@ TEST_F(FeesScreenTest, FiltersByClassMonthStatusAndTextAndKeepThemAcrossAPageBui
     choose(page.classBox(), QStringLiteral("Two - A"));
     EXPECT_EQ(scope.fees().challanFiltersProvider.read().classId(), school.classTwo);
     EXPECT_EQ(firstCells(*screen),
-              (QStringList{"QV-2505-0004", "QV-2505-0003", "QV-2504-0004", "QV-2504-0003"}));
+              (QStringList{"QV-2505-0004", "QV-2505-0003", "QV-2504-0003", "QV-2504-0002"}));
     EXPECT_EQ(tiles(*screen), summed(QStringLiteral("s.class_id = %1").arg(school.classTwo)));
     EXPECT_TRUE(page.clearLink()->isVisible());
 
     choose(page.monthBox(), QStringLiteral("April"));
-    EXPECT_EQ(firstCells(*screen), (QStringList{"QV-2504-0004", "QV-2504-0003"}));
+    EXPECT_EQ(firstCells(*screen), (QStringList{"QV-2504-0003", "QV-2504-0002"}));
     EXPECT_EQ(page.countLabel()->text(), QStringLiteral("2 challans"));
 
     choose(page.classBox(), QStringLiteral("All classes"));
@@ -225,7 +232,7 @@ TEST_F(FeesScreenTest, FiltersByClassMonthStatusAndTextAndKeepThemAcrossAPageBui
     EXPECT_EQ(lines(*screen).constFirst().at(8), QStringLiteral("Paid"));
     // Paid in full: no "Take payment".
     EXPECT_EQ(lines(*screen).constFirst().at(9),
-              QStringLiteral("[Charges on this challan][Print challan]"));
+              QStringLiteral("[Charges on this challan][]"));
     EXPECT_EQ(lines(*screen).constFirst().at(6),
               QStringLiteral("05/05/2025\nentered 06/05/2025 9:30 AM"));
     // A part-paid challan past its due date is overdue, not part paid.
@@ -241,23 +248,23 @@ TEST_F(FeesScreenTest, FiltersByClassMonthStatusAndTextAndKeepThemAcrossAPageBui
     // "Clear filters" brings back every challan.
     QTest::mouseClick(page.shownEmptyState()->action(), Qt::LeftButton);
     settle();
-    EXPECT_EQ(page.countLabel()->text(), QStringLiteral("8 challans"));
+    EXPECT_EQ(page.countLabel()->text(), QStringLiteral("7 challans"));
     EXPECT_EQ(page.statusBox()->currentText(), QStringLiteral("Any status"));
     EXPECT_EQ(page.monthBox()->currentText(), QStringLiteral("All months"));
 
     // The search matches the name, the GR number or the challan number, as typed.
-    QTest::keyClicks(page.searchBox(), QStringLiteral("sara"));
+    QTest::keyClicks(page.searchBox(), QStringLiteral("hina"));
     settle();
-    EXPECT_EQ(firstCells(*screen), (QStringList{"QV-2505-0002", "QV-2504-0002"}));
+    EXPECT_EQ(firstCells(*screen), (QStringList{"QV-2505-0004", "QV-2504-0003"}));
     page.searchBox()->clear();
     QTest::keyClicks(page.searchBox(), QStringLiteral("2504-000"));
     settle();
-    EXPECT_EQ(page.countLabel()->text(), QStringLiteral("4 challans"));
+    EXPECT_EQ(page.countLabel()->text(), QStringLiteral("3 challans"));
     // Blanks alone count as a filter but narrow nothing.
     page.searchBox()->selectAll();
     QTest::keyClicks(page.searchBox(), QStringLiteral("   "));
     settle();
-    EXPECT_EQ(page.countLabel()->text(), QStringLiteral("8 challans"));
+    EXPECT_EQ(page.countLabel()->text(), QStringLiteral("7 challans"));
     EXPECT_TRUE(page.clearLink()->isVisible());
     QTest::mouseClick(page.clearLink(), Qt::LeftButton);
     settle();
@@ -279,7 +286,7 @@ TEST_F(FeesScreenTest, FiltersByClassMonthStatusAndTextAndKeepThemAcrossAPageBui
     auto again = open();
     EXPECT_EQ(again->page()->searchBox()->text(), QStringLiteral("Bilal"));
     EXPECT_EQ(again->page()->yearBox()->currentText(), QStringLiteral("2025"));
-    EXPECT_EQ(firstCells(*again), (QStringList{"QV-2505-0003", "QV-2504-0003"}));
+    EXPECT_EQ(firstCells(*again), (QStringList{"QV-2505-0003", "QV-2504-0002"}));
 }
 
 TEST_F(FeesScreenTest, ARowTakesAPaymentAndOpensTheChallanOverThePage) {
@@ -312,7 +319,7 @@ TEST_F(FeesScreenTest, ARowTakesAPaymentAndOpensTheChallanOverThePage) {
     const QStringList ali = lines(*screen).at(2);
     EXPECT_EQ(ali.at(4), QStringLiteral("Rs. 3,500/-"));
     EXPECT_EQ(ali.at(8), QStringLiteral("Paid"));
-    EXPECT_EQ(ali.at(9), QStringLiteral("[Charges on this challan][Print challan]"));
+    EXPECT_EQ(ali.at(9), QStringLiteral("[Charges on this challan][]"));
     EXPECT_EQ(tiles(*screen), summed());
 
     // The printer opens the row's challan as a page over the list.

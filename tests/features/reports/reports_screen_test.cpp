@@ -1,8 +1,13 @@
 #include "features/reports/reports_screen.h"
 
 #include "app/app_scope.h"
+#include "app/app_shell.h"
+#include "core/core_providers.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_mode_notifier.h"
+#include "core/widgets/cell_painter.h"
 #include "core/widgets/empty_state.h"
+#include "core/widgets/grid_list_view.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/page_stack.h"
 #include "core/widgets/themed_label.h"
@@ -18,6 +23,7 @@
 #include "features/reports/presentation/report_student_picker.h"
 #include "features/reports/presentation/report_totals_line.h"
 #include "features/reports/presentation/reports_page.h"
+#include "features/students/data/student_providers.h"
 #include "support/pdf_tools.h"
 #include "support/report_school.h"
 #include "support/screenshots.h"
@@ -32,11 +38,94 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace nivora {
 namespace {
+
+// The records of a CSV file as a spreadsheet reads them, after its byte-order mark: fields
+// between double quotes may hold commas, line breaks and doubled quotes.
+QList<QStringList> readCsv(const QByteArray& bytes) {
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF))) {
+        text.remove(0, 1);
+    }
+    QList<QStringList> records{{}};
+    QString field;
+    bool quoted = false;
+    const auto next = [&text](qsizetype at) {
+        return at + 1 < text.size() ? text.at(at + 1) : QChar();
+    };
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar character = text.at(at);
+        if (quoted) {
+            if (character == u'"' && next(at) == u'"') {
+                field += character;
+                ++at;
+            } else if (character == u'"') {
+                quoted = false;
+            } else {
+                field += character;
+            }
+        } else if (character == u'"') {
+            quoted = true;
+        } else if (character == u',') {
+            records.last().append(field);
+            field.clear();
+        } else if (character == u'\r' && next(at) == u'\n') {
+            records.last().append(field);
+            field.clear();
+            records.append(QStringList());
+            ++at;
+        } else {
+            field += character;
+        }
+    }
+    records.last().append(field);
+    return records;
+}
+
+// What the report's grid, headings and totals cut with an ellipsis at the page's size, each as
+// "Challan: QV-2504-0001".
+QStringList cutTexts(const ReportPreview& preview) {
+    const DataGrid<QStringList>& grid = *preview.grid();
+    const AppTheme& theme = AppTheme::current();
+    const int width = grid.lineWidth();
+    const QList<QPair<int, int>> spans = grid.columnSpans(width);
+    QStringList cut;
+    const auto fits = [&](const QFont& font, const QString& text, int column) {
+        const qreal room = spans.at(column).second - 2 * DataGridView::cellPadding;
+        if (QFontMetricsF(font).horizontalAdvance(text) > room) {
+            cut.append(grid.column(column).label + QStringLiteral(": ") + text);
+        }
+    };
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        fits(DataGridView::headerFont(), grid.column(column).label, column);
+        fits(ReportTotalsLine::font(), preview.table().total.value_or(QStringList()).value(column),
+             column);
+    }
+    for (int line = 0; line < grid.lineCount(); ++line) {
+        if (grid.line(line).heading) {
+            continue;
+        }
+        const QList<DataGridView::PlacedCell> cells =
+            grid.cellsOfLine(QRect(0, 0, width, grid.rowHeight()), line);
+        for (int column = 0; column < cells.size(); ++column) {
+            const DataGridView::PlacedCell& cell = cells.at(column);
+            for (const CellPainter::Placed& placed :
+                 CellPainter::place(cell.cell, cell.box, cell.alignRight, theme)) {
+                const QString& text = CellPainter::runOf(cell.cell, placed).content;
+                if (placed.shown != text) {
+                    cut.append(grid.column(column).label + QStringLiteral(": ") + text);
+                }
+            }
+        }
+    }
+    return cut;
+}
 
 class ReportsScreenTest : public ::testing::Test {
 protected:
@@ -277,6 +366,12 @@ TEST_F(ReportsScreenTest, TheExpenseReportsFollowAnExpenseWrite) {
         EXPECT_EQ(page().exportBar()->text(), path);
     }
     EXPECT_EQ(QDir(school.folder()).entryList({QStringLiteral("*.csv")}).size(), 1);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    // The program's own negative amount is no formula and is written as it is.
+    EXPECT_TRUE(
+        saved.readAll().contains("May 2025,\"Rs. 1,500/-\",\"Rs. 3,500/-\","
+                                 "\"-Rs. 2,000/-\",Deficit"));
 
     choose(controls().typeBox(), QStringLiteral("Expense Register"));
     EXPECT_TRUE(controls().isShown(controls().groupBox()));
@@ -330,6 +425,93 @@ TEST_F(ReportsScreenTest, AReportThatCannotRunSaysWhyAndAFailedExportSaysSo) {
     choose(controls().typeBox(), QStringLiteral("Expense Register"));
     EXPECT_FALSE(page().failureBar()->isVisible());
     EXPECT_EQ(table().title, QStringLiteral("Expense Register"));
+}
+
+// In the window at its first size the owner reads every challan number, stamp, name and
+// amount whole; a report with more columns than the page has room for scrolls sideways
+// instead, its headings and totals with it.
+TEST_F(ReportsScreenTest, InTheWindowAtItsFirstSizeNoIdentifierDateOrAmountIsCut) {
+    screen.hide();
+    scope.core().appSettingsProvider.save(
+        scope.core().appSettingsProvider.read().copyWith({.autoBackupEnabled = false}));
+    ThemeModeNotifier themeMode(Brightness::light);
+    AppShell shell(scope, themeMode);
+    shell.resize(1280, 820);
+    shell.show();
+    shell.showPage(AppShell::reports);
+    settle();
+    auto* shown = qobject_cast<ReportsScreen*>(shell.pageWidget(AppShell::reports));
+    ASSERT_NE(shown, nullptr);
+    ReportControlsCard& inputs = *shown->page()->controls();
+    const ReportPreview& preview = *shown->page()->preview();
+
+    typeDate(inputs.fromBox(), QStringLiteral("01/03/2025"));
+    ASSERT_EQ(preview.table().title, QStringLiteral("Daily Fee Collection Report"));
+    ASSERT_EQ(preview.table().rows.size(), 9);
+    EXPECT_EQ(cutTexts(preview), QStringList());
+    testing::photograph(shell, QStringLiteral("reports_daily_collection"));
+
+    choose(inputs.typeBox(), QStringLiteral("Fee Register"));
+    ASSERT_EQ(preview.table().rows.size(), 7);
+    EXPECT_EQ(cutTexts(preview), QStringList());
+    testing::photograph(shell, QStringLiteral("reports_fee_register_in_window"));
+    const DataGrid<QStringList>& grid = *preview.grid();
+    QScrollBar* sideways = grid.listView()->horizontalScrollBar();
+    ASSERT_GT(grid.lineWidth(), grid.listView()->viewport()->width());
+    EXPECT_TRUE(sideways->isVisible());
+    sideways->setValue(sideways->maximum());
+    settle();
+    EXPECT_EQ(grid.horizontalOffset(), sideways->maximum());
+    testing::photograph(shell, QStringLiteral("reports_fee_register_scrolled"));
+    // On a wide screen it all fits: no scrolling, and the room to spare is shared.
+    shell.resize(1920, 1080);
+    settle();
+    EXPECT_FALSE(sideways->isVisible());
+    EXPECT_EQ(cutTexts(preview), QStringList());
+    testing::photograph(shell, QStringLiteral("reports_fee_register_1920"));
+    shell.resize(1280, 820);
+    settle();
+
+    choose(inputs.typeBox(), QStringLiteral("Cancellations, Write-offs and Refunds"));
+    EXPECT_EQ(cutTexts(preview), QStringList());
+    testing::photograph(shell, QStringLiteral("reports_adjustments"));
+}
+
+// A name typed as a formula is saved as text a spreadsheet shows, and a report that left an
+// archive out says so at the top of its file.
+TEST_F(ReportsScreenTest, TheCsvCarriesTheNotesFirstAndTypedFormulasAsText) {
+    school.database().execute(
+        QStringLiteral("UPDATE students SET full_name = '=1+1' WHERE id = %1;").arg(school.hina));
+    scope.students().studentListProvider.invalidate();
+    ASSERT_TRUE(QFile::remove(school.archived.filePath));
+    typeDate(controls().fromBox(), QStringLiteral("01/03/2025"));
+    ASSERT_EQ(table().notes.size(), 1);
+    ASSERT_EQ(page().preview()->noteBars().size(), 1);
+    // Hina's advance, its refund and her payment in May, under her new name, and the two
+    // payments of April.
+    ASSERT_EQ(table().rows.size(), 5);
+
+    QTest::mouseClick(page().csvButton(), Qt::LeftButton);
+    ASSERT_EQ(page().exportBar()->title(), QStringLiteral("Saved"));
+    QFile file(page().exportBar()->text());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QStringList> records = readCsv(file.readAll());
+    ASSERT_EQ(records.size(), 1 + 1 + 5 + 1);
+    EXPECT_EQ(records.at(0), QStringList{table().notes.constFirst()});
+    EXPECT_TRUE(records.at(0).constFirst().startsWith(QStringLiteral("2024-25 is not included")));
+    EXPECT_EQ(records.at(1), table().headers);
+    int named = 0;
+    for (int row = 0; row < 5; ++row) {
+        QStringList expected = table().rows.at(row);
+        if (expected.at(4) == QStringLiteral("=1+1")) {
+            expected[4] = QStringLiteral("'=1+1");
+            ++named;
+        }
+        EXPECT_EQ(records.at(2 + row), expected);
+    }
+    EXPECT_EQ(named, 3);
+    EXPECT_EQ(records.at(3).value(9), QStringLiteral("-Rs. 1,000/-"));
+    EXPECT_EQ(records.constLast(), *table().total);
 }
 
 }  // namespace

@@ -39,10 +39,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 
 namespace nivora {
@@ -267,6 +270,83 @@ TEST_F(StudentsScreenTest, ANewStudentTakesTheProposedNumbersJoinsTheSiblingAndI
     detail()->tabs()->setCurrentIndex(2);
     settle();
     EXPECT_EQ(shownEmptyTitles(*detail()), QStringList{"No payments yet"});
+}
+
+TEST_F(StudentsScreenTest, ABirthDateIsRecordedWhenPickedEvenTheOneThePickerShowsFirst) {
+    scope.students().studentFiltersProvider.setClass(desk.classOne);
+    settle();
+    // The calendar of the date of birth picker, opened as F4 opens it.
+    const auto calendarOf = [](QDateEdit* dob) {
+        dob->setFocus();
+        QTest::keyClick(dob, Qt::Key_F4);
+        return dob->calendarWidget()->findChild<QTableView*>();
+    };
+    struct Case {
+        const char* how;
+        std::function<void(QDateEdit*)> pick;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"left alone", [](QDateEdit*) {}, QStringLiteral("NULL")},
+        {"clicked in the calendar",
+         [&](QDateEdit* dob) {
+             QTableView* days = calendarOf(dob);
+             ASSERT_NE(days, nullptr);
+             // The first day cell reading 1 is the first of the month shown; the weekday
+             // names and the week numbers stand in the first row and column.
+             const QCalendarWidget& calendar = *dob->calendarWidget();
+             const int firstRow =
+                 calendar.horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1;
+             const int firstColumn =
+                 calendar.verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
+             for (int row = firstRow; row < days->model()->rowCount(); ++row) {
+                 for (int column = firstColumn; column < days->model()->columnCount(); ++column) {
+                     const QModelIndex day = days->model()->index(row, column);
+                     if (day.data().toString() == QStringLiteral("1")) {
+                         QTest::mouseClick(days->viewport(), Qt::LeftButton, {},
+                                           days->visualRect(day).center());
+                         return;
+                     }
+                 }
+             }
+             ADD_FAILURE() << "no first of the month";
+         },
+         QStringLiteral("2015-01-01")},
+        {"chosen in the calendar with Enter",
+         [&](QDateEdit* dob) {
+             QTableView* days = calendarOf(dob);
+             ASSERT_NE(days, nullptr);
+             QTest::keyClick(days, Qt::Key_Return);
+         },
+         QStringLiteral("2015-01-01")},
+        {"typed over the box",
+         [](QDateEdit* dob) {
+             dob->setFocus();
+             QTest::keyClick(dob, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(dob, QStringLiteral("01/01/2015"));
+         },
+         QStringLiteral("2015-01-01")},
+    };
+    int admitted = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.how);
+        const QString name = QStringLiteral("Usman Raza %1").arg(++admitted);
+        onNextModal<StudentFormDialog>([&](StudentFormDialog& dialog) {
+            QTest::keyClicks(child<QLineEdit>(dialog, "fullName"), name);
+            QTest::keyClicks(child<QLineEdit>(dialog, "fatherName"), QStringLiteral("Raza Khan"));
+            auto* dob = child<QDateEdit>(dialog, "dob");
+            EXPECT_EQ(dob->date(), QDate(2015, 1, 1));
+            test.pick(dob);
+            EXPECT_EQ(dob->date(), QDate(2015, 1, 1));
+            QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
+            EXPECT_EQ(dialog.result(), QDialog::Accepted) << dialog.errorBar()->text().toStdString();
+        });
+        QTest::mouseClick(child<QPushButton>("newStudent"), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(desk.rows(QStringLiteral("SELECT dob FROM students WHERE full_name = '%1';")
+                                .arg(name)),
+                  QStringList{test.stored});
+    }
 }
 
 TEST_F(StudentsScreenTest, EditingKeepsTheTabAndRemovingIsRefusedWhileChallansExist) {

@@ -9,6 +9,7 @@
 #include "features/families/domain/family_write_exception.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include <exception>
 
@@ -146,9 +147,38 @@ QString FamilyDetailModel::deleteTitle() const {
     return QStringLiteral("Delete %1?").arg(family().name);
 }
 
-QString FamilyDetailModel::deleteText() {
-    return QStringLiteral(
+QString FamilyDetailModel::deleteText() const {
+    const QString stays = QStringLiteral(
         "The children stay on the roll, in no family, with their fee records untouched.");
+    // Deleting ends nobody's sibling discount; those who keep one are said by name, since the
+    // office has to end each from the child's own Discounts tab.
+    QStringList keeping;
+    if (m_review) {
+        for (const SiblingSuggestion& suggestion : m_review->suggestions) {
+            if (suggestion.current) {
+                keeping << suggestion.student.fullName();
+            }
+        }
+    }
+    if (keeping.isEmpty()) {
+        return stays;
+    }
+    const qsizetype count = keeping.size();
+    const QString last = keeping.takeLast();
+    const QString names = keeping.isEmpty()
+                              ? last
+                              : keeping.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    if (count == 1) {
+        return stays + QStringLiteral(" 1 child keeps a sibling discount: %1. Until it is ended "
+                                      "on the child's Discounts tab, or the child joins a family, "
+                                      "Families lists it for review.")
+                           .arg(names);
+    }
+    return stays + QStringLiteral(" %1 children keep a sibling discount: %2. Until each is ended "
+                                  "on the child's Discounts tab, or the child joins a family, "
+                                  "Families lists them for review.")
+                       .arg(count)
+                       .arg(names);
 }
 
 }  // namespace nivora

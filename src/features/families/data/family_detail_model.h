@@ -79,7 +79,9 @@ public:
     QString unlinkTitle(const Student& child) const;
     static QString unlinkText();
     QString deleteTitle() const;
-    static QString deleteText();
+    // What deleting leaves behind, naming the active children who keep a running sibling
+    // discount: those are listed for review until it is ended or they join a family.
+    QString deleteText() const;
 
     // The warnings of failed writes.
     static QString notReordered() { return QStringLiteral("Not reordered"); }

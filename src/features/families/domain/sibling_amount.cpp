@@ -2,6 +2,7 @@
 
 #include "core/money.h"
 #include "features/families/domain/sibling_tier.h"
+#include "features/fees/domain/typed_amount.h"
 
 namespace nivora {
 
@@ -29,19 +30,20 @@ std::optional<qint64> siblingAmount(const QString& text) {
         return 0;
     }
     // Hundredths of a percent and paisa are both the typed number x 100, which is what the
-    // one typed-amount parser works out.
-    const std::optional<Money> amount = Money::parse(trimmed);
-    if (!amount || amount->isNegative() || belowZero(trimmed)) {
+    // fee dialogs' typed-amount reading works out.
+    const TypedAmount amount = TypedAmount::read(trimmed);
+    if (!amount.isAmount() || belowZero(trimmed)) {
         return std::nullopt;
     }
-    return amount->paisa();
+    return amount.value().paisa();
 }
 
 QString siblingAmountText(ConcessionKind kind, qint64 value) {
     if (kind == ConcessionKind::percent) {
         return SiblingTier::_trim(static_cast<double>(value) / 100.0);
     }
-    return QString::number(value / 100);
+    // With its paisa, so a box saved again, or granted from, keeps what was typed.
+    return Money(value).plainNumber();
 }
 
 }  // namespace nivora

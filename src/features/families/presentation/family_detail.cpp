@@ -285,7 +285,7 @@ void FamilyDetail::unlink(const Student& child) {
 
 void FamilyDetail::remove() {
     if (m_model.state() != FamilyDetailModel::State::ready ||
-        !ContentDialog::confirm(this, m_model.deleteTitle(), FamilyDetailModel::deleteText(),
+        !ContentDialog::confirm(this, m_model.deleteTitle(), m_model.deleteText(),
                                 QStringLiteral("Delete family"), QStringLiteral("Cancel"), 368)) {
         return;
     }

@@ -21,11 +21,11 @@ FamilyPrintPreview::FamilyPrintPreview(const QString& title, const QString& file
     layout->addWidget(m_pane);
     setFocusProxy(m_pane);
     connect(m_pane, &PdfPreviewPane::closeRequested, this, &FamilyPrintPreview::closeRequested);
-    WindowCloseGuard::arm();
+    WindowCloseGuard::arm(this, [this] { Q_EMIT closeRequested(); });
 }
 
 FamilyPrintPreview::~FamilyPrintPreview() {
-    WindowCloseGuard::disarm();
+    WindowCloseGuard::disarm(this);
 }
 
 const PdfPreviewPane::PageFormats& FamilyPrintPreview::_formats() {
@@ -48,8 +48,8 @@ FamilyPrintPreview* openFamilyPrintPreview(QWidget* context, FamilyPrintPreview:
     if (stack != nullptr) {
         QPointer<PageStack> route = stack;
         QObject::connect(preview, &FamilyPrintPreview::closeRequested, stack, [route, preview] {
-            if (route && route->top() == preview) {
-                route->pop();
+            if (route) {
+                route->popThrough(preview);
             }
         });
         stack->push(preview, std::move(onClosed));

@@ -22,7 +22,7 @@ QString BillAheadDialogModel::title() const {
 
 void BillAheadDialogModel::load() {
     const Session session = m_billing.session();
-    const QList<ChallanDraft> all = m_billing.drafts(session, session.billingMonths());
+    const QList<ChallanDraft> all = m_billing.drafts(session, m_billing.months(session));
     // Months that already have a challan are not what keeps the others from being billed.
     const QSet<QString> billedMonths =
         m_fees.challanRepository().billedPeriods(*m_billing.student().id());

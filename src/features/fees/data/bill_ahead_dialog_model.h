@@ -16,8 +16,10 @@ class CoreProviders;
 class FeeProviders;
 
 // What the bill ahead dialog holds and does, without widgets: every month of a student's
-// session that has no challan yet, each built as the monthly run would build it now, and the
-// storing of them one month at a time, oldest first, each month a write of its own.
+// session from their admission on that has no challan yet, each built as the monthly run
+// would build it now, and the storing of them one month at a time, oldest first, each month a
+// write of its own. A month whose challan was cancelled before is listed with the mark of that
+// cancellation, so it is never billed again unseen.
 //
 // A run that fails part-way keeps the months stored before the failure: they leave the list,
 // the fee providers are refreshed, and the next run starts at the month that failed.

@@ -6,6 +6,7 @@
 #include "core/money.h"
 #include "core/security/verified_approval.h"
 #include "features/fees/data/receipt_numbering.h"
+#include "features/fees/domain/cancelled_month.h"
 #include "features/fees/domain/challan.h"
 #include "features/fees/domain/challan_draft.h"
 #include "features/fees/domain/challan_fee_trails.h"
@@ -121,6 +122,9 @@ public:
     int commit(const QList<ChallanDraft>& drafts, const AppSettings& settings);
     // A ChallanBuilder::periodKey for every month the student has a challan for.
     QSet<QString> billedPeriods(qint64 studentId) const;
+    // By ChallanBuilder::periodKey, the latest cancellation of every month of the student
+    // whose challan was cancelled, as logged in the adjustments.
+    QHash<QString, CancelledMonth> cancelledMonths(qint64 studentId) const;
     // The positive balances of the student's challans of months before this one.
     Money arrearsFor(qint64 studentId, int year, int month) const;
     std::optional<Challan> forStudentPeriod(qint64 studentId, int year, int month) const;

@@ -106,6 +106,7 @@ QList<ChallanDraft> ChallanRepository::preview(
             .termCharges = termCharges.value(classId),
             .seasonalHeads = seasonalHeads.value(classId),
             .billedPeriods = billedPeriods(studentId),
+            .cancelledMonths = cancelledMonths(studentId),
             .concessions = concessions.value(studentId),
             .arrears =
                 settings.arrearsCarryForward() ? arrearsFor(studentId, year, month) : Money(),
@@ -124,6 +125,23 @@ QSet<QString> ChallanRepository::billedPeriods(qint64 studentId) const {
                                                  static_cast<int>(rows.integer(1))));
     }
     return periods;
+}
+
+QHash<QString, CancelledMonth> ChallanRepository::cancelledMonths(qint64 studentId) const {
+    Statement& rows = m_database.cached(
+        QStringLiteral("SELECT period_year, period_month, done_at, reason FROM challan_adjustments"
+                       " WHERE kind = 'cancelled' AND student_id = ? ORDER BY done_at, id;"));
+    rows.bindAll(studentId);
+    QHash<QString, CancelledMonth> months;
+    while (rows.step()) {
+        // Later rows replace earlier ones: a month cancelled twice shows its last cancellation.
+        const std::optional<QDateTime> doneAt = Fmt::parseStamp(rows.text(2));
+        months.insert(ChallanBuilder::periodKey(static_cast<int>(rows.integer(0)),
+                                                static_cast<int>(rows.integer(1))),
+                      CancelledMonth{.cancelledOn = doneAt ? doneAt->date() : QDate(),
+                                     .reason = rows.text(3)});
+    }
+    return months;
 }
 
 Money ChallanRepository::arrearsFor(qint64 studentId, int year, int month) const {

@@ -145,6 +145,14 @@ QString ChallanRepository::recordFamilyReceipt(const FamilyReceiptRequest& reque
 
 QString ChallanRepository::_record(const ReceiptRequest& request, const QSet<qint64>& owners,
                                    const QString& strangerMessage) {
+    // A receipt dated ahead would take that month's number and be missing from today's
+    // collection, so a mistyped year never reaches the tables.
+    const QDate today = m_clock.today();
+    if (request.paidOn > today) {
+        refuse(QStringLiteral("A payment cannot be dated after today, ") + Fmt::date(today) +
+               QStringLiteral(". Date it the day the money came; a cheque dated later is still "
+                              "received today."));
+    }
     checkAmounts(request);
 
     const QList<qint64> itemIds = chargedItems(request);

@@ -4,6 +4,7 @@
 #include "core/fmt.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/fees/data/refresh_fees.h"
+#include "features/fees/domain/challan_builder.h"
 #include "features/fees/domain/fee_write_exception.h"
 #include "features/fees/domain/new_charge.h"
 #include "features/fees/domain/typed_amount.h"
@@ -37,7 +38,7 @@ QString ExtraChargeDialogModel::title() const {
 }
 
 void ExtraChargeDialogModel::load() {
-    m_months = m_billing.session().billingMonths();
+    m_months = m_billing.months(m_billing.session());
     if (!m_months.isEmpty() && !m_months.contains(m_period)) {
         // The session's first month before it begins, its last once it has ended.
         QDate chosen = m_months.constLast();
@@ -77,14 +78,33 @@ void ExtraChargeDialogModel::setPeriod(const QDate& month) {
     m_period = QDate(month.year(), month.month(), 1);
     // Cleared first, so a failed read never leaves the last month's challan in its place.
     m_challan.reset();
-    m_challan = m_fees.challanRepository().forStudentPeriod(*m_billing.student().id(),
-                                                            m_period.year(), m_period.month());
+    m_cancelled.reset();
+    const qint64 studentId = *m_billing.student().id();
+    ChallanRepository& challans = m_fees.challanRepository();
+    m_challan = challans.forStudentPeriod(studentId, m_period.year(), m_period.month());
+    if (!m_challan) {
+        const QHash<QString, CancelledMonth> cancelled = challans.cancelledMonths(studentId);
+        const auto found =
+            cancelled.constFind(ChallanBuilder::periodKey(m_period.year(), m_period.month()));
+        if (found != cancelled.constEnd()) {
+            m_cancelled = *found;
+        }
+    }
 }
 
 QString ExtraChargeDialogModel::destinationText() const {
     if (m_challan) {
         return QStringLiteral("Goes on challan ") + m_challan->challanNo +
                QStringLiteral(", due ") + Fmt::date(m_challan->dueDate) + QLatin1Char('.');
+    }
+    if (m_cancelled) {
+        // Said before anything is written: billing the month again undoes the cancellation.
+        QString mark = m_cancelled->mark();
+        if (!mark.endsWith(QLatin1Char('.'))) {
+            mark += QLatin1Char('.');
+        }
+        return mark + QStringLiteral(" Adding this charge bills ") + Fmt::monthYear(m_period) +
+               QStringLiteral(" again, and brings back all its monthly fees.");
     }
     return Fmt::monthYear(m_period) +
            QStringLiteral(

@@ -2,6 +2,7 @@
 
 #include "core/money.h"
 #include "features/fees/data/student_billing.h"
+#include "features/fees/domain/cancelled_month.h"
 #include "features/fees/domain/challan.h"
 #include "features/students/domain/student.h"
 
@@ -59,8 +60,11 @@ public:
     // The student's challan of that month; nothing while it has none.
     const std::optional<Challan>& challan() const { return m_challan; }
     // Where the charge will go: "Goes on challan QV-2505-0001, due 10/05/2025.", or that the
-    // month will be billed first.
+    // month will be billed first; for a month whose challan was cancelled, the cancellation
+    // and that billing it again brings back its monthly fees.
     QString destinationText() const;
+    // The cancellation of the chosen month when it has no challan because it was cancelled.
+    const std::optional<CancelledMonth>& cancelled() const { return m_cancelled; }
 
     // Bills the month when it has no challan, adds the charge to the month's challan and
     // refreshes the fee providers; returns the challan's number. When the month was billed
@@ -82,6 +86,7 @@ private:
     QList<QDate> m_months;
     QDate m_period;
     std::optional<Challan> m_challan;
+    std::optional<CancelledMonth> m_cancelled;
     std::optional<QString> m_chargedOn;
 };
 

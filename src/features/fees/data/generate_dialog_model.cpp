@@ -229,4 +229,28 @@ QString GenerateDialogModel::skippedReasons() const {
     return reasons.join(QStringLiteral(" · "));
 }
 
+std::optional<QString> GenerateDialogModel::cancelledTitle() const {
+    qsizetype cancelled = 0;
+    for (const ChallanDraft& draft : m_drafts) {
+        cancelled += draft.isBillable() && draft.cancelled ? 1 : 0;
+    }
+    if (cancelled == 0) {
+        return std::nullopt;
+    }
+    return cancelled == 1
+               ? QStringLiteral("1 challan of this month was cancelled before")
+               : QStringLiteral("%1 challans of this month were cancelled before").arg(cancelled);
+}
+
+QString GenerateDialogModel::cancelledText() const {
+    QStringList students;
+    for (const ChallanDraft& draft : m_drafts) {
+        if (draft.isBillable() && draft.cancelled) {
+            students.append(draft.student.fullName() + QStringLiteral(": ") + *draft.cancelled);
+        }
+    }
+    return QStringLiteral("Generating bills them again, with all their monthly fees. ") +
+           students.join(QStringLiteral(" · "));
+}
+
 }  // namespace nivora

@@ -99,6 +99,13 @@ public:
     std::optional<QString> skippedTitle() const;
     // The distinct skip reasons in the order first met, joined by " · ".
     QString skippedReasons() const;
+    // Billable drafts of months whose challan was cancelled before: "1 challan of this month
+    // was cancelled before", "2 challans of this month were cancelled before"; nothing when
+    // there are none.
+    std::optional<QString> cancelledTitle() const;
+    // That generating bills them again, then each such student with the mark of the
+    // cancellation, joined by " · ".
+    QString cancelledText() const;
 
 private:
     CoreProviders& m_core;

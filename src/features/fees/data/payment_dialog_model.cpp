@@ -210,9 +210,19 @@ void PaymentDialogModel::setReceivedOn(const QDate& date) {
         return;
     }
     m_receivedOn = date;
-    if (m_loaded) {
-        rebuildFineLines();
+    if (!m_loaded) {
+        return;
     }
+    rebuildFineLines();
+    // An amount the office has not typed is only the lines' proposal: left behind by a late
+    // fee that went, it would be recorded as an advance the parent never paid.
+    if (!m_amountTyped) {
+        syncReceivedFromLines();
+    }
+}
+
+QDate PaymentDialogModel::latestReceivedOn() const {
+    return m_core.clock().today();
 }
 
 PaymentDialogModel::Figures PaymentDialogModel::figures() const {

@@ -110,8 +110,12 @@ public:
     void editDiscount(int line, const QString& text);
 
     QDate receivedOn() const { return m_receivedOn; }
-    // A new date adds or drops the late fee lines it makes due; the amount received stays.
+    // A new date adds or drops the late fee lines it makes due. The amount received follows
+    // them until the office types one; a typed amount stays as typed.
     void setReceivedOn(const QDate& date);
+    // The last day a receipt may bear: today. Money is received on the day it comes; a cheque
+    // dated later is still received today.
+    QDate latestReceivedOn() const;
 
     PaymentMethod method = PaymentMethod::cash;
     // Position in children() of the child who holds the money left over (family only).

@@ -34,6 +34,16 @@ Session StudentBilling::session() const {
                        "there. Put them in a class of another session."));
 }
 
+QList<QDate> StudentBilling::months(const Session& session) const {
+    QList<QDate> months = session.billingMonths();
+    const QDate admitted = m_student.admissionDate();
+    if (admitted.isValid()) {
+        const QDate firstMonth(admitted.year(), admitted.month(), 1);
+        months.removeIf([&](const QDate& month) { return month < firstMonth; });
+    }
+    return months;
+}
+
 QList<ChallanDraft> StudentBilling::drafts(const Session& session,
                                            const QList<QDate>& months) const {
     AcademicsRepository& academics = *m_core.academicsRepositoryProvider.read();

@@ -25,6 +25,9 @@ public:
     // The session of the student's class, read now. Refused with a FeeWriteException when the
     // class or its session is no longer there.
     Session session() const;
+    // The session's billing months from the month of the student's admission on: a month
+    // that ended before they came is never offered for billing.
+    QList<QDate> months(const Session& session) const;
     // One draft per month given (each the first day of its month), in that order, skipped ones
     // included. The fee heads, the fee grid and the settings are read once for all of them.
     QList<ChallanDraft> drafts(const Session& session, const QList<QDate>& months) const;

@@ -65,8 +65,16 @@ ChallanDraft ChallanBuilder::build(const Request& request) {
     if (request.student.status() != StudentStatus::active) {
         return skipped(request, request.student.status().label() + QStringLiteral(", not billed"));
     }
-    if (request.billedPeriods.contains(periodKey(request.year, request.month))) {
+    const QString period = periodKey(request.year, request.month);
+    if (request.billedPeriods.contains(period)) {
         return skipped(request, QStringLiteral("Already has a challan for this month"));
+    }
+    // A month that ended before the student came owes nothing; a student without an
+    // admission date is billed as before.
+    const QDate admitted = request.student.admissionDate();
+    if (admitted.isValid() &&
+        request.year * 12 + request.month < admitted.year() * 12 + admitted.month()) {
+        return skipped(request, notYetAdmittedReason());
     }
     const QDate issueDate(request.year, request.month, 1);
     const QDate firstBilled = _firstBilledMonth(request.student, request.session);
@@ -84,11 +92,19 @@ ChallanDraft ChallanBuilder::build(const Request& request) {
     lines = applyConcessions(lines, request.concessions, issueDate);
     ChallanDraft draft = emptyDraft(request);
     draft.items = lines;
+    if (const auto cancelled = request.cancelledMonths.constFind(period);
+        cancelled != request.cancelledMonths.constEnd()) {
+        draft.cancelled = cancelled->mark();
+    }
     for (const ChallanItem& line : lines) {
         draft.gross += line.amount;
         draft.concession += line.concession;
     }
     return draft;
+}
+
+QString ChallanBuilder::notYetAdmittedReason() {
+    return QStringLiteral("Not yet admitted");
 }
 
 std::optional<ChallanItem> ChallanBuilder::_line(const Request& request, const FeeHead& head,

@@ -3,12 +3,14 @@
 #include "core/academics/fee_head.h"
 #include "core/academics/session.h"
 #include "core/money.h"
+#include "features/fees/domain/cancelled_month.h"
 #include "features/fees/domain/challan_draft.h"
 #include "features/fees/domain/challan_item.h"
 #include "features/fees/domain/student_concessions.h"
 #include "features/students/domain/student.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -40,6 +42,8 @@ public:
         QSet<qint64> seasonalHeads;
         // One periodKey for every month the student already has a challan for.
         QSet<QString> billedPeriods;
+        // By periodKey, the latest cancellation of each month whose challan was cancelled.
+        QHash<QString, CancelledMonth> cancelledMonths;
         // The student's discounts active this month.
         StudentConcessions concessions;
         Money arrears;
@@ -48,6 +52,9 @@ public:
     ChallanBuilder() = delete;
 
     static ChallanDraft build(const Request& request);
+
+    // The skip reason of a month that ends before the student's admission date.
+    static QString notYetAdmittedReason();
 
     // The lines with the discounts active in the month of `month` applied, one for each line
     // given and in the same order. Each discount is worth its share of the whole eligible

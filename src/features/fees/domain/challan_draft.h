@@ -32,6 +32,9 @@ struct ChallanDraft {
     Money arrears{};
     // Why the student is not billed; nothing for a billable draft.
     std::optional<QString> skipReason{};
+    // On a billable draft of a month whose challan was cancelled before, the mark of that
+    // cancellation (CancelledMonth::mark), for the office to see before billing it again.
+    std::optional<QString> cancelled{};
 
     bool isBillable() const { return !skipReason.has_value(); }
     // What the printed challan shows as due in all.

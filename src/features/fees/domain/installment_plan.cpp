@@ -45,12 +45,11 @@ QList<Installment> InstallmentPlan::schedule(Money total, int count, const QDate
 }
 
 Money InstallmentPlan::paidTowards(const Challan& challan) const {
+    // What the challan no longer owes of the plan, whether paid since or taken off by a
+    // charge lowered or written off: never more than the plan asks, so "Behind" never
+    // passes what the challan still owes.
     const Money planTotal = total();
-    if (challan.balance().paisa() < 1) {
-        return planTotal;
-    }
-    const Money sinceAgreed = planTotal + challan.paid - challan.netPayable;
-    return std::clamp(sinceAgreed, Money(), std::max(challan.paid, Money()));
+    return std::clamp(planTotal + challan.paid - challan.netPayable, Money(), planTotal);
 }
 
 QList<std::pair<Installment, InstallmentStatus>> InstallmentPlan::statusOn(

@@ -36,10 +36,10 @@ struct InstallmentPlan {
     // day of a shorter month. No instalments for a count below one.
     static QList<Installment> schedule(Money total, int count, const QDate& firstDue);
 
-    // What the plan has received: what the challan received since the plan was agreed, read as
-    // the plan's total less what the challan still owes. It never exceeds the money actually
-    // paid on the challan, so a charge lowered or removed later covers no instalment; a
-    // challan that owes nothing covers the whole plan.
+    // What the plan has received: the plan's total less what the challan still owes, between
+    // zero and the plan's total. So money paid since the plan was agreed counts, and so does a
+    // charge lowered, removed or written off since; a charge added since lowers it; a challan
+    // that owes nothing covers the whole plan.
     Money paidTowards(const Challan& challan) const;
     // One status per instalment, in order: paidTowards is spent on the instalments in order;
     // one fully covered is paid; otherwise one due before `today` is overdue, one partly

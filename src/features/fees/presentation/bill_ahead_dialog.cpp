@@ -125,7 +125,20 @@ void BillAheadDialog::showMonths() {
         auto* charges = new ThemedLabel(lines, TextStyle::caption, ThemeColor::textSecondary);
         charges->setObjectName(QStringLiteral("lines"));
         charges->setToolTip(lines);
-        row->addWidget(charges, 1);
+        if (draft.cancelled) {
+            // A month whose challan was cancelled is billed again only in plain sight.
+            auto* texts = new QVBoxLayout;
+            texts->setContentsMargins(0, 0, 0, 0);
+            texts->setSpacing(2);
+            texts->addWidget(charges);
+            auto* mark = new ThemedLabel(*draft.cancelled, TextStyle::caption, ThemeColor::orange);
+            mark->setObjectName(QStringLiteral("cancelled"));
+            mark->setWordWrap(true);
+            texts->addWidget(mark);
+            row->addLayout(texts, 1);
+        } else {
+            row->addWidget(charges, 1);
+        }
         auto* amount = new MoneyText(draft.netPayable());
         amount->setObjectName(QStringLiteral("amount"));
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -134,8 +147,12 @@ void BillAheadDialog::showMonths() {
         // Shown now rather than at the next pass of the event loop, so the list measures it.
         line->show();
     }
-    // As tall as its months until that passes the list's height; past it the months scroll.
+    // As tall as its months until that passes the list's height; past it the months scroll,
+    // and the amounts keep a gap from the scroll bar.
+    m_monthColumn->setContentsMargins(0, 0, 0, 0);
     m_monthColumn->activate();
+    const bool scrolls = m_monthColumn->sizeHint().height() > listHeight;
+    m_monthColumn->setContentsMargins(0, 0, scrolls ? 8 : 0, 0);
     m_monthScroll->setFixedHeight(std::min(m_monthColumn->sizeHint().height(), listHeight));
     const std::optional<QString> stored = m_model.storedText();
     m_stored->setText(stored.value_or(QString()));

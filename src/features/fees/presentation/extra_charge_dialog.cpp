@@ -165,7 +165,10 @@ void ExtraChargeDialog::refresh() {
     const bool appeared = problem.has_value() && m_amountField->message().isEmpty();
     m_amountField->setMessage(problem);
     m_destination->setText(m_model.destinationText());
-    if (appeared) {
+    // A month cancelled before is billed again by this charge: said in the caution colour.
+    const bool cancelled = m_model.cancelled().has_value();
+    m_destination->setColor(cancelled ? ThemeColor::orange : ThemeColor::textSecondary);
+    if (appeared || cancelled) {
         growToFit();
     }
 }

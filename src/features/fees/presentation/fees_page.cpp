@@ -145,8 +145,9 @@ FeesPage::FeesPage(AppScope& scope, QWidget* parent)
     m_grid->setColumns(columns());
     m_grid->setRowHeight(rowHeight);
     m_grid->setGroupHeadingHeight(headingHeight);
-    // Below this the page scrolls sideways rather than squeeze the student's name away.
-    m_grid->setMinimumFlexWidth(200);
+    // The student's name keeps this much: the columns give way first, and only a window
+    // narrower than the first size scrolls sideways.
+    m_grid->setMinimumFlexWidth(180);
     column()->addWidget(m_grid, 1);
     // Takes the height an empty grid leaves, so the page stays at the top.
     column()->addStretch(0);

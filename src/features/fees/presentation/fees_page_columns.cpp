@@ -3,10 +3,14 @@
 #include "features/fees/presentation/fees_page.h"
 
 #include "core/fmt.h"
+#include "core/widgets/cell_painter.h"
 #include "core/widgets/glyph_painter.h"
+#include "core/widgets/status_pill.h"
 #include "features/fees/presentation/challan_tone.h"
 #include "features/fees/presentation/charges_dialog.h"
-#include "features/fees/presentation/fee_preview_screen.h"
+#include "features/fees/presentation/print_challan_button.h"
+
+#include <QtMath>
 
 namespace nivora {
 
@@ -26,6 +30,19 @@ CellRun captionMoney(Money amount, ThemeColor color) {
 
 QList<GridColumn<ChallanRow>> FeesPage::columns() {
     using Column = GridColumn<ChallanRow>;
+    // At the window's first size the clerk still sees what a payment needs, the row's
+    // actions, due date and status, without scrolling sideways: the actions and the status
+    // give up the room they keep to spare, then the columns least needed at the counter go, the last payment
+    // first, then the month (the challan number and the month headings carry it), then what
+    // was paid (the payable less the balance). Challan numbers and amounts stay whole.
+    const AppTheme& theme = AppTheme::current();
+    ChallanRow owing;
+    owing.challan.netPayable = Money::fromRupees(1);
+    const int actionsWidth = qCeil(CellPainter::naturalWidth(rowActions(owing), theme)) +
+                             2 * DataGridView::cellPadding;
+    // The widest pill met in practice: a challan up to 999 days overdue.
+    const int statusWidth = StatusPill::naturalWidth(QStringLiteral("999d overdue"), theme) +
+                            2 * DataGridView::cellPadding;
     return {
         Column::fixed(QStringLiteral("Challan"), 120,
                       [](const ChallanRow& row) {
@@ -40,14 +57,16 @@ QList<GridColumn<ChallanRow>> FeesPage::columns() {
         Column::fixed(QStringLiteral("Month"), 80,
                       [](const ChallanRow& row) {
                           return GridCell::text(FeesPageModel::monthText(row.challan));
-                      }),
+                      })
+            .givingWay(2),
         Column::fixed(
             QStringLiteral("Payable"), 110,
             [](const ChallanRow& row) { return GridCell(CellRun::money(row.challan.netPayable)); },
             true),
         Column::fixed(
             QStringLiteral("Paid"), 100,
-            [](const ChallanRow& row) { return GridCell(CellRun::money(row.challan.paid)); }, true),
+            [](const ChallanRow& row) { return GridCell(CellRun::money(row.challan.paid)); }, true)
+            .givingWay(3),
         Column::fixed(
             QStringLiteral("Balance"), 110,
             [](const ChallanRow& row) {
@@ -63,7 +82,8 @@ QList<GridColumn<ChallanRow>> FeesPage::columns() {
                               {CellRun::text(Fmt::date(*row.lastPaidOn))},
                               {caption(QStringLiteral("entered "), ThemeColor::textTertiary),
                                CellRun::enteredOn(row.lastEnteredAt, row.lastPaidOn)});
-                      }),
+                      })
+            .givingWay(1),
         Column::fixed(
             QStringLiteral("Due"), 90,
             [](const ChallanRow& row) { return GridCell::text(Fmt::date(row.challan.dueDate)); }),
@@ -73,9 +93,11 @@ QList<GridColumn<ChallanRow>> FeesPage::columns() {
                           return GridCell(
                               CellRun::pill(FeesPageModel::statusText(row.challan, today),
                                             challanTone(row.challan.statusOn(today))));
-                      }),
+                      })
+            .atLeast(statusWidth),
         Column::fixed(QString(), 300,
-                      [this](const ChallanRow& row) { return GridCell(rowActions(row)); }),
+                      [this](const ChallanRow& row) { return GridCell(rowActions(row)); })
+            .atLeast(actionsWidth),
     };
 }
 
@@ -86,11 +108,8 @@ QList<CellRun> FeesPage::rowActions(const ChallanRow& row) {
     actions.append(CellRun::iconButton(
         m_chargesIcon, QStringLiteral("Charges on this challan"),
         [this, challan = row.challan] { showChallanCharges(this, m_scope, challan); }));
-    const qint64 challanId = row.challan.id;
-    const QString challanNo = row.challan.challanNo;
-    actions.append(CellRun::iconButton(
-        m_printIcon, QStringLiteral("Print challan"),
-        [this, challanId, challanNo] { openChallanPreview(this, m_scope, challanId, challanNo); }));
+    actions.append(PrintChallanButton::inCell(this, m_scope, m_printIcon, row.challan.id,
+                                              row.challan.challanNo));
     actions.append(CellRun::gap(8));
     if (FeesPageModel::owes(row.challan)) {
         actions.append(

@@ -42,6 +42,14 @@ QList<GridColumn<ChallanDraft>> draftColumns() {
                       }),
         Column::flexible(QStringLiteral("Student"), 3,
                          [](const ChallanDraft& draft) {
+                             if (draft.isBillable() && draft.cancelled) {
+                                 // Billed again after a cancellation: shown on the row too.
+                                 return GridCell::twoLines(
+                                            {CellRun::text(draft.student.fullName())},
+                                            {CellRun::text(*draft.cancelled, TextStyle::caption,
+                                                           ThemeColor::orange)})
+                                     .withToolTip(*draft.cancelled);
+                             }
                              return GridCell::text(
                                  draft.student.fullName(), TextStyle::body,
                                  draft.isBillable() ? ThemeColor::text : ThemeColor::textDisabled);
@@ -121,7 +129,7 @@ GenerateDialog::GenerateDialog(GenerateDialogModel model, QWidget* parent)
     setBody(body);
 
     setPrimaryButton(m_model.primaryLabel());
-    setSecondaryButton(QStringLiteral("Back"));
+    setSecondaryButton(QStringLiteral("Back"), SecondaryPlace::beforeClose);
     setCloseButton(QStringLiteral("Cancel"));
     connect(this, &ContentDialog::primaryClicked, this, &GenerateDialog::advance);
     connect(this, &ContentDialog::secondaryClicked, this, [this] {
@@ -232,6 +240,12 @@ QWidget* GenerateDialog::buildCheckStep() {
     m_tiles.at(2)->setCaption(QStringLiteral("shown on the challan, billed earlier"));
     column->addLayout(tiles);
 
+    m_cancelled = new InfoBar(InfoBarSeverity::warning, QString());
+    m_cancelled->setObjectName(QStringLiteral("cancelled"));
+    m_cancelled->setLongLayout(true);
+    m_cancelled->hide();
+    column->addWidget(m_cancelled);
+
     m_skipped = new InfoBar(InfoBarSeverity::warning, QString());
     m_skipped->setObjectName(QStringLiteral("skipped"));
     m_skipped->setLongLayout(true);
@@ -287,6 +301,11 @@ void GenerateDialog::showDrafts() {
     m_tiles.at(0)->setCaption(m_model.monthCaption());
     m_tiles.at(1)->setValue(m_model.billedThisMonth().format());
     m_tiles.at(2)->setValue(m_model.arrearsCarried().format());
+    if (const std::optional<QString> title = m_model.cancelledTitle(); title) {
+        m_cancelled->show(InfoBarSeverity::warning, *title, m_model.cancelledText());
+    } else {
+        m_cancelled->hide();
+    }
     if (const std::optional<QString> title = m_model.skippedTitle(); title) {
         m_skipped->show(InfoBarSeverity::warning, *title, m_model.skippedReasons());
     } else {

@@ -40,6 +40,7 @@ public:
     QList<QCheckBox*> classBoxes() const { return m_classBoxes; }
     const QList<KpiTile*>& tiles() const { return m_tiles; }
     InfoBar* skippedBar() const { return m_skipped; }
+    InfoBar* cancelledBar() const { return m_cancelled; }
     DataGrid<ChallanDraft>* draftGrid() const { return m_grid; }
 
     static constexpr int bodyHeight = 460;
@@ -66,6 +67,7 @@ private:
     EmptyState* m_noClasses = nullptr;
     QList<KpiTile*> m_tiles;
     InfoBar* m_skipped = nullptr;
+    InfoBar* m_cancelled = nullptr;
     DataGrid<ChallanDraft>* m_grid = nullptr;
 };
 

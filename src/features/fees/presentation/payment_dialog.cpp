@@ -121,6 +121,8 @@ QWidget* PaymentDialog::buildBody() {
     column->addWidget(new Divider);
     column->addWidget(buildSummary());
     column->addWidget(buildReferenceRow());
+    // Room left by lines that went with a new date stays below, not between the rows.
+    column->addStretch(1);
     return body;
 }
 
@@ -138,7 +140,7 @@ QWidget* PaymentDialog::buildTopRow() {
     m_receivedOn->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_receivedOn->setCalendarPopup(true);
     m_receivedOn->setDateRange(std::min(QDate(2000, 1, 1), m_model.receivedOn()),
-                               m_model.receivedOn().addYears(1));
+                               m_model.latestReceivedOn());
     connect(m_receivedOn, &QDateEdit::dateChanged, this, [this](QDate date) {
         try {
             m_model.setReceivedOn(date);
@@ -235,6 +237,9 @@ void PaymentDialog::rebuildRows() {
             refresh();
         });
         m_rowLayout->addWidget(widget);
+        // Rows rebuilt in an open dialog (a new date) would otherwise stay hidden until the
+        // layout's deferred show, and the list's height below would leave them out.
+        widget->show();
         m_rows.append(Row{widget, paying, discount});
     }
     m_lines->setVisible(!lines.isEmpty());

@@ -22,4 +22,13 @@ PrintChallanButton::PrintChallanButton(AppScope& scope, qint64 challanId, const 
             [this] { openChallanPreview(this, m_scope, m_challanId, m_challanNo); });
 }
 
+CellRun PrintChallanButton::inCell(QWidget* opener, AppScope& scope, const QIcon& icon,
+                                   qint64 challanId, const QString& challanNo) {
+    return CellRun::iconButton(icon, QStringLiteral("Print challan"),
+                               [opener, &scope, challanId, challanNo] {
+                                   openChallanPreview(opener, scope, challanId, challanNo);
+                               })
+        .withToolTip({});
+}
+
 }  // namespace nivora

@@ -100,11 +100,11 @@ QString ReportsPageModel::saveCsv(const ReportTable& table) const {
                                    m_core.clock().today());
 }
 
-QByteArray ReportsPageModel::pdf(const ReportTable& table) const {
+QByteArray ReportsPageModel::pdf(const ReportTable& table, const PdfPageFormat& paper) const {
     const SchoolProfile profile = m_core.schoolProfileRepositoryProvider.read()->load();
     std::optional<QByteArray> logo =
         LogoPicker::readBytes(profile.logoPath, m_core.storageDirectoryProvider.read());
-    return PdfExportService(profile, std::move(logo)).build(table);
+    return PdfExportService(profile, std::move(logo)).build(table, paper);
 }
 
 QString ReportsPageModel::pdfFileName(const ReportTable& table) const {

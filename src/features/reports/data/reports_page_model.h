@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/academics/school_class.h"
+#include "core/printing/pdf_page_format.h"
 #include "core/utils/report_table.h"
 #include "features/reports/domain/group_by.h"
 #include "features/reports/domain/report_control.h"
@@ -77,9 +78,10 @@ public:
     // and returns its full path. Throws AppException (ExportException when the file cannot be
     // written).
     QString saveCsv(const ReportTable& table) const;
-    // The table as a PDF with the school's letterhead and logo as stored now. Throws
-    // AppException (PdfException when the logo is no picture or the document cannot be made).
-    QByteArray pdf(const ReportTable& table) const;
+    // The table as a PDF on the paper, with the school's letterhead and logo as stored now.
+    // Throws AppException (PdfException when the logo is no picture or the document cannot be
+    // made).
+    QByteArray pdf(const ReportTable& table, const PdfPageFormat& paper) const;
     // The PDF's file name: the table's file stem for today and ".pdf".
     QString pdfFileName(const ReportTable& table) const;
 

@@ -63,7 +63,9 @@ ReportControlsCard::ReportControlsCard(ReportsPageModel& model, ReportRequestNot
     auto* body = new QWidget;
     m_flow = new FlowLayout(body, 12, 12);
     m_flow->setLineAlignment(Qt::AlignBottom);
-    m_flow->addWidget(field(QStringLiteral("Type"), m_type, 240));
+    // Wide enough for the longest title, so the kind chosen reads whole.
+    m_flow->addWidget(
+        field(QStringLiteral("Type"), m_type, std::max(240, m_type->sizeHint().width())));
     m_flow->addWidget(field(QStringLiteral("From"), m_from, kDateWidth));
     m_flow->addWidget(field(QStringLiteral("To"), m_to, kDateWidth));
     m_flow->addWidget(field(QStringLiteral("Charge"), m_charge, 200));

@@ -1,15 +1,22 @@
 #include "features/reports/presentation/report_preview.h"
 
 #include "core/theme/app_theme.h"
+#include "core/widgets/cell_painter.h"
 #include "core/widgets/empty_state.h"
+#include "core/widgets/grid_list_view.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/line_icon.h"
 #include "core/widgets/themed_label.h"
 #include "features/reports/presentation/report_totals_line.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QScrollBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace nivora {
 
@@ -98,6 +105,8 @@ std::optional<QColor> ReportPreview::tintOf(RowTone tone) {
 }
 
 void ReportPreview::setTable(const ReportTable& table) {
+    // Another report starts at its first column; the same one run again stays where it was.
+    const bool otherColumns = table.headers != m_table.headers;
     m_table = table;
     if (m_table.isEmpty()) {
         // The empty state's message is fixed when it is made, so each empty table makes its own.
@@ -120,19 +129,23 @@ void ReportPreview::setTable(const ReportTable& table) {
     m_sources->setVisible(m_table.sources.size() >= 2);
     showNotes();
 
+    const QList<int> needed = neededWidths(m_table);
     QList<GridColumn<QStringList>> columns;
     for (int index = 0; index < m_table.headers.size(); ++index) {
         auto cell = [index](const QStringList& row) {
             return GridCell::text(ReportTable::cell(row, index));
         };
-        if (m_table.numericColumns.contains(index)) {
-            columns.append(GridColumn<QStringList>::fixed(m_table.headers.at(index), numericWidth,
-                                                          cell, true));
-        } else {
-            columns.append(GridColumn<QStringList>::flexible(m_table.headers.at(index), 2, cell));
-        }
+        // Amounts whole whatever their length; a text past the cap is cut there.
+        const bool amounts = m_table.numericColumns.contains(index);
+        columns.append(
+            GridColumn<QStringList>::flexible(m_table.headers.at(index), amounts ? 1 : 2, cell,
+                                              amounts)
+                .atLeast(amounts ? needed.at(index) : qMin(widestTextColumn, needed.at(index))));
     }
     m_grid->setColumns(columns);
+    if (otherColumns) {
+        m_grid->listView()->horizontalScrollBar()->setValue(0);
+    }
     if (m_table.toneColumn) {
         const ReportTable tones = m_table;
         m_grid->setRowColor([tones](const QStringList& row) { return tintOf(tones.toneOf(row)); });
@@ -154,6 +167,31 @@ void ReportPreview::setTable(const ReportTable& table) {
     m_totals->setTotals(m_table.total.value_or(QStringList()));
     m_totals->setVisible(m_table.total.has_value());
     m_stack->setCurrentWidget(m_content);
+}
+
+QList<int> ReportPreview::neededWidths(const ReportTable& table) {
+    const AppTheme& theme = AppTheme::current();
+    const QFontMetricsF header(DataGridView::headerFont());
+    const QFontMetricsF total(ReportTotalsLine::font());
+    QList<int> widths;
+    widths.reserve(table.headers.size());
+    for (int column = 0; column < table.headers.size(); ++column) {
+        qreal widest = header.horizontalAdvance(table.headers.at(column));
+        if (table.total) {
+            widest = qMax(widest, total.horizontalAdvance(ReportTable::cell(*table.total, column)));
+        }
+        // Long reports repeat their dates, classes, methods and amounts: each text once.
+        QSet<QString> measured;
+        for (const QStringList& row : table.rows) {
+            const QString text = ReportTable::cell(row, column);
+            if (!text.isEmpty() && !measured.contains(text)) {
+                measured.insert(text);
+                widest = qMax(widest, CellPainter::naturalWidth({CellRun::text(text)}, theme));
+            }
+        }
+        widths.append(static_cast<int>(std::ceil(widest)) + 2 * DataGridView::cellPadding);
+    }
+    return widths;
 }
 
 void ReportPreview::showNotes() {

@@ -20,15 +20,20 @@ class ThemedLabel;
 // "Nothing to report" with the table's subtitle (so a report that needs an input says what to
 // choose). Otherwise: the subtitle, with the sources read at the right when an archive was
 // among them; a warning for each archive that could not be read; the grid, one column per
-// heading (amounts 140 wide at the right, the rest sharing the width), in bands with their
-// row counts when the report is grouped and tinted by each row's tone; and the totals under
-// their columns. The rows do not respond to clicks.
+// heading, in bands with their row counts when the report is grouped and tinted by each row's
+// tone; and the totals under their columns. The rows do not respond to clicks.
+//
+// Each column is at least as wide as its heading, its cells and its total need, so challan
+// numbers, names, stamps and amounts show whole (a text column up to widestTextColumn, where a
+// longer reason or reference is cut with an ellipsis); width to spare goes to the text columns
+// two shares to the amounts' one, as before. Columns that need more than the page has scroll
+// sideways with their headings and totals.
 class ReportPreview : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int rowHeight = 34;
-    static constexpr int numericWidth = 140;
+    static constexpr int widestTextColumn = 320;
 
     explicit ReportPreview(QWidget* parent = nullptr);
 
@@ -45,6 +50,9 @@ public:
 
     // The tint of a row of this tone in the theme in use; nothing for a plain row.
     static std::optional<QColor> tintOf(RowTone tone);
+    // The width each column needs to show its heading, every cell and its total whole, with
+    // the cells' padding, in the fonts the grid and the totals line paint them in.
+    static QList<int> neededWidths(const ReportTable& table);
 
 private:
     void showNotes();

@@ -2,9 +2,11 @@
 
 #include "core/theme/app_theme.h"
 #include "core/widgets/data_grid_view.h"
+#include "core/widgets/grid_list_view.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <cmath>
 
@@ -13,6 +15,8 @@ namespace nivora {
 ReportTotalsLine::ReportTotalsLine(const DataGridView& grid, QWidget* parent)
     : QWidget(parent), m_grid(grid) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(grid.listView()->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            qOverload<>(&QWidget::update));
 }
 
 void ReportTotalsLine::setTotals(const QStringList& totals) {
@@ -21,14 +25,14 @@ void ReportTotalsLine::setTotals(const QStringList& totals) {
     update();
 }
 
-QFont ReportTotalsLine::totalFont() const {
+QFont ReportTotalsLine::font() {
     QFont font = AppTheme::current().font(TextStyle::body);
     font.setWeight(QFont::DemiBold);
     return font;
 }
 
 QSize ReportTotalsLine::sizeHint() const {
-    const int text = static_cast<int>(std::ceil(QFontMetricsF(totalFont()).height()));
+    const int text = static_cast<int>(std::ceil(QFontMetricsF(font()).height()));
     return {100, 2 * verticalPadding + text + 1};
 }
 
@@ -38,10 +42,11 @@ void ReportTotalsLine::paintEvent(QPaintEvent*) {
     painter.setPen(colors.divider);
     painter.drawLine(0, 0, width(), 0);
 
-    const QFont font = totalFont();
-    const QFontMetricsF metrics(font);
-    painter.setFont(font);
+    const QFont lettering = font();
+    const QFontMetricsF metrics(lettering);
+    painter.setFont(lettering);
     painter.setPen(colors.text);
+    painter.translate(-m_grid.horizontalOffset(), 0);
     const QList<QPair<int, int>> spans = m_grid.columnSpans(m_grid.contentWidth());
     for (int column = 0; column < m_grid.columnCount() && column < m_totals.size(); ++column) {
         const auto [x, span] = spans.at(column);

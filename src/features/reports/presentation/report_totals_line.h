@@ -8,8 +8,8 @@ namespace nivora {
 class DataGridView;
 
 // The totals row under a report's grid: a rule on its top edge, then one semi-bold cell per
-// total, each standing under its column of the grid (amounts at the right), cut with an
-// ellipsis when it does not fit.
+// total, each standing under its column of the grid (amounts at the right) and moving with
+// the grid when it scrolls sideways, cut with an ellipsis when it does not fit.
 class ReportTotalsLine : public QWidget {
     Q_OBJECT
 
@@ -21,6 +21,9 @@ public:
     void setTotals(const QStringList& totals);
     const QStringList& totals() const { return m_totals; }
 
+    // The semi-bold the totals are painted in.
+    static QFont font();
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -28,8 +31,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QFont totalFont() const;
-
     const DataGridView& m_grid;
     QStringList m_totals;
 };

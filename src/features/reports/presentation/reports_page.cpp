@@ -4,6 +4,7 @@
 #include "core/core_providers.h"
 #include "core/printing/print_page_size.h"
 #include "core/utils/app_exception.h"
+#include "core/utils/pdf_export_service.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/page_stack.h"
 #include "features/fees/data/fee_providers.h"
@@ -119,18 +120,23 @@ void ReportsPage::exportPdf() {
     if (!m_table || m_table->isEmpty() || routes == nullptr) {
         return;
     }
+    // A4 first, upright or turned as the report's columns need, so the preview and the
+    // printer start on the paper the report is laid out on; the other sizes lay it out again.
+    const PdfPageFormat first =
+        PdfExportService::layoutFor(*m_table, PrintPageSize(PrintPageSize::a4).pageFormat()).page;
     QByteArray bytes;
     try {
-        bytes = m_model.pdf(*m_table);
+        bytes = m_model.pdf(*m_table, first);
     } catch (const std::exception& error) {
         showExported(true, AppException::sentenceOf(error));
         return;
     }
-    // A report is laid out on A4 alone; the preview prints and saves it as it is.
-    const PrintPageSize a4(PrintPageSize::a4);
-    auto* pane = new PdfPreviewPane(
-        m_table->title, [bytes](const PdfPageFormat&) { return bytes; }, a4.pageFormat(),
-        {{a4.label(), a4.pageFormat()}}, m_model.pdfFileName(*m_table));
+    auto build = [bytes, first, table = *m_table, model = m_model](const PdfPageFormat& paper) {
+        return paper == first ? bytes : model.pdf(table, paper);
+    };
+    auto* pane =
+        new PdfPreviewPane(m_table->title, build, first, PrintPageSize::pageFormatChoices(),
+                           m_model.pdfFileName(*m_table));
     if (m_savePathPicker) {
         pane->setSavePathPicker(m_savePathPicker);
     }

@@ -19,8 +19,20 @@ QString SchoolLogoEditor::storageDirectory() const {
 
 void SchoolLogoEditor::useLogo(const QString& storedName) {
     SchoolProfileRepository& profiles = *m_core.schoolProfileRepositoryProvider.read();
-    profiles.save(profiles.load().copyWith({.logoPath = storedName}));
+    const SchoolProfile profile = profiles.load();
+    // A file of the same name was replaced in place, and the profile already names it.
+    if (profile.logoPath != storedName) {
+        try {
+            profiles.save(profile.copyWith({.logoPath = storedName}));
+        } catch (...) {
+            // The old logo stays named and in place; the new file is of no use.
+            LogoPicker::remove(storedName, storageDirectory());
+            throw;
+        }
+    }
     m_core.schoolProfileRepositoryProvider.invalidate();
+    // Only now that the profile names the new file do the others go.
+    LogoPicker::keepOnly(storedName, storageDirectory());
 }
 
 bool SchoolLogoEditor::remove() {
@@ -29,12 +41,11 @@ bool SchoolLogoEditor::remove() {
     if (!profile.logoPath || profile.logoPath->isEmpty()) {
         return false;
     }
-    const std::optional<QString> file = profile.logoPath;
     profile.logoPath.reset();
     // The profile first: a save that fails leaves the logo and its file as they were.
     profiles.save(profile);
     m_core.schoolProfileRepositoryProvider.invalidate();
-    LogoPicker::remove(file, storageDirectory());
+    LogoPicker::keepOnly(std::nullopt, storageDirectory());
     return true;
 }
 

@@ -142,8 +142,8 @@ void SchoolSetupCard::pickLogo() {
     ProgressRing::setBusy(*m_logoButton, true, QString());
     QPointer<SchoolSetupCard> self(this);
     try {
-        const std::optional<QString> picked = FilePickerDialog::pickLogo(
-            this, m_editor.logoPath(), m_editor.storageDirectory(), m_chooser);
+        const std::optional<QString> picked =
+            FilePickerDialog::pickLogo(this, m_editor.storageDirectory(), m_chooser);
         if (self && picked) {
             m_editor.useLogo(*picked);
             m_failure->hide();

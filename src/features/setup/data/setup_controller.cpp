@@ -3,6 +3,8 @@
 #include "core/core_providers.h"
 #include "features/setup/domain/setup_presets.h"
 
+#include <QPair>
+#include <QSet>
 #include <QtGlobal>
 
 #include <exception>
@@ -128,16 +130,19 @@ std::optional<QString> SetupController::validate(int step) {
             if (selected.isEmpty()) {
                 return QStringLiteral("Select at least one class.");
             }
-            QStringList names;
+            // Names are compared within a session: two wings may each run a "Class 1".
+            QSet<QPair<qsizetype, QString>> names;
+            bool shared = false;
             for (const ClassForm& form : selected) {
                 const QString name = form.name.trimmed();
                 if (name.isEmpty()) {
                     return QStringLiteral("Give every selected class a name.");
                 }
-                names.append(name.toLower());
+                const QPair<qsizetype, QString> entry(state.sessionIndexOf(form), name.toLower());
+                shared = shared || names.contains(entry);
+                names.insert(entry);
             }
-            names.removeDuplicates();
-            if (names.size() < selected.size()) {
+            if (shared) {
                 return QStringLiteral("Two classes cannot share the same name.");
             }
             return std::nullopt;

@@ -32,9 +32,11 @@ struct Session;
 //
 // Only the sessions the wizard loads (per wing, the active session running today, else the
 // newest) and the classes of those sessions are read and written; every other session, its
-// classes and its fees are left alone. Each step's writes are one transaction, and the ids of
-// new rows reach the forms only once it has committed, so a step that failed can be retried
-// without writing a row twice.
+// classes and its fees are left alone. A class form is a class of one of those sessions, so
+// one wing's classes and amounts are written to its own rows only, never to the other wing's
+// class of the same name. Each step's writes are one transaction, and the ids of new rows
+// reach the forms only once it has committed, so a step that failed can be retried without
+// writing a row twice.
 class SetupController : public NotifierProvider<SetupState> {
     Q_OBJECT
 

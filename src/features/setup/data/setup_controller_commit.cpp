@@ -4,6 +4,7 @@
 #include "core/core_providers.h"
 #include "core/database/database.h"
 #include "core/database/write_in_transaction.h"
+#include "core/utils/logo_picker.h"
 #include "features/setup/domain/setup_exception.h"
 
 #include <QHash>
@@ -38,6 +39,9 @@ void SetupController::commit(int step) {
     switch (step) {
         case 1:
             m_core.schoolProfileRepositoryProvider.read()->save(read().profile);
+            // A logo replaced or removed on this step goes only now that the saved profile no
+            // longer names it.
+            LogoPicker::keepOnly(read().profile.logoPath, m_core.storageDirectoryProvider.read());
             break;
         case 2:
             commitSessions();
@@ -99,36 +103,40 @@ void SetupController::commitClasses() {
     QList<SchoolClass> inserts;
     QList<ClassForm> written = state.classes;
     const auto findRow = [&rows, &kept](const QString& name, const QString& section,
-                                        std::optional<qint64> sessionId) -> SchoolClass* {
+                                        qint64 sessionId) -> SchoolClass* {
         for (SchoolClass& row : rows) {
             if (!kept.contains(*row.id) && row.name == name && row.section == section &&
-                (!sessionId || row.sessionId == *sessionId)) {
+                row.sessionId == sessionId) {
                 return &row;
             }
         }
         return nullptr;
     };
+    // The classes of one name in two wings share a place in the list, and so a sort order;
+    // with one wing every class has a place of its own, and the sort order is its position.
+    QHash<QString, int> sortOrders;
+    for (const ClassForm& form : state.classes) {
+        if (!sortOrders.contains(form.place())) {
+            sortOrders.insert(form.place(), static_cast<int>(sortOrders.size()));
+        }
+    }
     for (qsizetype position = 0; position < state.classes.size(); ++position) {
         const ClassForm& form = state.classes.at(position);
         if (!form.selected || state.sessions.isEmpty()) {
             continue;
         }
-        const qsizetype sessionIndex =
-            qBound(qsizetype(0), qsizetype(form.sessionIndex), state.sessions.size() - 1);
-        const std::optional<qint64> sessionId = state.sessions.at(sessionIndex).id;
+        const std::optional<qint64> sessionId = state.sessions.at(state.sessionIndexOf(form)).id;
         if (!sessionId) {
             continue;
         }
+        // A class's own rows only: those of its stored name in its stored session, which for
+        // a class moved to the other wing is the wing it comes from.
         const QString matchName = form.storedName.value_or(form.name);
+        const qint64 matchSession = form.storedSessionId.value_or(*sessionId);
         const QString name = form.name.trimmed();
-        const int sortOrder = static_cast<int>(position);
+        const int sortOrder = sortOrders.value(form.place());
         for (const QString& section : form.sections) {
-            // A class moved to another wing keeps its rows: they are found in any of the
-            // wizard's sessions when its own has none.
-            SchoolClass* row = findRow(matchName, section, sessionId);
-            if (row == nullptr) {
-                row = findRow(matchName, section, std::nullopt);
-            }
+            SchoolClass* row = findRow(matchName, section, matchSession);
             if (row == nullptr) {
                 inserts.append(SchoolClass{std::nullopt, name, section, *sessionId, sortOrder});
                 continue;
@@ -138,7 +146,7 @@ void SetupController::commitClasses() {
                 updates.append(SchoolClass{row->id, name, section, *sessionId, sortOrder});
             }
         }
-        written[position] = form.writtenAs(name);
+        written[position] = form.writtenAs(name, *sessionId);
     }
 
     writeInTransaction<SetupException>(m_core.database(), failurePrefix(3), [&] {
@@ -186,17 +194,22 @@ void SetupController::commitGrid() {
             rows.append(repository.classes(*session.id));
         }
     }
-    // The grid knows classes by their keys; their rows carry the names the classes step wrote.
-    // Only offered classes are priced: the step shows no other.
+    // The grid knows classes by their keys; their rows are those the classes step wrote under
+    // the class's name in the class's own session, so one wing's amounts never reach the
+    // other wing's class of the same name. Only offered classes are priced: the step shows no
+    // other.
     FeeGrid amounts;
     for (const ClassForm& form : state.classes) {
         const auto entry = state.grid.constFind(form.key);
-        if (!form.selected || entry == state.grid.cend()) {
+        if (!form.selected || entry == state.grid.cend() || state.sessions.isEmpty()) {
             continue;
         }
         const QString name = form.storedName.value_or(form.name.trimmed());
+        const std::optional<qint64> sessionId =
+            form.storedSessionId ? form.storedSessionId
+                                 : state.sessions.at(state.sessionIndexOf(form)).id;
         for (const SchoolClass& row : rows) {
-            if (row.name != name) {
+            if (row.name != name || row.sessionId != sessionId) {
                 continue;
             }
             for (auto cell = entry->cbegin(); cell != entry->cend(); ++cell) {

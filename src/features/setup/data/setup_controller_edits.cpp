@@ -215,7 +215,7 @@ void SetupController::enterGridAmount(const QString& classKey, const QString& he
         return;
     }
     const ClassForm* form = read().classWithKey(classKey);
-    const QString className = form != nullptr ? form->name : classKey;
+    const QString className = form != nullptr ? read().classLabel(*form) : classKey;
     refuseAmount(
         SetupState::gridCellKey(classKey, headName),
         className + QStringLiteral(", ") + headName + QStringLiteral(": ") + typed.problem);

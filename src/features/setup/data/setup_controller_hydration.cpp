@@ -5,7 +5,6 @@
 #include "features/setup/domain/setup_presets.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <exception>
 
@@ -57,44 +56,59 @@ void SetupController::hydrateFromDatabase() {
                                             session.startDate.month(), session.startDate.year()});
         }
 
-        // One form per class name, gathering its sections; the last row read decides the
-        // session. Only the classes of the loaded sessions are read.
-        QHash<QString, ClassForm> byName;
+        // One form per class name in each loaded session, gathering its sections: a school
+        // with two wings may run a "Class 1" in each, with rows, students and fees of its own.
+        // Only the classes of the loaded sessions are read.
+        QHash<QString, ClassForm> byKey;
         QStringList namesInOrder;
-        QHash<qint64, QString> classNames;
+        QHash<qint64, QString> classKeys;
         for (const SchoolClass& row : repository.classes()) {
             if (!sessionIndex.contains(row.sessionId)) {
                 continue;
             }
-            classNames.insert(*row.id, row.name);
-            if (!byName.contains(row.name)) {
+            const QString key = ClassForm::storedKey(row.sessionId, row.name);
+            classKeys.insert(*row.id, key);
+            if (!namesInOrder.contains(row.name)) {
                 namesInOrder.append(row.name);
+            }
+            if (!byKey.contains(key)) {
                 ClassForm form;
-                // The grid below is keyed the same way.
-                form.key = QStringLiteral("db:") + row.name;
+                form.key = key;
                 form.name = row.name;
                 form.storedName = row.name;
+                form.storedSessionId = row.sessionId;
+                form.sessionIndex = sessionIndex.value(row.sessionId);
                 form.sections.clear();
-                byName.insert(row.name, form);
+                byKey.insert(key, form);
             }
-            ClassForm& form = byName[row.name];
+            ClassForm& form = byKey[key];
             if (!form.sections.contains(row.section)) {
                 form.sections.append(row.section);
             }
-            form.sessionIndex = sessionIndex.value(row.sessionId);
         }
+        // The presets first, then the school's own names; the forms of one name side by side,
+        // in the order of the sessions.
+        const auto takeForms = [&](const QString& name) {
+            QList<ClassForm> forms;
+            for (const Session& session : sessions) {
+                const QString key = ClassForm::storedKey(*session.id, name);
+                if (byKey.contains(key)) {
+                    forms.append(byKey.take(key));
+                }
+            }
+            return forms;
+        };
         QList<ClassForm> classes;
         for (const QString& name : SetupPresets::classNames()) {
-            if (byName.contains(name)) {
-                classes.append(byName.take(name));
-            } else {
+            const QList<ClassForm> forms = takeForms(name);
+            if (forms.isEmpty()) {
                 classes.append(SetupPresets::presetClass(name, false));
+            } else {
+                classes.append(forms);
             }
         }
         for (const QString& name : namesInOrder) {
-            if (byName.contains(name)) {
-                classes.append(byName.take(name));
-            }
+            classes.append(takeForms(name));
         }
 
         QList<FeeHeadForm> feeHeads = read().feeHeads;
@@ -111,14 +125,14 @@ void SetupController::hydrateFromDatabase() {
         SetupGrid grid;
         const FeeGrid stored = repository.feeGrid();
         for (auto row = stored.cbegin(); row != stored.cend(); ++row) {
-            const auto className = classNames.constFind(row.key());
-            if (className == classNames.cend()) {
+            const auto classKey = classKeys.constFind(row.key());
+            if (classKey == classKeys.cend()) {
                 continue;
             }
             for (auto cell = row->cbegin(); cell != row->cend(); ++cell) {
                 const auto headName = headNames.constFind(cell.key());
                 if (headName != headNames.cend()) {
-                    grid[QStringLiteral("db:") + *className].insert(*headName, *cell);
+                    grid[*classKey].insert(*headName, *cell);
                 }
             }
         }

@@ -1,5 +1,7 @@
 #include "features/setup/domain/setup_state.h"
 
+#include <QtGlobal>
+
 namespace nivora {
 
 SetupState SetupState::copyWith(const Changes& changes) const {
@@ -65,6 +67,22 @@ const ClassForm* SetupState::classWithKey(const QString& key) const {
         }
     }
     return nullptr;
+}
+
+qsizetype SetupState::sessionIndexOf(const ClassForm& form) const {
+    return qBound(qsizetype(0), qsizetype(form.sessionIndex), qMax(sessions.size() - 1, 0));
+}
+
+QString SetupState::wingOf(const ClassForm& form) const {
+    if (!multipleWings || sessions.isEmpty()) {
+        return QString();
+    }
+    return sessions.at(sessionIndexOf(form)).label();
+}
+
+QString SetupState::classLabel(const ClassForm& form) const {
+    const QString wing = wingOf(form);
+    return wing.isEmpty() ? form.name : form.name + QStringLiteral(" \u00b7 ") + wing;
 }
 
 QString SetupState::gridCellKey(const QString& classKey, const QString& headName) {

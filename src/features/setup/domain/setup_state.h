@@ -81,6 +81,14 @@ struct SetupState {
     Money monthlyTotalFor(const QString& classKey) const;
     // The class with that key, or nothing.
     const ClassForm* classWithKey(const QString& key) const;
+    // The index of the session a class belongs to, within the sessions there are.
+    qsizetype sessionIndexOf(const ClassForm& form) const;
+    // With several wings, the label of the session the class belongs to ("2025-26 (Boys)");
+    // empty for a school with one wing, whose classes need no telling apart.
+    QString wingOf(const ClassForm& form) const;
+    // The class as the wizard's sentences name it: its name, followed by its wing when the
+    // school runs several.
+    QString classLabel(const ClassForm& form) const;
 
     // The key of one amount box of the fee grid in amountRefusals.
     static QString gridCellKey(const QString& classKey, const QString& headName);

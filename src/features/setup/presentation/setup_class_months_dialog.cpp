@@ -12,14 +12,16 @@ namespace nivora {
 
 SetupClassMonthsDialog::SetupClassMonthsDialog(const FeeHead& head, const SchoolClass& schoolClass,
                                                const std::optional<MonthSet>& own,
-                                               ClassMonthsEditor& editor, QWidget* parent)
+                                               ClassMonthsEditor& editor, const QString& session,
+                                               QWidget* parent)
     : ContentDialog(parent),
       m_head(head),
       m_class(schoolClass),
       m_editor(editor),
       m_months(own.value_or(head.activeMonths)),
       m_pills(new SetupMonthPills(false)) {
-    setTitle(head.name + QStringLiteral(": ") + schoolClass.label());
+    setTitle(head.name + QStringLiteral(": ") + schoolClass.label() +
+             (session.isEmpty() ? QString() : QStringLiteral(" \u00b7 ") + session));
     setMaximumDialogWidth(460);
     auto* note = new ThemedLabel(
         head.activeMonths.empty()
@@ -41,7 +43,8 @@ SetupClassMonthsDialog::SetupClassMonthsDialog(const FeeHead& head, const School
     SetupDialogActions::install(
         *this, [this] { m_editor.setMonths(*m_head.id, *m_class.id, m_months); },
         own ? QStringLiteral("Follow the charge") : QString(),
-        [this] { m_editor.followCharge(*m_head.id, *m_class.id); });
+        [this] { m_editor.followCharge(*m_head.id, *m_class.id); },
+        SecondaryPlace::beforeClose);
     m_pills->follow(m_months);
     setPrimaryEnabled(!m_months.empty());
     connect(m_pills, &SetupMonthPills::monthToggled, this, &SetupClassMonthsDialog::toggle);

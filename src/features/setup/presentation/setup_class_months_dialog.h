@@ -20,9 +20,11 @@ class SetupClassMonthsDialog : public ContentDialog {
     Q_OBJECT
 
 public:
+    // `session` names the class's session in the title, for a school whose wings may each run
+    // a class of this name; empty for none.
     SetupClassMonthsDialog(const FeeHead& head, const SchoolClass& schoolClass,
                            const std::optional<MonthSet>& own, ClassMonthsEditor& editor,
-                           QWidget* parent = nullptr);
+                           const QString& session = QString(), QWidget* parent = nullptr);
 
     const MonthSet& months() const { return m_months; }
     SetupMonthPills* pills() const { return m_pills; }

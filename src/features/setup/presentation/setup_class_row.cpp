@@ -4,6 +4,7 @@
 #include "core/widgets/single_line_arrow_keys.h"
 #include "core/widgets/themed_label.h"
 #include "features/setup/data/setup_controller.h"
+#include "features/setup/domain/setup_state.h"
 #include "features/setup/presentation/setup_add_section_control.h"
 #include "features/setup/presentation/setup_section_chip.h"
 #include "features/setup/presentation/setup_text_controllers.h"
@@ -31,6 +32,7 @@ SetupClassRow::SetupClassRow(const QString& key, SetupController& controller,
       m_texts(texts),
       m_offered(new QCheckBox),
       m_name(new QLineEdit),
+      m_wing(new ThemedLabel(QString(), TextStyle::caption, ThemeColor::textSecondary)),
       m_notOffered(new ThemedLabel(QStringLiteral("not offered"), TextStyle::caption,
                                    ThemeColor::textTertiary)),
       m_line(new QWidget),
@@ -50,6 +52,7 @@ SetupClassRow::SetupClassRow(const QString& key, SetupController& controller,
     top->setSpacing(8);
     top->addWidget(m_offered);
     top->addWidget(m_name);
+    top->addWidget(m_wing);
     top->addStretch(1);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -75,10 +78,16 @@ bool SetupClassRow::showsNotOffered() const {
     return !m_notOffered->isHidden();
 }
 
-void SetupClassRow::follow(const ClassForm& form, bool multipleWings,
-                           const QList<SessionForm>& sessions) {
+void SetupClassRow::follow(const ClassForm& form, const SetupState& state) {
+    const bool multipleWings = state.multipleWings;
     m_offered->setChecked(form.selected);
     m_texts.follow(m_name, QStringLiteral("class-") + m_key, form.name);
+    // Two wings may each run a class of one name: the session tells them apart, offered or
+    // not. An offered class shows it in its session choice.
+    m_wing->setText(state.wingOf(form));
+    m_wing->setVisible(multipleWings && !form.selected);
+    m_name->setAccessibleName(multipleWings ? QStringLiteral("Class name, ") + state.wingOf(form)
+                                            : QStringLiteral("Class name"));
     m_notOffered->setVisible(!form.selected);
     m_line->setVisible(form.selected);
 
@@ -107,7 +116,7 @@ void SetupClassRow::follow(const ClassForm& form, bool multipleWings,
     }
 
     QStringList labels;
-    for (const SessionForm& session : sessions) {
+    for (const SessionForm& session : state.sessions) {
         labels.append(session.label());
     }
     QStringList shown;

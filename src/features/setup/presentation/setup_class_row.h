@@ -1,7 +1,6 @@
 #pragma once
 
 #include "features/setup/domain/class_form.h"
-#include "features/setup/domain/session_form.h"
 
 #include <QList>
 #include <QStringList>
@@ -16,13 +15,14 @@ namespace nivora {
 class FlowLayout;
 class SetupAddSectionControl;
 class SetupController;
+struct SetupState;
 class SetupSectionChip;
 class SetupTextControllers;
 class ThemedLabel;
 
 // One class on the classes step: whether the school offers it and its name; while offered,
 // its sections as chips, the box that adds one and, with several wings, the session it
-// belongs to; otherwise "not offered".
+// belongs to; otherwise "not offered", and with several wings its session beside its name.
 class SetupClassRow : public QWidget {
     Q_OBJECT
 
@@ -30,11 +30,14 @@ public:
     SetupClassRow(const QString& key, SetupController& controller, SetupTextControllers& texts,
                   QWidget* parent = nullptr);
 
-    void follow(const ClassForm& form, bool multipleWings, const QList<SessionForm>& sessions);
+    void follow(const ClassForm& form, const SetupState& state);
 
     const QString& key() const { return m_key; }
     QCheckBox* offeredBox() const { return m_offered; }
     QLineEdit* nameBox() const { return m_name; }
+    // The session beside the name of a class not offered; hidden while the school runs one
+    // wing.
+    ThemedLabel* wingLabel() const { return m_wing; }
     SetupAddSectionControl* addSection() const { return m_addSection; }
     QComboBox* sessionBox() const { return m_session; }
     QList<SetupSectionChip*> chips() const { return m_chips; }
@@ -46,6 +49,7 @@ private:
     SetupTextControllers& m_texts;
     QCheckBox* m_offered;
     QLineEdit* m_name;
+    ThemedLabel* m_wing;
     ThemedLabel* m_notOffered;
     QWidget* m_line;
     FlowLayout* m_flow;

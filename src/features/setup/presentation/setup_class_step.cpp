@@ -42,6 +42,15 @@ SetupClassRow* SetupClassStep::rowNamed(const QString& name) const {
     return nullptr;
 }
 
+SetupClassRow* SetupClassStep::rowWithKey(const QString& key) const {
+    for (SetupClassRow* row : m_rows) {
+        if (row->key() == key) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
 void SetupClassStep::follow(const SetupState& state) {
     m_card->setSubtitle(QString::number(state.selectedClasses().size()) +
                         QStringLiteral(" classes selected, ") +
@@ -72,7 +81,7 @@ void SetupClassStep::follow(const SetupState& state) {
         m_rows.append(row);
     }
     for (qsizetype index = 0; index < m_rows.size(); ++index) {
-        m_rows.at(index)->follow(state.classes.at(index), state.multipleWings, state.sessions);
+        m_rows.at(index)->follow(state.classes.at(index), state);
     }
 }
 

@@ -28,6 +28,8 @@ public:
     QList<SetupClassRow*> rows() const { return m_rows; }
     // The row of the class with that name now, or null.
     SetupClassRow* rowNamed(const QString& name) const;
+    // The row of the class with that key, or null: with two wings, two rows may share a name.
+    SetupClassRow* rowWithKey(const QString& key) const;
     SetupAddClassCard* addClassCard() const { return m_addClass; }
 
 private:

@@ -1,14 +1,13 @@
 #include "features/setup/presentation/setup_dialog_actions.h"
 
-#include "core/widgets/content_dialog.h"
-
 namespace nivora {
 
 void SetupDialogActions::install(ContentDialog& dialog, std::function<void()> save,
-                                 const QString& secondText, std::function<void()> second) {
+                                 const QString& secondText, std::function<void()> second,
+                                 ContentDialog::SecondaryPlace place) {
     dialog.setPrimaryButton(QStringLiteral("Save"));
     if (!secondText.isEmpty()) {
-        dialog.setSecondaryButton(secondText);
+        dialog.setSecondaryButton(secondText, place);
     }
     dialog.setCloseButton(QStringLiteral("Cancel"));
     const auto run = [&dialog](const std::function<void()>& write) {

@@ -77,6 +77,7 @@ void SetupFeeGridStep::follow(const SetupState& state) {
     m_empty->setVisible(nothingToPrice);
     m_amounts->setVisible(!nothingToPrice);
     m_seasonal->setAllowed(!nothingToPrice);
+    m_seasonal->setShowsSessions(state.multipleWings);
     if (nothingToPrice) {
         m_termsOnly->setVisible(!termHeads.isEmpty());
         m_nothing->setVisible(termHeads.isEmpty());
@@ -95,7 +96,8 @@ void SetupFeeGridStep::follow(const SetupState& state) {
     }
     m_amounts->setSubtitle(subtitle);
     m_firstClass = classes.front().key;
-    m_copy->setText(QStringLiteral("Copy ") + classes.front().name + QStringLiteral(" to all"));
+    m_copy->setText(QStringLiteral("Copy ") + state.classLabel(classes.front()) +
+                    QStringLiteral(" to all"));
 
     QStringList shape;
     for (const ClassForm& form : classes) {
@@ -109,10 +111,16 @@ void SetupFeeGridStep::follow(const SetupState& state) {
     }
     for (const ClassForm& form : classes) {
         m_names.value(form.key)->setText(form.name);
+        // Two wings may each run a class of one name, priced apart: the session tells which.
+        ThemedLabel* wing = m_wings.value(form.key);
+        wing->setText(state.wingOf(form));
+        wing->setToolTip(state.wingOf(form));
+        wing->setVisible(state.multipleWings);
         for (const QString& head : heads) {
             const QString key = SetupState::gridCellKey(form.key, head);
-            m_cells.value(key)->follow(state.amountFor(form.key, head),
-                                       state.amountRefusals.contains(key));
+            SetupAmountCell* cell = m_cells.value(key);
+            cell->follow(state.amountFor(form.key, head), state.amountRefusals.contains(key));
+            cell->setAccessibleName(state.classLabel(form) + QStringLiteral(", ") + head);
         }
         m_totals.value(form.key)->setAmount(state.monthlyTotalFor(form.key));
     }
@@ -121,6 +129,7 @@ void SetupFeeGridStep::follow(const SetupState& state) {
 void SetupFeeGridStep::buildTable(const SetupState& state, const QStringList& heads) {
     m_cells.clear();
     m_names.clear();
+    m_wings.clear();
     m_totals.clear();
     auto* table = new QWidget;
     QGridLayout* grid = SetupTable::grid(table);
@@ -134,14 +143,21 @@ void SetupFeeGridStep::buildTable(const SetupState& state, const QStringList& he
 
     int row = 1;
     for (const ClassForm& form : state.selectedClasses()) {
+        auto* nameCell = new QWidget;
+        nameCell->setFixedWidth(SetupTable::columnWidth);
+        auto* nameLines = new QVBoxLayout(nameCell);
+        nameLines->setContentsMargins(0, 0, 0, 0);
+        nameLines->setSpacing(0);
         auto* name = new ThemedLabel(form.name);
-        name->setFixedWidth(SetupTable::columnWidth);
-        grid->addWidget(name, row, 0);
+        auto* wing = new ThemedLabel(QString(), TextStyle::caption, ThemeColor::textSecondary);
+        nameLines->addWidget(name);
+        nameLines->addWidget(wing);
+        grid->addWidget(nameCell, row, 0);
         m_names.insert(form.key, name);
+        m_wings.insert(form.key, wing);
         column = 1;
         for (const QString& head : heads) {
             auto* cell = new SetupAmountCell;
-            cell->setAccessibleName(form.name + QStringLiteral(", ") + head);
             const QString key = form.key;
             connect(cell, &SetupAmountCell::typed, this, [this, key, head](const QString& text) {
                 m_controller.enterGridAmount(key, head, text);

@@ -40,6 +40,8 @@ public:
     // The box of a class (by key) and a head, or null.
     SetupAmountCell* cell(const QString& classKey, const QString& headName) const;
     MoneyText* total(const QString& classKey) const { return m_totals.value(classKey); }
+    // The session under a class's name (by key), shown while the school runs several wings.
+    ThemedLabel* wingLabel(const QString& classKey) const { return m_wings.value(classKey); }
     // The empty state shown, or null while there is something to price.
     EmptyState* shownEmptyState() const;
     SetupSeasonalMonthsCard* seasonalCard() const { return m_seasonal; }
@@ -58,6 +60,7 @@ private:
     QStringList m_shape;
     QHash<QString, SetupAmountCell*> m_cells;
     QHash<QString, ThemedLabel*> m_names;
+    QHash<QString, ThemedLabel*> m_wings;
     QHash<QString, MoneyText*> m_totals;
     QString m_firstClass;
 };

@@ -131,8 +131,9 @@ void SetupProfileStep::follow(const SetupState& state) {
 void SetupProfileStep::pickLogo() {
     const SchoolProfile profile = m_controller.state().profile;
     try {
+        // The logo in use stays until Next saves the profile naming the new one.
         const std::optional<QString> picked =
-            FilePickerDialog::pickLogo(this, profile.logoPath, m_storageDir, m_chooser);
+            FilePickerDialog::pickLogo(this, m_storageDir, m_chooser);
         if (!picked) {
             return;
         }
@@ -147,11 +148,9 @@ void SetupProfileStep::pickLogo() {
 }
 
 void SetupProfileStep::removeLogo() {
-    const SchoolProfile profile = m_controller.state().profile;
-    if (profile.logoPath && !profile.logoPath->isEmpty()) {
-        LogoPicker::remove(profile.logoPath, m_storageDir);
-    }
-    SchoolProfile without = profile;
+    // Only the wizard's profile loses its logo: the file goes when Next saves it, so leaving
+    // the wizard without saving keeps the stored logo whole.
+    SchoolProfile without = m_controller.state().profile;
     without.logoPath.reset();
     m_controller.setProfile(without);
 }

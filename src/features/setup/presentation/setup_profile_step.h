@@ -19,8 +19,9 @@ class SetupLogoPreview;
 class SetupPhoneList;
 class ThemedLabel;
 
-// Step 1: the school's name, address, principal, phones and logo. The logo file is copied in
-// or deleted at once; everything else is written when Next confirms the step.
+// Step 1: the school's name, address, principal, phones and logo. A picked logo file is copied
+// in at once, so that it can be shown; everything else, and the deletion of a logo no longer
+// used, waits until Next saves the step.
 class SetupProfileStep : public SetupStepBody {
     Q_OBJECT
 

@@ -48,6 +48,8 @@ SetupSeasonalHeadExpander::SetupSeasonalHeadExpander(const FeeHead& head, CorePr
 
     connect(&m_core.classListProvider, &ProviderBase::changed, this,
             &SetupSeasonalHeadExpander::refresh);
+    connect(&m_core.sessionListProvider, &ProviderBase::changed, this,
+            &SetupSeasonalHeadExpander::refresh);
     connect(&m_setup.feeHeadClassMonthsProvider(*head.id), &ProviderBase::changed, this,
             &SetupSeasonalHeadExpander::refresh);
     follow(head);
@@ -59,6 +61,23 @@ void SetupSeasonalHeadExpander::follow(const FeeHead& head) {
     m_summary->setText(monthsSummary(head.activeMonths));
     m_summary->setColor(head.activeMonths.empty() ? ThemeColor::accent : ThemeColor::textSecondary);
     refresh();
+}
+
+void SetupSeasonalHeadExpander::setShowsSessions(bool shows) {
+    if (shows != m_showsSessions) {
+        m_showsSessions = shows;
+        refresh();
+    }
+}
+
+QString SetupSeasonalHeadExpander::sessionOf(const SchoolClass& schoolClass) const {
+    return m_showsSessions ? m_sessionLabels.value(schoolClass.sessionId) : QString();
+}
+
+QString SetupSeasonalHeadExpander::shownSession(qint64 classId) const {
+    return m_byClass.contains(classId) && !m_byClass.value(classId).session->isHidden()
+               ? m_byClass.value(classId).session->text()
+               : QString();
 }
 
 LinkButton* SetupSeasonalHeadExpander::monthsButton(qint64 classId) const {
@@ -79,6 +98,16 @@ void SetupSeasonalHeadExpander::refresh() {
     } catch (const std::exception&) {
         own.clear();
     }
+    m_sessionLabels.clear();
+    if (m_showsSessions) {
+        try {
+            for (const Session& session : m_core.sessionListProvider.read()) {
+                m_sessionLabels.insert(*session.id, session.label());
+            }
+        } catch (const std::exception&) {
+            m_sessionLabels.clear();
+        }
+    }
 
     if (classes != m_classes) {
         // Lines go later: this may run while a line's own dialog is on its way out.
@@ -91,7 +120,8 @@ void SetupSeasonalHeadExpander::refresh() {
         for (const SchoolClass& schoolClass : classes) {
             Line line{new QWidget, new LinkButton,
                       new ThemedLabel(QStringLiteral("own months"), TextStyle::caption,
-                                      ThemeColor::accent)};
+                                      ThemeColor::accent),
+                      new ThemedLabel(QString(), TextStyle::caption, ThemeColor::textSecondary)};
             auto* row = new QHBoxLayout(line.widget);
             row->setContentsMargins(0, 0, 0, 0);
             row->setSpacing(0);
@@ -100,7 +130,9 @@ void SetupSeasonalHeadExpander::refresh() {
             line.button->setTextStyle(TextStyle::caption);
             line.button->setMaximumWidth(260);
             line.button->setAccessibleName(schoolClass.label());
+            line.session->setFixedWidth(150);
             row->addWidget(label);
+            row->addWidget(line.session);
             row->addWidget(line.button);
             row->addSpacing(6);
             row->addWidget(line.own);
@@ -118,6 +150,15 @@ void SetupSeasonalHeadExpander::refresh() {
         line->button->setText(monthsSummary(hasOwn ? *classOwn : m_head.activeMonths));
         line->own->setVisible(hasOwn);
     }
+    for (const SchoolClass& schoolClass : std::as_const(m_classes)) {
+        const Line& line = m_byClass[*schoolClass.id];
+        const QString session = sessionOf(schoolClass);
+        line.session->setText(session);
+        line.session->setToolTip(session);
+        line.session->setVisible(m_showsSessions);
+        line.button->setAccessibleName(
+            schoolClass.label() + (session.isEmpty() ? QString() : QStringLiteral(", ") + session));
+    }
 }
 
 void SetupSeasonalHeadExpander::openClass(const SchoolClass& schoolClass) {
@@ -130,7 +171,7 @@ void SetupSeasonalHeadExpander::openClass(const SchoolClass& schoolClass) {
     } catch (const std::exception&) {
         own.reset();
     }
-    SetupClassMonthsDialog dialog(m_head, schoolClass, own, m_editor, this);
+    SetupClassMonthsDialog dialog(m_head, schoolClass, own, m_editor, sessionOf(schoolClass), this);
     dialog.exec();
 }
 

@@ -26,12 +26,17 @@ public:
                               ClassMonthsEditor& editor, QWidget* parent = nullptr);
 
     void follow(const FeeHead& head);
+    // Whether each class is shown with its session: for a school with several wings, whose
+    // wings may each run a class of one name.
+    void setShowsSessions(bool shows);
 
     ThemedLabel* summary() const { return m_summary; }
     // The button of the class with that id, or null.
     LinkButton* monthsButton(qint64 classId) const;
     // Whether the class's line says "own months".
     bool showsOwnMonths(qint64 classId) const;
+    // The session shown on the class's line; empty while sessions are not shown.
+    QString shownSession(qint64 classId) const;
 
     // Opens the dialog for one class (what its button does).
     void openClass(const SchoolClass& schoolClass);
@@ -41,9 +46,12 @@ private:
         QWidget* widget;
         LinkButton* button;
         ThemedLabel* own;
+        ThemedLabel* session;
     };
 
     void refresh();
+    // The label of the class's session, or nothing while sessions are not shown.
+    QString sessionOf(const SchoolClass& schoolClass) const;
 
     FeeHead m_head;
     CoreProviders& m_core;
@@ -55,6 +63,8 @@ private:
     ThemedLabel* m_noClasses;
     QList<SchoolClass> m_classes;
     QMap<qint64, Line> m_byClass;
+    bool m_showsSessions = false;
+    QMap<qint64, QString> m_sessionLabels;
 };
 
 }  // namespace nivora

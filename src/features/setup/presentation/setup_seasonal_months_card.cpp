@@ -37,6 +37,13 @@ void SetupSeasonalMonthsCard::setAllowed(bool allowed) {
     setVisible(m_allowed && m_hasHeads);
 }
 
+void SetupSeasonalMonthsCard::setShowsSessions(bool shows) {
+    m_showsSessions = shows;
+    for (SetupSeasonalHeadExpander* expander : std::as_const(m_expanders)) {
+        expander->setShowsSessions(shows);
+    }
+}
+
 void SetupSeasonalMonthsCard::refresh() {
     // A list that cannot be read counts as empty, as one still loading would.
     QList<FeeHead> heads;
@@ -69,6 +76,7 @@ void SetupSeasonalMonthsCard::refresh() {
         SetupSeasonalHeadExpander*& expander = m_expanders[*heads.at(index).id];
         if (expander == nullptr) {
             expander = new SetupSeasonalHeadExpander(heads.at(index), m_core, m_setup, *m_editor);
+            expander->setShowsSessions(m_showsSessions);
         }
         column->removeWidget(expander);
         column->insertWidget(static_cast<int>(index), expander);

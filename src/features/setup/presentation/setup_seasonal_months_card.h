@@ -28,6 +28,8 @@ public:
 
     // Whether the step shows the card at all; it also hides itself while it has no charge.
     void setAllowed(bool allowed);
+    // Whether each class is shown with its session (with several wings).
+    void setShowsSessions(bool shows);
     QList<SetupSeasonalHeadExpander*> expanders() const { return m_expanders.values(); }
     SetupSeasonalHeadExpander* expander(qint64 feeHeadId) const {
         return m_expanders.value(feeHeadId);
@@ -43,6 +45,7 @@ private:
     QMap<qint64, SetupSeasonalHeadExpander*> m_expanders;
     bool m_allowed = true;
     bool m_hasHeads = false;
+    bool m_showsSessions = false;
 };
 
 }  // namespace nivora

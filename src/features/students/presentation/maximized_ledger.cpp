@@ -16,7 +16,7 @@ namespace nivora {
 MaximizedLedger::MaximizedLedger(AppScope& scope, qint64 studentId, const QString& fullName,
                                  QWidget* parent)
     : QWidget(parent), m_ledger(new StudentLedgerTab(scope, studentId, true)) {
-    WindowCloseGuard::arm();
+    WindowCloseGuard::arm(this, [this] { close(); });
     setFocusPolicy(Qt::StrongFocus);
     setWindowTitle(QStringLiteral("Fee ledger: ") + fullName);
 
@@ -47,14 +47,7 @@ MaximizedLedger::MaximizedLedger(AppScope& scope, qint64 studentId, const QStrin
 }
 
 MaximizedLedger::~MaximizedLedger() {
-    disarm();
-}
-
-void MaximizedLedger::disarm() {
-    if (m_armed) {
-        m_armed = false;
-        WindowCloseGuard::disarm();
-    }
+    WindowCloseGuard::disarm(this);
 }
 
 void MaximizedLedger::keyPressEvent(QKeyEvent* event) {
@@ -68,14 +61,15 @@ void MaximizedLedger::keyPressEvent(QKeyEvent* event) {
 
 void MaximizedLedger::close() {
     // The page is deleted later; the window closes without asking from now on.
-    disarm();
+    WindowCloseGuard::disarm(this);
     FullPageRoute::close(this);
 }
 
 MaximizedLedger* openMaximizedLedger(QWidget* context, AppScope& scope, qint64 studentId,
                                      const QString& fullName, std::function<void()> onClosed) {
     auto* page = new MaximizedLedger(scope, studentId, fullName);
-    FullPageRoute::push(context, page, std::move(onClosed));
+    // A page without the program's navigation: nothing can be chosen behind it.
+    FullPageRoute::push(context, page, std::move(onClosed), FullPageRoute::Over::window);
     return page;
 }
 

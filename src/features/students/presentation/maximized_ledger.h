@@ -9,9 +9,9 @@ namespace nivora {
 class AppScope;
 class StudentLedgerTab;
 
-// A student's fee ledger as a full page: a bar with "Restore" and the student's name over the
-// statement. Escape or "Restore" closes it. While it is open, closing the program's window
-// asks first.
+// A student's fee ledger as a full page over the whole window, navigation included: a bar with
+// "Restore" and the student's name over the statement. Escape or "Restore" closes it. While it
+// is open, closing the program's window asks first.
 class MaximizedLedger : public QWidget {
     Q_OBJECT
 
@@ -27,10 +27,8 @@ protected:
 
 private:
     void close();
-    void disarm();
 
     StudentLedgerTab* m_ledger;
-    bool m_armed = true;
 };
 
 // Opens the student's ledger as a full page over `context` and returns it; `onClosed` runs once

@@ -4,6 +4,7 @@
 #include "core/widgets/info_bar.h"
 #include "core/widgets/labelled_field.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -86,8 +87,21 @@ QWidget* StudentFormDialog::buildBody() {
     column->addWidget(siblingBar());
 
     auto* dob = datePicker(m_form.dob.value_or(unpickedBirthDate), QStringLiteral("dob"));
-    // The date of birth stays unknown until a date is picked.
-    connect(dob, &QDateEdit::dateChanged, this, [this](const QDate& date) { m_form.dob = date; });
+    // The date of birth stays unknown until a date is picked. Picking the very date the picker
+    // shows changes nothing in it, yet is a choice all the same: from the calendar, or typed
+    // over the box.
+    const auto pick = [this](const QDate& date) { m_form.dob = date; };
+    connect(dob, &QDateEdit::dateChanged, this, pick);
+    connect(dob->calendarWidget(), &QCalendarWidget::clicked, this, pick);
+    connect(dob->calendarWidget(), &QCalendarWidget::activated, this, pick);
+    if (auto* typed = dob->findChild<QLineEdit*>()) {
+        connect(typed, &QLineEdit::textEdited, this, [this] { m_dobTyped = true; });
+    }
+    connect(dob, &QDateEdit::editingFinished, this, [this, dob] {
+        if (m_dobTyped) {
+            m_form.dob = dob->date();
+        }
+    });
     column->addLayout(sideBySide(new LabelledField(QStringLiteral("Date of birth"), dob),
                                  m_form.isEditing()
                                      ? new LabelledField(QStringLiteral("Status"), statusChoice())

@@ -57,6 +57,8 @@ private:
     std::map<Box, LabelledField*> m_fields;
     InfoBar* m_siblings = nullptr;
     QCheckBox* m_link = nullptr;
+    // A date was typed into the date of birth box: leaving the box records what it shows.
+    bool m_dobTyped = false;
 };
 
 // Opens the form: a new student (in `initialClassId` when given) without `student`, else that

@@ -14,6 +14,7 @@
 #include "features/fees/presentation/charges_dialog.h"
 #include "features/fees/presentation/fee_preview_screen.h"
 #include "features/fees/presentation/installment_plan_dialog.h"
+#include "features/fees/presentation/print_challan_button.h"
 #include "features/students/domain/ledger_statement.h"
 #include "features/students/presentation/maximized_ledger.h"
 
@@ -259,10 +260,8 @@ void StudentLedgerTab::reload() {
                 showInstallmentPlanDialog(this, m_scope, challan);
             }));
         }
-        actions.append(CellRun::iconButton(printer, QStringLiteral("Print challan"),
-                                           [this, id = challan.id, number = challan.challanNo] {
-                                               openChallanPreview(this, m_scope, id, number);
-                                           }));
+        actions.append(
+            PrintChallanButton::inCell(this, m_scope, printer, challan.id, challan.challanNo));
         groups.append({LedgerStatement::monthHeading(month), month.entries, GridCell(actions),
                        LedgerStatement::shorterMonthHeadings(month)});
     }

@@ -75,9 +75,8 @@ protected:
 };
 
 TEST_F(AlertRepositoryTest, OneAlertPerStudentGradedByTheOldestUnpaidChallan) {
-    // Ali paid April; Sara's April challan is paid too.
+    // Ali paid April; Sara, admitted in May, was not billed for it.
     payInFull(school.ali, 4);
-    payInFull(school.sara, 4);
     // Bilal pays his May challan and owes 500 more on April's than Hina owes on hers.
     payInFull(school.bilal, 5);
     at(QDate(2025, 5, 7));  // May due in 3 days, April 27 days overdue
@@ -133,7 +132,7 @@ TEST_F(AlertRepositoryTest, OneAlertPerStudentGradedByTheOldestUnpaidChallan) {
 }
 
 TEST_F(AlertRepositoryTest, DueDatesAheadAndTheCriticalSetting) {
-    for (const qint64 student : {school.ali, school.sara, school.bilal, school.hina}) {
+    for (const qint64 student : {school.ali, school.bilal, school.hina}) {
         payInFull(student, 4);
     }
     struct Case {

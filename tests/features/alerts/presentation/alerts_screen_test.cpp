@@ -33,8 +33,8 @@ using testing::rupees;
 const QDateTime kNow(QDate(2025, 5, 15), QTime(10, 0));
 
 // The fixture school with April and May billed on 15 May: Ali has paid April and owes May
-// (5 days overdue), Hina has left, Sara, Bilal and Hina owe both months (April 35 days
-// overdue), and nothing of June is due yet.
+// (5 days overdue), Hina has left, Bilal and Hina owe both months (April 35 days overdue),
+// Sara, admitted in May, owes May, and nothing of June is due yet.
 class AlertsScreenTest : public ::testing::Test {
 protected:
     AlertsScreenTest() {
@@ -108,8 +108,7 @@ TEST_F(AlertsScreenTest, ListsWhoIsBehindAndChoosingOneSelectsTheStudent) {
 
 TEST_F(AlertsScreenTest, DueSoonAloneLeavesNobodyBehindAndNoBadge) {
     for (const qint64 student : {school.sara, school.bilal, school.hina}) {
-        for (const int month : {4, 5}) {
-            const Challan challan = school.challanOf(student, 2025, month);
+        for (const Challan& challan : school.challans().forStudent(student)) {
             school.pay(challan.id, challan.balance(), QDate(2025, 5, 1));
         }
     }

@@ -158,12 +158,13 @@ TEST_F(DashboardRepositoryTest, ByClassAgingAndTopDefaultersFollowTheBalances) {
             aging[band].count += 1;
         }
     }
-    ASSERT_EQ(stats.byClass.size(), 2);  // Three has no challans
-    EXPECT_EQ(stats.byClass.at(0).className, QStringLiteral("One - A"));
-    EXPECT_EQ(stats.byClass.at(0).billed, byClass[school.classOne].billed);
-    EXPECT_EQ(stats.byClass.at(0).paid, byClass[school.classOne].paid);
-    EXPECT_EQ(stats.byClass.at(1).className, QStringLiteral("Two - A"));
-    EXPECT_EQ(stats.byClass.at(1).paid, byClass[school.classTwo].paid);
+    // Three has no challans; One, whose Sara came in May, was billed less than Two.
+    ASSERT_EQ(stats.byClass.size(), 2);
+    EXPECT_EQ(stats.byClass.at(0).className, QStringLiteral("Two - A"));
+    EXPECT_EQ(stats.byClass.at(0).billed, byClass[school.classTwo].billed);
+    EXPECT_EQ(stats.byClass.at(0).paid, byClass[school.classTwo].paid);
+    EXPECT_EQ(stats.byClass.at(1).className, QStringLiteral("One - A"));
+    EXPECT_EQ(stats.byClass.at(1).paid, byClass[school.classOne].paid);
     EXPECT_GE(stats.byClass.at(0).billed, stats.byClass.at(1).billed);
 
     // April is 35 days overdue and May 5 days.
@@ -176,15 +177,15 @@ TEST_F(DashboardRepositoryTest, ByClassAgingAndTopDefaultersFollowTheBalances) {
         EXPECT_GE(stats.topDefaulters.at(index - 1).outstanding,
                   stats.topDefaulters.at(index).outstanding);
     }
-    const DefaulterRow& sara = *std::find_if(
+    const DefaulterRow& bilal = *std::find_if(
         stats.topDefaulters.begin(), stats.topDefaulters.end(),
-        [](const DefaulterRow& row) { return row.fullName == QStringLiteral("Sara Khan"); });
-    EXPECT_EQ(sara.grNo, QStringLiteral("102"));
-    EXPECT_EQ(sara.className, QStringLiteral("One - A"));
-    EXPECT_EQ(sara.fatherName, QStringLiteral("Father of Sara Khan"));
-    EXPECT_EQ(sara.outstanding, may(school.sara).balance() + april(school.sara).balance());
-    EXPECT_EQ(sara.daysOverdue, 35);
-    EXPECT_EQ(sara.unpaid, 2);
+        [](const DefaulterRow& row) { return row.fullName == QStringLiteral("Bilal Ahmed"); });
+    EXPECT_EQ(bilal.grNo, QStringLiteral("103"));
+    EXPECT_EQ(bilal.className, QStringLiteral("Two - A"));
+    EXPECT_EQ(bilal.fatherName, QStringLiteral("Father of Bilal Ahmed"));
+    EXPECT_EQ(bilal.outstanding, may(school.bilal).balance() + april(school.bilal).balance());
+    EXPECT_EQ(bilal.daysOverdue, 35);
+    EXPECT_EQ(bilal.unpaid, 2);
 }
 
 TEST_F(DashboardRepositoryTest, ADueDayIsCurrentUntilItHasPassed) {

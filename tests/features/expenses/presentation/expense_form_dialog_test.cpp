@@ -7,6 +7,7 @@
 #include "features/expenses/presentation/receipt_image_view.h"
 #include "features/expenses/presentation/receipt_preview_dialog.h"
 #include "support/expense_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/modal.h"
 #include "support/screenshots.h"
 
@@ -218,6 +219,35 @@ TEST_F(ExpenseFormDialogTest, ABadAmountIsShownUnderTheBoxAndAFailedSaveKeepsThe
     EXPECT_EQ(dialog.form().receiptPath(), std::nullopt);
     EXPECT_TRUE(child<QPushButton>(dialog, "attach")->isEnabled());
     EXPECT_TRUE(rows().isEmpty());
+}
+
+// A receipt the disk cuts short while it is copied in: "Not attached", no file of it in the
+// receipts folder, and the expense keeps the receipt it had, in the form and once saved.
+TEST_F(ExpenseFormDialogTest, AReceiptCutShortByAFullDiskIsNotAttached) {
+    const QString first = fixture.pickReceipt(QStringLiteral("first.png"), "the bill kept");
+    repository().add(Expense{.amount = rupees(800),
+                             .expenseDate = QDate(2025, 5, 2),
+                             .paidTo = QStringLiteral("Plumber"),
+                             .receiptPath = first});
+    const QStringList before = testing::listing(fixture.storage() + QStringLiteral("/receipts"));
+
+    ExpenseFormDialog dialog(fixture.expenses(), rows()[0].expense);
+    pickFrom(dialog, QStringLiteral("scan.jpg"));
+    testing::writeFile(fixture.outside.file(QStringLiteral("scan.jpg")), QByteArray(8192, 'j'));
+    dialog.show();
+    {
+        const testing::FileSizeLimit fullDisk(4096);
+        QTest::mouseClick(child<QPushButton>(dialog, "attach"), Qt::LeftButton);
+    }
+    EXPECT_EQ(dialog.errorBar()->title(), QStringLiteral("Not attached"));
+    EXPECT_TRUE(dialog.errorBar()->text().startsWith(
+        QStringLiteral("Could not save a copy in the storage folder: ")));
+    EXPECT_EQ(testing::listing(fixture.storage() + QStringLiteral("/receipts")), before);
+    EXPECT_EQ(dialog.form().receiptPath(), first);
+    QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
+    EXPECT_EQ(rows()[0].expense.receiptPath, first);
+    QFile kept(fixture.storage() + QStringLiteral("/") + first);
+    EXPECT_EQ(kept.open(QIODevice::ReadOnly) ? kept.readAll() : QByteArray(), "the bill kept");
 }
 
 TEST_F(ExpenseFormDialogTest, AnImageReceiptIsPreviewedAndAPdfGoesToTheSystemViewer) {

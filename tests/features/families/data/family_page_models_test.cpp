@@ -6,6 +6,8 @@
 #include "features/families/data/refresh_families.h"
 #include "features/families/domain/family_list_texts.h"
 #include "features/families/domain/family_write_exception.h"
+#include "features/families/domain/sibling_reviews.h"
+#include "features/fees/domain/concession.h"
 #include "support/family_desk.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +245,63 @@ TEST_F(FamilyPageModelsTest, ADeleteThatFailsKeepsTheFamilySelected) {
     model.remove();
     EXPECT_EQ(families().selectedFamilyIdProvider.read(), std::nullopt);
     EXPECT_FALSE(desk.families.byId(desk.razaFamily).has_value());
+}
+
+// Deleting a family ends nobody's sibling discount: the question says who keeps one, and
+// those children are then reviewed as students in no family.
+TEST_F(FamilyPageModelsTest, DeletingAFamilySaysWhoKeepsASiblingDiscountAndTheyAreReviewed) {
+    const QString stays = QStringLiteral(
+        "The children stay on the roll, in no family, with their fee records untouched.");
+    const auto question = [&](qint64 familyId) {
+        refreshFamilies(families());
+        FamilyDetailModel model(families(), familyId);
+        model.load();
+        return model.deleteText();
+    };
+    EXPECT_EQ(question(desk.razaFamily), stays);
+    EXPECT_EQ(question(desk.ahmedFamily),
+              stays + QStringLiteral(" 1 child keeps a sibling discount: Hina Ahmed. Until it is "
+                                     "ended on the child's Discounts tab, or the child joins a "
+                                     "family, Families lists it for review."));
+
+    desk.database().execute(QStringLiteral("BEGIN;"));
+    desk.concessions().writeWithin(Concession{.studentId = desk.bilal,
+                                              .kind = ConcessionKind::fixed,
+                                              .value = 750,
+                                              .headIds = {desk.tuition},
+                                              .source = ConcessionSource::sibling,
+                                              .activeFrom = QDate(2025, 4, 1)});
+    desk.database().execute(QStringLiteral("COMMIT;"));
+    const QString both =
+        stays + QStringLiteral(" 2 children keep a sibling discount: Bilal Ahmed and Hina "
+                               "Ahmed. Until each is ended on the child's Discounts tab, or the "
+                               "child joins a family, Families lists them for review.");
+    EXPECT_EQ(question(desk.ahmedFamily), both);
+    EXPECT_EQ(families().siblingReviewsProvider.read().orphans.size(), 0);
+
+    families().selectedFamilyIdProvider.set(desk.ahmedFamily);
+    FamilyDetailModel model(families(), desk.ahmedFamily);
+    model.load();
+    ASSERT_EQ(model.deleteText(), both);
+    // The Ahmed family itself, whose discounts no rule gives.
+    EXPECT_EQ(families().siblingReviewsProvider.read().count(), 1);
+    model.remove();
+    const SiblingReviews reviews = families().siblingReviewsProvider.read();
+    QStringList orphans;
+    for (const Student& student : reviews.orphans) {
+        orphans << student.fullName();
+    }
+    EXPECT_EQ(orphans, (QStringList{"Bilal Ahmed", "Hina Ahmed"}));
+    // The Families badge counts them.
+    EXPECT_EQ(reviews.count(), 2);
+
+    // Once their discounts are ended, or they join a family, nothing is left to review.
+    desk.database().execute(QStringLiteral("UPDATE concessions SET active_to = '2025-04-30'"
+                                           " WHERE student_id = ? AND source = 'sibling';"),
+                            desk.bilal);
+    desk.families.link(desk.hina, desk.razaFamily);
+    refreshFamilies(families());
+    EXPECT_TRUE(families().siblingReviewsProvider.read().orphans.isEmpty());
 }
 
 }  // namespace

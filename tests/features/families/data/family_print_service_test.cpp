@@ -16,7 +16,8 @@ namespace {
 // The family desk's May 2025 (see FamilyDesk), read on 15 May 2025:
 //   Raza family  Ali   QV-2505-0001 gross 3,600 (late fee 100 in it), discount 240, paid 2,360,
 //                      April still owing 6,300
-//                Sara  QV-2505-0002 gross 8,500, discount 200, nothing paid, April owing 2,600
+//                Sara  QV-2505-0002 gross 8,500, discount 200, nothing paid (admitted in
+//                      May, so never billed for April)
 //                Zara  never billed (her class is charged nothing)
 //   Ahmed        Bilal QV-2505-0003, Hina QV-2505-0004
 class FamilyPrintServiceTest : public ::testing::Test {
@@ -68,11 +69,11 @@ TEST_F(FamilyPrintServiceTest, AFamilySheetReadsChildByChildDownToTheOfficeCopy)
          "# Child Challan Charges Discount This month Paid Earlier dues Payable",
          "1 Ali Raza One - A | GR 101 QV-2505-0001 Rs. 3,600/- Rs. 240/- Rs. 3,360/- "
          "Rs. 2,360/- Rs. 6,300/- Rs. 7,300/-",
-         "2 Sara Khan One - A | GR 102 QV-2505-0002 Rs. 8,500/- Rs. 200/- Rs. 8,300/- - "
-         "Rs. 2,600/- Rs. 10,900/-",
+         "2 Sara Khan One - A | GR 102 QV-2505-0002 Rs. 8,500/- Rs. 200/- Rs. 8,300/- - - "
+         "Rs. 8,300/-",
          "3 Zara Malik Three - A | GR 106 Not billed - - - - - Rs. 0/-",
-         "Family total Rs. 12,100/- Rs. 440/- Rs. 11,660/- Rs. 2,360/- Rs. 8,900/- Rs. 18,200/-",
-         "Amount in Words: Rupees Eighteen Thousand Two Hundred Only", "CHARGES THIS MONTH",
+         "Family total Rs. 12,100/- Rs. 440/- Rs. 11,660/- Rs. 2,360/- Rs. 6,300/- Rs. 15,600/-",
+         "Amount in Words: Rupees Fifteen Thousand Six Hundred Only", "CHARGES THIS MONTH",
          "Ali Raza: Tuition Fee Rs. 2,000/-; Computer Fee Rs. 500/-; Exam Fee Rs. 1,000/- less "
          "Rs. 200/-; Late fee Rs. 100/- less Rs. 40/-",
          "Sara Khan: Tuition Fee Rs. 2,000/- less Rs. 200/-; Computer Fee Rs. 500/-; "
@@ -81,7 +82,7 @@ TEST_F(FamilyPrintServiceTest, AFamilySheetReadsChildByChildDownToTheOfficeCopy)
          "every child listed.",
          "PARENT / GUARDIAN ACCOUNTANT", "cut here", "OFFICE COPY",
          "Raza family | May 2025 | 3 children", "QV-2505-0001, QV-2505-0002",
-         "Payable Rs. 18,200/-", "Received by ____________"}));
+         "Payable Rs. 15,600/-", "Received by ____________"}));
     // Zara has no charges of her own to list.
     EXPECT_FALSE(text.contains("Zara Malik:"));
 
@@ -131,18 +132,18 @@ TEST_F(FamilyPrintServiceTest, AChildOffTheRollIsListedOnlyWhileItOwes) {
     ASSERT_EQ(bill->rows.size(), 2);
     EXPECT_EQ(bill->rows[1].student.fullName(), "Sara Khan");
     EXPECT_FALSE(bill->rows[1].challan.has_value());
-    EXPECT_EQ(bill->rows[1].earlier, rupees(10900));
-    EXPECT_EQ(bill->payable(), rupees(18200));
+    EXPECT_EQ(bill->rows[1].earlier, rupees(8300));
+    EXPECT_EQ(bill->payable(), rupees(15600));
 
     const QString text =
         PdfTools::rawText(service->buildChallan(desk.razaFamily, june, PrintPageSize::a4));
     EXPECT_TRUE(PrintChecks::inOrder(
         text, {"Month: June 2025", "Due date: -",
                "1 Ali Raza One - A | GR 101 Not billed - - - - Rs. 7,300/- Rs. 7,300/-",
-               "2 Sara Khan One - A | GR 102 Not billed - - - - Rs. 10,900/- Rs. 10,900/-",
-               "Family total Rs. 0/- Rs. 0/- Rs. 0/- Rs. 0/- Rs. 18,200/- Rs. 18,200/-",
+               "2 Sara Khan One - A | GR 102 Not billed - - - - Rs. 8,300/- Rs. 8,300/-",
+               "Family total Rs. 0/- Rs. 0/- Rs. 0/- Rs. 0/- Rs. 15,600/- Rs. 15,600/-",
                "CHARGES THIS MONTH", "Each child's own challan",
-               "Raza family | June 2025 | 2 children Payable Rs. 18,200/-"}));
+               "Raza family | June 2025 | 2 children Payable Rs. 15,600/-"}));
     EXPECT_FALSE(text.contains("Zara"));
     // No challan this month: no line of challan numbers in the office copy.
     EXPECT_FALSE(text.contains("QV-"));
@@ -201,19 +202,20 @@ TEST_F(FamilyPrintServiceTest, AStatementShowsEachChildsMonthsAndWhatTheFamilyOw
          "Family: Raza family Guardian: Raza Khan Period: April 2025 to May 2025 "
          "Printed on: 15/05/2025",
          "Billed Discount allowed Received Balance for the period Owed today",
-         "Rs. 22,060/- Rs. 640/- Rs. 3,860/- Rs. 18,200/- Rs. 18,200/-",
+         "Rs. 19,460/- Rs. 440/- Rs. 3,860/- Rs. 15,600/- Rs. 15,600/-",
          "Ali Raza | One - A | GR 101", "Month Challan Discount Billed Received Balance",
          "April 2025 QV-2504-0001 - Rs. 7,800/- Rs. 1,500/- Rs. 6,300/-",
          "May 2025 QV-2505-0001 Rs. 240/- Rs. 3,360/- Rs. 2,360/- Rs. 1,000/-",
          "Total Rs. 240/- Rs. 11,160/- Rs. 3,860/- Rs. 7,300/-", "Sara Khan | One - A | GR 102",
-         "April 2025 QV-2504-0002 Rs. 200/- Rs. 2,600/- Rs. 0/- Rs. 2,600/-",
-         "Total Rs. 400/- Rs. 10,900/- Rs. 0/- Rs. 10,900/-", "PARENT / GUARDIAN ACCOUNTANT"}));
+         "May 2025 QV-2505-0002 Rs. 200/- Rs. 8,300/- Rs. 0/- Rs. 8,300/-",
+         "Total Rs. 200/- Rs. 8,300/- Rs. 0/- Rs. 8,300/-", "PARENT / GUARDIAN ACCOUNTANT"}));
     // Zara was never billed and owes nothing.
     EXPECT_FALSE(text.contains("Zara"));
 }
 
 TEST_F(FamilyPrintServiceTest, AStatementKeepsWhatIsOwedTodayApartFromThePeriod) {
-    // Sara, who has left, overpays May by 700; nothing is billed in March.
+    // Sara, who has left, overpays May by 700; nothing is billed in March. Ali still owes
+    // 6,300 on April and 1,000 on May.
     setStatus(desk.sara, QStringLiteral("left"));
     desk.pay(desk.may(desk.sara).id, rupees(9000), QDate(2025, 5, 14));
 
@@ -222,32 +224,32 @@ TEST_F(FamilyPrintServiceTest, AStatementKeepsWhatIsOwedTodayApartFromThePeriod)
     ASSERT_TRUE(statement.has_value());
     ASSERT_EQ(statement->children.size(), 2);
     EXPECT_EQ(statement->children[1].balance(), rupees(-700));
-    // Her April debt still counts today; her overpaid May does not lower it.
-    EXPECT_EQ(statement->children[1].outstanding, rupees(2600));
+    // What is owed today reaches back before the period; an overpaid month lowers nobody's.
+    EXPECT_EQ(statement->children[0].outstanding, rupees(7300));
+    EXPECT_EQ(statement->children[1].outstanding, Money());
     EXPECT_EQ(statement->printedAt, desk.clock().now());
 
     EXPECT_TRUE(PrintChecks::inOrder(
         PdfTools::rawText(service->buildStatement(desk.razaFamily, QDate(2025, 5, 1),
                                                   QDate(2025, 5, 1), PrintPageSize::a4)),
         {"Period: May 2025 to May 2025",
-         "Rs. 11,660/- Rs. 440/- Rs. 11,360/- Rs. 300/- Rs. 9,900/-", "Sara Khan",
+         "Rs. 11,660/- Rs. 440/- Rs. 11,360/- Rs. 300/- Rs. 7,300/-", "Sara Khan",
          "May 2025 QV-2505-0002 Rs. 200/- Rs. 8,300/- Rs. 9,000/- -Rs. 700/-",
          "Total Rs. 200/- Rs. 8,300/- Rs. 9,000/- -Rs. 700/-"}));
 
-    // March, and a range ending before it starts: no challan in it, only those who owe.
+    // March, and a range ending before it starts: no challan in it, only those who owe, so
+    // not Sara, who has left.
     for (const auto& [first, last] : {std::pair{QDate(2025, 3, 1), QDate(2025, 3, 1)},
                                       std::pair{QDate(2025, 5, 1), QDate(2025, 4, 1)}}) {
         const QString text = PdfTools::rawText(
             service->buildStatement(desk.razaFamily, first, last, PrintPageSize::a4));
         EXPECT_TRUE(PrintChecks::inOrder(
-            text, {"Rs. 0/- Rs. 0/- Rs. 0/- Rs. 0/- Rs. 9,900/-", "Ali Raza | One - A | GR 101",
-                   "Month Challan Discount Billed Received Balance Total Rs. 0/- Rs. 0/- "
-                   "Rs. 0/- Rs. 0/-",
-                   "Sara Khan | One - A | GR 102",
+            text, {"Rs. 0/- Rs. 0/- Rs. 0/- Rs. 0/- Rs. 7,300/-", "Ali Raza | One - A | GR 101",
                    "Month Challan Discount Billed Received Balance Total Rs. 0/- Rs. 0/- "
                    "Rs. 0/- Rs. 0/-",
                    "PARENT / GUARDIAN ACCOUNTANT"}))
             << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Sara Khan")));
     }
 }
 
@@ -294,7 +296,8 @@ TEST_F(FamilyPrintServiceTest, NoTextIsCutOffOnAnyPaperAndALongStatementRunsOn) 
         // Each child's table has its head once, not again on the pages it runs onto.
         EXPECT_EQ(PdfTools::rawText(pdf).count("Month Challan Discount Billed Received Balance"),
                   4);
-        EXPECT_EQ(PdfTools::rawText(pdf).count(QRegularExpression("\\d{4} QV-")), 48);
+        // Sara, admitted in May, has no April.
+        EXPECT_EQ(PdfTools::rawText(pdf).count(QRegularExpression("\\d{4} QV-")), 47);
     }
 }
 

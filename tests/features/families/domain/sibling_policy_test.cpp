@@ -181,7 +181,7 @@ TEST(SiblingPolicyTest, TypedAmountsAreReadOnWholeDigitsWithoutTheLocale) {
 }
 
 // A box starts from a stored value as the office would type it, and reads back the same
-// value (a fixed amount to the rupee).
+// value, a fixed amount to the paisa.
 TEST(SiblingAmountTest, AStoredValueIsShownAsItWouldBeTyped) {
     struct Case {
         ConcessionKind kind;
@@ -191,10 +191,12 @@ TEST(SiblingAmountTest, AStoredValueIsShownAsItWouldBeTyped) {
     const Case cases[] = {
         {ConcessionKind::percent, 1000, "10"}, {ConcessionKind::percent, 1250, "12.5"},
         {ConcessionKind::percent, 1, "0.01"},  {ConcessionKind::percent, 0, "0"},
-        {ConcessionKind::fixed, 50000, "500"}, {ConcessionKind::fixed, 50099, "500"},
+        {ConcessionKind::fixed, 50000, "500"}, {ConcessionKind::fixed, 50099, "500.99"},
+        {ConcessionKind::fixed, 750, "7.50"},  {ConcessionKind::fixed, 5, "0.05"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(siblingAmountText(c.kind, c.value), QString::fromUtf8(c.text)) << c.value;
+        EXPECT_EQ(siblingAmount(siblingAmountText(c.kind, c.value)), c.value) << c.value;
     }
 }
 

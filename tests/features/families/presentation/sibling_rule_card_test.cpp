@@ -145,6 +145,31 @@ TEST_F(SiblingRuleCardTest, TheRuleIsEditedPlaceByPlaceAndTheReviewsFollowIt) {
     EXPECT_EQ(storedRule(), (QStringList{"1 percent 0", "h "}));
 }
 
+// A fixed amount keeps its paisa: shown again as typed when the card is opened anew, and
+// never cut to whole rupees by a later save of another place.
+TEST_F(SiblingRuleCardTest, AFixedAmountIsKeptToThePaisa) {
+    card->kindBoxes().at(2)->setFocus();
+    QTest::keyClick(card->kindBoxes().at(2), Qt::Key_Down);
+    retype(card->amountBoxes().at(2), QStringLiteral("7.50"));
+    QTest::mouseClick(card->saveButton(), Qt::LeftButton);
+    EXPECT_EQ(card->messageBar()->severity(), InfoBarSeverity::success);
+    EXPECT_EQ(storedRule(), (QStringList{"1 percent 0", "2 percent 0", "3 fixed 750",
+                                         "4 percent 0", "h Tuition Fee"}));
+
+    auto* reopened = new SiblingRuleCard(scope.families());
+    window.layout()->replaceWidget(card, reopened);
+    delete card;
+    card = reopened;
+    EXPECT_EQ(places(), (QStringList{"1st child|Percentage|0", "2nd child|Percentage|0",
+                                     "3rd child|Fixed a month|7.50", "4th and later|Percentage|0"}));
+    retype(card->amountBoxes().at(1), QStringLiteral("10"));
+    QTest::mouseClick(card->saveButton(), Qt::LeftButton);
+    EXPECT_EQ(storedRule(), (QStringList{"1 percent 0", "2 percent 1000", "3 fixed 750",
+                                         "4 percent 0", "h Tuition Fee"}));
+    EXPECT_EQ(card->amountBoxes().at(2)->text(), QStringLiteral("7.50"));
+    testing::saveScreenshots(&window, QStringLiteral("sibling_rule_card_paisa"));
+}
+
 // A save that is refused or fails says why in the card, keeps everything typed and the old
 // rule, and leaves the card usable.
 TEST_F(SiblingRuleCardTest, AFailedSaveSaysWhyAndKeepsTheOldRule) {

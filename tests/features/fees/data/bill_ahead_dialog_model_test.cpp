@@ -84,6 +84,30 @@ TEST_F(BillAheadDialogModelTest, EveryUnbilledMonthIsListedAndBilledOneByOne) {
               QStringLiteral("Every month of this session is already billed."));
 }
 
+TEST_F(BillAheadDialogModelTest, OnlyMonthsFromTheAdmissionAreOfferedAndACancelledOneIsMarked) {
+    // Sara was admitted on 20 May and has May's challan: June is her first month to bill.
+    BillAheadDialogModel sara = opened(desk.sara);
+    ASSERT_EQ(sara.drafts().size(), 10);
+    EXPECT_EQ(BillAheadDialogModel::monthLabel(sara.drafts().constFirst()),
+              QStringLiteral("Jun 2025"));
+    EXPECT_EQ(sara.bill(), 10);
+    EXPECT_EQ(billedMonths(desk.sara).constFirst(), QStringLiteral("2025-5"));
+    EXPECT_EQ(opened(desk.sara).nothingToBillText(),
+              QStringLiteral("Every month of this session is already billed."));
+
+    // Ali's May challan is cancelled: May is listed again, with its cancellation.
+    desk.challans().cancelChallan(desk.may(desk.ali).id, QStringLiteral("Billed twice"),
+                                  desk.approval());
+    BillAheadDialogModel ali = opened(desk.ali);
+    const QStringList months = shown(ali);
+    ASSERT_EQ(months.size(), 12);
+    EXPECT_EQ(months.at(1), QStringLiteral("May 2025|Tuition Fee, Computer Fee, Exam Fee|"
+                                           "Rs. 3,500/-"));
+    EXPECT_EQ(ali.drafts().at(1).cancelled,
+              QStringLiteral("Cancelled on 15/05/2025: Billed twice"));
+    EXPECT_EQ(ali.drafts().at(0).cancelled, std::nullopt);
+}
+
 TEST_F(BillAheadDialogModelTest, AFailurePartWayKeepsWhatWasStoredAndARetryGoesOnFromIt) {
     for (const int month : {4, 6, 7, 8, 9, 10, 11, 12}) {
         desk.bill(2025, month, AppSettings(), {desk.ali});

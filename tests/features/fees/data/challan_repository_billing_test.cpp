@@ -94,7 +94,7 @@ TEST_F(ChallanBillingTest, PreviewGivesEveryStudentADraftAndWritesNothing) {
         EXPECT_EQ(draft.dueDate, QDate(2025, 4, 10));
         EXPECT_EQ(draft.arrears, Money());
     }
-    EXPECT_EQ(seen, (QStringList{"Ali Raza|780000|0|", "Sara Khan|280000|20000|",
+    EXPECT_EQ(seen, (QStringList{"Ali Raza|780000|0|", "Sara Khan|0|0|Not yet admitted",
                                  "Bilal Ahmed|750000|50000|", "Hina Ahmed|750000|25000|",
                                  "Omar Farooq|0|0|Inactive, not billed",
                                  "Zara Malik|0|0|No fees set for their class"}));
@@ -103,7 +103,8 @@ TEST_F(ChallanBillingTest, PreviewGivesEveryStudentADraftAndWritesNothing) {
 }
 
 TEST_F(ChallanBillingTest, CommitWritesTheBillableChallansWithTheirLinesAndShares) {
-    EXPECT_EQ(school.bill(2025, 4), 4);
+    // Sara, admitted in May, is not billed for April.
+    EXPECT_EQ(school.bill(2025, 4), 3);
 
     EXPECT_EQ(column(QStringLiteral(
                   "SELECT challan_no || '|' || student_id || '|' || session_id || '|' ||"
@@ -115,13 +116,10 @@ TEST_F(ChallanBillingTest, CommitWritesTheBillableChallansWithTheirLinesAndShare
                   QStringLiteral("QV-2504-0001|%1|1|2025-4|2025-04-01|2025-04-10|780000|0|0|0|"
                                  "780000|NULL")
                       .arg(school.ali),
-                  QStringLiteral("QV-2504-0002|%1|1|2025-4|2025-04-01|2025-04-10|280000|20000|0|"
-                                 "0|260000|NULL")
-                      .arg(school.sara),
-                  QStringLiteral("QV-2504-0003|%1|1|2025-4|2025-04-01|2025-04-10|750000|50000|0|"
+                  QStringLiteral("QV-2504-0002|%1|1|2025-4|2025-04-01|2025-04-10|750000|50000|0|"
                                  "0|700000|NULL")
                       .arg(school.bilal),
-                  QStringLiteral("QV-2504-0004|%1|1|2025-4|2025-04-01|2025-04-10|750000|25000|0|"
+                  QStringLiteral("QV-2504-0003|%1|1|2025-4|2025-04-01|2025-04-10|750000|25000|0|"
                                  "0|725000|NULL")
                       .arg(school.hina),
               }));
@@ -146,7 +144,6 @@ TEST_F(ChallanBillingTest, CommitWritesTheBillableChallansWithTheirLinesAndShare
             " cc.reason || '|' || cc.amount FROM challan_concessions cc"
             " JOIN challan_items i ON i.id = cc.challan_item_id ORDER BY cc.id;")),
         (QStringList{
-            QStringLiteral("Tuition Fee|%1|manual|Scholarship|20000").arg(school.saraScholarship),
             QStringLiteral("Tuition Fee|%1|manual|Hardship|16667").arg(school.bilalHardship),
             QStringLiteral("Admission Fee|%1|manual|Hardship|33333").arg(school.bilalHardship),
             QStringLiteral("Tuition Fee|%1|sibling|Sibling discount, 2nd child|25000")
@@ -155,9 +152,27 @@ TEST_F(ChallanBillingTest, CommitWritesTheBillableChallansWithTheirLinesAndShare
     EXPECT_FALSE(school.database().inTransaction());
 }
 
+TEST_F(ChallanBillingTest, AMonthBeforeTheAdmissionIsSkippedAndOneTimeFeesWaitForTheFirst) {
+    // Sara was admitted on 20 May 2025.
+    const ChallanDraft april = school.preview(2025, 4, AppSettings(), {school.sara}).constFirst();
+    EXPECT_EQ(april.skipReason, QStringLiteral("Not yet admitted"));
+    EXPECT_TRUE(april.items.isEmpty());
+    EXPECT_EQ(school.bill(2025, 4), 3);
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM challans WHERE student_id = %1;")
+                         .arg(school.sara)),
+              QStringList{"0"});
+
+    ASSERT_EQ(school.bill(2025, 5), 4);
+    EXPECT_EQ(column(QStringLiteral("SELECT i.description FROM challan_items i JOIN challans c"
+                                    " ON c.id = i.challan_id WHERE c.student_id = %1"
+                                    " ORDER BY i.id;")
+                         .arg(school.sara)),
+              (QStringList{"Tuition Fee", "Computer Fee", "Admission Fee", "Exam Fee"}));
+}
+
 TEST_F(ChallanBillingTest, CommittingTheSameMonthAgainAddsNothing) {
     const QList<ChallanDraft> stale = school.preview(2025, 4);
-    ASSERT_EQ(school.challans().commit(stale, AppSettings()), 4);
+    ASSERT_EQ(school.challans().commit(stale, AppSettings()), 3);
     const QList<qint64> written = feeRowCounts();
 
     QStringList reasons;
@@ -166,7 +181,7 @@ TEST_F(ChallanBillingTest, CommittingTheSameMonthAgainAddsNothing) {
     }
     EXPECT_EQ(
         reasons,
-        (QStringList{"Already has a challan for this month", "Already has a challan for this month",
+        (QStringList{"Already has a challan for this month", "Not yet admitted",
                      "Already has a challan for this month", "Already has a challan for this month",
                      "Inactive, not billed", "No fees set for their class"}));
     EXPECT_EQ(school.bill(2025, 4), 0);
@@ -183,30 +198,30 @@ TEST_F(ChallanBillingTest, CommittingTheSameMonthAgainAddsNothing) {
 }
 
 TEST_F(ChallanBillingTest, NumbersContinueAfterTheMonthAndNeverReuseACancelledOne) {
-    ASSERT_EQ(school.bill(2025, 4, AppSettings(), {school.ali, school.sara}), 2);
-    // Sara's challan is cancelled: its row goes, its number stays in the log.
-    const Challan sara = school.challanOf(school.sara, 2025, 4);
-    school.database().execute(QStringLiteral("DELETE FROM challans WHERE id = ?;"), sara.id);
+    ASSERT_EQ(school.bill(2025, 4, AppSettings(), {school.ali, school.bilal}), 2);
+    // Bilal's challan is cancelled: its row goes, its number stays in the log.
+    const Challan bilal = school.challanOf(school.bilal, 2025, 4);
+    school.database().execute(QStringLiteral("DELETE FROM challans WHERE id = ?;"), bilal.id);
     school.database().execute(
         QStringLiteral(
             "INSERT INTO challan_adjustments (kind, challan_no, student_id, student_name, gr_no,"
             " class_name, period_year, period_month, amount, detail, reason, done_by, done_at)"
-            " VALUES ('cancelled', 'QV-2504-0002', ?, 'Sara Khan', '102', 'One - A', 2025, 4,"
-            " 260000, '[]', 'Billed by mistake', 'Nadia', '2025-04-05T10:00:00.000');"),
-        school.sara);
+            " VALUES ('cancelled', 'QV-2504-0002', ?, 'Bilal Ahmed', '103', 'Two - A', 2025, 4,"
+            " 700000, '[]', 'Billed by mistake', 'Nadia', '2025-04-05T10:00:00.000');"),
+        school.bilal);
     // A written-off number is no cancellation and holds no number free.
     school.database().execute(
         QStringLiteral(
             "INSERT INTO challan_adjustments (kind, challan_no, student_id, student_name, gr_no,"
             " class_name, period_year, period_month, amount, detail, reason, done_by, done_at)"
-            " VALUES ('written_off', 'QV-2504-0005', ?, 'Ali Raza', '101', 'One - A', 2025, 4,"
+            " VALUES ('written_off', 'QV-2504-0004', ?, 'Ali Raza', '101', 'One - A', 2025, 4,"
             " 100, '[]', 'Left', 'Nadia', '2025-04-05T10:00:00.000');"),
         school.ali);
 
-    ASSERT_EQ(school.bill(2025, 4), 3);
+    ASSERT_EQ(school.bill(2025, 4), 2);
     EXPECT_EQ(column(QStringLiteral("SELECT challan_no FROM challans ORDER BY id;")),
-              (QStringList{"QV-2504-0001", "QV-2504-0003", "QV-2504-0004", "QV-2504-0005"}));
-    EXPECT_EQ(school.challanOf(school.sara, 2025, 4).challanNo, QStringLiteral("QV-2504-0003"));
+              (QStringList{"QV-2504-0001", "QV-2504-0003", "QV-2504-0004"}));
+    EXPECT_EQ(school.challanOf(school.bilal, 2025, 4).challanNo, QStringLiteral("QV-2504-0003"));
 
     // May starts again from 0001.
     ASSERT_EQ(school.bill(2025, 5, AppSettings(), {school.ali}), 1);
@@ -214,9 +229,9 @@ TEST_F(ChallanBillingTest, NumbersContinueAfterTheMonthAndNeverReuseACancelledOn
 }
 
 TEST_F(ChallanBillingTest, AFormatWithoutTheMonthStillNeverRepeatsANumber) {
-    ASSERT_EQ(school.bill(2025, 4, withFormat(QStringLiteral("F-{seq}"))), 4);
+    ASSERT_EQ(school.bill(2025, 4, withFormat(QStringLiteral("F-{seq}"))), 3);
     ASSERT_EQ(school.bill(2025, 5, withFormat(QStringLiteral("F-{seq}")), {school.ali}), 1);
-    EXPECT_EQ(school.challanOf(school.ali, 2025, 5).challanNo, QStringLiteral("F-0005"));
+    EXPECT_EQ(school.challanOf(school.ali, 2025, 5).challanNo, QStringLiteral("F-0004"));
 }
 
 TEST_F(ChallanBillingTest, AFormatWithoutSequenceIsRefusedBeforeAnythingIsWritten) {
@@ -243,7 +258,7 @@ TEST_F(ChallanBillingTest, AFailureHalfwayLeavesNoRowAndNoOpenTransaction) {
     EXPECT_FALSE(school.database().inTransaction());
 
     school.database().execute(QStringLiteral("DROP TRIGGER broken;"));
-    EXPECT_EQ(school.bill(2025, 4), 4);
+    EXPECT_EQ(school.bill(2025, 4), 3);
     EXPECT_EQ(school.challanOf(school.ali, 2025, 4).challanNo, QStringLiteral("QV-2504-0001"));
 }
 

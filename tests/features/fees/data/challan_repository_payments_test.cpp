@@ -83,6 +83,10 @@ TEST_F(ReceiptTest, AFullReceiptWritesEveryRowUnderOneNumber) {
                               .arg(stamp)});
 }
 
+const QString afterToday = QStringLiteral(
+    "A payment cannot be dated after today, 15/05/2025. Date it the day the money came; a "
+    "cheque dated later is still received today.");
+
 TEST_F(ReceiptTest, EveryCheckRefusesWithItsSentenceAndWritesNothing) {
     const qint64 ali = may(desk.ali).id;
     const qint64 tuition = line(desk.ali, "Tuition Fee");
@@ -169,6 +173,19 @@ TEST_F(ReceiptTest, EveryCheckRefusesWithItsSentenceAndWritesNothing) {
              r.finePayments = {{ali, rupees(1)}};
          },
          "That is more than the late fine on QV-2505-0001."},
+        // A mistyped year would take that month's number and miss today's collection.
+        {"a receipt dated tomorrow",
+         [&](ReceiptRequest& r) {
+             r.paidOn = QDate(2025, 5, 16);
+             r.allocations = {{tuition, rupees(100)}};
+         },
+         afterToday},
+        {"an advance dated a year ahead",
+         [&](ReceiptRequest& r) {
+             r.paidOn = QDate(2026, 5, 15);
+             r.advance = rupees(100);
+         },
+         afterToday},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.what);
@@ -259,6 +276,8 @@ TEST_F(ReceiptTest, DiscountsAloneOrAnAdvanceAloneStillTakeANumber) {
 }
 
 TEST_F(ReceiptTest, NumbersRestartEachMonthAndAreNeverGivenTwice) {
+    // Recorded in August: every receipt below is dated on or before the day it is taken.
+    desk.clock().setNow(QDateTime(QDate(2025, 8, 1), QTime(10, 0)));
     ReceiptRequest june = request(QDate(2025, 6, 2));
     june.advance = rupees(10);
     EXPECT_EQ(record(june), QStringLiteral("R-2506-0001"));
@@ -357,6 +376,8 @@ TEST_F(ReceiptTest, AFamilyReceiptTakesOnlyTheFamilysCharges) {
              r.advanceFor = desk.ali;
          },
          "Pick which child the money left over is held for."},
+        {"a receipt dated tomorrow",
+         [&](FamilyReceiptRequest& r) { r.request.paidOn = QDate(2025, 5, 16); }, afterToday},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.what);

@@ -13,7 +13,8 @@ namespace {
 
 using testing::rupees;
 
-// April and May billed for every student of the fixture school, seen on 5 May 2025.
+// April and May billed for every student of the fixture school (Sara, admitted on 20 May, from
+// May), seen on 5 May 2025.
 class ChallanQueriesTest : public ::testing::Test {
 protected:
     ChallanQueriesTest() {
@@ -44,8 +45,8 @@ TEST_F(ChallanQueriesTest, TheListIsNewestMonthFirstThenByRollNumberThenName) {
     // Roll numbers: Hina none, Bilal A3, Ali 2, Sara 10.
     EXPECT_EQ(listed(), (QStringList{"QV-2505-0004 Hina Ahmed", "QV-2505-0003 Bilal Ahmed",
                                      "QV-2505-0001 Ali Raza", "QV-2505-0002 Sara Khan",
-                                     "QV-2504-0004 Hina Ahmed", "QV-2504-0003 Bilal Ahmed",
-                                     "QV-2504-0001 Ali Raza", "QV-2504-0002 Sara Khan"}));
+                                     "QV-2504-0003 Hina Ahmed", "QV-2504-0002 Bilal Ahmed",
+                                     "QV-2504-0001 Ali Raza"}));
     const ChallanRow row = repository().list({}).at(2);
     EXPECT_EQ(row.challan, challan(school.ali, 5));
     EXPECT_EQ(row.fatherName, QStringLiteral("Father of Ali Raza"));
@@ -64,18 +65,16 @@ TEST_F(ChallanQueriesTest, ClassYearMonthAndSearchNarrowTheList) {
     const ChallanFilters none;
     const Case cases[] = {
         {none.copyWith({.classId = school.classOne, .periodMonth = 4}),
-         {"QV-2504-0001 Ali Raza", "QV-2504-0002 Sara Khan"}},
+         {"QV-2504-0001 Ali Raza"}},
         {none.copyWith({.periodYear = 2024}), {}},
         {none.copyWith({.periodMonth = 5, .search = QStringLiteral("ah")}),
          {"QV-2505-0004 Hina Ahmed", "QV-2505-0003 Bilal Ahmed"}},
-        {none.copyWith({.search = QStringLiteral(" 102 ")}),
-         {"QV-2505-0002 Sara Khan", "QV-2504-0002 Sara Khan"}},
+        {none.copyWith({.search = QStringLiteral(" 103 ")}),
+         {"QV-2505-0003 Bilal Ahmed", "QV-2504-0002 Bilal Ahmed"}},
         {none.copyWith({.search = QStringLiteral("qv-2504-000")}),
-         {"QV-2504-0004 Hina Ahmed", "QV-2504-0003 Bilal Ahmed", "QV-2504-0001 Ali Raza",
-          "QV-2504-0002 Sara Khan"}},
+         {"QV-2504-0003 Hina Ahmed", "QV-2504-0002 Bilal Ahmed", "QV-2504-0001 Ali Raza"}},
         {none.copyWith({.periodMonth = 4, .search = QStringLiteral("   ")}),
-         {"QV-2504-0004 Hina Ahmed", "QV-2504-0003 Bilal Ahmed", "QV-2504-0001 Ali Raza",
-          "QV-2504-0002 Sara Khan"}},
+         {"QV-2504-0003 Hina Ahmed", "QV-2504-0002 Bilal Ahmed", "QV-2504-0001 Ali Raza"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(listed(c.filters), c.rows) << c.filters.search().toStdString();
@@ -83,20 +82,20 @@ TEST_F(ChallanQueriesTest, ClassYearMonthAndSearchNarrowTheList) {
 }
 
 TEST_F(ChallanQueriesTest, TheStatusFilterFollowsTheCalendarWithoutAWrite) {
-    school.pay(challan(school.sara, 4).id, rupees(2600), QDate(2025, 4, 9));
+    school.pay(challan(school.bilal, 4).id, rupees(7000), QDate(2025, 4, 9));
     school.pay(challan(school.ali, 5).id, rupees(1000), QDate(2025, 5, 3));
     const ChallanFilters none;
     EXPECT_EQ(listed(none.copyWith({.status = ChallanStatus::paid})),
-              QStringList{"QV-2504-0002 Sara Khan"});
+              QStringList{"QV-2504-0002 Bilal Ahmed"});
     EXPECT_EQ(listed(none.copyWith({.status = ChallanStatus::partial})),
               QStringList{"QV-2505-0001 Ali Raza"});
     EXPECT_EQ(listed(none.copyWith({.periodMonth = 5, .status = ChallanStatus::unpaid})).size(), 3);
-    EXPECT_EQ(listed(none.copyWith({.status = ChallanStatus::overdue})).size(), 3);
+    EXPECT_EQ(listed(none.copyWith({.status = ChallanStatus::overdue})).size(), 2);
 
     // The day after the due date May's challans are overdue.
     school.clock().setNow(QDateTime(QDate(2025, 5, 11), QTime(0, 5)));
     EXPECT_TRUE(listed(none.copyWith({.status = ChallanStatus::partial})).isEmpty());
-    EXPECT_EQ(listed(none.copyWith({.status = ChallanStatus::overdue})).size(), 7);
+    EXPECT_EQ(listed(none.copyWith({.status = ChallanStatus::overdue})).size(), 6);
 }
 
 TEST_F(ChallanQueriesTest, TheLastPaymentIsTheOneEnteredLast) {
@@ -126,8 +125,8 @@ TEST_F(ChallanQueriesTest, APromotedStudentsChallansFollowTheNewClass) {
     school.students().promote(school.classOne, school.classTwo);
     const QStringList classTwo =
         listed(ChallanFilters().copyWith({.classId = school.classTwo, .periodMonth = 4}));
-    EXPECT_EQ(classTwo, (QStringList{"QV-2504-0001 Ali Raza", "QV-2504-0004 Hina Ahmed",
-                                     "QV-2504-0002 Sara Khan", "QV-2504-0003 Bilal Ahmed"}));
+    EXPECT_EQ(classTwo, (QStringList{"QV-2504-0001 Ali Raza", "QV-2504-0003 Hina Ahmed",
+                                     "QV-2504-0002 Bilal Ahmed"}));
     EXPECT_EQ(repository().rowById(challan(school.ali, 4).id)->className,
               QStringLiteral("Two - A"));
     EXPECT_TRUE(listed(ChallanFilters().copyWith({.classId = school.classOne})).isEmpty());
@@ -138,7 +137,7 @@ TEST_F(ChallanQueriesTest, AStudentsChallansLinesAndPaymentsReadBackInOrder) {
     for (const Challan& each : repository().forStudent(school.bilal)) {
         months << each.challanNo;
     }
-    EXPECT_EQ(months, (QStringList{"QV-2504-0003", "QV-2505-0003"}));
+    EXPECT_EQ(months, (QStringList{"QV-2504-0002", "QV-2505-0003"}));
     EXPECT_TRUE(repository().forStudent(school.omar).isEmpty());
 
     const Challan april = challan(school.bilal, 4);
@@ -211,12 +210,12 @@ TEST_F(ChallanQueriesTest, SmallQuestionsOfTheFeeDesk) {
     EXPECT_EQ(repository().advanceBalanceFor(school.ali), rupees(900));
     EXPECT_EQ(repository().advanceBalanceFor(school.sara), Money());
 
-    const qint64 april = challan(school.sara, 4).id;
+    const qint64 april = challan(school.hina, 4).id;
     EXPECT_FALSE(repository().hasInstallmentPlan(april));
     school.database().execute(QStringLiteral("INSERT INTO installment_plans (student_id,"
                                              " challan_id, created_on) VALUES (?, ?,"
                                              " '2025-04-15');"),
-                              school.sara, april);
+                              school.hina, april);
     EXPECT_TRUE(repository().hasInstallmentPlan(april));
 
     school.database().execute(QStringLiteral("INSERT INTO challan_items (challan_id,"
@@ -282,7 +281,7 @@ TEST_F(ChallanQueriesTest, TheEditLogIsNewestFirstAndReadsUnknownActionsAsChange
     EXPECT_EQ(edits.at(1).changedAt, QDateTime(QDate(2025, 4, 3), QTime(10, 0)));
     EXPECT_EQ(edits.at(1).reason, QStringLiteral("Kit"));
     EXPECT_EQ(edits.at(1).changedBy, QStringLiteral("Nadia"));
-    EXPECT_TRUE(repository().chargeEdits(challan(school.sara, 4).id).isEmpty());
+    EXPECT_TRUE(repository().chargeEdits(challan(school.hina, 4).id).isEmpty());
 }
 
 }  // namespace

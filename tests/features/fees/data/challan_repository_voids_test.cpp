@@ -153,6 +153,8 @@ TEST_F(VoidTest, MoneyAlreadyRefundedFromTheAdvanceMustBeReversedFirst) {
 }
 
 TEST_F(VoidTest, ALateFeeStaysOnlyWhileAPaymentRemainsOnItsChallan) {
+    // Recorded on the 17th; no receipt is dated after the day it is taken.
+    desk.clock().setNow(QDateTime(QDate(2025, 5, 17), QTime(10, 0)));
     ReceiptRequest first = FeeDesk::request(desk.ali);
     first.allocations = {{line(desk.ali, "Computer Fee"), rupees(100)}};
     first.fineWaivers = {{desk.may(desk.ali).id, rupees(30)}};
@@ -174,6 +176,8 @@ TEST_F(VoidTest, ALateFeeStaysOnlyWhileAPaymentRemainsOnItsChallan) {
 }
 
 TEST_F(VoidTest, ALateFeeAnotherReceiptDiscountedStaysWithItsDiscount) {
+    // Recorded on the 17th; no receipt is dated after the day it is taken.
+    desk.clock().setNow(QDateTime(QDate(2025, 5, 17), QTime(10, 0)));
     // The first receipt pays tuition on the overdue challan and so charges its late fee; the
     // second only gives 40 off that late fee.
     ReceiptRequest tuition = FeeDesk::request(desk.ali);

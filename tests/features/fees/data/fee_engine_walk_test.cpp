@@ -5,6 +5,7 @@
 #include "features/fees/data/challan_repository.h"
 #include "features/fees/data/installment_plan_repository.h"
 #include "features/fees/data/ledger_repository.h"
+#include "support/faulty_vfs.h"
 #include "support/fee_desk.h"
 #include "support/fee_invariants.h"
 #include "support/fee_snapshot.h"
@@ -12,29 +13,54 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QTime>
 
 #include <functional>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <random>
 
 namespace nivora {
 namespace {
 
+using testing::FaultPlan;
+using testing::FaultyVfs;
 using testing::FeeDesk;
 using testing::FeeInvariants;
 using testing::FeeSnapshot;
 using testing::rupees;
+
+// What the walks with a failing drive met, for the closing summary.
+struct FaultTally {
+    int faults = 0;
+    int refused = 0;
+    // Faults met by the write-ahead log's copy into the database after a write committed.
+    int afterCommit = 0;
+    std::map<std::string, int> byMove;
+    std::map<std::string, int> byCall;
+};
 
 // A seeded random walk over every write of the fee engine on the fixture school. After each
 // step the money rules hold, every number is unique, every receipt number given out still has
 // its rows or its void, each student's ledger closes on what their challans still ask for less
 // the advance they hold, and a refused step left every row as it was. A failure names the seed
 // and the step, so the walk can be replayed.
+//
+// Given a drive, every step that writes runs first with a fault at a random write, sync or
+// truncate of it: a full disk or a drive error, once or from then on. A step the fault reached
+// must be refused with its area's sentence (SQLite's words after it) and leave every row as it
+// was, also once the database is closed and opened again, where the money rules must hold;
+// the same step, with the same choices, then runs again on a sound drive and is held to the
+// rules of any step.
 class EngineWalk {
 public:
-    explicit EngineWalk(unsigned seed)
-        : m_random(seed),
+    explicit EngineWalk(unsigned seed, FaultyVfs* drive = nullptr, FaultTally* tally = nullptr)
+        : m_drive(drive),
+          m_tally(tally),
+          m_plan(seed),
+          m_random(seed),
           m_plans(m_desk.database(), m_desk.clock()),
           m_ledgers(m_desk.database(),
                     std::make_shared<ChallanRepository>(m_desk.database(), m_desk.clock()),
@@ -75,20 +101,11 @@ public:
             }
             m_done = QString::fromUtf8(move->name);
             const QStringList before = rows();
-            QString refusal;
-            try {
-                (this->*move->step)();
-            } catch (const AppException& error) {
-                refusal = error.message();
-            }
-            // A refusal that left every row as it was cannot have broken a rule that held.
             QString breach;
-            if (refusal.startsWith(u"Could not") || refusal.contains(u"constraint")) {
-                breach = QStringLiteral("a database error got through: ") + refusal;
-            } else if (!refusal.isEmpty() && rows() != before) {
-                breach = QStringLiteral("a refusal left rows behind: ") + refusal;
-            } else if (refusal.isEmpty()) {
-                breach = brokenRule();
+            if (m_drive != nullptr && move->step != &EngineWalk::nextDay) {
+                breach = stepOnAFailingDrive(move->name, move->step, before);
+            } else {
+                breach = verdict(run(move->step), before);
             }
             if (!breach.isEmpty()) {
                 return QStringLiteral("step %1, %2: %3").arg(step).arg(m_done, breach);
@@ -98,6 +115,91 @@ public:
     }
 
 private:
+    using Step = void (EngineWalk::*)();
+
+    // The refusal the step ended with; empty when it went through.
+    QString run(Step step) {
+        try {
+            (this->*step)();
+        } catch (const AppException& error) {
+            return error.message();
+        }
+        return {};
+    }
+
+    // The rules of any step on a sound drive.
+    QString verdict(const QString& refusal, const QStringList& before) {
+        // A refusal that left every row as it was cannot have broken a rule that held.
+        if (refusal.startsWith(u"Could not") || refusal.contains(u"constraint")) {
+            return QStringLiteral("a database error got through: ") + refusal;
+        }
+        if (!refusal.isEmpty() && rows() != before) {
+            return QStringLiteral("a refusal left rows behind: ") + refusal;
+        }
+        if (refusal.isEmpty()) {
+            return brokenRule();
+        }
+        return {};
+    }
+
+    QString stepOnAFailingDrive(const char* name, Step step, const QStringList& before) {
+        const std::string move(name);
+        const std::mt19937 choices = m_random;
+        const FaultPlan::Choice fault = m_plan.arm(*m_drive, move);
+        const QString refusal = run(step);
+        m_drive->disarm();
+        m_plan.note(*m_drive, move);
+        if (!m_drive->fired()) {
+            return verdict(refusal, before);
+        }
+
+        const QString firedOn = QFileInfo(m_drive->firedOn()).fileName();
+        const QString where =
+            QStringLiteral(" (%1 on %2)")
+                .arg(fault.describe(),
+                     firedOn.isEmpty() ? QStringLiteral("a temporary file") : firedOn);
+        ++m_tally->faults;
+        ++m_tally->byMove[move];
+        ++m_tally->byCall[fault.describe().section(QLatin1Char(' '), 0, 0).toStdString()];
+        if (refusal.isEmpty()) {
+            // Only the copy of the log into the database file may fail after a write has
+            // committed; SQLite does it again later from the log.
+            if (firedOn != QFileInfo(m_desk.database().path()).fileName()) {
+                return QStringLiteral("a fault was taken for success") + where;
+            }
+            ++m_tally->afterCommit;
+            QString breach = brokenRule();
+            m_desk.reopen();
+            return breach.isEmpty() ? brokenRule() : breach;
+        }
+        ++m_tally->refused;
+        if (!refusal.startsWith(u"Could not ") ||
+            !refusal.contains(FaultyVfs::messageOf(fault.fault))) {
+            return QStringLiteral("the fault reached the user as \"%1\"").arg(refusal) + where;
+        }
+        if (rows() != before) {
+            return QStringLiteral("the fault left rows behind") + where;
+        }
+        m_desk.reopen();
+        if (rows() != before) {
+            return QStringLiteral(
+                       "the refused write came back when the database was opened "
+                       "again") +
+                   where;
+        }
+        if (QString breach = brokenRule(); !breach.isEmpty()) {
+            return breach + where;
+        }
+
+        // The same step with the same choices, on a sound drive.
+        m_random = choices;
+        m_done += QStringLiteral(", again after the fault");
+        m_drive->arm(FaultyVfs::Call::write, 0, fault.fault);
+        const QString again = run(step);
+        m_plan.note(*m_drive, move);
+        return verdict(again, before);
+    }
+
     int below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(m_random); }
     bool chance(int percent) { return below(100) < percent; }
     // Between 1 paisa and `most`, in whole rupees where it can be.
@@ -366,6 +468,9 @@ private:
         return {};
     }
 
+    FaultyVfs* m_drive;
+    FaultTally* m_tally;
+    FaultPlan m_plan;
     FeeDesk m_desk;
     std::mt19937 m_random;
     InstallmentPlanRepository m_plans;
@@ -392,6 +497,46 @@ unsigned walkedSeeds() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FeeEngineWalk, ::testing::Range(1u, walkedSeeds() + 1));
+
+// The walk on a failing drive: a short pass of seeds 1 to 24, 40 steps each.
+class FeeEngineFaultWalk : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(FeeEngineFaultWalk, EveryFaultIsRefusedWholeAndTheSameWriteThenGoesThrough) {
+    FaultyVfs drive;
+    FaultTally tally;
+    const QString breach = EngineWalk(GetParam(), &drive, &tally).walk(40);
+    EXPECT_TRUE(breach.isEmpty()) << "seed " << GetParam() << ", " << breach.toStdString();
+    EXPECT_GT(tally.refused, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FeeEngineFaultWalk, ::testing::Range(1u, 25u));
+
+// The long pass (scripts/faults.sh): seed after seed until NIVORA_WALK_FAULTS faults have been
+// met; skipped without it.
+TEST(FeeEngineFaultWalkLongPass, EveryFaultIsRefusedWholeAndTheSameWriteThenGoesThrough) {
+    bool ok = false;
+    const int wanted = qEnvironmentVariableIntValue("NIVORA_WALK_FAULTS", &ok);
+    if (!ok || wanted <= 0) {
+        GTEST_SKIP() << "NIVORA_WALK_FAULTS is not set";
+    }
+    FaultyVfs drive;
+    FaultTally tally;
+    unsigned seed = 1;
+    for (; tally.faults < wanted; ++seed) {
+        const QString breach = EngineWalk(seed, &drive, &tally).walk(40);
+        ASSERT_TRUE(breach.isEmpty()) << "seed " << seed << ", " << breach.toStdString();
+    }
+    std::cout << tally.faults << " faults over " << seed - 1 << " seeds: " << tally.refused
+              << " refused, " << tally.afterCommit << " after the write committed\n ";
+    for (const auto& [call, count] : tally.byCall) {
+        std::cout << " " << call << " " << count;
+    }
+    std::cout << "\n ";
+    for (const auto& [move, count] : tally.byMove) {
+        std::cout << " " << move << " " << count;
+    }
+    std::cout << std::endl;
+}
 
 }  // namespace
 }  // namespace nivora

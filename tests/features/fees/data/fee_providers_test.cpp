@@ -49,7 +49,8 @@ TEST(AppScopeFeesTest, TheFeeStoresWorkOnTheScopeDatabaseAndClock) {
     EXPECT_FALSE(scope.fees().challanRepositoryProvider.hasValue());
 }
 
-// April billed for every student of the fixture school; the scope runs on its clock.
+// April billed for every student of the fixture school (Sara, admitted in May, is not); the
+// scope runs on its clock.
 class AppScopeFeeProvidersTest : public ::testing::Test {
 protected:
     AppScopeFeeProvidersTest() : scope(school.database(), school.folder(), school.clock()) {
@@ -70,11 +71,13 @@ protected:
 
 TEST_F(AppScopeFeeProvidersTest, TheListFollowsItsFiltersAndEachSetterKeepsTheOthers) {
     ChallanFiltersNotifier& filters = scope.fees().challanFiltersProvider;
-    EXPECT_EQ(listed(), (QStringList{"Hina Ahmed", "Bilal Ahmed", "Ali Raza", "Sara Khan"}));
+    EXPECT_EQ(listed(), (QStringList{"Hina Ahmed", "Bilal Ahmed", "Ali Raza"}));
 
-    filters.setClass(school.classOne);
+    filters.setClass(school.classTwo);
     EXPECT_FALSE(scope.fees().challanListProvider.hasValue());
-    EXPECT_EQ(listed(), (QStringList{"Ali Raza", "Sara Khan"}));
+    EXPECT_EQ(listed(), (QStringList{"Hina Ahmed", "Bilal Ahmed"}));
+    filters.setClass(school.classOne);
+    EXPECT_EQ(listed(), (QStringList{"Ali Raza"}));
     filters.setMonth(4);
     filters.setStatus(ChallanStatus::overdue);
     filters.setSearch(QStringLiteral(" ali"));
@@ -98,7 +101,7 @@ TEST_F(AppScopeFeeProvidersTest, TheListFollowsItsFiltersAndEachSetterKeepsTheOt
     filters.clear();
     EXPECT_EQ(filters.read(), ChallanFilters());
     EXPECT_FALSE(filters.read().isFiltered());
-    EXPECT_EQ(listed().size(), 4);
+    EXPECT_EQ(listed().size(), 3);
 
     EXPECT_EQ(scope.fees().challanViewProvider.read(), ChallanView::list);
     scope.fees().challanViewProvider.set(ChallanView::byMonth);

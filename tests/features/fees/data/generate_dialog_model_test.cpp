@@ -4,6 +4,7 @@
 #include "core/core_providers.h"
 #include "core/database/database.h"
 #include "core/database/statement.h"
+#include "features/fees/data/extra_charge_dialog_model.h"
 #include "features/fees/data/fee_providers.h"
 #include "support/fee_invariants.h"
 #include "support/fixture_school.h"
@@ -162,6 +163,51 @@ TEST_F(GenerateDialogModelTest, PreviewsTheTickedClassesAndCommitsTheBillableDra
     EXPECT_EQ(again.commitLabel(), QStringLiteral("Generate 0 challans"));
     EXPECT_FALSE(again.canAdvance());
     EXPECT_EQ(again.billedThisMonth(), Money());
+}
+
+TEST_F(GenerateDialogModelTest, ACancelledMonthIsMarkedBeforeItIsBilledAgain) {
+    ASSERT_EQ(school.bill(2025, 5, AppSettings(), {school.ali}), 1);
+    school.challans().cancelChallan(school.challanOf(school.ali, 2025, 5).id,
+                                    QStringLiteral("Billed the wrong class"), school.approval());
+    const QString mark = QStringLiteral("Cancelled on 15/05/2025: Billed the wrong class");
+
+    // The month's run again: Ali is shown with the cancellation before anything is written.
+    GenerateDialogModel generate = model();
+    generate.setTicked(school.classOne, true);
+    ASSERT_TRUE(generate.buildPreview()) << generate.error().toStdString();
+    EXPECT_EQ(shown(generate), (QStringList{"Ali Raza|3,500|0|", "Sara Khan|8,300|0|"}));
+    EXPECT_EQ(generate.drafts().at(0).cancelled, mark);
+    EXPECT_EQ(generate.drafts().at(1).cancelled, std::nullopt);
+    EXPECT_EQ(generate.cancelledTitle(),
+              QStringLiteral("1 challan of this month was cancelled before"));
+    EXPECT_EQ(generate.cancelledText(),
+              QStringLiteral("Generating bills them again, with all their monthly fees. "
+                             "Ali Raza: ") +
+                  mark);
+    EXPECT_EQ(challans(), 0);
+
+    // So does the extra charge, before it bills the month.
+    ExtraChargeDialogModel charge(scope.core(), scope.fees(), school.student(school.ali));
+    charge.load();
+    ASSERT_EQ(charge.period(), QDate(2025, 5, 1));
+    EXPECT_FALSE(charge.challan().has_value());
+    EXPECT_EQ(charge.destinationText(),
+              mark + QStringLiteral(". Adding this charge bills May 2025 again, and brings back "
+                                    "all its monthly fees."));
+    EXPECT_EQ(challans(), 0);
+    // June was never cancelled: the usual words.
+    charge.setPeriod(QDate(2025, 6, 1));
+    EXPECT_FALSE(charge.cancelled().has_value());
+    EXPECT_TRUE(charge.destinationText().startsWith(QStringLiteral("June 2025 has not been")));
+
+    // A corrected challan can still be issued, under a new number.
+    EXPECT_EQ(generate.commit(), 2);
+    EXPECT_EQ(school.challanOf(school.ali, 2025, 5).challanNo, QStringLiteral("QV-2505-0002"));
+    GenerateDialogModel again = model();
+    again.setTicked(school.classOne, true);
+    ASSERT_TRUE(again.buildPreview());
+    EXPECT_EQ(again.cancelledTitle(), std::nullopt);
+    testing::FeeInvariants::expectHeld(school.database());
 }
 
 TEST_F(GenerateDialogModelTest, AFailedCommitKeepsTheDraftsAndItsSentenceWithNothingStored) {

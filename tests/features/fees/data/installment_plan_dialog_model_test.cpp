@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QStringList>
 
 namespace nivora {
@@ -91,6 +92,33 @@ TEST_F(InstallmentPlanDialogModelTest, APlanIsAgreedShownWithItsProgressAndCance
     // Cancelled elsewhere meanwhile: said, not passed over.
     EXPECT_EQ(testing::refusalOf<FeeWriteException>([&] { view.cancelPlan(); }),
               QStringLiteral("That plan no longer exists. It may have been cancelled already."));
+}
+
+TEST_F(InstallmentPlanDialogModelTest, AChargeLoweredAfterThePlanCountsTowardsIt) {
+    // Ali's May challan brought to Rs. 3,000 and spread over 3 x Rs. 1,000 from 10 June; then
+    // his tuition is lowered by Rs. 1,000.
+    desk.challans().editCharge(desk.line(desk.ali, QStringLiteral("Exam Fee")), rupees(500));
+    InstallmentPlanDialogModel form = opened(desk.may(desk.ali));
+    form.agree();
+    desk.challans().editCharge(desk.line(desk.ali, QStringLiteral("Tuition Fee")), rupees(1000));
+    EXPECT_EQ(desk.may(desk.ali).balance(), rupees(2000));
+
+    // Every instalment due: behind by what the challan owes, not by the whole plan.
+    scope.core().clock().setNow(QDateTime(QDate(2025, 8, 11), QTime(9, 0)));
+    InstallmentPlanDialogModel due = opened(desk.may(desk.ali));
+    EXPECT_EQ(due.agreed(), rupees(3000));
+    EXPECT_EQ(due.behind(), rupees(2000));
+    EXPECT_EQ(shown(due), (QStringList{"1|2025-06-10|Rs. 1,000/-|Paid",
+                                       "2|2025-07-10|Rs. 1,000/-|Overdue",
+                                       "3|2025-08-10|Rs. 1,000/-|Overdue"}));
+
+    desk.pay(desk.may(desk.ali).id, rupees(1500), QDate(2025, 8, 11));
+    InstallmentPlanDialogModel paid = opened(desk.may(desk.ali));
+    EXPECT_EQ(paid.behind(), rupees(500));
+    EXPECT_EQ(paid.behind(), desk.may(desk.ali).balance());
+    EXPECT_EQ(shown(paid), (QStringList{"1|2025-06-10|Rs. 1,000/-|Paid",
+                                        "2|2025-07-10|Rs. 1,000/-|Paid",
+                                        "3|2025-08-10|Rs. 1,000/-|Overdue"}));
 }
 
 TEST_F(InstallmentPlanDialogModelTest, TheFirstDueDateKeepsTheDueDayWithinTheMonthsLength) {

@@ -292,43 +292,60 @@ TEST_F(PaymentDialogModelTest, LateFeeLinesFollowTheDateAndArePaidOrWaived) {
         EXPECT_EQ(shown(model).last(),
                   QStringLiteral("May|Late fee (added when this is recorded)|100|100|"));
         EXPECT_EQ(model.receivedText(), QStringLiteral("3600"));
-        // Back to the due date: no late fee, and the amount received stays as it was.
+        // Dated back to the due date, the day the money came: the late fee goes, and the
+        // amount received, which nobody typed, goes with it rather than becoming an advance.
         model.setReceivedOn(QDate(2025, 5, 10));
         EXPECT_EQ(model.lines().size(), 3);
+        EXPECT_EQ(model.receivedText(), QStringLiteral("3500"));
+        EXPECT_EQ(model.figures().advance, Money());
+        model.setReceivedOn(QDate(2025, 5, 11));
         EXPECT_EQ(model.receivedText(), QStringLiteral("3600"));
-        EXPECT_EQ(model.figures().advance, rupees(100));
+        model.setReceivedOn(QDate(2025, 5, 9));
+        EXPECT_EQ(model.receivedText(), QStringLiteral("3500"));
+        const QString number = record(model);
+        EXPECT_EQ(rows("SELECT amount, paid_on, receipt_no FROM payments;"),
+                  QStringList{QStringLiteral("350000|2025-05-09|") + number});
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM advance_credits;"), QStringList{"0"});
+        EXPECT_EQ(desk.may(desk.ali).fine, Money());
     }
 
-    // Opened on the due date, then dated the day after: the late fee line comes with its box
-    // filled, but the amount received does not follow, so the dialog refuses until it does.
-    scope.core().clock().setNow(QDateTime(QDate(2025, 5, 10), QTime(9, 0)));
-    PaymentDialogModel model = ali();
+    // A typed amount stays as typed whatever the date does; the lines come and go under it
+    // and the difference shows as an advance.
+    PaymentDialogModel model = single(desk.bilal, QStringLiteral("Bilal Ahmed"));
+    EXPECT_EQ(model.receivedText(), QStringLiteral("3600"));
+    model.editReceived(QStringLiteral("3700"));
+    EXPECT_EQ(model.figures().advance, rupees(100));
+    model.setReceivedOn(QDate(2025, 5, 10));
     EXPECT_EQ(model.lines().size(), 3);
+    EXPECT_EQ(model.receivedText(), QStringLiteral("3700"));
+    EXPECT_EQ(model.figures().advance, rupees(200));
+    // The day after the due date the late fee line comes back with its box filled.
     model.setReceivedOn(QDate(2025, 5, 11));
     const int fee = lineOf(model, QStringLiteral("Late fee (added when this is recorded)"));
     EXPECT_EQ(fee, 3);
     EXPECT_EQ(model.lines().at(fee).payingText, QStringLiteral("100"));
-    EXPECT_EQ(model.receivedText(), QStringLiteral("3500"));
-    EXPECT_EQ(refusal(model), QStringLiteral("The lines add up to more than the Rs. 3,500/- "
-                                             "received. Raise the amount received, or pay less "
-                                             "against a charge."));
-    // 40 off the late fee leaves 60 to pay, and the amount received follows the lines.
+    EXPECT_EQ(model.receivedText(), QStringLiteral("3700"));
+    EXPECT_EQ(model.figures().advance, rupees(100));
+    // 40 off the late fee leaves 60 to pay; the typed amount stays and the rest is held.
     model.editDiscount(fee, QStringLiteral("40"));
     EXPECT_EQ(model.lines().at(fee).payingText, QStringLiteral("60"));
-    EXPECT_EQ(model.receivedText(), QStringLiteral("3560"));
+    EXPECT_EQ(model.receivedText(), QStringLiteral("3700"));
+    EXPECT_EQ(model.figures().advance, rupees(140));
     const QString number = record(model);
-    EXPECT_EQ(rows("SELECT fine, gross_total, net_payable FROM challans WHERE id = (SELECT"
-                   " challan_id FROM payments);"),
-              QStringList{"10000|360000|356000"});
+    EXPECT_EQ(desk.rows(QStringLiteral("SELECT fine, gross_total, net_payable FROM challans"
+                                       " WHERE student_id = %1;")
+                            .arg(desk.bilal)),
+              QStringList{"10000|410000|356000"});
     EXPECT_EQ(allocations().last(), number + QStringLiteral("|Late fee|6000"));
     EXPECT_EQ(rows("SELECT i.description, w.amount, w.given_on FROM payment_waivers w"
                    " JOIN challan_items i ON i.id = w.challan_item_id;"),
               QStringList{"Late fee|4000|2025-05-11"});
+    EXPECT_EQ(rows("SELECT amount, received_on FROM advance_credits;"),
+              QStringList{"14000|2025-05-11"});
 
     EXPECT_EQ(shown(ali()), QStringList{});
 
     // A challan that carries its late fee lists it among its charges and gets no second one.
-    scope.core().clock().setNow(QDateTime(QDate(2025, 5, 15), QTime(10, 0)));
     ReceiptRequest part = FeeDesk::request(desk.sara);
     part.allocations = {{desk.line(desk.sara, QStringLiteral("Exam Fee")), rupees(100)}};
     desk.record(part);
@@ -358,6 +375,14 @@ TEST_F(PaymentDialogModelTest, AFamilyPaysByMonthThenChildUnderOneReceipt) {
     EXPECT_EQ(request.familyId, desk.ahmedFamily);
     EXPECT_EQ(request.advanceFor, desk.hina);
     EXPECT_EQ(request.request.allocations.size(), 8);
+
+    // The money is received on the day it comes, never on a later one.
+    EXPECT_EQ(model.latestReceivedOn(), QDate(2025, 5, 15));
+    model.setReceivedOn(QDate(2025, 5, 16));
+    EXPECT_EQ(refusal(model), QStringLiteral("A payment cannot be dated after today, 15/05/2025. "
+                                             "Date it the day the money came; a cheque dated "
+                                             "later is still received today."));
+    model.setReceivedOn(QDate(2025, 5, 15));
 
     const QString number = record(model);
     EXPECT_EQ(

@@ -143,6 +143,44 @@ TEST(ChallanBuilderTest, OneTimeHeadsFallOnTheFirstBilledMonthOnly) {
     }
 }
 
+TEST(ChallanBuilderTest, AMonthBeforeTheAdmissionIsSkippedAndACancelledOneIsMarked) {
+    struct Case {
+        const char* what;
+        QDate admitted;
+        int month;
+        bool billedAlready;
+        std::optional<QString> skipReason;
+        std::optional<QString> cancelled;
+    };
+    const QString mark = QStringLiteral("Cancelled on 20/06/2025: Wrong fees");
+    const Case cases[] = {
+        {"the month before admission", QDate(2025, 6, 20), 5, false, "Not yet admitted", {}},
+        {"the month of admission", QDate(2025, 6, 20), 6, false, {}, mark},
+        {"admitted on the month's last day", QDate(2025, 6, 30), 6, false, {}, mark},
+        {"a month not cancelled", QDate(2025, 6, 20), 7, false, {}, {}},
+        {"no admission date", QDate(), 5, false, {}, {}},
+        // A month billed again since is not billable, so it carries no mark.
+        {"cancelled, then billed again", QDate(2025, 6, 20), 6, true,
+         "Already has a challan for this month", {}},
+    };
+    for (const Case& c : cases) {
+        ChallanBuilder::Request asked = request(2025, c.month);
+        asked.student = pupil(StudentStatus::active, 7, c.admitted);
+        asked.cancelledMonths.insert(ChallanBuilder::periodKey(2025, 6),
+                                     CancelledMonth{.cancelledOn = QDate(2025, 6, 20),
+                                                    .reason = QStringLiteral(" Wrong fees ")});
+        if (c.billedAlready) {
+            asked.billedPeriods.insert(ChallanBuilder::periodKey(2025, c.month));
+        }
+        const ChallanDraft draft = ChallanBuilder::build(asked);
+        EXPECT_EQ(draft.skipReason, c.skipReason) << c.what;
+        EXPECT_EQ(draft.cancelled, c.cancelled) << c.what;
+        EXPECT_EQ(draft.items.isEmpty(), c.skipReason.has_value()) << c.what;
+    }
+    EXPECT_EQ((CancelledMonth{.cancelledOn = QDate(), .reason = QString()}).mark(),
+              QStringLiteral("Cancelled"));
+}
+
 TEST(ChallanBuilderTest, TermAndSeasonalHeadsFollowTheirCharges) {
     ChallanBuilder::Request asked = request();
     asked.feeHeads.append(head(examId, QStringLiteral("Exam Fee"), FeeHeadKind::term, rupees(999)));
@@ -382,10 +420,8 @@ TEST_F(ChallanBuilderSchoolTest, AprilBillsAdmissionSportsAndTheDiscounts) {
     EXPECT_EQ(ali.dueDate, QDate(2025, 4, 10));
     EXPECT_EQ(ali.sessionId, *school.session.id);
 
-    // Admitted in May: no admission fee yet.
-    expectLines(
-        draft(school.sara, 4),
-        {{"Tuition Fee", 200000, 20000}, {"Computer Fee", 50000, 0}, {"Sports Fee", 30000, 0}});
+    // Admitted in May: not billed for April at all.
+    EXPECT_EQ(draft(school.sara, 4).skipReason, QStringLiteral("Not yet admitted"));
 
     // Rs. 500 over tuition 2,500 and admission 5,000; class Two pays no computer fee and
     // has its sports in May.

@@ -110,7 +110,7 @@ TEST_F(InstallmentStatusTest, PaymentsCoverTheInstalmentsInOrderAndTheCalendarDo
               plan.installments.at(1));
 }
 
-TEST_F(InstallmentStatusTest, OnlyMoneyReceivedSinceTheAgreementCountsTowardsThePlan) {
+TEST_F(InstallmentStatusTest, WhatTheChallanNoLongerOwesOfThePlanCountsTowardsIt) {
     struct Case {
         const char* what;
         Money net;
@@ -124,11 +124,11 @@ TEST_F(InstallmentStatusTest, OnlyMoneyReceivedSinceTheAgreementCountsTowardsThe
         // A charge added later is owed on top of the plan and eats into what it received.
         {"charge added", rs(4500), rs(2500), rs(1000)},
         {"charge added beyond the payments", rs(6000), rs(2500), Money()},
-        // A charge lowered or removed later owes less, but brings no money: nothing paid on
-        // the challan covers nothing.
-        {"charge removed, nothing paid", rs(2000), Money(), Money()},
-        {"charge removed, some paid", rs(2000), rs(500), rs(500)},
-        // Once the challan owes nothing, the plan is done.
+        // A charge lowered or written off later is no longer owed: it counts as covered, so
+        // the plan never asks for more than the challan owes.
+        {"charge lowered, nothing paid", rs(2000), Money(), rs(1000)},
+        {"charge lowered, some paid", rs(2000), rs(500), rs(1500)},
+        // Once the challan owes nothing, the plan is done; it never receives more than it asks.
         {"paid in full", rs(3000), rs(3000), rs(3000)},
         {"charges removed down to what was paid", rs(2000), rs(2000), rs(3000)},
         {"overpaid", rs(3000), rs(3500), rs(3000)},
@@ -136,10 +136,29 @@ TEST_F(InstallmentStatusTest, OnlyMoneyReceivedSinceTheAgreementCountsTowardsThe
     for (const Case& c : cases) {
         EXPECT_EQ(plan.paidTowards(challan(c.net, c.paid)), c.towards) << c.what;
     }
-    const QList<InstallmentStatus> none{InstallmentStatus::overdue, InstallmentStatus::upcoming,
-                                        InstallmentStatus::upcoming};
-    EXPECT_EQ(statuses(challan(rs(2000), Money()), QDate(2025, 6, 20)), none);
-    EXPECT_EQ(plan.behindOn(challan(rs(2000), Money()), QDate(2025, 6, 20)), rs(1000));
+}
+
+TEST_F(InstallmentStatusTest, BehindIsNeverMoreThanTheChallanStillOwes) {
+    using S = InstallmentStatus;
+    // The Rs. 3,000 charge is lowered by Rs. 1,000 after the plan was agreed.
+    struct Case {
+        Money paid;
+        QDate today;
+        QList<InstallmentStatus> statuses;
+        Money behind;
+    };
+    const Case cases[] = {
+        {Money(), QDate(2025, 6, 20), {S::paid, S::upcoming, S::upcoming}, Money()},
+        {Money(), QDate(2025, 8, 11), {S::paid, S::overdue, S::overdue}, rs(2000)},
+        {rs(1500), QDate(2025, 8, 11), {S::paid, S::paid, S::overdue}, rs(500)},
+        {rs(2000), QDate(2025, 8, 11), {S::paid, S::paid, S::paid}, Money()},
+    };
+    for (const Case& c : cases) {
+        const Challan lowered = challan(rs(2000), c.paid);
+        EXPECT_EQ(statuses(lowered, c.today), c.statuses) << c.paid.format().toStdString();
+        EXPECT_EQ(plan.behindOn(lowered, c.today), c.behind) << c.paid.format().toStdString();
+        EXPECT_LE(plan.behindOn(lowered, c.today), lowered.balance());
+    }
 }
 
 TEST(InstallmentStatusLabelTest, EveryStatusHasItsPillText) {

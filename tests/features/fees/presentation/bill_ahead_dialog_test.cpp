@@ -90,6 +90,27 @@ TEST_F(BillAheadDialogTest, TheRestOfTheSessionIsBilledAgainAfterAFailurePartWay
     FeeInvariants::expectHeld(desk.database());
 }
 
+TEST_F(BillAheadDialogTest, AMonthCancelledBeforeIsListedWithItsCancellation) {
+    desk.challans().cancelChallan(desk.may(desk.ali).id, QStringLiteral("Billed twice"),
+                                  desk.approval());
+    window.resize(1280, 820);
+    onNextModal<BillAheadDialog>([&](BillAheadDialog& dialog) {
+        EXPECT_EQ(months(dialog).size(), 12);
+        auto* may = child<QWidget>(dialog, QStringLiteral("month1"));
+        EXPECT_EQ(child<ThemedLabel>(*may, QStringLiteral("month"))->text(),
+                  QStringLiteral("May 2025"));
+        auto* mark = may->findChild<ThemedLabel*>(QStringLiteral("cancelled"));
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->text(), QStringLiteral("Cancelled on 15/05/2025: Billed twice"));
+        EXPECT_EQ(dialog.findChild<QWidget*>(QStringLiteral("month0"))
+                      ->findChild<ThemedLabel*>(QStringLiteral("cancelled")),
+                  nullptr);
+        testing::saveScreenshots(&dialog, QStringLiteral("bill_ahead_cancelled_month"));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(billAhead(desk.ali), std::nullopt);
+}
+
 TEST_F(BillAheadDialogTest, ClosedAfterAFailureItStillCountsTheMonthsStored) {
     billAliToDecember();
     refuseFebruary();

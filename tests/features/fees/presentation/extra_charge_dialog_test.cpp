@@ -40,6 +40,32 @@ protected:
     }
 };
 
+TEST_F(ExtraChargeDialogTest, AMonthCancelledBeforeSaysSoBeforeItIsBilledAgain) {
+    desk.challans().cancelChallan(desk.may(desk.ali).id, QStringLiteral("Billed the wrong class"),
+                                  desk.approval());
+    window.resize(1280, 820);
+    onNextModal<ExtraChargeDialog>([&](ExtraChargeDialog& dialog) {
+        EXPECT_EQ(child<QComboBox>(dialog, QStringLiteral("month"))->currentText(),
+                  QStringLiteral("May 2025"));
+        EXPECT_EQ(destination(dialog),
+                  QStringLiteral("Cancelled on 15/05/2025: Billed the wrong class. Adding this "
+                                 "charge bills May 2025 again, and brings back all its monthly "
+                                 "fees."));
+        QTest::keyClicks(child<QLineEdit>(dialog, QStringLiteral("description")),
+                         QStringLiteral("Books"));
+        QTest::keyClicks(child<AmountBox>(dialog, QStringLiteral("amount")),
+                         QStringLiteral("800"));
+        testing::saveScreenshots(&dialog, QStringLiteral("extra_charge_cancelled_month"));
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM challans WHERE period_month = 5;"),
+                  QStringList{"3"});
+        QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(charge(desk.ali), QStringLiteral("QV-2505-0005"));
+    EXPECT_EQ(rows("SELECT i.description FROM challan_items i JOIN challans c"
+                   " ON c.id = i.challan_id WHERE c.challan_no = 'QV-2505-0005' ORDER BY i.id;"),
+              (QStringList{"Tuition Fee", "Computer Fee", "Exam Fee", "Books"}));
+}
+
 TEST_F(ExtraChargeDialogTest, KeysPutAChargeOnAMonthNotBilledYet) {
     onNextModal<ExtraChargeDialog>([&](ExtraChargeDialog& dialog) {
         EXPECT_EQ(dialog.title(), QStringLiteral("Extra charge for Ali Raza"));

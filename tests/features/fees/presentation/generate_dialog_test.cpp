@@ -73,6 +73,36 @@ protected:
     QWidget window;
 };
 
+TEST_F(GenerateDialogTest, AMonthCancelledBeforeIsMarkedOnItsRowAndInABar) {
+    school.bill(2025, 5, AppSettings(), {school.ali});
+    school.challans().cancelChallan(school.challanOf(school.ali, 2025, 5).id,
+                                    QStringLiteral("Billed the wrong class"), school.approval());
+    window.resize(1280, 820);
+    onNextModal<GenerateDialog>([&](GenerateDialog& dialog) {
+        click(classBox(dialog, school.classOne));
+        QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
+        ASSERT_EQ(dialog.title(), QStringLiteral("Check before generating"));
+        EXPECT_TRUE(dialog.cancelledBar()->isVisible());
+        EXPECT_EQ(dialog.cancelledBar()->title(),
+                  QStringLiteral("1 challan of this month was cancelled before"));
+        EXPECT_EQ(dialog.cancelledBar()->text(),
+                  QStringLiteral("Generating bills them again, with all their monthly fees. Ali "
+                                 "Raza: Cancelled on 15/05/2025: Billed the wrong class"));
+        EXPECT_FALSE(dialog.skippedBar()->isVisible());
+        EXPECT_EQ(testing::gridTexts(*dialog.draftGrid()),
+                  (QList<QStringList>{{"2",
+                                       "Ali Raza\nCancelled on 15/05/2025: Billed the wrong class",
+                                       "Rs. 3,500/-", "—", "Rs. 3,500/-", "10/05/2025"},
+                                      {"10", "Sara Khan", "Rs. 8,300/-", "—", "Rs. 8,300/-",
+                                       "10/05/2025"}}));
+        testing::saveScreenshots(&dialog, QStringLiteral("generate_dialog_cancelled_month"));
+        QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(showGenerateDialog(&window, scope), 2);
+    EXPECT_EQ(challanRows(), (QStringList{QStringLiteral("QV-2505-0002|%1|1").arg(school.ali),
+                                          QStringLiteral("QV-2505-0003|%1|1").arg(school.sara)}));
+}
+
 TEST_F(GenerateDialogTest, KeysBillAMonthFromOpeningToTheCommit) {
     onNextModal<GenerateDialog>([&](GenerateDialog& dialog) {
         EXPECT_EQ(dialog.title(), QStringLiteral("Generate fee challans"));

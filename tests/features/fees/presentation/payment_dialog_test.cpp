@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -238,6 +239,70 @@ TEST_F(PaymentDialogTest, FailuresOfEveryKindAreShownAndNeverLeaveTheDialogBusy)
         QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
     });
     EXPECT_EQ(showPaymentDialog(root, scope, desk.sara, QStringLiteral("Sara Khan")), std::nullopt);
+}
+
+// Dated back to the day the money came, before the late fee fell due: an amount nobody typed
+// follows the lines down, so the receipt holds no advance the parent never paid; one typed
+// stays as typed. The picker ends today.
+TEST_F(PaymentDialogTest, TheAmountReceivedFollowsTheDateUntilItIsTyped) {
+    scope.core().appSettingsProvider.save(testing::FeeDesk::withFine());
+    const auto dateBack = [](QDateEdit* picker, int days) {
+        picker->setFocus();
+        for (int day = 0; day < days; ++day) {
+            QTest::keyClick(picker, Qt::Key_Down);
+        }
+    };
+    onNextModal<PaymentDialog>([&](PaymentDialog& dialog) {
+        activate(dialog);
+        auto* received = child<AmountBox>(dialog, QStringLiteral("received"));
+        auto* receivedOn = child<QDateEdit>(dialog, QStringLiteral("receivedOn"));
+        EXPECT_EQ(receivedOn->maximumDate(), QDate(2025, 5, 15));
+        EXPECT_EQ(received->text(), QStringLiteral("3600"));
+        EXPECT_EQ(paying(dialog), (QStringList{"2000", "500", "1000", "100"}));
+        // Past today the picker does not go.
+        receivedOn->setFocus();
+        QTest::keyClick(receivedOn, Qt::Key_Up);
+        EXPECT_EQ(receivedOn->date(), QDate(2025, 5, 15));
+
+        dateBack(receivedOn, 5);
+        EXPECT_EQ(receivedOn->date(), QDate(2025, 5, 10));
+        EXPECT_EQ(paying(dialog), (QStringList{"2000", "500", "1000"}));
+        // The lines built again for the new date are shown, and the list is tall enough.
+        auto* last = child<QWidget>(dialog, QStringLiteral("line2"));
+        EXPECT_TRUE(last->isVisible());
+        EXPECT_GE(child<QWidget>(dialog, QStringLiteral("lineScroll"))->minimumHeight(),
+                  3 * last->sizeHint().height());
+        EXPECT_EQ(received->text(), QStringLiteral("3500"));
+        EXPECT_FALSE(child<QWidget>(dialog, QStringLiteral("advance"))->isVisible());
+        testing::saveScreenshots(&dialog, QStringLiteral("payment_dialog_backdated"));
+        QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    });
+    const std::optional<QString> number =
+        showPaymentDialog(root, scope, desk.ali, QStringLiteral("Ali Raza"));
+    ASSERT_TRUE(number.has_value());
+    EXPECT_EQ(rows("SELECT amount, paid_on FROM payments;"), QStringList{"350000|2025-05-10"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM advance_credits;"), QStringList{"0"});
+    EXPECT_EQ(desk.may(desk.ali).fine, Money());
+
+    onNextModal<PaymentDialog>([&](PaymentDialog& dialog) {
+        activate(dialog);
+        auto* received = child<AmountBox>(dialog, QStringLiteral("received"));
+        retype(received, QStringLiteral("3700"));
+        EXPECT_EQ(amountOf(dialog, "advance"), QStringLiteral("Rs. 100/-"));
+        dateBack(child<QDateEdit>(dialog, QStringLiteral("receivedOn")), 5);
+        EXPECT_EQ(paying(dialog), (QStringList{"2000", "1200", "300"}));
+        EXPECT_EQ(received->text(), QStringLiteral("3700"));
+        EXPECT_EQ(amountOf(dialog, "advance"), QStringLiteral("Rs. 200/-"));
+        QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    });
+    const std::optional<QString> bilal =
+        showPaymentDialog(root, scope, desk.bilal, QStringLiteral("Bilal Ahmed"));
+    ASSERT_TRUE(bilal.has_value());
+    EXPECT_EQ(rows("SELECT amount, received_on FROM advance_credits;"),
+              QStringList{"20000|2025-05-10"});
+    FeeInvariants::expectHeld(desk.database(), {*number, *bilal});
 }
 
 TEST_F(PaymentDialogTest, TheRecordedQuestionOpensTheUpdatedChallanOrNothing) {

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QTest>
 
 namespace nivora {
@@ -85,10 +86,14 @@ TEST_F(ReportPreviewTest, ShowsBandsTintsSourcesNotesAndTotals) {
 
     DataGrid<QStringList>& grid = *preview.grid();
     ASSERT_EQ(grid.columnCount(), 6);
-    EXPECT_EQ(grid.column(3).width, ReportPreview::numericWidth);
+    const QList<int> needed = ReportPreview::neededWidths(feeRegister());
+    EXPECT_FALSE(grid.column(3).width);
+    EXPECT_EQ(grid.column(3).flex, 1);
+    EXPECT_EQ(grid.column(3).leastWidth, needed.at(3));
     EXPECT_TRUE(grid.column(3).numeric);
     EXPECT_FALSE(grid.column(1).width);
     EXPECT_EQ(grid.column(1).flex, 2);
+    EXPECT_EQ(grid.column(1).leastWidth, needed.at(1));
     EXPECT_EQ(grid.rowHeight(), 34);
 
     // Two bands, each headed by its class and its number of rows.
@@ -133,6 +138,34 @@ TEST_F(ReportPreviewTest, ALiveOnlyTableHasNoIncludesLineNoBandsAndNoTotals) {
     EXPECT_FALSE(preview.grid()->tintAt(0));
     EXPECT_FALSE(preview.totalsLine()->isVisible());
     photograph(QStringLiteral("report_preview_plain"));
+}
+
+// Each column is as wide as its widest text, the total's included; a typed text past the cap
+// is the only thing cut.
+TEST_F(ReportPreviewTest, AColumnIsAsWideAsItsWidestTextUpToTheCap) {
+    ReportTable table = feeRegister();
+    table.headers.append(QStringLiteral("Reason"));
+    table.rows[0].append(
+        QStringLiteral("The family asked for the fee to be held over until the "
+                       "harvest is sold, which the principal agreed to"));
+    table.total = QStringList{"Total", "4 challans from two classes", "", "Rs. 8,050/-", "", ""};
+    preview.setTable(table);
+    QApplication::processEvents();
+
+    const QList<int> needed = ReportPreview::neededWidths(table);
+    const QFontMetricsF body(AppTheme::current().font(TextStyle::body));
+    const QFontMetricsF total(ReportTotalsLine::font());
+    const int padding = 2 * DataGridView::cellPadding;
+    EXPECT_GE(needed.at(0), body.horizontalAdvance(QStringLiteral("CH-2503-0001")) + padding);
+    EXPECT_GE(needed.at(1),
+              total.horizontalAdvance(QStringLiteral("4 challans from two classes")) + padding);
+    const DataGrid<QStringList>& grid = *preview.grid();
+    EXPECT_EQ(grid.column(1).leastWidth, needed.at(1));
+    EXPECT_GT(needed.at(6), ReportPreview::widestTextColumn);
+    EXPECT_EQ(grid.column(6).leastWidth, ReportPreview::widestTextColumn);
+    // Wider than the preview: it scrolls sideways rather than give a column less.
+    EXPECT_GT(grid.lineWidth(), grid.listView()->viewport()->width());
+    photograph(QStringLiteral("report_preview_wide"));
 }
 
 }  // namespace

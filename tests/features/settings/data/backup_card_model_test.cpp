@@ -4,6 +4,7 @@
 #include "core/database/backup_service.h"
 #include "core/fmt.h"
 #include "features/settings/data/setting_saver.h"
+#include "support/file_size_limit.h"
 #include "support/fixture_school.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
@@ -125,6 +126,34 @@ TEST_F(BackupCardModelTest, FailuresEndAsTheirSentenceAndChangeNothing) {
     EXPECT_FALSE(model.hasPendingRestore());
     EXPECT_FALSE(model.stageRestore(BackupFile(elsewhere.file(QStringLiteral("gone.zip")))));
     EXPECT_EQ(model.message()->text, QStringLiteral("That backup file no longer exists."));
+}
+
+// "Back up now" on a disk that fills up part-way: the card says so, the backup is not listed,
+// none listed before is pruned, and the last backup stays the one made before.
+TEST_F(BackupCardModelTest, ABackupCutShortByAFullDiskIsNotListedAndMovesNoLastBackup) {
+    model.saveFolder(elsewhere.path());
+    for (int day = 1; day <= 12; ++day) {
+        oldBackup(elsewhere.path(), day);
+    }
+    const QString before = Fmt::stamp(school.clock().now().addDays(-1));
+    saver.save({.lastBackupAt = before});
+    model.refresh();
+    const QList<BackupFile> listed = model.backups();
+    {
+        const testing::FileSizeLimit fullDisk(8192);
+        model.backUpNow();
+    }
+    ASSERT_TRUE(model.message());
+    EXPECT_TRUE(model.message()->isError);
+    EXPECT_TRUE(
+        model.message()->text.startsWith(QStringLiteral("The snapshot could not be "
+                                                        "written: ")))
+        << model.message()->text.toStdString();
+    EXPECT_EQ(model.backups(), listed);
+    model.refresh();
+    EXPECT_EQ(model.backups(), listed);
+    EXPECT_EQ(core.appSettingsProvider.read().lastBackupAt(), before);
+    EXPECT_FALSE(model.isBusy());
 }
 
 TEST_F(BackupCardModelTest, ARestoreIsStagedCancelledAndTheQuestionNamesItsDayAndTime) {

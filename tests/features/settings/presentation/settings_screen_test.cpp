@@ -3,6 +3,7 @@
 
 #include "core/academics/presets.h"
 #include "core/core_providers.h"
+#include "core/utils/logo_picker.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/page_stack.h"
 #include "core/widgets/toggle_switch.h"
@@ -15,12 +16,17 @@
 #include "features/setup/data/setup_providers.h"
 #include "features/setup/domain/setup_state.h"
 #include "features/setup/presentation/setup_logo_preview.h"
+#include "features/setup/presentation/setup_profile_step.h"
 #include "features/setup/presentation/setup_screen.h"
 #include "settings_page.h"
+#include "support/faulty_vfs.h"
+#include "support/file_size_limit.h"
 #include "support/test_logo.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -185,6 +191,61 @@ TEST_F(SettingsScreenTest, TheSummaryFollowsTheProfileAndTheLogoIsChangedAndRemo
     EXPECT_FALSE(QFile::exists(page.fixture.storage() + QStringLiteral("/school_logo.png")));
 }
 
+// The page over a drive that can be made to fail.
+class SchoolLogoFaultTest : public ::testing::Test {
+protected:
+    testing::FaultyVfs drive;
+    testing::SettingsPage page;
+};
+
+// A new logo the disk cuts short, while its file is copied in or while the profile that names
+// it is stored: the logo in use stays, its file and the profile that names it, the card says
+// the logo was not changed, and no file of the new logo is left.
+TEST_F(SchoolLogoFaultTest, AChangeCutShortKeepsTheLogoInUse) {
+    SchoolSetupCard& card = *page.screen->schoolSetupCard();
+    const QString storage = page.fixture.storage();
+    const QString jpg = page.fixture.outside.file(QStringLiteral("crest.jpg"));
+    testing::writeFile(jpg, testing::testLogoPng());
+    card.setLogoChooser([&](QWidget*, const QString&, const QString&) { return jpg; });
+    QTest::mouseClick(card.logoButton(), Qt::LeftButton);
+    const SchoolProfileRepository profiles(page.database());
+    ASSERT_EQ(profiles.load().logoPath, QStringLiteral("school_logo.jpg"));
+    const auto logoFiles = [&] {
+        return QDir(storage).entryList({QStringLiteral("school_logo*")}, QDir::Files);
+    };
+    const auto inUse = [&] {
+        QFile file(storage + QStringLiteral("/school_logo.jpg"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    const QString png = page.fixture.outside.file(QStringLiteral("crest.png"));
+    testing::writeFile(png, testing::testLogoPng() + QByteArray(4096, 'x'));
+    card.setLogoChooser([&](QWidget*, const QString&, const QString&) { return png; });
+    for (const bool copyCutShort : {true, false}) {
+        SCOPED_TRACE(copyCutShort ? "the copy of the file" : "the profile that names it");
+        std::optional<testing::FileSizeLimit> fullDisk;
+        if (copyCutShort) {
+            fullDisk.emplace(2048);
+        } else {
+            drive.arm(testing::FaultyVfs::Call::write, 1, testing::FaultyVfs::Fault::full, true,
+                      QStringLiteral("nivora.db"));
+        }
+        QTest::mouseClick(card.logoButton(), Qt::LeftButton);
+        fullDisk.reset();
+        drive.disarm();
+        EXPECT_TRUE(card.failureBar()->isVisible());
+        EXPECT_EQ(card.failureBar()->title(), QStringLiteral("Logo not changed"));
+        EXPECT_EQ(profiles.load().logoPath, QStringLiteral("school_logo.jpg"));
+        EXPECT_EQ(logoFiles(), QStringList{QStringLiteral("school_logo.jpg")});
+        EXPECT_EQ(inUse(), testing::testLogoPng());
+        EXPECT_TRUE(card.logo()->hasLogo());
+    }
+
+    QTest::mouseClick(card.logoButton(), Qt::LeftButton);
+    EXPECT_EQ(profiles.load().logoPath, QStringLiteral("school_logo.png"));
+    EXPECT_EQ(logoFiles(), QStringList{QStringLiteral("school_logo.png")});
+}
+
 TEST_F(SettingsScreenTest, OpenSetupShowsTheWizardAndEverythingIsReadAgainAfter) {
     SchoolSetupCard& card = *page.screen->schoolSetupCard();
     PageStack& stack = *page.screen->stack();
@@ -211,6 +272,59 @@ TEST_F(SettingsScreenTest, OpenSetupShowsTheWizardAndEverythingIsReadAgainAfter)
     EXPECT_NE(testing::lineWith(page.screen->sessionsCard(), "session", QStringLiteral("2026-27")),
               nullptr);
     EXPECT_EQ(page.fixture.scope.core().sessionListProvider.read().size(), 2);
+}
+
+TEST_F(SettingsScreenTest, TheWizardDropsTheOldLogoOnlyWhenNextSavesTheProfile) {
+    CoreProviders& core = page.fixture.scope.core();
+    testing::storeLetterhead(core);
+    SettingsRepository(page.database()).save(stored().copyWith({.setupStep = 1}));
+    const QString photo = page.fixture.outside.file(QStringLiteral("crest.jpg"));
+    QImage(30, 20, QImage::Format_RGB32).save(photo, "JPG");
+    SchoolSetupCard& card = *page.screen->schoolSetupCard();
+    PageStack& stack = *page.screen->stack();
+    const auto storedLogo = [&] {
+        const std::optional<QString> path =
+            SchoolProfileRepository(page.database()).load().logoPath;
+        const std::optional<QByteArray> bytes =
+            LogoPicker::readBytes(path, core.storageDirectoryProvider.read());
+        return std::pair(path.value_or(QString()),
+                         bytes.has_value() && !QImage::fromData(*bytes).isNull());
+    };
+    // Opens the wizard on the school's details, removes the logo and picks one of another
+    // type.
+    const auto replaceLogo = [&]() -> SetupScreen* {
+        page.screen->openSetup();
+        auto* wizard = stack.top()->findChild<SetupScreen*>();
+        auto* profile = wizard ? qobject_cast<SetupProfileStep*>(wizard->currentBody()) : nullptr;
+        if (profile == nullptr) {
+            ADD_FAILURE() << "the wizard does not open on the school's details";
+            return nullptr;
+        }
+        EXPECT_TRUE(profile->showsLogo());
+        QTest::mouseClick(profile->removeButton(), Qt::LeftButton);
+        profile->setLogoChooser([&](QWidget*, const QString&, const QString&) { return photo; });
+        QTest::mouseClick(profile->uploadButton(), Qt::LeftButton);
+        EXPECT_EQ(wizard->controller().state().profile.logoPath,
+                  QStringLiteral("school_logo.jpg"));
+        return wizard;
+    };
+
+    // Left without Next: the stored logo is whole, everywhere it is shown.
+    ASSERT_NE(replaceLogo(), nullptr);
+    QTest::mouseClick(linkIn(stack.top(), QStringLiteral("Back to Settings")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(storedLogo(), std::pair(QStringLiteral("school_logo.png"), true));
+    EXPECT_TRUE(card.logo()->hasLogo());
+
+    // Confirmed with Next: the new logo is stored and only then the old file goes.
+    SetupScreen* wizard = replaceLogo();
+    ASSERT_NE(wizard, nullptr);
+    wizard->runMainAction();
+    EXPECT_EQ(wizard->controller().state().step, 2);
+    EXPECT_EQ(storedLogo(), std::pair(QStringLiteral("school_logo.jpg"), true));
+    EXPECT_EQ(QDir(core.storageDirectoryProvider.read())
+                  .entryList({QStringLiteral("school_logo.*")}, QDir::Files),
+              QStringList{QStringLiteral("school_logo.jpg")});
 }
 
 TEST_F(SettingsScreenTest, FinishingTheWizardClosesItsPage) {

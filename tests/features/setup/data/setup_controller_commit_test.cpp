@@ -3,12 +3,16 @@
 #include "app/app_scope.h"
 #include "core/core_providers.h"
 #include "features/setup/data/setup_providers.h"
+#include "support/fee_snapshot.h"
 #include "support/open_database.h"
 #include "support/setup_class_key.h"
+#include "support/two_wing_school.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
+
+#include <functional>
 
 namespace nivora {
 namespace {
@@ -223,7 +227,8 @@ void SetupCommitTest::checkOtherSessionLeftAlone(bool otherActive) {
     for (const ClassForm& form : state().classes) {
         EXPECT_NE(form.name, QStringLiteral("Old Class"));
     }
-    EXPECT_EQ(state().grid.keys(), QStringList({"db:Class 1"}));
+    EXPECT_EQ(state().grid.keys(), QStringList({keyOf(QStringLiteral("Class 1"))}));
+    EXPECT_EQ(keyOf(QStringLiteral("Class 1")), ClassForm::storedKey(current, "Class 1"));
     EXPECT_EQ(state().amountFor(keyOf(QStringLiteral("Class 1")), QStringLiteral("Tuition Fee")),
               Money::fromRupees(2500));
 
@@ -517,6 +522,145 @@ TEST_F(SetupCommitTest, ARefusedWriteShowsItsSentence) {
     EXPECT_EQ(state().step, 7);
     EXPECT_EQ(state().error, QStringLiteral("The challan number format must contain {seq}, where "
                                             "the running number goes."));
+}
+
+// A school whose two wings run classes of the same names, the Girls' copied from the Boys' at
+// +50%, with boys in the Boys' Class 1 only. The wizard is opened again from Settings and
+// walked through from its first step to "Finish setup": each wing's classes, sections and fees
+// are read and written as that wing's own, and nothing else changes.
+class SetupTwoWingsTest : public SetupCommitTest {
+protected:
+    // Back to "Welcome" on the rail, then Next on every step and "Finish setup"; `onClasses`
+    // runs on the classes step.
+    void walkThrough(const std::function<void()>& onClasses = {}) {
+        reopen();
+        ASSERT_EQ(state().step, SetupState::lastStep);
+        controller().goTo(0);
+        while (state().step < SetupState::lastStep) {
+            if (state().step == 3 && onClasses) {
+                onClasses();
+            }
+            ASSERT_TRUE(controller().next())
+                << state().step << ": " << state().error.value_or(QString()).toStdString();
+        }
+        ASSERT_TRUE(controller().finish()) << state().error.value_or(QString()).toStdString();
+    }
+
+    // The wizard's form of the class called `name` in the wing `wing`, or null.
+    const ClassForm* formIn(const QString& wing, const QString& name) {
+        for (const ClassForm& form : state().classes) {
+            if (form.name == name && form.sessionIndex < state().sessions.size() &&
+                state().sessions.at(form.sessionIndex).wing == wing) {
+                return &form;
+            }
+        }
+        return nullptr;
+    }
+
+    QStringList feesOf(qint64 classId) {
+        return db.column(QStringLiteral("SELECT h.name || '=' || f.amount FROM class_fees f"
+                                        " JOIN fee_heads h ON h.id = f.fee_head_id"
+                                        " WHERE f.class_id = ? ORDER BY h.sort_order;"),
+                         classId);
+    }
+
+    testing::TwoWingSchool school{scope};
+};
+
+TEST_F(SetupTwoWingsTest, EachWingsClassesAndFeesAreReadAsItsOwn) {
+    const QString boysOne = QStringLiteral("Class 1");
+    EXPECT_EQ(feesOf(school.classId(school.boys(), boysOne)),
+              QStringList({"Tuition Fee=100000", "Admission Fee=500000", "Sports Fee=30000"}));
+    EXPECT_EQ(feesOf(school.classId(school.girls(), QStringLiteral("Class 3"))),
+              QStringList({"Tuition Fee=150200", "Admission Fee=750000", "Sports Fee=45000"}));
+
+    reopen();
+    ASSERT_EQ(state().sessions.size(), 2);
+    EXPECT_TRUE(state().multipleWings);
+    EXPECT_EQ(state().selectedClasses().size(), 26);
+    const ClassForm* boys = formIn(QStringLiteral("Boys"), boysOne);
+    const ClassForm* girls = formIn(QStringLiteral("Girls"), boysOne);
+    ASSERT_NE(boys, nullptr);
+    ASSERT_NE(girls, nullptr);
+    EXPECT_NE(boys->key, girls->key);
+    EXPECT_EQ(girls->sections, QStringList({"A"}));
+    EXPECT_EQ(state().amountFor(boys->key, QStringLiteral("Tuition Fee")), Money::fromRupees(1000));
+    EXPECT_EQ(state().amountFor(girls->key, QStringLiteral("Tuition Fee")),
+              Money::fromRupees(1500));
+    EXPECT_EQ(state().classLabel(*girls), QStringLiteral("Class 1 \u00b7 2025-26 (Girls)"));
+    EXPECT_EQ(controller().validate(3), std::nullopt) << "two wings may each run a Class 1";
+
+    // A refused amount names the wing as well as the class.
+    const QString girlsKey = girls->key;
+    controller().enterGridAmount(girlsKey, QStringLiteral("Tuition Fee"), QStringLiteral("-5"));
+    EXPECT_TRUE(state().error.value_or(QString()).startsWith(
+        QStringLiteral("Class 1 \u00b7 2025-26 (Girls), Tuition Fee: ")))
+        << state().error.value_or(QString()).toStdString();
+}
+
+TEST_F(SetupTwoWingsTest, AWalkThroughWithoutChangesLeavesEveryTableAsItWas) {
+    const QStringList before = school.everyRow();
+    walkThrough();
+    EXPECT_EQ(testing::FeeSnapshot::differences(before, school.everyRow()), QStringList());
+}
+
+TEST_F(SetupTwoWingsTest, ASectionAddedToOneWingsClassChangesNothingElse) {
+    const QStringList before = school.everyRow();
+    walkThrough([this] {
+        const ClassForm* girlsTwo = formIn(QStringLiteral("Girls"), QStringLiteral("Class 2"));
+        ASSERT_NE(girlsTwo, nullptr);
+        controller().addClassSection(girlsTwo->key, QStringLiteral("B"));
+    });
+
+    // The one new row and its fees, priced as the class's first section; every other row of
+    // both wings is as it was.
+    const qint64 added =
+        school.classId(school.girls(), QStringLiteral("Class 2"), QStringLiteral("B"));
+    ASSERT_NE(added, 0);
+    EXPECT_EQ(feesOf(added), feesOf(school.classId(school.girls(), QStringLiteral("Class 2"))));
+    EXPECT_EQ(feesOf(added),
+              QStringList({"Tuition Fee=180000", "Admission Fee=750000", "Sports Fee=45000"}));
+    EXPECT_EQ(db.column(QStringLiteral("SELECT sort_order FROM classes WHERE id = ?;"), added),
+              QStringList({"4"}));
+    EXPECT_EQ(school.changesBesides(before, added), QStringList());
+    EXPECT_EQ(db.column(QStringLiteral("SELECT COUNT(*) FROM classes;")), QStringList({"27"}));
+}
+
+// Edits of one wing's classes write that wing's rows only: a class renamed keeps its row, one
+// unticked with nobody in it goes with its fees, and one moved to the other wing (refused while
+// that wing has a class of its name) takes its own row along. Nothing else changes.
+TEST_F(SetupTwoWingsTest, EditsOfOneWingsClassesTouchTheirOwnRowsOnly) {
+    const qint64 girlsThree = school.classId(school.girls(), QStringLiteral("Class 3"));
+    const qint64 girlsFour = school.classId(school.girls(), QStringLiteral("Class 4"));
+    const qint64 girlsTen = school.classId(school.girls(), QStringLiteral("Class 10"));
+    const QStringList before = school.everyRow();
+    walkThrough([this] {
+        const auto keyIn = [this](const char* wing, const char* name) {
+            const ClassForm* form = formIn(QString::fromLatin1(wing), QString::fromLatin1(name));
+            return form != nullptr ? form->key : QString();
+        };
+        const QString ten = keyIn("Girls", "Class 10");
+        controller().renameClass(keyIn("Girls", "Class 3"), QStringLiteral("Grade 3"));
+        controller().toggleClass(keyIn("Girls", "Class 4"), false);
+        controller().setClassSession(ten, 0);
+        EXPECT_EQ(controller().validate(3),
+                  QStringLiteral("Two classes cannot share the same name."));
+        controller().renameClass(ten, QStringLiteral("O Level"));
+    });
+
+    EXPECT_EQ(school.classId(school.girls(), QStringLiteral("Grade 3")), girlsThree);
+    EXPECT_EQ(school.classId(school.girls(), QStringLiteral("Class 4")), 0);
+    EXPECT_EQ(school.classId(school.boys(), QStringLiteral("O Level")), girlsTen);
+    EXPECT_EQ(feesOf(girlsTen),
+              QStringList({"Tuition Fee=150000", "Admission Fee=750000", "Sports Fee=45000"}));
+    for (const QString& line : testing::FeeSnapshot::differences(before, school.everyRow())) {
+        bool ownRow = false;
+        for (const qint64 id : {girlsThree, girlsFour, girlsTen}) {
+            ownRow = ownRow || line.contains(QStringLiteral(" classes#%1: ").arg(id)) ||
+                     line.contains(QStringLiteral(", class_id=%1, ").arg(id));
+        }
+        EXPECT_TRUE(ownRow) << line.toStdString();
+    }
 }
 
 }  // namespace

@@ -114,6 +114,10 @@ TEST_F(SetupControllerTest, EachStepRefusesWithItsSentence) {
     EXPECT_EQ(refusal(3), QString());
     wizard.renameClass(keyOf(QStringLiteral("Prep")), QStringLiteral("nursery "));
     EXPECT_EQ(refusal(3), QStringLiteral("Two classes cannot share the same name."));
+    // Names are compared within a wing: each wing may run its own.
+    wizard.setClassSession(keyOf(QStringLiteral("nursery")), 1);
+    EXPECT_EQ(refusal(3), QString());
+    wizard.setClassSession(keyOf(QStringLiteral("nursery")), 0);
     wizard.renameClass(keyOf(QStringLiteral("nursery")), QStringLiteral("  "));
     EXPECT_EQ(refusal(3), QStringLiteral("Give every selected class a name."));
     for (const ClassForm& form : QList<ClassForm>(state().classes)) {

@@ -244,7 +244,8 @@ TEST_F(SetupScreenTest, BoxesKeepTheTypingAndFollowOtherChanges) {
     EXPECT_EQ(phones.rowCount(), 2);
     EXPECT_EQ(phones.numberBox(1)->text(), QString());
 
-    // The logo: picked through the file dialog, shown, removed again.
+    // The logo: picked through the file dialog, shown, removed again. Nothing is saved before
+    // Next, so the file stays until then.
     const QString picked = db.folder() + QStringLiteral("/picked.png");
     QImage image(40, 20, QImage::Format_ARGB32);
     image.fill(Qt::darkCyan);
@@ -259,7 +260,7 @@ TEST_F(SetupScreenTest, BoxesKeepTheTypingAndFollowOtherChanges) {
     photograph(*screen, QStringLiteral("step1_profile_with_logo"));
     QTest::mouseClick(profile->removeButton(), Qt::LeftButton);
     EXPECT_FALSE(state().profile.logoPath.has_value());
-    EXPECT_FALSE(QFile::exists(db.folder() + QStringLiteral("/school_logo.png")));
+    EXPECT_TRUE(QFile::exists(db.folder() + QStringLiteral("/school_logo.png")));
     EXPECT_FALSE(profile->showsLogo());
 
     // A failure shows in the footer; a name trimmed by the controller replaces what was typed.

@@ -216,7 +216,9 @@ TEST_F(StudentLedgerTabTest, TheStatementShowsTheLedgerMonthByMonthWithTheAdvanc
     EXPECT_EQ(runs.at(0).tone, PillTone::danger);
     EXPECT_EQ(runs.at(2).content, expected.months.at(0).closingBalance.format());
     EXPECT_EQ(runs.at(2).toolTip, QStringLiteral("Balance"));
-    EXPECT_EQ(runs.last().toolTip, QStringLiteral("Print challan"));
+    // The printer, like every printer of a challan, carries no tooltip.
+    EXPECT_EQ(runs.last().name, QStringLiteral("Print challan"));
+    EXPECT_EQ(runs.last().toolTip, QString());
     const int advanceHeading = grid.lineCount() - 2;
     EXPECT_EQ(textOf(grid.headingTrailingAt(advanceHeading)), QStringLiteral("Rs. 1,500/-"));
     testing::saveScreenshots(&window, QStringLiteral("student_ledger_tab"));
@@ -236,8 +238,8 @@ TEST_F(StudentLedgerTabTest, TheStatementShowsTheLedgerMonthByMonthWithTheAdvanc
 TEST_F(StudentLedgerTabTest, AMonthsChargesAndInstalmentPlanOpenFromItsHeading) {
     DataGrid<LedgerEntry>& grid = *tab->grid();
     ASSERT_TRUE(grid.line(0).heading);
-    EXPECT_EQ(monthButtons(0), (QStringList{"Charges on this challan", "Agree an instalment plan",
-                                            "Print challan"}));
+    EXPECT_EQ(monthButtons(0),
+              (QStringList{"Charges on this challan", "Agree an instalment plan", ""}));
     const Money billed = ledger().billed();
 
     // A charge added to April through its charges: the figures and the month follow.
@@ -270,7 +272,7 @@ TEST_F(StudentLedgerTabTest, AMonthsChargesAndInstalmentPlanOpenFromItsHeading) 
     settle();
     EXPECT_EQ(rows("SELECT COUNT(*) FROM installment_plan_items;"), QStringList{"3"});
     EXPECT_EQ(monthButtons(0),
-              (QStringList{"Charges on this challan", "Instalment plan", "Print challan"}));
+              (QStringList{"Charges on this challan", "Instalment plan", ""}));
     testing::saveScreenshots(&window, QStringLiteral("student_ledger_tab_plan"));
 
     // Opened again it shows the plan, and cancelling it offers to agree one again.
@@ -321,16 +323,8 @@ TEST_F(StudentLedgerTabTest, AReceiptIsVoidedFromItsRowOrPickedFromEveryReceipt)
 }
 
 TEST_F(StudentLedgerTabTest, TheFullPageLedgerGuardsTheWindowUntilItIsRestored) {
-    // The guard's answer reaches the full page through the focus, which only the active window
-    // gives.
-    ASSERT_TRUE(testing::activate(window));
     int asked = 0;
-    WindowCloseGuard guard(&window, [] {
-        if (QWidget* focus = QApplication::focusWidget()) {
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(focus, &escape);
-        }
-    });
+    WindowCloseGuard guard(&window);
     guard.setQuestion([&](QWidget*) {
         ++asked;
         return WindowCloseGuard::Answer::closePreview;
@@ -347,7 +341,12 @@ TEST_F(StudentLedgerTabTest, TheFullPageLedgerGuardsTheWindowUntilItIsRestored) 
     EXPECT_TRUE(WindowCloseGuard::isArmed());
     testing::saveScreenshots(&window, QStringLiteral("student_ledger_full_page"));
 
-    // Closing the window asks, and "Close preview" restores the ledger instead.
+    // Closing the window asks, and "Close preview" restores the ledger instead, with the
+    // ledger's own print preview that was opened over it and holds the keyboard.
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("printLedger")),
+                      Qt::LeftButton);
+    ASSERT_NE(qobject_cast<LedgerPreviewScreen*>(stack->top()), nullptr);
+    EXPECT_EQ(stack->depth(), 2);
     window.close();
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(window.isVisible());
