@@ -1,9 +1,11 @@
 #include "core/database/backup_zip.h"
 
 #include "core/database/deflated_source.h"
+#include "core/database/zip_file_target.h"
 #include "core/database/zip_too_large_exception.h"
 #include "core/utils/app_exception.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <zip.h>
@@ -96,7 +98,7 @@ QString nameAt(zip_t* archive, zip_uint64_t index) {
     return QString::fromUtf8(name);
 }
 
-// Adds every entry to `archive`, deflated ahead by DeflatedSource; libzip reads the bytes
+// Adds every entry to `archive`, deflated by DeflatedSource; libzip reads the bytes and files
 // when the archive is closed, so `entries` must outlive that.
 void addEntries(zip_t* archive, const QList<ZipEntry>& entries) {
     for (const ZipEntry& entry : entries) {
@@ -107,7 +109,15 @@ void addEntries(zip_t* archive, const QList<ZipEntry>& entries) {
             }
             continue;
         }
-        zip_source_t* data = DeflatedSource::create(archive, entry.bytes);
+        std::unique_ptr<QIODevice> device;
+        if (entry.file.isEmpty()) {
+            auto buffer = std::make_unique<QBuffer>();
+            buffer->setData(entry.bytes);
+            device = std::move(buffer);
+        } else {
+            device = std::make_unique<QFile>(entry.file);
+        }
+        zip_source_t* data = DeflatedSource::create(archive, std::move(device));
         if (data == nullptr) {
             fail(archiveError(archive));
         }
@@ -149,16 +159,26 @@ QByteArray BackupZip::encode(const QList<ZipEntry>& entries) {
 }
 
 void BackupZip::write(const QString& path, const QList<ZipEntry>& entries) {
-    int code = 0;
-    ArchivePointer archive(
-        zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
-    if (!archive) {
-        ErrorGuard error;
-        zip_error_init_with_code(&error.error, code);
+    // Declared first, so that it outlives the archive written to it.
+    ZipFileTarget target(path);
+    ErrorGuard error;
+    SourcePointer source(target.source(&error.error));
+    if (!source) {
         fail(error.text());
     }
+    ArchivePointer archive(
+        zip_open_from_source(source.get(), ZIP_CREATE | ZIP_TRUNCATE, &error.error));
+    if (!archive) {
+        fail(target.failure().value_or(error.text()));
+    }
+    // The archive now owns the source and frees it when closed or discarded.
+    static_cast<void>(source.release());
     addEntries(archive.get(), entries);
-    close(archive);
+    if (zip_close(archive.get()) < 0) {
+        // The disk's own reason ("No space left on device") says more than libzip's.
+        fail(target.failure().value_or(archiveError(archive.get())));
+    }
+    static_cast<void>(archive.release());
 }
 
 QStringList BackupZip::names(const QByteArray& zip) {

@@ -95,6 +95,27 @@ TEST(BackupZipTest, EntriesWrittenStraightToTheFileReadBackWholeInAnyReader) {
          path, writtenDatabase(folder, entries.constFirst().bytes)});
 }
 
+TEST(BackupZipTest, AnEntryReadFromItsFileComesBackWholeAndAMissingOneFailsTheWrite) {
+    TempFolder folder;
+    const QByteArray database = pageLikeBytes(3'500'000);
+    const QString file = writtenDatabase(folder, database);
+    const QString path = folder.file(QStringLiteral("backup.zip"));
+    BackupZip::write(path, {{QStringLiteral("database.db"), {}, file},
+                            {QStringLiteral("manifest.json"), QByteArray("{}")}});
+    QFile zip(path);
+    ASSERT_TRUE(zip.open(QIODevice::ReadOnly));
+    const QList<ZipEntry> entries = BackupZip::decode(zip.readAll());
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries.constFirst().bytes, database);
+
+    const QString failed = folder.file(QStringLiteral("failed.zip"));
+    EXPECT_THROW(
+        BackupZip::write(
+            failed, {{QStringLiteral("database.db"), {}, folder.file(QStringLiteral("gone.db"))}}),
+        AppException);
+    EXPECT_FALSE(QFile::exists(failed));
+}
+
 TEST(BackupZipTest, AnUnwritableTargetFailsWithLibzipsReason) {
     TempFolder folder;
     EXPECT_THROW(BackupZip::write(folder.file(QStringLiteral("missing/backup.zip")),
