@@ -230,7 +230,13 @@ Figure backup(const QString& source) {
     std::vector<double> baseline;
     for (int round = 0; round < 3; ++round) {
         QTemporaryDir target;
-        program.push_back(milliseconds([&] { service.backupNow(target.path(), 10); }));
+        qint64 bytes = 0;
+        program.push_back(
+            milliseconds([&] { bytes = service.backupNow(target.path(), 10).bytes(); }));
+        // The file's size stands in the figure's name, so that a faster backup is seen not to
+        // have bought its speed with a larger file.
+        figure.name = QStringLiteral("6. backup (file %1 MB)")
+                          .arg(static_cast<double>(bytes) / (1024.0 * 1024.0), 0, 'f', 1);
         const QString plain = target.filePath(QStringLiteral("plain.db"));
         baseline.push_back(milliseconds(
             [&] { database.execute(QStringLiteral("VACUUM INTO ?;"), plain); }));

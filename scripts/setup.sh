@@ -7,7 +7,7 @@ packages=(
   cmake g++ ninja-build ccache pkg-config
   clang libclang-rt-14-dev
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-pdf-dev
-  libsqlite3-dev libzip-dev
+  libsqlite3-dev libzip-dev libisal-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth poppler-utils qpdf unzip
 )

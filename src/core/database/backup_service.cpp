@@ -44,6 +44,36 @@ QString sentence(const QString& text) {
     return trimmed + QLatin1Char('.');
 }
 
+// The snapshot is a scratch file, deleted as soon as the ZIP is written, so it is not flushed
+// to the disk: waiting for that took about as long as deflating the snapshot. The ZIP itself
+// is flushed before it takes its name. The connection's own setting comes back afterwards,
+// whatever happens.
+class UnsyncedSnapshot {
+public:
+    explicit UnsyncedSnapshot(Database& database)
+        : m_database(database),
+          m_level(database.scalar(QStringLiteral("PRAGMA synchronous;"))) {
+        m_database.execute(QStringLiteral("PRAGMA synchronous = OFF;"));
+    }
+    ~UnsyncedSnapshot() {
+        // A pragma takes no parameters: the level is one of SQLite's own four.
+        static const char* const levels[] = {"OFF", "NORMAL", "FULL", "EXTRA"};
+        const char* level = m_level >= 0 && m_level <= 3 ? levels[m_level] : "FULL";
+        try {
+            m_database.execute(QStringLiteral("PRAGMA synchronous = %1;")
+                                   .arg(QString::fromLatin1(level)));
+        } catch (const DatabaseException&) {
+            // Setting a pragma outside a transaction does not fail; nothing is left to undo.
+        }
+    }
+    UnsyncedSnapshot(const UnsyncedSnapshot&) = delete;
+    UnsyncedSnapshot& operator=(const UnsyncedSnapshot&) = delete;
+
+private:
+    Database& m_database;
+    const qint64 m_level;
+};
+
 QByteArray readWhole(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -153,18 +183,7 @@ BackupFile BackupService::backupNow(const QString& setting, int keep) {
     } removeStaging{staging};
 
     try {
-        // The snapshot is read through a mapping rather than copied into memory.
-        QFile snapshotFile(staging);
-        const uchar* mapped = nullptr;
-        if (snapshotFile.open(QIODevice::ReadOnly) && snapshotFile.size() > 0) {
-            mapped = snapshotFile.map(0, snapshotFile.size());
-        }
-        const QByteArray database =
-            mapped != nullptr
-                ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
-                                          static_cast<qsizetype>(snapshotFile.size()))
-                : readWhole(staging);
-        BackupZip::write(zipPath, gatherEntries(database));
+        BackupZip::write(zipPath, gatherEntries(staging));
     } catch (const AppException& error) {
         throw BackupException(
             QStringLiteral("The backup could not be written: %1").arg(sentence(error.message())));
@@ -185,6 +204,7 @@ QString BackupService::snapshot() const {
         }
     }
     try {
+        const UnsyncedSnapshot unsynced(m_database);
         // The path is bound, never written into the statement.
         m_database.execute(QStringLiteral("VACUUM INTO ?;"), staging);
     } catch (const DatabaseException& error) {
@@ -196,8 +216,9 @@ QString BackupService::snapshot() const {
     return staging;
 }
 
-QList<ZipEntry> BackupService::gatherEntries(const QByteArray& database) const {
-    QList<ZipEntry> entries{{QString::fromLatin1(BackupEntries::database), database}};
+QList<ZipEntry> BackupService::gatherEntries(const QString& snapshot) const {
+    // The snapshot is the largest entry by far: it is read from its file as it is deflated.
+    QList<ZipEntry> entries{{QString::fromLatin1(BackupEntries::database), {}, snapshot}};
     // Paths stored in the database are outside input once a backup has been restored: only
     // files of the program's own names inside the storage folder are read, so a backup can
     // always be restored again.

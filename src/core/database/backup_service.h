@@ -65,7 +65,7 @@ private:
     QList<BackupFile> backupsIn(const QString& folder) const;
     void prune(const QString& folder, int keep, const QString& written) const;
     QString snapshot() const;
-    QList<ZipEntry> gatherEntries(const QByteArray& database) const;
+    QList<ZipEntry> gatherEntries(const QString& snapshot) const;
     QByteArray manifest(int archives, int receipts) const;
     void probe(const QByteArray& database) const;
     void writeStaged(const QList<ZipEntry>& entries, const QByteArray& database);

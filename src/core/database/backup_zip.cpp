@@ -1,8 +1,11 @@
 #include "core/database/backup_zip.h"
 
+#include "core/database/deflated_source.h"
+#include "core/database/zip_file_target.h"
 #include "core/database/zip_too_large_exception.h"
 #include "core/utils/app_exception.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <zip.h>
@@ -95,7 +98,7 @@ QString nameAt(zip_t* archive, zip_uint64_t index) {
     return QString::fromUtf8(name);
 }
 
-// Adds every entry to `archive`, deflated at the fastest level; libzip reads the bytes
+// Adds every entry to `archive`, deflated by DeflatedSource; libzip reads the bytes and files
 // when the archive is closed, so `entries` must outlive that.
 void addEntries(zip_t* archive, const QList<ZipEntry>& entries) {
     for (const ZipEntry& entry : entries) {
@@ -106,21 +109,22 @@ void addEntries(zip_t* archive, const QList<ZipEntry>& entries) {
             }
             continue;
         }
-        zip_source_t* data = zip_source_buffer(archive, entry.bytes.constData(),
-                                               static_cast<zip_uint64_t>(entry.bytes.size()), 0);
+        std::unique_ptr<QIODevice> device;
+        if (entry.file.isEmpty()) {
+            auto buffer = std::make_unique<QBuffer>();
+            buffer->setData(entry.bytes);
+            device = std::move(buffer);
+        } else {
+            device = std::make_unique<QFile>(entry.file);
+        }
+        zip_source_t* data = DeflatedSource::create(archive, std::move(device));
         if (data == nullptr) {
             fail(archiveError(archive));
         }
-        const zip_int64_t index =
-            zip_file_add(archive, name.constData(), data, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
+        // The entry keeps the default method, so libzip copies the deflated stream as the
+        // source describes it rather than compressing it again.
+        if (zip_file_add(archive, name.constData(), data, ZIP_FL_ENC_UTF_8) < 0) {
             zip_source_free(data);
-            fail(archiveError(archive));
-        }
-        // libzip deflates at its best (and slowest) level unless told otherwise; on database
-        // pages the fastest level is eight times quicker and only slightly larger.
-        if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
-                                     ZIP_CM_DEFLATE, 1) < 0) {
             fail(archiveError(archive));
         }
     }
@@ -155,16 +159,26 @@ QByteArray BackupZip::encode(const QList<ZipEntry>& entries) {
 }
 
 void BackupZip::write(const QString& path, const QList<ZipEntry>& entries) {
-    int code = 0;
-    ArchivePointer archive(
-        zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
-    if (!archive) {
-        ErrorGuard error;
-        zip_error_init_with_code(&error.error, code);
+    // Declared first, so that it outlives the archive written to it.
+    ZipFileTarget target(path);
+    ErrorGuard error;
+    SourcePointer source(target.source(&error.error));
+    if (!source) {
         fail(error.text());
     }
+    ArchivePointer archive(
+        zip_open_from_source(source.get(), ZIP_CREATE | ZIP_TRUNCATE, &error.error));
+    if (!archive) {
+        fail(target.failure().value_or(error.text()));
+    }
+    // The archive now owns the source and frees it when closed or discarded.
+    static_cast<void>(source.release());
     addEntries(archive.get(), entries);
-    close(archive);
+    if (zip_close(archive.get()) < 0) {
+        // The disk's own reason ("No space left on device") says more than libzip's.
+        fail(target.failure().value_or(archiveError(archive.get())));
+    }
+    static_cast<void>(archive.release());
 }
 
 QStringList BackupZip::names(const QByteArray& zip) {

@@ -13,10 +13,12 @@ namespace nivora {
 // carrying libzip's own description; the backup service words them for the user.
 class BackupZip {
 public:
-    // A standard ZIP holding `entries` in the given order, compressed with deflate.
+    // A standard ZIP holding `entries` in the given order, compressed with deflate; an entry
+    // naming a file is read from it as it is written.
     static QByteArray encode(const QList<ZipEntry>& entries);
     // The same ZIP written to `path`, through a temporary file that takes the name only once
-    // it is complete; nothing of the whole ZIP is held in memory.
+    // it is complete; nothing of the whole ZIP, nor of an entry read from a file, is held in
+    // memory. A file that cannot be read whole fails the write.
     static void write(const QString& path, const QList<ZipEntry>& entries);
 
     // The names of the entries of `zip` in stored order; nothing is unpacked.

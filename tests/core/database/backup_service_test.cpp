@@ -167,7 +167,10 @@ TEST_F(BackupServiceTest, ABareSchoolBacksUpItsDatabaseAndManifestOnly) {
     EXPECT_EQ(service->backupDir(setting), incoming.file(QStringLiteral("usb/backups")));
     EXPECT_EQ(service->backupDir(QString()), backups());
 
+    // The snapshot is written without flushing it; the live data keeps its own setting.
+    const qint64 synchronous = live().scalar(QStringLiteral("PRAGMA synchronous;"));
     const BackupFile backup = service->backupNow(setting, 5);
+    EXPECT_EQ(live().scalar(QStringLiteral("PRAGMA synchronous;")), synchronous);
     EXPECT_EQ(QFileInfo(backup.file()).absolutePath(),
               incoming.file(QStringLiteral("usb/backups")));
     const QList<ZipEntry> entries = BackupZip::decode(readFile(backup.file()));
@@ -418,6 +421,7 @@ TEST_F(BackupServiceTest, ABackupCutShortByAFullDiskLeavesNoZipAndPrunesNothing)
     };
     const QStringList before = listing(folder.path());
     const QList<BackupFile> listed = service->list(QString());
+    const qint64 synchronous = live().scalar(QStringLiteral("PRAGMA synchronous;"));
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         std::optional<testing::FileSizeLimit> fullDisk;
@@ -440,6 +444,7 @@ TEST_F(BackupServiceTest, ABackupCutShortByAFullDiskLeavesNoZipAndPrunesNothing)
         EXPECT_TRUE(message.startsWith(test.message)) << message.toStdString();
         EXPECT_EQ(listing(folder.path()), before);
         EXPECT_EQ(service->list(QString()), listed);
+        EXPECT_EQ(live().scalar(QStringLiteral("PRAGMA synchronous;")), synchronous);
     }
 
     const BackupFile made = service->backupNow(QString(), 2);

@@ -37,10 +37,41 @@ QByteArray pageLikeBytes(qsizetype size) {
     return bytes;
 }
 
-TEST(BackupZipTest, ALargeEntryWrittenStraightToTheFileReadsBackWhole) {
+// Runs `program` with `arguments` and expects it to succeed; skipped when it is not installed.
+void expectAccepted(const QString& program, const QStringList& arguments) {
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty()) {
+        return;
+    }
+    QProcess process;
+    process.start(path, arguments);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0)
+        << program.toStdString() << ": " << process.readAllStandardOutput().toStdString()
+        << process.readAllStandardError().toStdString();
+}
+
+QString writtenDatabase(const TempFolder& folder, const QByteArray& bytes) {
+    const QString path = folder.file(QStringLiteral("database.db"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    return path;
+}
+
+TEST(BackupZipTest, EntriesWrittenStraightToTheFileReadBackWholeInAnyReader) {
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("backup.zip"));
+    // Beside the large database: bytes that do not deflate (a photographed receipt), an
+    // empty file and a small one.
+    QByteArray photo(300'000, Qt::Uninitialized);
+    std::uint32_t state = 99;
+    for (char& byte : photo) {
+        state = state * 1664525U + 1013904223U;
+        byte = static_cast<char>(state >> 24);
+    }
     const QList<ZipEntry> entries{{QStringLiteral("database.db"), pageLikeBytes(9'500'000)},
+                                  {QStringLiteral("receipts/exp_1.jpg"), photo},
+                                  {QStringLiteral("receipts/empty.txt"), QByteArray()},
                                   {QStringLiteral("manifest.json"), QByteArray("{}")}};
     BackupZip::write(path, entries);
 
@@ -52,14 +83,37 @@ TEST(BackupZipTest, ALargeEntryWrittenStraightToTheFileReadsBackWhole) {
     EXPECT_EQ(BackupZip::decode(zip), entries);
     EXPECT_EQ(BackupZip::decode(BackupZip::encode(entries)), entries);
 
-    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
-    if (unzip.isEmpty()) {
-        GTEST_SKIP() << "unzip is not installed";
-    }
-    QProcess process;
-    process.start(unzip, {QStringLiteral("-t"), path});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardOutput().toStdString();
+    expectAccepted(QStringLiteral("unzip"), {QStringLiteral("-t"), path});
+    expectAccepted(
+        QStringLiteral("python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys, zipfile\n"
+                        "with zipfile.ZipFile(sys.argv[1]) as z:\n"
+                        "    assert z.testzip() is None\n"
+                        "    assert [i.compress_type for i in z.infolist()] == [8] * 4\n"
+                        "    assert z.read('database.db') == open(sys.argv[2], 'rb').read()\n"),
+         path, writtenDatabase(folder, entries.constFirst().bytes)});
+}
+
+TEST(BackupZipTest, AnEntryReadFromItsFileComesBackWholeAndAMissingOneFailsTheWrite) {
+    TempFolder folder;
+    const QByteArray database = pageLikeBytes(3'500'000);
+    const QString file = writtenDatabase(folder, database);
+    const QString path = folder.file(QStringLiteral("backup.zip"));
+    BackupZip::write(path, {{QStringLiteral("database.db"), {}, file},
+                            {QStringLiteral("manifest.json"), QByteArray("{}")}});
+    QFile zip(path);
+    ASSERT_TRUE(zip.open(QIODevice::ReadOnly));
+    const QList<ZipEntry> entries = BackupZip::decode(zip.readAll());
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries.constFirst().bytes, database);
+
+    const QString failed = folder.file(QStringLiteral("failed.zip"));
+    EXPECT_THROW(
+        BackupZip::write(
+            failed, {{QStringLiteral("database.db"), {}, folder.file(QStringLiteral("gone.db"))}}),
+        AppException);
+    EXPECT_FALSE(QFile::exists(failed));
 }
 
 TEST(BackupZipTest, AnUnwritableTargetFailsWithLibzipsReason) {
