@@ -22,6 +22,10 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <zip.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace nivora {
@@ -250,6 +254,53 @@ TEST_F(BackupServiceTest, ARestoredBackupComesBackAtTheNextStart) {
               QStringLiteral("Archived"));
     EXPECT_FALSE(
         QFileInfo::exists(folder.file(QString::fromLatin1(AppDatabase::restoreFilesFolderName))));
+}
+
+// Copies a backup entry by entry into a ZIP deflated by libzip's own zlib at its fastest level,
+// as every backup was written before the faster deflate.
+void repackTheOldWay(const QString& from, const QString& to) {
+    int error = 0;
+    zip_t* source = zip_open(from.toLocal8Bit().constData(), ZIP_RDONLY, &error);
+    ASSERT_NE(source, nullptr);
+    zip_t* target = zip_open(to.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(target, nullptr);
+    for (zip_int64_t index = 0; index < zip_get_num_entries(source, 0); ++index) {
+        zip_stat_t stat;
+        ASSERT_EQ(zip_stat_index(source, index, 0, &stat), 0);
+        auto* bytes = static_cast<char*>(std::malloc(std::max<zip_uint64_t>(stat.size, 1)));
+        zip_file_t* file = zip_fopen_index(source, index, 0);
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(zip_fread(file, bytes, stat.size), static_cast<zip_int64_t>(stat.size));
+        zip_fclose(file);
+        zip_source_t* data = zip_source_buffer(target, bytes, stat.size, 1);
+        const zip_int64_t added = zip_file_add(target, stat.name, data, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(added, 0);
+        ASSERT_EQ(
+            zip_set_file_compression(target, static_cast<zip_uint64_t>(added), ZIP_CM_DEFLATE, 1),
+            0);
+    }
+    ASSERT_EQ(zip_close(target), 0);
+    zip_discard(source);
+}
+
+TEST_F(BackupServiceTest, ABackupDeflatedTheOldWayRestoresToo) {
+    seedSchool();
+    testing::FeeRows rows(live());
+    rows.student(rows.schoolClass(rows.session(QStringLiteral("2024/25"))), QStringLiteral("Ali"));
+    const BackupFile backup = service->backupNow(QString(), 5);
+    const QString old = incoming.file(QStringLiteral("nivora_backup_2024-01-01_080000.zip"));
+    repackTheOldWay(backup.file(), old);
+    ASSERT_FALSE(HasFatalFailure());
+
+    live().execute(QStringLiteral("UPDATE school_profile SET name = 'Renamed';"));
+    QFile::remove(folder.file(QStringLiteral("receipts/exp_100.jpg")));
+    service->stageRestore(old);
+    restart();
+    EXPECT_EQ(live().scalarText(QStringLiteral("SELECT name FROM school_profile;")),
+              QStringLiteral("Green Field School"));
+    EXPECT_EQ(live().scalar(QStringLiteral("SELECT COUNT(*) FROM students;")), 1);
+    EXPECT_EQ(readFile(folder.file(QStringLiteral("receipts/exp_100.jpg"))),
+              QByteArray("receipt 100"));
 }
 
 TEST_F(BackupServiceTest, CancellingOrRestagingDropsWhatWasStaged) {
