@@ -226,6 +226,7 @@ ChallanBuilder::Request FixtureSchool::requestFor(const Student& student, int ye
         .termCharges = m_academics.termChargesIn(year, month).value(classId),
         .seasonalHeads = m_academics.seasonalHeadsIn(month).value(classId),
         .billedPeriods = {},
+        .cancelled = {},
         .concessions = m_concessions.activeFor(*student.id(), QDate(year, month, 1)),
         .arrears = Money(),
     };

@@ -122,9 +122,9 @@ public:
     int commit(const QList<ChallanDraft>& drafts, const AppSettings& settings);
     // A ChallanBuilder::periodKey for every month the student has a challan for.
     QSet<QString> billedPeriods(qint64 studentId) const;
-    // By ChallanBuilder::periodKey, the latest cancellation of every month of the student
-    // whose challan was cancelled, as logged in the adjustments.
-    QHash<QString, CancelledMonth> cancelledMonths(qint64 studentId) const;
+    // By student, the latest cancellation of the month's challan of every student whose
+    // challan of that month was cancelled, as logged in the adjustments.
+    QHash<qint64, CancelledMonth> cancelledIn(int year, int month) const;
     // The positive balances of the student's challans of months before this one.
     Money arrearsFor(qint64 studentId, int year, int month) const;
     std::optional<Challan> forStudentPeriod(qint64 studentId, int year, int month) const;

@@ -2,11 +2,11 @@
 
 #include "core/database/database.h"
 #include "core/database/statement.h"
+#include "core/database/write_in_transaction.h"
 #include "core/fmt.h"
 #include "core/settings/app_settings.h"
 #include "core/utils/clock.h"
 #include "features/fees/data/fee_store.h"
-#include "core/database/write_in_transaction.h"
 #include "features/fees/domain/challan_builder.h"
 #include "features/fees/domain/fee_write_exception.h"
 
@@ -90,6 +90,8 @@ QList<ChallanDraft> ChallanRepository::preview(
     const AppSettings& settings, const QList<FeeHead>& feeHeads, const FeeGrid& feeGrid,
     const FeeGrid& termCharges, const SeasonalMap& seasonalHeads,
     const QHash<qint64, StudentConcessions>& concessions) const {
+    // One read for the month: the adjustments are not indexed by student.
+    const QHash<qint64, CancelledMonth> cancelled = cancelledIn(year, month);
     QList<ChallanDraft> drafts;
     drafts.reserve(students.size());
     for (const Student& student : students) {
@@ -106,7 +108,8 @@ QList<ChallanDraft> ChallanRepository::preview(
             .termCharges = termCharges.value(classId),
             .seasonalHeads = seasonalHeads.value(classId),
             .billedPeriods = billedPeriods(studentId),
-            .cancelledMonths = cancelledMonths(studentId),
+            .cancelled = cancelled.contains(studentId) ? std::optional(cancelled.value(studentId))
+                                                       : std::nullopt,
             .concessions = concessions.value(studentId),
             .arrears =
                 settings.arrearsCarryForward() ? arrearsFor(studentId, year, month) : Money(),
@@ -127,21 +130,21 @@ QSet<QString> ChallanRepository::billedPeriods(qint64 studentId) const {
     return periods;
 }
 
-QHash<QString, CancelledMonth> ChallanRepository::cancelledMonths(qint64 studentId) const {
+QHash<qint64, CancelledMonth> ChallanRepository::cancelledIn(int year, int month) const {
     Statement& rows = m_database.cached(
-        QStringLiteral("SELECT period_year, period_month, done_at, reason FROM challan_adjustments"
-                       " WHERE kind = 'cancelled' AND student_id = ? ORDER BY done_at, id;"));
-    rows.bindAll(studentId);
-    QHash<QString, CancelledMonth> months;
+        QStringLiteral("SELECT student_id, done_at, reason FROM challan_adjustments"
+                       " WHERE kind = 'cancelled' AND period_year = ? AND period_month = ?"
+                       " ORDER BY done_at, id;"));
+    rows.bindAll(year, month);
+    QHash<qint64, CancelledMonth> students;
     while (rows.step()) {
         // Later rows replace earlier ones: a month cancelled twice shows its last cancellation.
-        const std::optional<QDateTime> doneAt = Fmt::parseStamp(rows.text(2));
-        months.insert(ChallanBuilder::periodKey(static_cast<int>(rows.integer(0)),
-                                                static_cast<int>(rows.integer(1))),
-                      CancelledMonth{.cancelledOn = doneAt ? doneAt->date() : QDate(),
-                                     .reason = rows.text(3)});
+        const std::optional<QDateTime> doneAt = Fmt::parseStamp(rows.text(1));
+        students.insert(rows.integer(0),
+                        CancelledMonth{.cancelledOn = doneAt ? doneAt->date() : QDate(),
+                                       .reason = rows.text(2)});
     }
-    return months;
+    return students;
 }
 
 Money ChallanRepository::arrearsFor(qint64 studentId, int year, int month) const {

@@ -5,7 +5,6 @@
 #include "core/typed_amount.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/fees/data/refresh_fees.h"
-#include "features/fees/domain/challan_builder.h"
 #include "features/fees/domain/fee_write_exception.h"
 #include "features/fees/domain/new_charge.h"
 
@@ -18,10 +17,6 @@ namespace {
 std::optional<QString> trimmedOrNone(const QString& text) {
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
-
-TypedAmount typed(const QString& text) {
-    return TypedAmount::read(text);
 }
 
 }  // namespace
@@ -62,7 +57,7 @@ QStringList ExtraChargeDialogModel::presets() {
 }
 
 Money ExtraChargeDialogModel::amount() const {
-    return typed(amountText).value();
+    return TypedAmount::read(amountText).value();
 }
 
 std::optional<QString> ExtraChargeDialogModel::amountProblem() const {
@@ -82,11 +77,10 @@ void ExtraChargeDialogModel::setPeriod(const QDate& month) {
     ChallanRepository& challans = m_fees.challanRepository();
     m_challan = challans.forStudentPeriod(studentId, m_period.year(), m_period.month());
     if (!m_challan) {
-        const QHash<QString, CancelledMonth> cancelled = challans.cancelledMonths(studentId);
-        const auto found =
-            cancelled.constFind(ChallanBuilder::periodKey(m_period.year(), m_period.month()));
-        if (found != cancelled.constEnd()) {
-            m_cancelled = *found;
+        const QHash<qint64, CancelledMonth> cancelled =
+            challans.cancelledIn(m_period.year(), m_period.month());
+        if (cancelled.contains(studentId)) {
+            m_cancelled = cancelled.value(studentId);
         }
     }
 }

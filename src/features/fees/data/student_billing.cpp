@@ -3,6 +3,7 @@
 #include "core/academics/academics_repository.h"
 #include "core/core_providers.h"
 #include "features/fees/data/fee_providers.h"
+#include "features/fees/domain/challan_builder.h"
 #include "features/fees/domain/fee_write_exception.h"
 
 #include <utility>
@@ -36,11 +37,9 @@ Session StudentBilling::session() const {
 
 QList<QDate> StudentBilling::months(const Session& session) const {
     QList<QDate> months = session.billingMonths();
-    const QDate admitted = m_student.admissionDate();
-    if (admitted.isValid()) {
-        const QDate firstMonth(admitted.year(), admitted.month(), 1);
-        months.removeIf([&](const QDate& month) { return month < firstMonth; });
-    }
+    months.removeIf([&](const QDate& month) {
+        return ChallanBuilder::beforeAdmission(m_student, month.year(), month.month());
+    });
     return months;
 }
 

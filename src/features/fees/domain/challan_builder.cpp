@@ -69,12 +69,8 @@ ChallanDraft ChallanBuilder::build(const Request& request) {
     if (request.billedPeriods.contains(period)) {
         return skipped(request, QStringLiteral("Already has a challan for this month"));
     }
-    // A month that ended before the student came owes nothing; a student without an
-    // admission date is billed as before.
-    const QDate admitted = request.student.admissionDate();
-    if (admitted.isValid() &&
-        request.year * 12 + request.month < admitted.year() * 12 + admitted.month()) {
-        return skipped(request, notYetAdmittedReason());
+    if (beforeAdmission(request.student, request.year, request.month)) {
+        return skipped(request, QStringLiteral("Not yet admitted"));
     }
     const QDate issueDate(request.year, request.month, 1);
     const QDate firstBilled = _firstBilledMonth(request.student, request.session);
@@ -92,9 +88,8 @@ ChallanDraft ChallanBuilder::build(const Request& request) {
     lines = applyConcessions(lines, request.concessions, issueDate);
     ChallanDraft draft = emptyDraft(request);
     draft.items = lines;
-    if (const auto cancelled = request.cancelledMonths.constFind(period);
-        cancelled != request.cancelledMonths.constEnd()) {
-        draft.cancelled = cancelled->mark();
+    if (request.cancelled) {
+        draft.cancelled = request.cancelled->mark();
     }
     for (const ChallanItem& line : lines) {
         draft.gross += line.amount;
@@ -103,8 +98,9 @@ ChallanDraft ChallanBuilder::build(const Request& request) {
     return draft;
 }
 
-QString ChallanBuilder::notYetAdmittedReason() {
-    return QStringLiteral("Not yet admitted");
+bool ChallanBuilder::beforeAdmission(const Student& student, int year, int month) {
+    const QDate admitted = student.admissionDate();
+    return admitted.isValid() && year * 12 + month < admitted.year() * 12 + admitted.month();
 }
 
 std::optional<ChallanItem> ChallanBuilder::_line(const Request& request, const FeeHead& head,

@@ -10,11 +10,12 @@
 #include "features/students/domain/student.h"
 
 #include <QDate>
-#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
 #include <QString>
+
+#include <optional>
 
 namespace nivora {
 
@@ -42,8 +43,8 @@ public:
         QSet<qint64> seasonalHeads;
         // One periodKey for every month the student already has a challan for.
         QSet<QString> billedPeriods;
-        // By periodKey, the latest cancellation of each month whose challan was cancelled.
-        QHash<QString, CancelledMonth> cancelledMonths;
+        // The latest cancellation of this month's challan, when it was cancelled.
+        std::optional<CancelledMonth> cancelled;
         // The student's discounts active this month.
         StudentConcessions concessions;
         Money arrears;
@@ -53,8 +54,9 @@ public:
 
     static ChallanDraft build(const Request& request);
 
-    // The skip reason of a month that ends before the student's admission date.
-    static QString notYetAdmittedReason();
+    // True for a month that ended before the student was admitted: it owes nothing. A student
+    // without an admission date is billed for every month.
+    static bool beforeAdmission(const Student& student, int year, int month);
 
     // The lines with the discounts active in the month of `month` applied, one for each line
     // given and in the same order. Each discount is worth its share of the whole eligible

@@ -56,6 +56,7 @@ ChallanBuilder::Request request(int year = 2025, int month = 4) {
         .termCharges = {},
         .seasonalHeads = {},
         .billedPeriods = {},
+        .cancelled = {},
         .concessions = {},
         .arrears = Money(),
     };
@@ -160,15 +161,20 @@ TEST(ChallanBuilderTest, AMonthBeforeTheAdmissionIsSkippedAndACancelledOneIsMark
         {"a month not cancelled", QDate(2025, 6, 20), 7, false, {}, {}},
         {"no admission date", QDate(), 5, false, {}, {}},
         // A month billed again since is not billable, so it carries no mark.
-        {"cancelled, then billed again", QDate(2025, 6, 20), 6, true,
-         "Already has a challan for this month", {}},
+        {"cancelled, then billed again",
+         QDate(2025, 6, 20),
+         6,
+         true,
+         "Already has a challan for this month",
+         {}},
     };
     for (const Case& c : cases) {
         ChallanBuilder::Request asked = request(2025, c.month);
         asked.student = pupil(StudentStatus::active, 7, c.admitted);
-        asked.cancelledMonths.insert(ChallanBuilder::periodKey(2025, 6),
-                                     CancelledMonth{.cancelledOn = QDate(2025, 6, 20),
-                                                    .reason = QStringLiteral(" Wrong fees ")});
+        if (c.month == 6) {
+            asked.cancelled = CancelledMonth{.cancelledOn = QDate(2025, 6, 20),
+                                             .reason = QStringLiteral(" Wrong fees ")};
+        }
         if (c.billedAlready) {
             asked.billedPeriods.insert(ChallanBuilder::periodKey(2025, c.month));
         }
