@@ -87,9 +87,11 @@ void SetupController::addClass(const QString& name) {
     if (trimmed.isEmpty()) {
         return;
     }
-    QList<ClassForm> classes = read().classes;
+    const SetupState& state = read();
+    QList<ClassForm> classes = state.classes;
+    // A new class starts in the first wing; another wing may run a class of the same name.
     for (const ClassForm& form : classes) {
-        if (form.name.toLower() == trimmed.toLower()) {
+        if (state.sessionIndexOf(form) == 0 && form.name.toLower() == trimmed.toLower()) {
             return;
         }
     }

@@ -593,8 +593,23 @@ TEST_F(SetupTwoWingsTest, EachWingsClassesAndFeesAreReadAsItsOwn) {
     // A refused amount names the wing as well as the class.
     const QString girlsKey = girls->key;
     controller().enterGridAmount(girlsKey, QStringLiteral("Tuition Fee"), QStringLiteral("-5"));
-    EXPECT_EQ(state().error,
-              QStringLiteral("Tuition Fee for Class 1 \u00b7 2025-26 (Girls) cannot be below zero."));
+    EXPECT_EQ(
+        state().error,
+        QStringLiteral("Tuition Fee for Class 1 \u00b7 2025-26 (Girls) cannot be below zero."));
+}
+
+TEST_F(SetupTwoWingsTest, AClassOnlyTheOtherWingRunsCanBeAddedToTheFirst) {
+    reopen();
+    const ClassForm* girlsTen = formIn(QStringLiteral("Girls"), QStringLiteral("Class 10"));
+    ASSERT_NE(girlsTen, nullptr);
+    controller().renameClass(girlsTen->key, QStringLiteral("O Level"));
+    const qsizetype before = state().classes.size();
+    controller().addClass(QStringLiteral("o level"));
+    ASSERT_EQ(state().classes.size(), before + 1);
+    EXPECT_NE(formIn(QStringLiteral("Boys"), QStringLiteral("o level")), nullptr);
+    // Within the first wing a name is still taken once.
+    controller().addClass(QStringLiteral("Class 1"));
+    EXPECT_EQ(state().classes.size(), before + 1);
 }
 
 TEST_F(SetupTwoWingsTest, AWalkThroughWithoutChangesLeavesEveryTableAsItWas) {
