@@ -88,9 +88,14 @@ WidestTexts::WidestTexts(const QList<QStringView>& texts, const Measure& measure
     m_candidates.append(texts.at(dearest).toString());
     m_widest = measure(m_candidates.constFirst());
 
+    // Each text once: a text repeated a thousand times would otherwise fill every place
+    // looked at and shut out a cheaper text that kerning leaves wider.
+    QSet<QStringView> seen{texts.at(dearest)};
     QList<qsizetype> rivals;
     for (qsizetype index = 0; index < texts.size(); ++index) {
-        if (index != dearest && prices.at(index) >= 0 && couldBeWider(prices.at(index), m_widest)) {
+        if (prices.at(index) >= 0 && couldBeWider(prices.at(index), m_widest) &&
+            !seen.contains(texts.at(index))) {
+            seen.insert(texts.at(index));
             rivals.append(index);
         }
     }
@@ -104,17 +109,11 @@ WidestTexts::WidestTexts(const QList<QStringView>& texts, const Measure& measure
         rivals.resize(mostLookedAt);
     }
     std::stable_sort(rivals.begin(), rivals.end(), dearer);
-    QSet<QStringView> measured{texts.at(dearest)};
     for (const qsizetype index : rivals) {
-        if (!couldBeWider(prices.at(index), m_widest) || measured.size() >= mostMeasured) {
+        if (!couldBeWider(prices.at(index), m_widest) || m_candidates.size() >= mostMeasured) {
             break;
         }
-        const QStringView text = texts.at(index);
-        if (measured.contains(text)) {
-            continue;
-        }
-        measured.insert(text);
-        m_candidates.append(text.toString());
+        m_candidates.append(texts.at(index).toString());
         m_widest = std::max(m_widest, measure(m_candidates.constLast()));
     }
 }

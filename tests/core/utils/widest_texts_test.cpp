@@ -79,6 +79,21 @@ TEST(WidestTextsTest, ARepeatedTextIsMeasuredOnce) {
     texts[70000] = QStringLiteral("Bank transfer");
     EXPECT_EQ(WidestTexts(viewsOf(texts), measure).candidates(), QStringList{"Bank transfer"});
     EXPECT_LE(measured, 2);
+
+    // A text repeated past the number looked at, priced dearer by a kerning pair, still lets a
+    // cheaper but wider text through.
+    const WidestTexts::Measure kerned = [](const QString& text) {
+        qreal width = 0;
+        for (const QChar character : text) {
+            width += character == u'x' ? 9 : 10;
+        }
+        return width - text.count(QStringLiteral("AV")) - text.count(QStringLiteral("VA"));
+    };
+    QStringList kernedTexts(2000, QStringLiteral("AVAVA"));
+    kernedTexts.append(QStringLiteral("BBBBx"));
+    const WidestTexts found(viewsOf(kernedTexts), kerned);
+    EXPECT_EQ(found.widest(), 49);
+    EXPECT_EQ(found.candidates(), (QStringList{"AVAVA", "BBBBx"}));
 }
 
 // Fifty thousand rows, no two texts of a column alike: the widest of each column, on screen
