@@ -51,8 +51,7 @@ QString sentence(const QString& text) {
 class UnsyncedSnapshot {
 public:
     explicit UnsyncedSnapshot(Database& database)
-        : m_database(database),
-          m_level(database.scalar(QStringLiteral("PRAGMA synchronous;"))) {
+        : m_database(database), m_level(database.scalar(QStringLiteral("PRAGMA synchronous;"))) {
         m_database.execute(QStringLiteral("PRAGMA synchronous = OFF;"));
     }
     ~UnsyncedSnapshot() {
@@ -60,8 +59,8 @@ public:
         static const char* const levels[] = {"OFF", "NORMAL", "FULL", "EXTRA"};
         const char* level = m_level >= 0 && m_level <= 3 ? levels[m_level] : "FULL";
         try {
-            m_database.execute(QStringLiteral("PRAGMA synchronous = %1;")
-                                   .arg(QString::fromLatin1(level)));
+            m_database.execute(
+                QStringLiteral("PRAGMA synchronous = %1;").arg(QString::fromLatin1(level)));
         } catch (const DatabaseException&) {
             // Setting a pragma outside a transaction does not fail; nothing is left to undo.
         }
@@ -86,6 +85,17 @@ QByteArray readWhole(const QString& path) {
                                .arg(QFileInfo(path).fileName(), file.errorString()));
     }
     return bytes;
+}
+
+// `path`, once it is known to open: a file the program may not read is named in the sentence
+// before anything is written, and its bytes are read only as the ZIP is written.
+QString readableFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw AppException(QStringLiteral("%1 could not be read (%2)")
+                               .arg(QFileInfo(path).fileName(), file.errorString()));
+    }
+    return path;
 }
 
 void writeWhole(const QString& path, const QByteArray& bytes) {
@@ -121,8 +131,6 @@ QString folderProblem(const QString& folder) {
     }
     return QStringLiteral("the folder could not be created");
 }
-
-const QString kStampFormat = QStringLiteral("yyyy-MM-dd_HHmmss");
 
 // Only a name this program gives a backup: its prefix, the date and time it was started and
 // ".zip". A file the owner keeps beside the backups under a name of their own
@@ -171,7 +179,7 @@ QString BackupService::ensureFolder(const QString& setting) const {
 
 BackupFile BackupService::backupNow(const QString& setting, int keep) {
     const QString folder = ensureFolder(setting);
-    const QString stamp = m_clock.now().toString(kStampFormat);
+    const QString stamp = m_clock.now().toString(QStringLiteral("yyyy-MM-dd_HHmmss"));
     const QString zipPath =
         QDir(folder).filePath(QString::fromLatin1(filePrefix) + stamp + QStringLiteral(".zip"));
 
@@ -217,7 +225,8 @@ QString BackupService::snapshot() const {
 }
 
 QList<ZipEntry> BackupService::gatherEntries(const QString& snapshot) const {
-    // The snapshot is the largest entry by far: it is read from its file as it is deflated.
+    // Every file is read as it is deflated, the snapshot and the archives (each about the
+    // size of the live database) above all: none stands whole in memory.
     QList<ZipEntry> entries{{QString::fromLatin1(BackupEntries::database), {}, snapshot}};
     // Paths stored in the database are outside input once a backup has been restored: only
     // files of the program's own names inside the storage folder are read, so a backup can
@@ -237,7 +246,7 @@ QList<ZipEntry> BackupService::gatherEntries(const QString& snapshot) const {
         }
         archiveNames.insert(name.toLower());
         entries.append(
-            {BackupEntries::entryName(BackupEntries::Kind::Archive, name), readWhole(path)});
+            {BackupEntries::entryName(BackupEntries::Kind::Archive, name), {}, readableFile(path)});
         ++archives;
     }
 
@@ -248,7 +257,8 @@ QList<ZipEntry> BackupService::gatherEntries(const QString& snapshot) const {
         const QFileInfo info(path);
         if (!path.isEmpty() && info.isFile() && BackupEntries::isLogoFileName(info.fileName())) {
             entries.append({BackupEntries::entryName(BackupEntries::Kind::Logo, info.fileName()),
-                            readWhole(path)});
+                            {},
+                            readableFile(path)});
         }
     }
 
@@ -261,7 +271,8 @@ QList<ZipEntry> BackupService::gatherEntries(const QString& snapshot) const {
             continue;
         }
         entries.append({BackupEntries::entryName(BackupEntries::Kind::Receipt, file.fileName()),
-                        readWhole(file.filePath())});
+                        {},
+                        readableFile(file.filePath())});
         ++receipts;
     }
 

@@ -85,12 +85,7 @@ bool ZipFileTarget::begin() {
 }
 
 bool ZipFileTarget::write(const char* data, qint64 length) {
-    if (m_position != m_pendingAt + m_pending.size()) {
-        if (!flush()) {
-            return false;
-        }
-        m_pendingAt = m_position;
-    }
+    // A seek writes out what is gathered first, so the gathered bytes always end here.
     m_pending.append(data, static_cast<qsizetype>(length));
     m_position += length;
     m_end = qMax(m_end, m_position);
