@@ -343,10 +343,18 @@ QByteArray PdfExportService::build(const ReportTable& table) const {
 }
 
 QByteArray PdfExportService::build(const ReportTable& table, const PdfPageFormat& paper) const {
-    return document(table, paper).toPdf();
+    return build(table, layoutFor(table, paper));
+}
+
+QByteArray PdfExportService::build(const ReportTable& table, const Layout& layout) const {
+    return document(table, layout).toPdf();
 }
 
 PdfDocument PdfExportService::document(const ReportTable& table, const PdfPageFormat& paper) const {
+    return document(table, layoutFor(table, paper));
+}
+
+PdfDocument PdfExportService::document(const ReportTable& table, const Layout& layout) const {
     // The letterhead: the school's name and contact line when it has a name, then the report's
     // heading, beside the logo when there is one, over a rule.
     PdfColumn heading;
@@ -397,7 +405,6 @@ PdfDocument PdfExportService::document(const ReportTable& table, const PdfPageFo
     running.add(PdfText(table.title, style(9, false, kMuted))).add(PdfSpace::vertical(8));
     const PdfBlockPtr laterPageHead = pdfShare(std::move(running));
 
-    const Layout layout = layoutFor(table, paper);
     PdfSection section(layout.page);
     section
         .header([firstPageHead, laterPageHead](const PdfPageInfo& page) {

@@ -41,8 +41,11 @@ public:
     // PdfException when the logo is no readable picture or the PDF cannot be written.
     QByteArray build(const ReportTable& table) const;
     QByteArray build(const ReportTable& table, const PdfPageFormat& paper) const;
+    // As laid out already, so that a caller who needs the layout measures the table once.
+    QByteArray build(const ReportTable& table, const Layout& layout) const;
     // The document build() writes.
     PdfDocument document(const ReportTable& table, const PdfPageFormat& paper) const;
+    PdfDocument document(const ReportTable& table, const Layout& layout) const;
 
     // The layout of the table on the paper. Paper given sideways stays sideways.
     static Layout layoutFor(const ReportTable& table, const PdfPageFormat& paper);

@@ -1,6 +1,7 @@
 #include "features/reports/data/reports_page_model.h"
 
 #include "core/core_providers.h"
+#include "core/printing/print_page_size.h"
 #include "core/settings/school_profile_repository.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/csv_export_service.h"
@@ -100,11 +101,21 @@ QString ReportsPageModel::saveCsv(const ReportTable& table) const {
                                    m_core.clock().today());
 }
 
-QByteArray ReportsPageModel::pdf(const ReportTable& table, const PdfPageFormat& paper) const {
+PdfExportService ReportsPageModel::exportService() const {
     const SchoolProfile profile = m_core.schoolProfileRepositoryProvider.read()->load();
     std::optional<QByteArray> logo =
         LogoPicker::readBytes(profile.logoPath, m_core.storageDirectoryProvider.read());
-    return PdfExportService(profile, std::move(logo)).build(table, paper);
+    return PdfExportService(profile, std::move(logo));
+}
+
+QByteArray ReportsPageModel::pdf(const ReportTable& table, const PdfPageFormat& paper) const {
+    return exportService().build(table, paper);
+}
+
+ReportsPageModel::FirstPdf ReportsPageModel::firstPdf(const ReportTable& table) const {
+    const PdfExportService::Layout layout =
+        PdfExportService::layoutFor(table, PrintPageSize(PrintPageSize::a4).pageFormat());
+    return {exportService().build(table, layout), layout.page};
 }
 
 QString ReportsPageModel::pdfFileName(const ReportTable& table) const {

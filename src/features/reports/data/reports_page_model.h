@@ -2,6 +2,7 @@
 
 #include "core/academics/school_class.h"
 #include "core/printing/pdf_page_format.h"
+#include "core/utils/pdf_export_service.h"
 #include "core/utils/report_table.h"
 #include "features/reports/domain/group_by.h"
 #include "features/reports/domain/report_control.h"
@@ -82,10 +83,19 @@ public:
     // Throws AppException (PdfException when the logo is no picture or the document cannot be
     // made).
     QByteArray pdf(const ReportTable& table, const PdfPageFormat& paper) const;
+    struct FirstPdf {
+        QByteArray bytes;
+        PdfPageFormat page;
+    };
+    // The table on A4, upright or turned as its columns need, and that page: the preview and
+    // the printer start on the paper the report is laid out on. The table is measured once.
+    FirstPdf firstPdf(const ReportTable& table) const;
     // The PDF's file name: the table's file stem for today and ".pdf".
     QString pdfFileName(const ReportTable& table) const;
 
 private:
+    PdfExportService exportService() const;
+
     CoreProviders& m_core;
     StudentProviders& m_students;
     FeeProviders& m_fees;

@@ -4,7 +4,6 @@
 #include "core/core_providers.h"
 #include "core/printing/print_page_size.h"
 #include "core/utils/app_exception.h"
-#include "core/utils/pdf_export_service.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/page_stack.h"
 #include "features/fees/data/fee_providers.h"
@@ -120,17 +119,16 @@ void ReportsPage::exportPdf() {
     if (!m_table || m_table->isEmpty() || routes == nullptr) {
         return;
     }
-    // A4 first, upright or turned as the report's columns need, so the preview and the
-    // printer start on the paper the report is laid out on; the other sizes lay it out again.
-    const PdfPageFormat first =
-        PdfExportService::layoutFor(*m_table, PrintPageSize(PrintPageSize::a4).pageFormat()).page;
-    QByteArray bytes;
+    // The other sizes lay the report out again when they are chosen.
+    std::optional<ReportsPageModel::FirstPdf> made;
     try {
-        bytes = m_model.pdf(*m_table, first);
+        made = m_model.firstPdf(*m_table);
     } catch (const std::exception& error) {
         showExported(true, AppException::sentenceOf(error));
         return;
     }
+    const QByteArray bytes = made->bytes;
+    const PdfPageFormat first = made->page;
     auto build = [bytes, first, table = *m_table, model = m_model](const PdfPageFormat& paper) {
         return paper == first ? bytes : model.pdf(table, paper);
     };
