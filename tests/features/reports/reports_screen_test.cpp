@@ -106,8 +106,8 @@ QStringList cutTexts(const ReportPreview& preview, bool withFreeText = true) {
     };
     for (int column = 0; column < grid.columnCount(); ++column) {
         fits(DataGridView::headerFont(), grid.column(column).label, column);
-        fits(ReportTotalsLine::font(), preview.table().total.value_or(QStringList()).value(column),
-             column);
+        fits(ReportTotalsLine::totalsFont(),
+             preview.table().total.value_or(QStringList()).value(column), column);
     }
     for (int line = 0; line < grid.lineCount(); ++line) {
         if (grid.line(line).heading) {

@@ -42,7 +42,8 @@ DashboardStats DashboardRepository::load() const {
     const QDate endOfLastMonth = thisMonth.addDays(-1);
 
     DashboardStats stats;
-    // The month totals of all time serve both this month against last and the trend.
+    // The month totals (billed of all time, collected over the trend's months) serve both
+    // this month against last and the trend.
     const MonthTotals totals = monthTotals(thisMonth);
     stats.billed = Money(totals.billed.value(monthKey(thisMonth)));
     stats.collected = Money(totals.collected.value(monthKey(thisMonth)));
@@ -87,8 +88,7 @@ QList<MonthPoint> DashboardRepository::trend(const MonthTotals& totals, const QD
     for (int back = trendMonths - 1; back >= 0; --back) {
         const QDate first = month.addMonths(-back);
         const QString key = monthKey(first);
-        points.append(
-            {first, Money(totals.billed.value(key)), Money(totals.collected.value(key))});
+        points.append({first, Money(totals.billed.value(key)), Money(totals.collected.value(key))});
     }
     return points;
 }
@@ -114,10 +114,10 @@ Money DashboardRepository::expensesIn(const QDate& month) const {
 
 // Every status counts: a student admitted and gone in the month was still admitted.
 int DashboardRepository::admissionsIn(const QDate& month) const {
-    return static_cast<int>(m_database.scalar(
-        QStringLiteral("SELECT COUNT(*) c FROM students"
-                       " WHERE strftime('%Y-%m', admission_date) = ?;"),
-        monthKey(month)));
+    return static_cast<int>(
+        m_database.scalar(QStringLiteral("SELECT COUNT(*) c FROM students"
+                                         " WHERE strftime('%Y-%m', admission_date) = ?;"),
+                          monthKey(month)));
 }
 
 // The balances are worked out once, in one pass, and every figure that reads them is taken
@@ -230,12 +230,10 @@ void DashboardRepository::readBalances(DashboardStats& stats, const QDate& today
             continue;
         }
         const std::optional<QDate> oldest = Fmt::parseIso(debt.oldestDue);
-        stats.topDefaulters.append({student.text(QStringLiteral("full_name")),
-                                    student.text(QStringLiteral("father_name")),
-                                    student.text(QStringLiteral("gr_no")),
-                                    student.text(QStringLiteral("class_name")),
-                                    Money(debt.balance), overdueDays(oldest.value_or(today), today),
-                                    debt.challans});
+        stats.topDefaulters.append(
+            {student.text(QStringLiteral("full_name")), student.text(QStringLiteral("father_name")),
+             student.text(QStringLiteral("gr_no")), student.text(QStringLiteral("class_name")),
+             Money(debt.balance), overdueDays(oldest.value_or(today), today), debt.challans});
     }
 }
 

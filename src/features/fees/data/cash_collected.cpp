@@ -33,15 +33,15 @@ QVariantList CashCollected::arguments(const QDate& from, const QDate& to) {
 
 QHash<QString, qint64> CashCollected::byMonthIn(const Database& database, const QDate& from,
                                                 const QDate& to) {
-    Statement sums = database.prepare(QString(byMonth()).replace(QStringLiteral("{db}"),
-                                                                 QStringLiteral("main")));
+    Statement sums = database.prepare(
+        QString(byMonth()).replace(QStringLiteral("{db}"), QStringLiteral("main")));
     int index = 1;
     for (const QVariant& argument : arguments(from, to)) {
         sums.bind(index++, argument.toString());
     }
     QHash<QString, qint64> months;
     while (sums.step()) {
-        months[sums.text(QStringLiteral("m"))] += sums.integer(QStringLiteral("t"));
+        months.insert(sums.text(QStringLiteral("m")), sums.integer(QStringLiteral("t")));
     }
     return months;
 }

@@ -31,12 +31,13 @@ public:
     //   student_id   whose advance came in or went back; NULL for a payment (its challan says)
     //   entry        NULL for a payment, else "Advance" or "Refund"
     static QString movements();
-    // The sums by month over the same range: m, the month ("yyyy-MM"), and t, paisa. A month
-    // with payments, advances and refunds has a row of each; add them up.
+    // The sums by month over the same range, one row per month of each database it is run
+    // over: m, the month ("yyyy-MM"), and t, paisa. Run over the live database and its
+    // archives, a month has a row of each that holds it; add them up.
     static QString byMonth();
     static QVariantList arguments(const QDate& from, const QDate& to);
 
-    // byMonth() over the live database alone, added up by month ("2025-03").
+    // byMonth() over the live database alone, by month ("2025-03").
     static QHash<QString, qint64> byMonthIn(const Database& database, const QDate& from,
                                             const QDate& to);
 };

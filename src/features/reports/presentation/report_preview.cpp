@@ -131,7 +131,7 @@ void ReportPreview::setTable(const ReportTable& table) {
 
     const QList<int> needed = neededWidths(m_table);
     const QFontMetricsF headings(DataGridView::headerFont());
-    const QFontMetricsF totals(ReportTotalsLine::font());
+    const QFontMetricsF totals(ReportTotalsLine::totalsFont());
     QList<GridColumn<QStringList>> columns;
     for (int index = 0; index < m_table.headers.size(); ++index) {
         auto cell = [index](const QStringList& row) {
@@ -185,7 +185,7 @@ void ReportPreview::setTable(const ReportTable& table) {
 
 QList<int> ReportPreview::neededWidths(const ReportTable& table) {
     const QFontMetricsF header(DataGridView::headerFont());
-    const QFontMetricsF total(ReportTotalsLine::font());
+    const QFontMetricsF total(ReportTotalsLine::totalsFont());
     const QFontMetricsF cells(CellRun::text(QString()).font(AppTheme::current()));
     const WidestTexts::Measure measure = [&cells](const QString& text) {
         return cells.horizontalAdvance(text);

@@ -25,14 +25,14 @@ void ReportTotalsLine::setTotals(const QStringList& totals) {
     update();
 }
 
-QFont ReportTotalsLine::font() {
+QFont ReportTotalsLine::totalsFont() {
     QFont font = AppTheme::current().font(TextStyle::body);
     font.setWeight(QFont::DemiBold);
     return font;
 }
 
 QSize ReportTotalsLine::sizeHint() const {
-    const int text = static_cast<int>(std::ceil(QFontMetricsF(font()).height()));
+    const int text = static_cast<int>(std::ceil(QFontMetricsF(totalsFont()).height()));
     return {100, 2 * verticalPadding + text + 1};
 }
 
@@ -42,7 +42,7 @@ void ReportTotalsLine::paintEvent(QPaintEvent*) {
     painter.setPen(colors.divider);
     painter.drawLine(0, 0, width(), 0);
 
-    const QFont lettering = font();
+    const QFont lettering = totalsFont();
     const QFontMetricsF metrics(lettering);
     painter.setFont(lettering);
     painter.setPen(colors.text);

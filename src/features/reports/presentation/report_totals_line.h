@@ -22,7 +22,7 @@ public:
     const QStringList& totals() const { return m_totals; }
 
     // The semi-bold the totals are painted in.
-    static QFont font();
+    static QFont totalsFont();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -158,7 +158,7 @@ TEST_F(ReportPreviewTest, AColumnIsAsWideAsItsWidestTextUpToTheCap) {
 
     const QList<int> needed = ReportPreview::neededWidths(table);
     const QFontMetricsF body(AppTheme::current().font(TextStyle::body));
-    const QFontMetricsF total(ReportTotalsLine::font());
+    const QFontMetricsF total(ReportTotalsLine::totalsFont());
     const int padding = 2 * DataGridView::cellPadding;
     EXPECT_GE(needed.at(0), body.horizontalAdvance(QStringLiteral("CH-2503-0001")) + padding);
     EXPECT_GE(needed.at(1),
@@ -206,7 +206,7 @@ TEST_F(ReportPreviewTest, TypedTextGivesWayBeforeAnyNumberOrAmount) {
 TEST_F(ReportPreviewTest, AReportOfFiftyThousandRowsGetsTheWidthsOfMeasuringEveryText) {
     const ReportTable table = testing::longCollection(50000);
     const QFontMetricsF headings(DataGridView::headerFont());
-    const QFontMetricsF totals(ReportTotalsLine::font());
+    const QFontMetricsF totals(ReportTotalsLine::totalsFont());
     const QFontMetricsF cells(CellRun::text(QString()).font(AppTheme::current()));
     const QList<int> needed = ReportPreview::neededWidths(table);
     ASSERT_EQ(needed.size(), table.headers.size());
