@@ -20,8 +20,9 @@ class ThemedLabel;
 // failure, a body that scrolls when tall, and the actions along the bottom, left to right: the
 // close button ("Cancel", "Keep it", "Close"), the secondary and the primary (filled) last, so
 // the action that cannot be taken back stands apart at the right. The close button and Esc
-// close it with no result. While a write runs (busy) every action is disabled and Esc does nothing; a write
-// that fails keeps everything typed, stays open and shows the failure in the error bar.
+// close it with no result. While a write runs (busy) every action is disabled and Esc does
+// nothing; a write that fails keeps everything typed, stays open and shows the failure in the
+// error bar.
 class ContentDialog : public QDialog {
     Q_OBJECT
 
@@ -85,8 +86,8 @@ public Q_SLOTS:
 
 protected:
     // Enables or disables the dialog's own inputs around a write; the buttons are the frame's
-    // and follow busy. A dialog names here the inputs a write must not change under it, and
-    // must allow for being called before its body is built. Nothing by default.
+    // and follow busy. A dialog names here the inputs a write must not change under it.
+    // Nothing by default.
     virtual void setInputsEnabled(bool enabled);
 
     void keyPressEvent(QKeyEvent* event) override;

@@ -160,7 +160,6 @@ private:
     QList<int> fixedWidths(const QList<bool>& shown, int available) const;
     // Whether the lines may be wider than the list, and how wide the columns need them.
     bool scrollsSideways() const;
-    int neededWidth() const;
     // The sideways scroll bar, for the columns as they are now.
     void followNeededWidth();
 

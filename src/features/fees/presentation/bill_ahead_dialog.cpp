@@ -28,9 +28,8 @@ BillAheadDialog::BillAheadDialog(BillAheadDialogModel model, QWidget* parent)
     setTitle(m_model.title());
     setMaximumDialogWidth(560);
     setCloseButton(QStringLiteral("Cancel"));
-    if (!attempt(QStringLiteral("Could not do that"), [this] { m_model.load(); })) {
+    if (!load(QStringLiteral("Could not do that"), [this] { m_model.load(); })) {
         // Nothing to bill from: only "Cancel" is offered.
-        setBody(new QWidget);
         return;
     }
     if (m_model.drafts().isEmpty()) {

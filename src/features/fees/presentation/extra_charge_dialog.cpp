@@ -43,9 +43,8 @@ ExtraChargeDialog::ExtraChargeDialog(ExtraChargeDialogModel model, QWidget* pare
     setTitle(m_model.title());
     setMaximumDialogWidth(560);
     setCloseButton(QStringLiteral("Cancel"));
-    if (!attempt(QStringLiteral("Could not load the months"), [this] { m_model.load(); })) {
+    if (!load(QStringLiteral("Could not load the months"), [this] { m_model.load(); })) {
         // No month to charge: only "Cancel" is offered.
-        setBody(new QWidget);
         return;
     }
     setBody(buildBody());
@@ -164,11 +163,14 @@ void ExtraChargeDialog::refresh() {
     const std::optional<QString> problem = m_model.amountProblem();
     const bool appeared = problem.has_value() && m_amountField->message().isEmpty();
     m_amountField->setMessage(problem);
-    m_destination->setText(m_model.destinationText());
+    const QString destination = m_model.destinationText();
+    // Refreshed on every keystroke: the dialog grows only when its longer lines come or change.
+    const bool destinationChanged = destination != m_destination->text();
+    m_destination->setText(destination);
     // A month cancelled before is billed again by this charge: said in the caution colour.
     const bool cancelled = m_model.cancelled().has_value();
     m_destination->setColor(cancelled ? ThemeColor::orange : ThemeColor::textSecondary);
-    if (appeared || cancelled) {
+    if (appeared || (cancelled && destinationChanged)) {
         growToFit();
     }
 }

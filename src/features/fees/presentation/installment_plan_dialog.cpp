@@ -91,9 +91,8 @@ InstallmentPlanDialog::InstallmentPlanDialog(InstallmentPlanDialogModel model, Q
     setTitle(m_model.title());
     setMaximumDialogWidth(520);
     setCloseButton(QStringLiteral("Close"));
-    if (!attempt(QStringLiteral("Could not load the plan"), [this] { m_model.load(); })) {
+    if (!load(QStringLiteral("Could not load the plan"), [this] { m_model.load(); })) {
         // Nothing to show or change: only "Close" is offered.
-        setBody(new QWidget);
         return;
     }
     switch (m_model.view()) {
