@@ -250,9 +250,9 @@ TEST_F(ArchiveServiceTest, AdvancesSplitAcrossTheArchiveStopIt) {
         }
         EXPECT_EQ(service.preview(sessionId).blocker, blocker) << c.name;
         EXPECT_EQ(archiveFailure(sessionId), blocker) << c.name;
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM challans WHERE session_id = ?;"),
-                        sessionId),
-                  1)
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT COUNT(*) FROM challans WHERE session_id = ?;"), sessionId),
+            1)
             << c.name;
         live.execute(QStringLiteral("DELETE FROM challans WHERE id IN (?, ?);"), here, nextChallan);
         live.execute(QStringLiteral("DELETE FROM advance_credits WHERE id = ?;"), credit);
@@ -399,15 +399,15 @@ TEST_F(ArchiveServiceTest, ADiskFaultAtAnyStepLosesNothing) {
             calls[FaultyVfs::Call::write] = drive.count(FaultyVfs::Call::write);
             calls[FaultyVfs::Call::sync] = drive.count(FaultyVfs::Call::sync);
         }
-        for (const auto& [call, made] : calls) {
-            ASSERT_GT(made, 0) << file;
-            for (const int nth : {1, std::max(1, made / 3), std::max(1, made * 2 / 3), made}) {
+        for (const auto& [call, total] : calls) {
+            ASSERT_GT(total, 0) << file;
+            for (const int nth : {1, std::max(1, total / 3), std::max(1, total * 2 / 3), total}) {
                 const FaultyVfs::Fault fault =
                     nth % 2 == 0 ? FaultyVfs::Fault::full : FaultyVfs::Fault::ioError;
                 SCOPED_TRACE(QStringLiteral("%1 %2 of %3 on %4")
                                  .arg(call == FaultyVfs::Call::write ? "write" : "sync")
                                  .arg(nth)
-                                 .arg(made)
+                                 .arg(total)
                                  .arg(QString::fromUtf8(file))
                                  .toStdString());
                 Copy copy(school);

@@ -298,8 +298,8 @@ QToolButton* ChargesDialog::removeButton(qint64 lineId) const {
 }
 
 void ChargesDialog::setInputsEnabled(bool enabled) {
-    for (QWidget* control : {static_cast<QWidget*>(m_addButton),
-                             static_cast<QWidget*>(m_cancelLink)}) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_addButton), static_cast<QWidget*>(m_cancelLink)}) {
         control->setEnabled(enabled);
     }
     for (QToolButton* remove : std::as_const(m_removeButtons)) {
@@ -344,7 +344,9 @@ void ChargesDialog::confirmRemove(qint64 lineId) {
     if (!answer || !self) {
         return;
     }
-    write([this, lineId, answer] { m_model.removeCharge(lineId, answer->reason, answer->enteredBy); });
+    write([this, lineId, answer] {
+        m_model.removeCharge(lineId, answer->reason, answer->enteredBy);
+    });
 }
 
 void ChargesDialog::addCharge() {

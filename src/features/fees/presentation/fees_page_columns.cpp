@@ -32,14 +32,14 @@ QList<GridColumn<ChallanRow>> FeesPage::columns() {
     using Column = GridColumn<ChallanRow>;
     // At the window's first size the clerk still sees what a payment needs, the row's
     // actions, due date and status, without scrolling sideways: the actions and the status
-    // give up the room they keep to spare, then the columns least needed at the counter go, the last payment
-    // first, then the month (the challan number and the month headings carry it), then what
-    // was paid (the payable less the balance). Challan numbers and amounts stay whole.
+    // give up the room they keep to spare, then the columns least needed at the counter go, the
+    // last payment first, then the month (the challan number and the month headings carry it), then
+    // what was paid (the payable less the balance). Challan numbers and amounts stay whole.
     const AppTheme& theme = AppTheme::current();
     ChallanRow owing;
     owing.challan.netPayable = Money::fromRupees(1);
-    const int actionsWidth = qCeil(CellPainter::naturalWidth(rowActions(owing), theme)) +
-                             2 * DataGridView::cellPadding;
+    const int actionsWidth =
+        qCeil(CellPainter::naturalWidth(rowActions(owing), theme)) + 2 * DataGridView::cellPadding;
     // The widest pill met in practice: a challan up to 999 days overdue.
     const int statusWidth = StatusPill::naturalWidth(QStringLiteral("999d overdue"), theme) +
                             2 * DataGridView::cellPadding;

@@ -44,9 +44,8 @@ QComboBox* choice(const QString& name) {
 
 }  // namespace
 
-VoidReceiptDialog::VoidReceiptDialog(AppScope& scope, qint64 studentId,
-                                     const QString& studentName, std::optional<ReceiptRef> receipt,
-                                     QWidget* parent)
+VoidReceiptDialog::VoidReceiptDialog(AppScope& scope, qint64 studentId, const QString& studentName,
+                                     std::optional<ReceiptRef> receipt, QWidget* parent)
     : ContentDialog(parent),
       m_model(scope.core(), scope.fees(), studentId, studentName, std::move(receipt)) {
     setTitle(m_model.title());
@@ -246,8 +245,8 @@ void VoidReceiptDialog::showCard() {
     card->show();
 
     if (const std::optional<QString> family = m_model.familyWarning()) {
-        m_family = new InfoBar(InfoBarSeverity::warning, QStringLiteral("A family receipt"),
-                               *family);
+        m_family =
+            new InfoBar(InfoBarSeverity::warning, QStringLiteral("A family receipt"), *family);
         m_family->setObjectName(QStringLiteral("familyBar"));
         m_family->setLongLayout(true);
         m_cardLayout->addWidget(m_family);

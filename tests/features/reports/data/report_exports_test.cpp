@@ -38,7 +38,11 @@ protected:
         return tables;
     }
 
-    PdfExportService service{SchoolProfile{.name = QStringLiteral("Green Valley School")},
+    PdfExportService service{SchoolProfile{.name = QStringLiteral("Green Valley School"),
+                                           .address = {},
+                                           .phones = {},
+                                           .principalName = {},
+                                           .logoPath = std::nullopt},
                              std::nullopt};
 };
 
