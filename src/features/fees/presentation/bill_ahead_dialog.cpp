@@ -4,6 +4,7 @@
 #include "core/core_providers.h"
 #include "core/widgets/divider.h"
 #include "core/widgets/flat_layout.h"
+#include "core/widgets/line_list.h"
 #include "core/widgets/money_text.h"
 #include "core/widgets/themed_label.h"
 #include "features/fees/data/fee_providers.h"
@@ -76,18 +77,15 @@ QWidget* BillAheadDialog::buildBody() {
     m_stored->hide();
     column->addWidget(m_stored);
 
-    auto* months = new QWidget;
-    m_monthColumn = new QVBoxLayout(months);
-    m_monthColumn->setContentsMargins(0, 0, 0, 0);
-    m_monthColumn->setSpacing(6);
+    m_monthList = new LineList(6);
     m_monthScroll = new QScrollArea;
     m_monthScroll->setObjectName(QStringLiteral("months"));
-    m_monthScroll->setWidget(months);
+    m_monthScroll->setWidget(m_monthList);
     m_monthScroll->setWidgetResizable(true);
     m_monthScroll->setFrameShape(QFrame::NoFrame);
     m_monthScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_monthScroll->viewport()->setAutoFillBackground(false);
-    months->setAutoFillBackground(false);
+    m_monthList->setAutoFillBackground(false);
     column->addWidget(m_monthScroll);
 
     column->addWidget(new Divider);
@@ -106,10 +104,7 @@ QWidget* BillAheadDialog::buildBody() {
 }
 
 void BillAheadDialog::showMonths() {
-    while (QLayoutItem* item = m_monthColumn->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    QList<QWidget*> monthLines;
     const QList<ChallanDraft>& drafts = m_model.drafts();
     for (int index = 0; index < drafts.size(); ++index) {
         const ChallanDraft& draft = drafts.at(index);
@@ -142,17 +137,14 @@ void BillAheadDialog::showMonths() {
         amount->setObjectName(QStringLiteral("amount"));
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(amount);
-        m_monthColumn->addWidget(line);
-        // Shown now rather than at the next pass of the event loop, so the list measures it.
-        line->show();
+        monthLines.append(line);
     }
+    m_monthList->setLines(monthLines);
     // As tall as its months until that passes the list's height; past it the months scroll,
     // and the amounts keep a gap from the scroll bar.
-    m_monthColumn->setContentsMargins(0, 0, 0, 0);
-    m_monthColumn->activate();
-    const bool scrolls = m_monthColumn->sizeHint().height() > listHeight;
-    m_monthColumn->setContentsMargins(0, 0, scrolls ? 8 : 0, 0);
-    m_monthScroll->setFixedHeight(std::min(m_monthColumn->sizeHint().height(), listHeight));
+    const int height = m_monthList->sizeHint().height();
+    m_monthList->setContentsMargins(0, 0, height > listHeight ? 8 : 0, 0);
+    m_monthScroll->setFixedHeight(std::min(height, listHeight));
     const std::optional<QString> stored = m_model.storedText();
     m_stored->setText(stored.value_or(QString()));
     m_stored->setVisible(stored.has_value());

@@ -7,9 +7,10 @@
 #include <optional>
 
 class QScrollArea;
-class QVBoxLayout;
 
 namespace nivora {
+
+class LineList;
 
 class AppScope;
 class MoneyText;
@@ -36,7 +37,7 @@ private:
     void bill();
 
     BillAheadDialogModel m_model;
-    QVBoxLayout* m_monthColumn = nullptr;
+    LineList* m_monthList = nullptr;
     QScrollArea* m_monthScroll = nullptr;
     ThemedLabel* m_stored = nullptr;
     ThemedLabel* m_count = nullptr;

@@ -7,6 +7,7 @@
 #include "core/widgets/divider.h"
 #include "core/widgets/flat_layout.h"
 #include "core/widgets/labelled_field.h"
+#include "core/widgets/line_list.h"
 #include "core/widgets/money_text.h"
 #include "core/widgets/themed_label.h"
 #include "features/fees/data/fee_providers.h"
@@ -188,28 +189,23 @@ QWidget* PaymentDialog::buildLines() {
                  headingLabel(QStringLiteral("Paying")), headingLabel(QStringLiteral("Discount")));
     column->addWidget(heading);
 
-    auto* rows = new QWidget;
-    m_rowLayout = new QVBoxLayout(rows);
-    m_rowLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowLayout->setSpacing(4);
+    m_rowList = new LineList(4);
     m_lineScroll = new QScrollArea;
     m_lineScroll->setObjectName(QStringLiteral("lineScroll"));
-    m_lineScroll->setWidget(rows);
+    m_lineScroll->setWidget(m_rowList);
     m_lineScroll->setWidgetResizable(true);
     m_lineScroll->setFrameShape(QFrame::NoFrame);
     m_lineScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lineScroll->viewport()->setAutoFillBackground(false);
-    rows->setAutoFillBackground(false);
+    m_rowList->setAutoFillBackground(false);
     column->addWidget(m_lineScroll);
     rebuildRows();
     return m_lines;
 }
 
 void PaymentDialog::rebuildRows() {
-    for (const Row& row : std::as_const(m_rows)) {
-        delete row.widget;
-    }
     m_rows.clear();
+    QList<QWidget*> widgets;
     const QList<PaymentDialogModel::Line>& lines = m_model.lines();
     for (int index = 0; index < lines.size(); ++index) {
         const PaymentDialogModel::Line& line = lines.at(index);
@@ -236,17 +232,13 @@ void PaymentDialog::rebuildRows() {
             m_model.editDiscount(index, text);
             refresh();
         });
-        m_rowLayout->addWidget(widget);
-        // Rows rebuilt in an open dialog (a new date) would otherwise stay hidden until the
-        // layout's deferred show, and the list's height below would leave them out.
-        widget->show();
+        widgets.append(widget);
         m_rows.append(Row{widget, paying, discount});
     }
+    m_rowList->setLines(widgets);
     m_lines->setVisible(!lines.isEmpty());
     // As tall as its lines until that passes the list's height; past it the lines scroll.
-    m_rowLayout->activate();
-    const int content = m_rowLayout->sizeHint().height();
-    m_lineScroll->setFixedHeight(std::min(content, linesHeight));
+    m_lineScroll->setFixedHeight(std::min(m_rowList->sizeHint().height(), linesHeight));
     m_hint->setText(m_model.hint());
 }
 

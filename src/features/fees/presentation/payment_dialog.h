@@ -13,9 +13,10 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QScrollArea;
-class QVBoxLayout;
 
 namespace nivora {
+
+class LineList;
 
 class AmountBox;
 class AppScope;
@@ -63,7 +64,7 @@ private:
     ThemedLabel* m_hint = nullptr;
     QWidget* m_lines = nullptr;
     QScrollArea* m_lineScroll = nullptr;
-    QVBoxLayout* m_rowLayout = nullptr;
+    LineList* m_rowList = nullptr;
     QList<Row> m_rows;
     ThemedLabel* m_problem = nullptr;
     MoneyText* m_totalDue = nullptr;
