@@ -114,6 +114,7 @@ void DataGridView::setGroupHeadingHeight(int height) {
 
 void DataGridView::setMinimumFlexWidth(int width) {
     m_minimumFlexWidth = qMax(0, width);
+    m_leastWidths.clear();
     followNeededWidth();
     relayout();
 }
@@ -189,14 +190,27 @@ QFont DataGridView::headerFont() {
     return font;
 }
 
-int DataGridView::leastWidthOf(const GridColumnShape& shape) const {
-    if (shape.width) {
-        return shape.leastWidth > 0 ? qMin(shape.leastWidth, *shape.width) : *shape.width;
+int DataGridView::leastWidthOf(int column) const {
+    // Asked for every line as the list lays out and paints: the labels are measured once for
+    // each header font.
+    const QFont font = headerFont();
+    if (m_leastWidths.size() != m_columns.size() || m_leastWidthsFont != font) {
+        m_leastWidthsFont = font;
+        m_leastWidths.clear();
+        const QFontMetrics labels(font);
+        for (const GridColumnShape& shape : m_columns) {
+            if (shape.width) {
+                m_leastWidths.append(shape.leastWidth > 0 ? qMin(shape.leastWidth, *shape.width)
+                                                          : *shape.width);
+                continue;
+            }
+            // A flexible column is worth showing only with its label whole.
+            m_leastWidths.append(
+                std::max({narrowestFlexibleColumn, m_minimumFlexWidth, shape.leastWidth,
+                          labels.horizontalAdvance(shape.label) + 2 * cellPadding}));
+        }
     }
-    // A flexible column is worth showing only with its label whole.
-    const QFontMetrics labels(headerFont());
-    return std::max({narrowestFlexibleColumn, m_minimumFlexWidth, shape.leastWidth,
-                     labels.horizontalAdvance(shape.label) + 2 * cellPadding});
+    return m_leastWidths.at(column);
 }
 
 int DataGridView::neededWidth(const QList<bool>& shown, bool narrowed) const {
@@ -206,7 +220,7 @@ int DataGridView::neededWidth(const QList<bool>& shown, bool narrowed) const {
             continue;
         }
         const GridColumnShape& shape = m_columns.at(column);
-        total += shape.width && !narrowed ? *shape.width : leastWidthOf(shape);
+        total += shape.width && !narrowed ? *shape.width : leastWidthOf(column);
     }
     return total;
 }
@@ -240,7 +254,7 @@ QList<int> DataGridView::fixedWidths(const QList<bool>& shown, int available) co
     for (int column = 0; column < m_columns.size(); ++column) {
         const GridColumnShape& shape = m_columns.at(column);
         if (shown.at(column) && shape.width) {
-            spare += *shape.width - leastWidthOf(shape);
+            spare += *shape.width - leastWidthOf(column);
         }
     }
     const int given = qMin(excess, spare);
@@ -252,7 +266,7 @@ QList<int> DataGridView::fixedWidths(const QList<bool>& shown, int available) co
         if (!shown.at(column) || !shape.width) {
             continue;
         }
-        const int own = *shape.width - leastWidthOf(shape);
+        const int own = *shape.width - leastWidthOf(column);
         int gives = 0;
         if (own > 0) {
             // Running totals, so rounding never leaves a pixel over or short.
@@ -399,6 +413,7 @@ QList<DataGridView::PlacedCell> DataGridView::cellsOfLine(const QRect& lineRect,
 void DataGridView::setColumnShapes(QList<GridColumnShape> columns) {
     const int before = lineWidth();
     m_columns = std::move(columns);
+    m_leastWidths.clear();
     followNeededWidth();
     if (lineWidth() != before) {
         // The lines are as wide as the columns need: laid out again at their new width.

@@ -151,7 +151,7 @@ private:
     QList<bool> shownColumns(int available) const;
     // The narrowest a column goes: a fixed one its least width (its width when it has none),
     // a flexible one its least.
-    int leastWidthOf(const GridColumnShape& shape) const;
+    int leastWidthOf(int column) const;
     // What the `shown` columns need: the fixed at their widths, or at their least when
     // `narrowed`; the flexible always at their least.
     int neededWidth(const QList<bool>& shown, bool narrowed) const;
@@ -169,6 +169,9 @@ private:
     int m_rowHeight = 40;
     int m_groupHeadingHeight = 34;
     int m_minimumFlexWidth = 0;
+    // Each column's least width for the header font it was measured in.
+    mutable QList<int> m_leastWidths;
+    mutable QFont m_leastWidthsFont;
     GridHeader* m_header;
     GridListView* m_list;
     QAbstractListModel* m_model;
