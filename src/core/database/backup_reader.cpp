@@ -11,38 +11,11 @@
 
 namespace nivora {
 
-namespace {
-
-// "4 GB", "64 MB", "512 KB", or the bytes themselves when they are no round figure.
-QString sizeText(qint64 bytes) {
-    struct Unit {
-        qint64 size;
-        const char* name;
-    };
-    static constexpr Unit units[] = {
-        {RestoreLimits::gigabyte, "GB"}, {RestoreLimits::megabyte, "MB"}, {1024, "KB"}};
-    for (const Unit& unit : units) {
-        if (bytes >= unit.size && bytes % unit.size == 0) {
-            return QStringLiteral("%1 %2").arg(bytes / unit.size).arg(QLatin1String(unit.name));
-        }
-    }
-    return QStringLiteral("%1 bytes").arg(bytes);
-}
-
-qint64 entryLimit(const QString& name, const RestoreLimits& limits) {
-    const std::optional<BackupEntries::Entry> entry = BackupEntries::classify(name);
-    const bool wholeDatabase = entry && (entry->kind == BackupEntries::Kind::Database ||
-                                         entry->kind == BackupEntries::Kind::Archive);
-    return wholeDatabase ? limits.databaseBytes : limits.fileBytes;
-}
-
-}  // namespace
-
 QString BackupReader::tooLargeMessage(const RestoreLimits& limits) {
     return QStringLiteral(
                "That backup cannot be restored: the files inside it add up to more "
                "than %1.")
-        .arg(sizeText(limits.totalBytes));
+        .arg(RestoreLimits::sizeText(limits.totalBytes));
 }
 
 BackupReader::Contents BackupReader::read(const QByteArray& zip, const RestoreLimits& limits) {
@@ -88,7 +61,7 @@ BackupReader::Contents BackupReader::read(const QByteArray& zip, const RestoreLi
     Contents contents;
     try {
         ZipLimits zipLimits;
-        zipLimits.entryBytes = [&limits](const QString& name) { return entryLimit(name, limits); };
+        zipLimits.entryBytes = [&limits](const QString& name) { return limits.entryBytes(name); };
         zipLimits.totalBytes = limits.totalBytes;
         contents.entries = BackupZip::decode(zip, zipLimits);
     } catch (const ZipTooLargeException& error) {
@@ -97,7 +70,7 @@ BackupReader::Contents BackupReader::read(const QByteArray& zip, const RestoreLi
         }
         throw BackupException(
             QStringLiteral("That backup cannot be restored: %1 inside it is larger than %2.")
-                .arg(error.entryName(), sizeText(error.limit())));
+                .arg(error.entryName(), RestoreLimits::sizeText(error.limit())));
     } catch (const AppException&) {
         throw BackupException(notReadable);
     }

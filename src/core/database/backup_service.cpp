@@ -9,6 +9,7 @@
 #include "core/database/database_exception.h"
 #include "core/database/migrations.h"
 #include "core/fmt.h"
+#include "core/money.h"
 #include "core/utils/clock.h"
 #include "core/utils/storage_paths.h"
 #include "core/utils/whole_file.h"
@@ -191,13 +192,104 @@ BackupFile BackupService::backupNow(const QString& setting, int keep) {
     } removeStaging{staging};
 
     try {
-        BackupZip::write(zipPath, gatherEntries(staging));
+        const QList<ZipEntry> entries = gatherEntries(staging);
+        refuseUnrestorable(entries);
+        BackupZip::write(zipPath, entries);
+    } catch (const BackupException&) {
+        throw;
     } catch (const AppException& error) {
         throw BackupException(
             QStringLiteral("The backup could not be written: %1").arg(sentence(error.message())));
     }
+    // Deflate makes a file that does not compress (a photographed receipt) a little larger, so
+    // the ZIP itself may still pass what restore reads; the same sentence refuses it.
+    if (QFileInfo(zipPath).size() > m_restoreLimits.totalBytes) {
+        QFile::remove(zipPath);
+        throw BackupException(tooLargeInAll());
+    }
     prune(folder, keep, zipPath);
     return BackupFile(zipPath);
+}
+
+void BackupService::refuseUnrestorable(const QList<ZipEntry>& entries) const {
+    qint64 total = 0;
+    for (const ZipEntry& entry : entries) {
+        const qint64 bytes = entry.file.isEmpty() ? entry.bytes.size() : QFileInfo(entry.file).size();
+        const qint64 limit = m_restoreLimits.entryBytes(entry.name);
+        if (bytes > limit) {
+            throw BackupException(tooLargeToRestore(entry, limit));
+        }
+        total += bytes;
+    }
+    if (total > m_restoreLimits.totalBytes) {
+        throw BackupException(tooLargeInAll());
+    }
+}
+
+QString BackupService::tooLargeToRestore(const ZipEntry& entry, qint64 limit) const {
+    const QString size = RestoreLimits::sizeText(limit);
+    const std::optional<BackupEntries::Entry> kind = BackupEntries::classify(entry.name);
+    const QString name = kind ? kind->fileName : entry.name;
+    switch (kind ? kind->kind : BackupEntries::Kind::Manifest) {
+        case BackupEntries::Kind::Database:
+            return QStringLiteral(
+                       "The backup was not made: the database is larger than %1, more than a "
+                       "backup can restore, so archive a finished session to make it smaller "
+                       "and back up again.")
+                .arg(size);
+        case BackupEntries::Kind::Archive:
+            return QStringLiteral(
+                       "The backup was not made: the archive file %1 is larger than %2, more "
+                       "than a backup can restore, so keep a copy of that file yourself.")
+                .arg(name, size);
+        case BackupEntries::Kind::Logo:
+            return QStringLiteral(
+                       "The backup was not made: the school logo %1 is larger than %2, more "
+                       "than a backup can restore, so choose a smaller picture for the logo "
+                       "and back up again.")
+                .arg(name, size);
+        case BackupEntries::Kind::Receipt:
+            return tooLargeReceipt(name, size);
+        default:
+            return QStringLiteral(
+                       "The backup was not made: %1 is larger than %2, more than a backup can "
+                       "restore.")
+                .arg(name, size);
+    }
+}
+
+QString BackupService::tooLargeReceipt(const QString& fileName, const QString& size) const {
+    // The office finds a receipt by its expense, never by the name the picker gave its file.
+    Statement expense = m_database.prepare(
+        QStringLiteral("SELECT expense_date, amount FROM expenses WHERE receipt_path = ?"
+                       " ORDER BY expense_date, id LIMIT 1;"));
+    expense.bind(1, QString::fromLatin1(BackupEntries::receiptsFolder) + QLatin1Char('/') +
+                        fileName);
+    if (expense.step()) {
+        const QString stored = expense.text(QStringLiteral("expense_date"));
+        const QDate date = QDate::fromString(stored, QStringLiteral("yyyy-MM-dd"));
+        return QStringLiteral(
+                   "The backup was not made: the receipt %1 of the expense of %2 on %3 is larger "
+                   "than %4, more than a backup can restore, so replace it on that expense with "
+                   "a smaller scan and back up again.")
+            .arg(fileName, Money(expense.integer(QStringLiteral("amount"))).format(),
+                 date.isValid() ? Fmt::date(date) : stored, size);
+    }
+    return QStringLiteral(
+               "The backup was not made: the receipt file %1, which no expense uses, is larger "
+               "than %2, more than a backup can restore, so delete it from the folder %3 and "
+               "back up again.")
+        .arg(fileName, size,
+             QDir::toNativeSeparators(
+                 storageFile(QString::fromLatin1(BackupEntries::receiptsFolder))));
+}
+
+QString BackupService::tooLargeInAll() const {
+    return QStringLiteral(
+               "The backup was not made: the database, archives, logo and receipts add up to "
+               "more than %1, more than a backup can restore, so archive a finished session or "
+               "replace large receipt scans with smaller ones and back up again.")
+        .arg(RestoreLimits::sizeText(m_restoreLimits.totalBytes));
 }
 
 QString BackupService::snapshot() const {

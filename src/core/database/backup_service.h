@@ -66,6 +66,12 @@ private:
     void prune(const QString& folder, int keep, const QString& written) const;
     QString snapshot() const;
     QList<ZipEntry> gatherEntries(const QString& snapshot) const;
+    // Refuses a backup that restore would refuse: one file, or all of them together, beyond
+    // the restore limits. The sentence names the file and what the office can do about it.
+    void refuseUnrestorable(const QList<ZipEntry>& entries) const;
+    QString tooLargeToRestore(const ZipEntry& entry, qint64 limit) const;
+    QString tooLargeReceipt(const QString& fileName, const QString& size) const;
+    QString tooLargeInAll() const;
     QByteArray manifest(int archives, int receipts) const;
     void probe(const QByteArray& database) const;
     void writeStaged(const QList<ZipEntry>& entries, const QByteArray& database);

@@ -4,15 +4,18 @@
 #include "core/database/zip_file_target.h"
 #include "core/database/zip_too_large_exception.h"
 #include "core/utils/app_exception.h"
+#include "core/utils/whole_file.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <zip.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace nivora {
 
@@ -98,9 +101,18 @@ QString nameAt(zip_t* archive, zip_uint64_t index) {
     return QString::fromUtf8(name);
 }
 
+// An archive without entries: its end record alone, as ZIP tools write one. libzip writes
+// nothing for it and removes its target instead, which would delete a file already at the
+// path and report the empty ZIP written.
+QByteArray emptyZip() {
+    return QByteArrayLiteral("PK\x05\x06").append(18, '\0');
+}
+
 // Adds every entry to `archive`, deflated by DeflatedSource; libzip reads the bytes and files
-// when the archive is closed, so `entries` must outlive that.
-void addEntries(zip_t* archive, const QList<ZipEntry>& entries) {
+// when the archive is closed, so `entries` must outlive that. A file that cannot be read
+// leaves its sentence in `readFailure`, which must outlive the archive too.
+void addEntries(zip_t* archive, const QList<ZipEntry>& entries,
+                std::optional<QString>& readFailure) {
     for (const ZipEntry& entry : entries) {
         const QByteArray name = entry.name.toUtf8();
         if (entry.isFolder()) {
@@ -110,14 +122,17 @@ void addEntries(zip_t* archive, const QList<ZipEntry>& entries) {
             continue;
         }
         std::unique_ptr<QIODevice> device;
+        QString source = entry.name;
         if (entry.file.isEmpty()) {
             auto buffer = std::make_unique<QBuffer>();
             buffer->setData(entry.bytes);
             device = std::move(buffer);
         } else {
             device = std::make_unique<QFile>(entry.file);
+            source = QFileInfo(entry.file).fileName();
         }
-        zip_source_t* data = DeflatedSource::create(archive, std::move(device));
+        zip_source_t* data =
+            DeflatedSource::create(archive, std::move(device), source, readFailure);
         if (data == nullptr) {
             fail(archiveError(archive));
         }
@@ -131,9 +146,9 @@ void addEntries(zip_t* archive, const QList<ZipEntry>& entries) {
 }
 
 // Writes the archive out and frees it.
-void close(ArchivePointer& archive) {
+void close(ArchivePointer& archive, const std::optional<QString>& readFailure) {
     if (zip_close(archive.get()) < 0) {
-        fail(archiveError(archive.get()));
+        fail(readFailure.value_or(archiveError(archive.get())));
     }
     // Closed: the archive is freed and must not be discarded again.
     static_cast<void>(archive.release());
@@ -142,6 +157,11 @@ void close(ArchivePointer& archive) {
 }  // namespace
 
 QByteArray BackupZip::encode(const QList<ZipEntry>& entries) {
+    if (entries.isEmpty()) {
+        return emptyZip();
+    }
+    // Declared first, so that it outlives the archive whose sources fill it.
+    std::optional<QString> readFailure;
     ErrorGuard error;
     SourcePointer buffer(zip_source_buffer_create(nullptr, 0, 0, &error.error));
     if (!buffer) {
@@ -153,14 +173,21 @@ QByteArray BackupZip::encode(const QList<ZipEntry>& entries) {
     }
     // The archive takes over one reference to the buffer; keep another to read the result.
     zip_source_keep(buffer.get());
-    addEntries(archive.get(), entries);
-    close(archive);
+    addEntries(archive.get(), entries, readFailure);
+    close(archive, readFailure);
     return bytesOf(buffer.get());
 }
 
 void BackupZip::write(const QString& path, const QList<ZipEntry>& entries) {
-    // Declared first, so that it outlives the archive written to it.
+    if (entries.isEmpty()) {
+        if (const std::optional<QString> reason = WholeFile::write(path, emptyZip())) {
+            fail(*reason);
+        }
+        return;
+    }
+    // Declared first, so that they outlive the archive written to and read through them.
     ZipFileTarget target(path);
+    std::optional<QString> readFailure;
     ErrorGuard error;
     SourcePointer source(target.source(&error.error));
     if (!source) {
@@ -173,10 +200,11 @@ void BackupZip::write(const QString& path, const QList<ZipEntry>& entries) {
     }
     // The archive now owns the source and frees it when closed or discarded.
     static_cast<void>(source.release());
-    addEntries(archive.get(), entries);
+    addEntries(archive.get(), entries, readFailure);
     if (zip_close(archive.get()) < 0) {
-        // The disk's own reason ("No space left on device") says more than libzip's.
-        fail(target.failure().value_or(archiveError(archive.get())));
+        // The disk's own reason ("No space left on device"), or the file that could not be
+        // read and why, says more than libzip's.
+        fail(target.failure().value_or(readFailure.value_or(archiveError(archive.get()))));
     }
     static_cast<void>(archive.release());
 }

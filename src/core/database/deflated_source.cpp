@@ -19,8 +19,9 @@ constexpr qsizetype kPieceBytes = 1024 * 1024;
 
 }  // namespace
 
-DeflatedSource::DeflatedSource(std::unique_ptr<QIODevice> device)
-    : m_device(std::move(device)), m_size(m_device->size()) {
+DeflatedSource::DeflatedSource(std::unique_ptr<QIODevice> device, const QString& name,
+                               std::optional<QString>& failure)
+    : m_device(std::move(device)), m_name(name), m_failure(failure), m_size(m_device->size()) {
     zip_error_init(&m_error);
 }
 
@@ -28,8 +29,9 @@ DeflatedSource::~DeflatedSource() {
     zip_error_fini(&m_error);
 }
 
-zip_source_t* DeflatedSource::create(zip_t* archive, std::unique_ptr<QIODevice> device) {
-    auto* state = new DeflatedSource(std::move(device));
+zip_source_t* DeflatedSource::create(zip_t* archive, std::unique_ptr<QIODevice> device,
+                                     const QString& name, std::optional<QString>& failure) {
+    auto* state = new DeflatedSource(std::move(device), name, failure);
     zip_source_t* source = zip_source_function(archive, &DeflatedSource::callback, state);
     if (source == nullptr) {
         delete state;
@@ -73,11 +75,11 @@ zip_int64_t DeflatedSource::run(void* data, zip_uint64_t length, zip_source_cmd_
 
 bool DeflatedSource::open() {
     if (!m_device->isOpen() && !m_device->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        fail(ZIP_ER_OPEN);
+        failReading(ZIP_ER_OPEN);
         return false;
     }
     if (!m_device->seek(0)) {
-        fail(ZIP_ER_SEEK);
+        failReading(ZIP_ER_SEEK);
         return false;
     }
     m_input = QByteArray(kPieceBytes, Qt::Uninitialized);
@@ -125,9 +127,13 @@ bool DeflatedSource::deflateMore() {
     if (m_stream.avail_in == 0 && m_read < m_size) {
         const qint64 count =
             m_device->read(m_input.data(), std::min<qint64>(kPieceBytes, m_size - m_read));
-        if (count <= 0) {
-            // Shorter than it was when the backup began, or unreadable.
-            fail(ZIP_ER_READ);
+        if (count < 0) {
+            failReading(ZIP_ER_READ);
+            return false;
+        }
+        if (count == 0) {
+            failReading(ZIP_ER_READ,
+                        QStringLiteral("it became shorter while the backup was written"));
             return false;
         }
         m_read += count;
@@ -174,6 +180,14 @@ void DeflatedSource::stat(zip_stat_t& stat) const {
 zip_int64_t DeflatedSource::fail(int zipError) {
     zip_error_set(&m_error, zipError, 0);
     return -1;
+}
+
+zip_int64_t DeflatedSource::failReading(int zipError, const QString& reason) {
+    if (!m_failure) {
+        const QString why = reason.isEmpty() ? m_device->errorString() : reason;
+        m_failure = QStringLiteral("%1 could not be read (%2)").arg(m_name, why);
+    }
+    return fail(zipError);
 }
 
 }  // namespace nivora

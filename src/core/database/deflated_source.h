@@ -2,11 +2,13 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QString>
 
 #include <isa-l/igzip_lib.h>
 #include <zip.h>
 
 #include <memory>
+#include <optional>
 
 namespace nivora {
 
@@ -23,15 +25,19 @@ class DeflatedSource {
 public:
     // A source owned by `archive` that reads `device` (not yet open) from its start; null,
     // with the archive's error set, on failure. A device over bytes in memory must leave them
-    // valid until the archive is closed or discarded.
-    static zip_source_t* create(zip_t* archive, std::unique_ptr<QIODevice> device);
+    // valid until the archive is closed or discarded. When the device cannot be read,
+    // `failure` receives a sentence naming it by `name` with the system's reason (libzip's
+    // own text would read "Read error: Success"); it must outlive the archive.
+    static zip_source_t* create(zip_t* archive, std::unique_ptr<QIODevice> device,
+                                const QString& name, std::optional<QString>& failure);
 
     ~DeflatedSource();
     DeflatedSource(const DeflatedSource&) = delete;
     DeflatedSource& operator=(const DeflatedSource&) = delete;
 
 private:
-    explicit DeflatedSource(std::unique_ptr<QIODevice> device);
+    DeflatedSource(std::unique_ptr<QIODevice> device, const QString& name,
+                   std::optional<QString>& failure);
 
     static zip_int64_t callback(void* state, void* data, zip_uint64_t length,
                                 zip_source_cmd_t command);
@@ -44,8 +50,12 @@ private:
     void close();
     void stat(zip_stat_t& stat) const;
     zip_int64_t fail(int zipError);
+    // Fails with the device's own reason, or `reason` when the device gives none.
+    zip_int64_t failReading(int zipError, const QString& reason = QString());
 
     std::unique_ptr<QIODevice> m_device;
+    QString m_name;
+    std::optional<QString>& m_failure;
     // The size the device had when the source was made; the entry must keep it.
     qint64 m_size = 0;
     qint64 m_read = 0;

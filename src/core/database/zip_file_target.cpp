@@ -1,7 +1,5 @@
 #include "core/database/zip_file_target.h"
 
-#include <QFile>
-
 #include <cerrno>
 
 namespace nivora {
@@ -55,8 +53,9 @@ zip_int64_t ZipFileTarget::run(void* data, zip_uint64_t length, zip_source_cmd_t
             m_pending = QByteArray();
             return 0;
         case ZIP_SOURCE_REMOVE:
-            QFile::remove(m_path);
-            return 0;
+            // libzip asks this of an archive left without entries. BackupZip writes that one
+            // itself, and a file already at the path is never deleted in its place.
+            return fail(ZIP_ER_OPNOTSUPP);
         case ZIP_SOURCE_ERROR:
             return zip_error_to_data(&m_error, data, length);
         case ZIP_SOURCE_FREE:

@@ -23,7 +23,8 @@ public:
     // Copies `pickedFile` into the storage folder as the logo, replacing a logo of the same
     // name, and returns the new stored path. A logo of another name is left in place: it is
     // still the one the saved profile names until the profile naming the new one is saved
-    // (see keepOnly). Throws StorageFileException when the copy fails.
+    // (see keepOnly). Throws StorageFileException when the file is larger than a backup can
+    // restore or the copy fails.
     static QString copyIn(const QString& pickedFile, const QString& storageDir);
 
     // The bytes of the logo file, or nothing when there is no path, the path leads outside

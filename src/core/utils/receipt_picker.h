@@ -23,7 +23,8 @@ public:
     // Copies `pickedFile` into the "receipts" folder (made when missing) under a name built
     // from `microsecondsSinceEpoch` and returns its stored path. A name already taken moves
     // on by one microsecond, so no receipt ever overwrites another. Throws
-    // StorageFileException when the folder cannot be made or the copy fails.
+    // StorageFileException when the file is larger than a backup can restore, the folder
+    // cannot be made or the copy fails.
     static QString copyIn(const QString& pickedFile, const QString& storageDir,
                           qint64 microsecondsSinceEpoch);
 

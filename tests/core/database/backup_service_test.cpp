@@ -8,6 +8,7 @@
 #include "fee_rows.h"
 #include "support/database_bytes.h"
 #include "support/faulty_vfs.h"
+#include "support/refusal.h"
 #include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
@@ -503,6 +504,106 @@ TEST_F(BackupServiceTest, ABackupCutShortByAFullDiskLeavesNoZipAndPrunesNothing)
         service->list(QString()),
         (QList<BackupFile>{
             made, BackupFile(backups() + QStringLiteral("/nivora_backup_2025-03-02_080000.zip"))}));
+}
+
+// Restore refuses a backup holding a file beyond its limits, so no such backup is made: the
+// sentence names the file and what to do, no ZIP is written (none under any name, no
+// snapshot left) and no backup is pruned. Within the same limits the backup is made, and
+// restore takes it.
+TEST_F(BackupServiceTest, NoBackupIsMadeThatRestoreWouldRefuse) {
+    seedSchool();
+    live().execute(
+        QStringLiteral("INSERT INTO expenses (amount, expense_date, receipt_path)"
+                       " VALUES (500000, '2025-03-03', 'receipts/exp_300.jpg');"));
+    for (const int day : {1, 2}) {
+        const QString old =
+            backups() + QStringLiteral("/nivora_backup_2025-03-0%1_080000.zip").arg(day);
+        writeFile(old, "an older backup");
+        setModified(old, QDateTime(QDate(2025, 3, day), QTime(8, 0)));
+    }
+    live().execute(QStringLiteral("VACUUM INTO ?;"), incoming.file(QStringLiteral("size.db")));
+    const qint64 snapshotBytes = QFileInfo(incoming.file(QStringLiteral("size.db"))).size();
+    const QString archive = QStringLiteral("session_2023_24.db");
+    const qint64 archiveBytes = QFileInfo(folder.file(archive)).size();
+
+    RestoreLimits fits;
+    fits.databaseBytes = std::max(snapshotBytes, archiveBytes);
+    fits.fileBytes = 64 * 1024;
+    fits.totalBytes = snapshotBytes + archiveBytes + 128 * 1024;
+    const auto tooLarge = [&](qint64 limit) {
+        return QStringLiteral("is larger than %1, more than a backup can restore")
+            .arg(RestoreLimits::sizeText(limit));
+    };
+    struct Case {
+        const char* name;
+        QString file;
+        qint64 bytes;
+        RestoreLimits limits;
+        QString message;
+    };
+    RestoreLimits smallDatabase = fits;
+    smallDatabase.databaseBytes = snapshotBytes - 1;
+    RestoreLimits smallTotal = fits;
+    smallTotal.totalBytes = snapshotBytes + archiveBytes + 32 * 1024;
+    const Case cases[] = {
+        {"a receipt of an expense", QStringLiteral("receipts/exp_300.jpg"), fits.fileBytes + 1,
+         fits,
+         QStringLiteral("The backup was not made: the receipt exp_300.jpg of the expense of "
+                        "Rs. 5,000/- on 03/03/2025 %1, so replace it on that expense with a "
+                        "smaller scan and back up again.")
+             .arg(tooLarge(fits.fileBytes))},
+        {"a receipt no expense uses", QStringLiteral("receipts/exp_400.pdf"),
+         fits.fileBytes + 1, fits,
+         QStringLiteral("The backup was not made: the receipt file exp_400.pdf, which no "
+                        "expense uses, %1, so delete it from the folder %2 and back up again.")
+             .arg(tooLarge(fits.fileBytes),
+                  QDir::toNativeSeparators(folder.file(QStringLiteral("receipts"))))},
+        {"the logo", QStringLiteral("school_logo.png"), fits.fileBytes + 1, fits,
+         QStringLiteral("The backup was not made: the school logo school_logo.png %1, so choose "
+                        "a smaller picture for the logo and back up again.")
+             .arg(tooLarge(fits.fileBytes))},
+        {"an archived session", archive, fits.databaseBytes + 1, fits,
+         QStringLiteral("The backup was not made: the archive file %1 %2, so keep a copy of "
+                        "that file yourself.")
+             .arg(archive, tooLarge(fits.databaseBytes))},
+        {"the database", QString(), 0, smallDatabase,
+         QStringLiteral("The backup was not made: the database %1, so archive a finished "
+                        "session to make it smaller and back up again.")
+             .arg(tooLarge(smallDatabase.databaseBytes))},
+        {"every file together", QStringLiteral("receipts/exp_500.jpg"), 60 * 1024, smallTotal,
+         QStringLiteral("The backup was not made: the database, archives, logo and receipts add "
+                        "up to more than %1, more than a backup can restore, so archive a "
+                        "finished session or replace large receipt scans with smaller ones and "
+                        "back up again.")
+             .arg(RestoreLimits::sizeText(smallTotal.totalBytes))},
+    };
+    const QList<BackupFile> listed = service->list(QString());
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QByteArray kept = test.file.isEmpty() ? QByteArray() : readFile(folder.file(test.file));
+        if (!test.file.isEmpty()) {
+            writeFile(folder.file(test.file), QByteArray(test.bytes, 'x'));
+        }
+        const QStringList before = listing(folder.path());
+        BackupService limited(live(), folder.path(), clock, test.limits);
+        EXPECT_EQ(testing::refusalOf<BackupException>([&] { limited.backupNow(QString(), 1); }),
+                  test.message);
+        EXPECT_EQ(listing(folder.path()), before);
+        EXPECT_EQ(service->list(QString()), listed);
+        if (kept.isEmpty()) {
+            QFile::remove(folder.file(test.file));
+        } else {
+            writeFile(folder.file(test.file), kept);
+        }
+    }
+
+    // A receipt at the very limit is carried, and restore takes the backup back.
+    writeFile(folder.file(QStringLiteral("receipts/exp_300.jpg")), photoBytes(fits.fileBytes));
+    BackupService limited(live(), folder.path(), clock, fits);
+    const BackupFile made = limited.backupNow(QString(), 3);
+    EXPECT_EQ(limited.list(QString()).size(), 3);
+    EXPECT_NO_THROW(limited.stageRestore(made.file()));
+    EXPECT_TRUE(limited.hasPendingRestore());
 }
 
 TEST_F(BackupServiceTest, RevealingTheFolderCreatesItAndSurvivesWithoutABrowser) {

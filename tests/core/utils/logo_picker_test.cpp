@@ -1,6 +1,8 @@
 #include "core/utils/logo_picker.h"
 
+#include "core/database/restore_limits.h"
 #include "core/utils/storage_file_exception.h"
+#include "support/refusal.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
 
@@ -29,6 +31,26 @@ protected:
     testing::TempFolder storage;
     testing::TempFolder outside;
 };
+
+// A logo larger than a backup can restore would make every later backup one that restore
+// refuses: it is refused when picked, and the logo in use stays.
+TEST_F(LogoPickerTest, APictureLargerThanABackupCanRestoreIsRefused) {
+    LogoPicker::copyIn(picked(QStringLiteral("crest.png"), "png-1"), storage.path());
+    const QString large = outside.file(QStringLiteral("poster.png"));
+    {
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // Sparse: the size counts, not the bytes written.
+        ASSERT_TRUE(file.resize(RestoreLimits().fileBytes + 1));
+    }
+    EXPECT_EQ(testing::refusalOf<StorageFileException>(
+                  [&] { LogoPicker::copyIn(large, storage.path()); }),
+              QStringLiteral("That picture is larger than 64 MB, more than a backup can restore, "
+                             "so choose a smaller picture for the logo."));
+    EXPECT_EQ(filesIn(storage.path()), QStringList{QStringLiteral("school_logo.png")});
+    EXPECT_EQ(LogoPicker::readBytes(QStringLiteral("school_logo.png"), storage.path()),
+              QByteArray("png-1"));
+}
 
 TEST_F(LogoPickerTest, APickedLogoIsCopiedInAndTheOldOneGoesOnlyOnceTheSaveNamesTheNew) {
     EXPECT_EQ(LogoPicker::copyIn(picked(QStringLiteral("crest.png"), "png-1"), storage.path()),

@@ -1,6 +1,8 @@
 #include "core/utils/receipt_picker.h"
 
+#include "core/database/restore_limits.h"
 #include "core/utils/storage_file_exception.h"
+#include "support/refusal.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
 
@@ -62,6 +64,23 @@ TEST_F(ReceiptPickerTest, ACopyIsNamedByTheMomentAndNeverOverwritesAnother) {
     EXPECT_THROW(ReceiptPicker::copyIn(outside.file(QStringLiteral("gone.png")), storage.path(), 9),
                  StorageFileException);
     EXPECT_FALSE(QFile::exists(storage.file(QStringLiteral("receipts/exp_9.png"))));
+}
+
+// A receipt larger than a backup can restore would make every later backup one that restore
+// refuses: it is refused when picked, before anything is written.
+TEST_F(ReceiptPickerTest, AFileLargerThanABackupCanRestoreIsRefused) {
+    const QString large = outside.file(QStringLiteral("scan.pdf"));
+    {
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // Sparse: the size counts, not the bytes written.
+        ASSERT_TRUE(file.resize(RestoreLimits().fileBytes + 1));
+    }
+    EXPECT_EQ(testing::refusalOf<StorageFileException>(
+                  [&] { ReceiptPicker::copyIn(large, storage.path(), 7); }),
+              QStringLiteral("That file is larger than 64 MB, more than a backup can restore, so "
+                             "attach a smaller scan or photo of the receipt."));
+    EXPECT_TRUE(testing::listing(storage.path()).isEmpty());
 }
 
 TEST_F(ReceiptPickerTest, OnlyFilesInsideTheReceiptsFolderAreSeenOrRemoved) {
