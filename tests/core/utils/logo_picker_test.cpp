@@ -48,8 +48,9 @@ TEST_F(LogoPickerTest, APictureLargerThanABackupCanRestoreIsRefused) {
               QStringLiteral("That picture is larger than 64 MB, more than a backup can restore, "
                              "so choose a smaller picture for the logo."));
     EXPECT_EQ(filesIn(storage.path()), QStringList{QStringLiteral("school_logo.png")});
-    EXPECT_EQ(LogoPicker::readBytes(QStringLiteral("school_logo.png"), storage.path()),
-              QByteArray("png-1"));
+    // Compared whole but not printed: a logo overwritten by the large file is 64 MB of text.
+    EXPECT_TRUE(LogoPicker::readBytes(QStringLiteral("school_logo.png"), storage.path()) ==
+                QByteArray("png-1"));
 }
 
 TEST_F(LogoPickerTest, APickedLogoIsCopiedInAndTheOldOneGoesOnlyOnceTheSaveNamesTheNew) {

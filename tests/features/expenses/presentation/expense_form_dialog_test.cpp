@@ -1,5 +1,6 @@
 #include "features/expenses/presentation/expense_form_dialog.h"
 
+#include "core/database/restore_limits.h"
 #include "core/widgets/amount_box.h"
 #include "core/widgets/labelled_field.h"
 #include "core/widgets/link_button.h"
@@ -248,6 +249,36 @@ TEST_F(ExpenseFormDialogTest, AReceiptCutShortByAFullDiskIsNotAttached) {
     EXPECT_EQ(rows()[0].expense.receiptPath, first);
     QFile kept(fixture.storage() + QStringLiteral("/") + first);
     EXPECT_EQ(kept.open(QIODevice::ReadOnly) ? kept.readAll() : QByteArray(), "the bill kept");
+}
+
+// A scan larger than a backup can restore would make every later backup one that restore
+// refuses: it is not attached, nothing of it is copied in, and the receipt stays as it was.
+TEST_F(ExpenseFormDialogTest, AReceiptLargerThanABackupCanRestoreIsNotAttached) {
+    const QString first = fixture.pickReceipt(QStringLiteral("first.png"), "the bill kept");
+    repository().add(Expense{.amount = rupees(800),
+                             .expenseDate = QDate(2025, 5, 2),
+                             .paidTo = QStringLiteral("Plumber"),
+                             .receiptPath = first});
+    const QStringList before = testing::listing(fixture.storage() + QStringLiteral("/receipts"));
+
+    ExpenseFormDialog dialog(fixture.expenses(), rows()[0].expense);
+    pickFrom(dialog, QStringLiteral("scan.pdf"));
+    {
+        QFile large(fixture.outsideFile(QStringLiteral("scan.pdf")));
+        ASSERT_TRUE(large.open(QIODevice::ReadWrite));
+        // Sparse: the size counts, not the bytes written.
+        ASSERT_TRUE(large.resize(RestoreLimits().fileBytes + 1));
+    }
+    dialog.show();
+    QTest::mouseClick(child<QPushButton>(dialog, "attach"), Qt::LeftButton);
+    EXPECT_EQ(dialog.errorBar()->title(), QStringLiteral("Not attached"));
+    EXPECT_EQ(dialog.errorBar()->text(),
+              QStringLiteral("That file is larger than 64 MB, more than a backup can restore, so "
+                             "attach a smaller scan or photo of the receipt."));
+    testing::saveScreenshots(&dialog, QStringLiteral("expense_form_receipt_too_large"));
+    EXPECT_EQ(testing::listing(fixture.storage() + QStringLiteral("/receipts")), before);
+    QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
+    EXPECT_EQ(rows()[0].expense.receiptPath, first);
 }
 
 TEST_F(ExpenseFormDialogTest, AnImageReceiptIsPreviewedAndAPdfGoesToTheSystemViewer) {

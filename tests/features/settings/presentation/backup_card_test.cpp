@@ -5,6 +5,7 @@
 #include "core/academics/presets.h"
 #include "core/core_providers.h"
 #include "core/database/app_database.h"
+#include "core/database/restore_limits.h"
 #include "core/widgets/content_dialog.h"
 #include "core/widgets/info_bar.h"
 #include "core/widgets/number_box.h"
@@ -148,6 +149,37 @@ TEST_F(BackupCardTest, OnlyASavedFolderCountsAndItsWarningGoesOnceOneIsSaved) {
     EXPECT_EQ(stored().autoBackupKeep(), 10);
     QTest::keyClicks(card().keepBox(), QStringLiteral("3"));
     EXPECT_EQ(stored().autoBackupKeep(), 3);
+}
+
+// One receipt larger than restore takes: "Back up now" says which and what to do, writes no
+// backup, prunes none and records no backup time.
+TEST_F(BackupCardTest, ABackupThatRestoreWouldRefuseIsNotMade) {
+    const QString folder = page.fixture.storage() + QStringLiteral("/Backups");
+    testing::writeFile(folder + QStringLiteral("/nivora_backup_2025-01-01_080000.zip"), "older");
+    card().keepBox()->setFocus();
+    card().keepBox()->selectAll();
+    QTest::keyClicks(card().keepBox(), QStringLiteral("1"));
+    testing::writeFile(page.fixture.storage() + QStringLiteral("/receipts/exp_1.jpg"), "scan");
+    {
+        QFile scan(page.fixture.storage() + QStringLiteral("/receipts/exp_1.jpg"));
+        ASSERT_TRUE(scan.open(QIODevice::ReadWrite));
+        // Sparse: the size counts, not the bytes written.
+        ASSERT_TRUE(scan.resize(RestoreLimits().fileBytes + 1));
+    }
+    const QStringList before = testing::listing(folder);
+
+    QTest::mouseClick(card().backUpButton(), Qt::LeftButton);
+    EXPECT_EQ(card().messageBar()->title(), QStringLiteral("Backup problem"));
+    EXPECT_EQ(card().messageBar()->text(),
+              QStringLiteral("The backup was not made: the receipt file exp_1.jpg, which no "
+                             "expense uses, is larger than 64 MB, more than a backup can "
+                             "restore, so delete it from the folder %1 and back up again.")
+                  .arg(QDir::toNativeSeparators(page.fixture.storage() +
+                                                QStringLiteral("/receipts"))));
+    testing::saveScreenshots(&card(), QStringLiteral("settings_backup_card_not_made"));
+    EXPECT_EQ(testing::listing(folder), before);
+    EXPECT_EQ(stored().lastBackupAt(), QString());
+    EXPECT_EQ(card().lastBackupLine()->text(), QStringLiteral("No backup taken yet."));
 }
 
 TEST_F(BackupCardTest, AFileThatIsNotABackupIsRefusedAndLaterLeavesTheRestoreWaiting) {
