@@ -214,7 +214,8 @@ BackupFile BackupService::backupNow(const QString& setting, int keep) {
 void BackupService::refuseUnrestorable(const QList<ZipEntry>& entries) const {
     qint64 total = 0;
     for (const ZipEntry& entry : entries) {
-        const qint64 bytes = entry.file.isEmpty() ? entry.bytes.size() : QFileInfo(entry.file).size();
+        const qint64 bytes =
+            entry.file.isEmpty() ? entry.bytes.size() : QFileInfo(entry.file).size();
         const qint64 limit = m_restoreLimits.entryBytes(entry.name);
         if (bytes > limit) {
             throw BackupException(tooLargeToRestore(entry, limit));
@@ -263,8 +264,8 @@ QString BackupService::tooLargeReceipt(const QString& fileName, const QString& s
     Statement expense = m_database.prepare(
         QStringLiteral("SELECT expense_date, amount FROM expenses WHERE receipt_path = ?"
                        " ORDER BY expense_date, id LIMIT 1;"));
-    expense.bind(1, QString::fromLatin1(BackupEntries::receiptsFolder) + QLatin1Char('/') +
-                        fileName);
+    expense.bind(1,
+                 QString::fromLatin1(BackupEntries::receiptsFolder) + QLatin1Char('/') + fileName);
     if (expense.step()) {
         const QString stored = expense.text(QStringLiteral("expense_date"));
         const QDate date = QDate::fromString(stored, QStringLiteral("yyyy-MM-dd"));

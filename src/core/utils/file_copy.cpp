@@ -1,5 +1,6 @@
 #include "core/utils/file_copy.h"
 
+#include "core/database/restore_limits.h"
 #include "core/utils/storage_file_exception.h"
 #include "core/utils/whole_file.h"
 
@@ -23,6 +24,13 @@ void FileCopy::copy(const QString& source, const QString& target) {
     if (const std::optional<QString> reason = WholeFile::write(target, bytes)) {
         throw StorageFileException(
             QStringLiteral("Could not save a copy in the storage folder: %1.").arg(*reason));
+    }
+}
+
+void FileCopy::refuseWhatABackupCannotCarry(const QString& source, const QString& sentence) {
+    const qint64 limit = RestoreLimits().fileBytes;
+    if (QFileInfo(source).size() > limit) {
+        throw StorageFileException(sentence.arg(RestoreLimits::sizeText(limit)));
     }
 }
 

@@ -1,8 +1,6 @@
 #include "core/utils/logo_picker.h"
 
-#include "core/database/restore_limits.h"
 #include "core/utils/file_copy.h"
-#include "core/utils/storage_file_exception.h"
 #include "core/utils/storage_paths.h"
 
 #include <QDir>
@@ -22,14 +20,9 @@ QString LogoPicker::nameFilter() {
 }
 
 QString LogoPicker::copyIn(const QString& pickedFile, const QString& storageDir) {
-    // Every backup carries the logo, and restore refuses a file past its limit.
-    const qint64 limit = RestoreLimits().fileBytes;
-    if (QFileInfo(pickedFile).size() > limit) {
-        throw StorageFileException(
-            QStringLiteral("That picture is larger than %1, more than a backup can restore, so "
-                           "choose a smaller picture for the logo.")
-                .arg(RestoreLimits::sizeText(limit)));
-    }
+    FileCopy::refuseWhatABackupCannotCarry(
+        pickedFile, QStringLiteral("That picture is larger than %1, more than a backup can "
+                                   "restore, so choose a smaller picture for the logo."));
     const QString name = _logoBaseName + FileCopy::lowerExtension(pickedFile);
     FileCopy::copy(pickedFile, QDir(storageDir).filePath(name));
     return name;

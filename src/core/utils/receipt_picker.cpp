@@ -1,6 +1,5 @@
 #include "core/utils/receipt_picker.h"
 
-#include "core/database/restore_limits.h"
 #include "core/utils/file_copy.h"
 #include "core/utils/storage_file_exception.h"
 #include "core/utils/storage_paths.h"
@@ -34,14 +33,9 @@ QString ReceiptPicker::nameFilter() {
 
 QString ReceiptPicker::copyIn(const QString& pickedFile, const QString& storageDir,
                               qint64 microsecondsSinceEpoch) {
-    // Every backup carries the receipts, and restore refuses a file past its limit.
-    const qint64 limit = RestoreLimits().fileBytes;
-    if (QFileInfo(pickedFile).size() > limit) {
-        throw StorageFileException(
-            QStringLiteral("That file is larger than %1, more than a backup can restore, so "
-                           "attach a smaller scan or photo of the receipt.")
-                .arg(RestoreLimits::sizeText(limit)));
-    }
+    FileCopy::refuseWhatABackupCannotCarry(
+        pickedFile, QStringLiteral("That file is larger than %1, more than a backup can "
+                                   "restore, so attach a smaller scan or photo of the receipt."));
     const QDir storage(storageDir);
     if (!storage.mkpath(_receiptsFolder)) {
         throw StorageFileException(

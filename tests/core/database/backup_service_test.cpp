@@ -8,8 +8,8 @@
 #include "fee_rows.h"
 #include "support/database_bytes.h"
 #include "support/faulty_vfs.h"
-#include "support/refusal.h"
 #include "support/file_size_limit.h"
+#include "support/refusal.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
 
@@ -119,6 +119,24 @@ protected:
                            " end_date, archived_at, row_counts) VALUES ('2023/24', ?,"
                            " '2023-04-01', '2024-03-31', '2024-05-01T10:00:00.000', '{}');"),
             path);
+    }
+
+    // Two backups of 1 and 2 March, older than any the clock makes.
+    void seedOlderBackups() {
+        for (const int day : {1, 2}) {
+            const QString old =
+                backups() + QStringLiteral("/nivora_backup_2025-03-0%1_080000.zip").arg(day);
+            writeFile(old, "an older backup");
+            setModified(old, QDateTime(QDate(2025, 3, day), QTime(8, 0)));
+        }
+    }
+
+    // The size of the snapshot a backup takes of the live database as it is now.
+    qint64 snapshotSize() {
+        const QString measured = incoming.file(QStringLiteral("size.db"));
+        QFile::remove(measured);
+        live().execute(QStringLiteral("VACUUM INTO ?;"), measured);
+        return QFileInfo(measured).size();
     }
 
     QString stageFailure(const QString& path) {
@@ -448,14 +466,8 @@ TEST_F(BackupServiceTest, ABackupCutShortByAFullDiskLeavesNoZipAndPrunesNothing)
     restart();
     seedSchool();
     writeFile(folder.file(QStringLiteral("receipts/exp_300.jpg")), photoBytes(1 << 20));
-    for (const int day : {1, 2}) {
-        const QString old =
-            backups() + QStringLiteral("/nivora_backup_2025-03-0%1_080000.zip").arg(day);
-        writeFile(old, "an older backup");
-        setModified(old, QDateTime(QDate(2025, 3, day), QTime(8, 0)));
-    }
-    live().execute(QStringLiteral("VACUUM INTO ?;"), incoming.file(QStringLiteral("size.db")));
-    const rlim_t snapshotBytes = QFileInfo(incoming.file(QStringLiteral("size.db"))).size();
+    seedOlderBackups();
+    const rlim_t snapshotBytes = snapshotSize();
 
     struct Case {
         const char* name;
@@ -515,14 +527,8 @@ TEST_F(BackupServiceTest, NoBackupIsMadeThatRestoreWouldRefuse) {
     live().execute(
         QStringLiteral("INSERT INTO expenses (amount, expense_date, receipt_path)"
                        " VALUES (500000, '2025-03-03', 'receipts/exp_300.jpg');"));
-    for (const int day : {1, 2}) {
-        const QString old =
-            backups() + QStringLiteral("/nivora_backup_2025-03-0%1_080000.zip").arg(day);
-        writeFile(old, "an older backup");
-        setModified(old, QDateTime(QDate(2025, 3, day), QTime(8, 0)));
-    }
-    live().execute(QStringLiteral("VACUUM INTO ?;"), incoming.file(QStringLiteral("size.db")));
-    const qint64 snapshotBytes = QFileInfo(incoming.file(QStringLiteral("size.db"))).size();
+    seedOlderBackups();
+    const qint64 snapshotBytes = snapshotSize();
     const QString archive = QStringLiteral("session_2023_24.db");
     const qint64 archiveBytes = QFileInfo(folder.file(archive)).size();
 
@@ -552,8 +558,8 @@ TEST_F(BackupServiceTest, NoBackupIsMadeThatRestoreWouldRefuse) {
                         "Rs. 5,000/- on 03/03/2025 %1, so replace it on that expense with a "
                         "smaller scan and back up again.")
              .arg(tooLarge(fits.fileBytes))},
-        {"a receipt no expense uses", QStringLiteral("receipts/exp_400.pdf"),
-         fits.fileBytes + 1, fits,
+        {"a receipt no expense uses", QStringLiteral("receipts/exp_400.pdf"), fits.fileBytes + 1,
+         fits,
          QStringLiteral("The backup was not made: the receipt file exp_400.pdf, which no "
                         "expense uses, %1, so delete it from the folder %2 and back up again.")
              .arg(tooLarge(fits.fileBytes),
@@ -580,7 +586,8 @@ TEST_F(BackupServiceTest, NoBackupIsMadeThatRestoreWouldRefuse) {
     const QList<BackupFile> listed = service->list(QString());
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        const QByteArray kept = test.file.isEmpty() ? QByteArray() : readFile(folder.file(test.file));
+        const QByteArray kept =
+            test.file.isEmpty() ? QByteArray() : readFile(folder.file(test.file));
         if (!test.file.isEmpty()) {
             writeFile(folder.file(test.file), QByteArray(test.bytes, 'x'));
         }

@@ -129,9 +129,10 @@ TEST(BackupZipTest, AFileThatCannotBeReadIsNamedWithTheSystemsReason) {
     TempFolder folder;
     const QString failed = folder.file(QStringLiteral("failed.zip"));
     const QString message = testing::refusalOf<AppException>([&] {
-        BackupZip::write(failed, {{QStringLiteral("receipts/exp_1.jpg"), {},
-                                   folder.file(QStringLiteral("exp_1.jpg"))},
-                                  {QStringLiteral("manifest.json"), QByteArray("{}")}});
+        BackupZip::write(
+            failed,
+            {{QStringLiteral("receipts/exp_1.jpg"), {}, folder.file(QStringLiteral("exp_1.jpg"))},
+             {QStringLiteral("manifest.json"), QByteArray("{}")}});
     });
     EXPECT_EQ(message, QStringLiteral("exp_1.jpg could not be read (No such file or directory)"));
     EXPECT_FALSE(QFile::exists(failed));

@@ -57,6 +57,20 @@ protected:
         dialog.setChooser([file](QWidget*, const QString&, const QString&) { return file; });
     }
 
+    // The plumber's expense of Rs. 800/- with a receipt reading "the bill kept": its path.
+    QString expenseWithAReceipt() {
+        const QString receipt = fixture.pickReceipt(QStringLiteral("first.png"), "the bill kept");
+        repository().add(Expense{.amount = rupees(800),
+                                 .expenseDate = QDate(2025, 5, 2),
+                                 .paidTo = QStringLiteral("Plumber"),
+                                 .receiptPath = receipt});
+        return receipt;
+    }
+
+    QStringList receiptFiles() {
+        return testing::listing(fixture.storage() + QStringLiteral("/receipts"));
+    }
+
     testing::ExpenseFixture fixture;
 };
 
@@ -225,12 +239,8 @@ TEST_F(ExpenseFormDialogTest, ABadAmountIsShownUnderTheBoxAndAFailedSaveKeepsThe
 // A receipt the disk cuts short while it is copied in: "Not attached", no file of it in the
 // receipts folder, and the expense keeps the receipt it had, in the form and once saved.
 TEST_F(ExpenseFormDialogTest, AReceiptCutShortByAFullDiskIsNotAttached) {
-    const QString first = fixture.pickReceipt(QStringLiteral("first.png"), "the bill kept");
-    repository().add(Expense{.amount = rupees(800),
-                             .expenseDate = QDate(2025, 5, 2),
-                             .paidTo = QStringLiteral("Plumber"),
-                             .receiptPath = first});
-    const QStringList before = testing::listing(fixture.storage() + QStringLiteral("/receipts"));
+    const QString first = expenseWithAReceipt();
+    const QStringList before = receiptFiles();
 
     ExpenseFormDialog dialog(fixture.expenses(), rows()[0].expense);
     pickFrom(dialog, QStringLiteral("scan.jpg"));
@@ -243,7 +253,7 @@ TEST_F(ExpenseFormDialogTest, AReceiptCutShortByAFullDiskIsNotAttached) {
     EXPECT_EQ(dialog.errorBar()->title(), QStringLiteral("Not attached"));
     EXPECT_TRUE(dialog.errorBar()->text().startsWith(
         QStringLiteral("Could not save a copy in the storage folder: ")));
-    EXPECT_EQ(testing::listing(fixture.storage() + QStringLiteral("/receipts")), before);
+    EXPECT_EQ(receiptFiles(), before);
     EXPECT_EQ(dialog.form().receiptPath(), first);
     QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
     EXPECT_EQ(rows()[0].expense.receiptPath, first);
@@ -254,12 +264,8 @@ TEST_F(ExpenseFormDialogTest, AReceiptCutShortByAFullDiskIsNotAttached) {
 // A scan larger than a backup can restore would make every later backup one that restore
 // refuses: it is not attached, nothing of it is copied in, and the receipt stays as it was.
 TEST_F(ExpenseFormDialogTest, AReceiptLargerThanABackupCanRestoreIsNotAttached) {
-    const QString first = fixture.pickReceipt(QStringLiteral("first.png"), "the bill kept");
-    repository().add(Expense{.amount = rupees(800),
-                             .expenseDate = QDate(2025, 5, 2),
-                             .paidTo = QStringLiteral("Plumber"),
-                             .receiptPath = first});
-    const QStringList before = testing::listing(fixture.storage() + QStringLiteral("/receipts"));
+    const QString first = expenseWithAReceipt();
+    const QStringList before = receiptFiles();
 
     ExpenseFormDialog dialog(fixture.expenses(), rows()[0].expense);
     pickFrom(dialog, QStringLiteral("scan.pdf"));
@@ -276,7 +282,7 @@ TEST_F(ExpenseFormDialogTest, AReceiptLargerThanABackupCanRestoreIsNotAttached) 
               QStringLiteral("That file is larger than 64 MB, more than a backup can restore, so "
                              "attach a smaller scan or photo of the receipt."));
     testing::saveScreenshots(&dialog, QStringLiteral("expense_form_receipt_too_large"));
-    EXPECT_EQ(testing::listing(fixture.storage() + QStringLiteral("/receipts")), before);
+    EXPECT_EQ(receiptFiles(), before);
     QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
     EXPECT_EQ(rows()[0].expense.receiptPath, first);
 }

@@ -170,12 +170,12 @@ TEST_F(BackupCardTest, ABackupThatRestoreWouldRefuseIsNotMade) {
 
     QTest::mouseClick(card().backUpButton(), Qt::LeftButton);
     EXPECT_EQ(card().messageBar()->title(), QStringLiteral("Backup problem"));
-    EXPECT_EQ(card().messageBar()->text(),
-              QStringLiteral("The backup was not made: the receipt file exp_1.jpg, which no "
-                             "expense uses, is larger than 64 MB, more than a backup can "
-                             "restore, so delete it from the folder %1 and back up again.")
-                  .arg(QDir::toNativeSeparators(page.fixture.storage() +
-                                                QStringLiteral("/receipts"))));
+    EXPECT_EQ(
+        card().messageBar()->text(),
+        QStringLiteral("The backup was not made: the receipt file exp_1.jpg, which no "
+                       "expense uses, is larger than 64 MB, more than a backup can "
+                       "restore, so delete it from the folder %1 and back up again.")
+            .arg(QDir::toNativeSeparators(page.fixture.storage() + QStringLiteral("/receipts"))));
     testing::saveScreenshots(&card(), QStringLiteral("settings_backup_card_not_made"));
     EXPECT_EQ(testing::listing(folder), before);
     EXPECT_EQ(stored().lastBackupAt(), QString());
