@@ -33,6 +33,17 @@ QString failurePrefix(int step) {
     }
 }
 
+// A stored class row as the step's sentences name it: with its section, and with its wing when
+// the school runs several.
+QString rowLabel(const SetupState& state, const SchoolClass& row) {
+    for (const SessionForm& session : state.sessions) {
+        if (state.multipleWings && session.id == row.sessionId) {
+            return row.label() + QStringLiteral(" \u00b7 ") + session.label();
+        }
+    }
+    return row.label();
+}
+
 }  // namespace
 
 void SetupController::commit(int step) {
@@ -181,15 +192,9 @@ void SetupController::commitClasses() {
             const bool own = naming.matchName == row.name && naming.matchSession == row.sessionId;
             if (!own && naming.sessionId == row.sessionId &&
                 naming.name.compare(row.name, Qt::CaseInsensitive) == 0) {
-                QString staying = row.label();
-                for (const SessionForm& session : state.sessions) {
-                    if (state.multipleWings && session.id == row.sessionId) {
-                        staying += QStringLiteral(" \u00b7 ") + session.label();
-                    }
-                }
                 throw SetupException(QStringLiteral("%1 still has students, so it keeps its name "
                                                     "and no other class can take it.")
-                                         .arg(staying));
+                                         .arg(rowLabel(state, row)));
             }
         }
     }

@@ -735,8 +735,9 @@ TEST_F(SetupTwoWingsTest, EditsOfOneWingsClassesTouchTheirOwnRowsOnly) {
 
 // The Girls' Class 1, charged Rs. 1,200 by the Girls' term and given its own dates for it
 // (charged in April, when the Boys' term is charged too), moves to the Boys' wing as Grade 1,
-// whose term then charges it Rs. 800. No class keeps a row of another wing's term, and a pupil
-// of Grade 1 billed for April pays the examination fee once, at the Boys' amount.
+// whose term then charges it Rs. 800. (It cannot go as Class 1: the Boys' Class 1, unticked,
+// keeps its name while its boys are in it.) No class keeps a row of another wing's term, and a
+// pupil of Grade 1 billed for April pays the examination fee once, at the Boys' amount.
 TEST_F(SetupTwoWingsTest, AClassMovedToTheOtherWingLeavesItsOldWingsTermsBehind) {
     const qint64 moved = school.classId(school.girls(), QStringLiteral("Class 1"));
     const auto termOf = [this](qint64 session) {
@@ -755,7 +756,14 @@ TEST_F(SetupTwoWingsTest, AClassMovedToTheOtherWingLeavesItsOldWingsTermsBehind)
         const ClassForm* girlsOne = formIn(QStringLiteral("Girls"), QStringLiteral("Class 1"));
         ASSERT_NE(girlsOne, nullptr);
         const QString key = girlsOne->key;
+        const QString boysKey = formIn(QStringLiteral("Boys"), QStringLiteral("Class 1"))->key;
         controller().setClassSession(key, 0);
+        controller().toggleClass(boysKey, false);
+        EXPECT_FALSE(controller().next());
+        EXPECT_EQ(state().error,
+                  QStringLiteral("Class 1 - A \u00b7 2025-26 (Boys) still has students, so it "
+                                 "keeps its name and no other class can take it."));
+        controller().toggleClass(boysKey, true);
         controller().renameClass(key, QStringLiteral("Grade 1"));
     });
     ASSERT_EQ(school.classId(school.boys(), QStringLiteral("Grade 1")), moved);
