@@ -37,7 +37,9 @@ auto explainRefusedDelete(const QString& what, const QString& stillUsed) {
 
 // A name no one can type, one for each row: a row holds it only inside a write that gives the
 // row its own name again before it ends.
-QString setAsideName(qint64 id) { return QStringLiteral("\u0001%1").arg(id); }
+QString setAsideName(qint64 id) {
+    return QStringLiteral("\u0001%1").arg(id);
+}
 
 // Writes the rows as one, in order: every stored row first leaves its name through `setAside`,
 // so that the rows can take each other's names whatever the order.

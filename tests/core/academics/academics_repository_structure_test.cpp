@@ -190,7 +190,8 @@ TEST_F(AcademicsStructureTest, AClassMovedToAnotherSessionLeavesItsOldTermsBehin
               QStringList({QStringLiteral("%1/%2").arg(first).arg(nursery)}));
     EXPECT_EQ(repository.termChargesIn(2025, 5), (FeeGrid{{nursery, {{exams, Money(100000)}}}}));
     EXPECT_EQ(repository.termChargesIn(2026, 4), (FeeGrid{{classOne, {{exams, Money(70000)}}}}));
-    EXPECT_EQ(repository.feeGrid().value(classOne), (QMap<qint64, Money>{{tuition, Money(300000)}}));
+    EXPECT_EQ(repository.feeGrid().value(classOne),
+              (QMap<qint64, Money>{{tuition, Money(300000)}}));
     EXPECT_EQ(repository.feeHeadClassMonths(heating).value(classOne), MonthSet({5}));
 }
 

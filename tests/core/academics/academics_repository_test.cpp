@@ -101,14 +101,16 @@ TEST_F(AcademicsRepositoryTest, RowsWrittenTogetherCanTradeTheirNames) {
     const qint64 boys = addSession(QStringLiteral("2025-26"), QStringLiteral("Boys"), start);
     const qint64 girls = addSession(QStringLiteral("2025-26"), QStringLiteral("Girls"), start);
     const auto session = [&](qint64 id, const char* wing) {
-        return Session{id, QStringLiteral("2025-26"), QString::fromLatin1(wing), start,
-                       start.addYears(1).addDays(-1), true};
+        Session value = repository.sessions().front();
+        value.id = id;
+        value.wing = QString::fromLatin1(wing);
+        return value;
     };
     EXPECT_EQ(repository.upsertSessions({session(boys, "Girls"), session(girls, "Boys")}),
               (QList<qint64>{boys, girls}));
-    EXPECT_EQ(db.column(QStringLiteral("SELECT id || ':' || wing FROM sessions ORDER BY id;")),
-              QStringList({QStringLiteral("%1:Girls").arg(boys),
-                           QStringLiteral("%1:Boys").arg(girls)}));
+    EXPECT_EQ(
+        db.column(QStringLiteral("SELECT id || ':' || wing FROM sessions ORDER BY id;")),
+        QStringList({QStringLiteral("%1:Girls").arg(boys), QStringLiteral("%1:Boys").arg(girls)}));
 
     const qint64 one = addClass(QStringLiteral("Class 1"), QStringLiteral("A"), boys);
     const qint64 two = addClass(QStringLiteral("Class 2"), QStringLiteral("A"), boys);
@@ -123,8 +125,9 @@ TEST_F(AcademicsRepositoryTest, RowsWrittenTogetherCanTradeTheirNames) {
     ASSERT_EQ(ids.size(), 5);
     EXPECT_EQ(ids.mid(0, 4), (QList<qint64>{one, two, ten, otherTen}));
     const auto rows = [this] {
-        return db.column(QStringLiteral("SELECT id || ':' || name || '/' || section || '/' ||"
-                                        " session_id FROM classes ORDER BY id;"));
+        return db.column(
+            QStringLiteral("SELECT id || ':' || name || '/' || section || '/' ||"
+                           " session_id FROM classes ORDER BY id;"));
     };
     const QStringList traded = rows();
     EXPECT_EQ(traded, QStringList({QStringLiteral("%1:Class 2/A/%2").arg(one).arg(boys),

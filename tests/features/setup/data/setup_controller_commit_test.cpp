@@ -792,12 +792,12 @@ TEST_F(SetupTwoWingsTest, AClassMovedToTheOtherWingLeavesItsOldWingsTermsBehind)
     generate.setTicked(moved, true);
     ASSERT_TRUE(generate.buildPreview()) << generate.error().toStdString();
     ASSERT_EQ(generate.commit(), 1) << generate.error().toStdString();
-    EXPECT_EQ(db.column(QStringLiteral("SELECT i.description || ' ' || i.amount FROM challan_items i"
-                                       " JOIN challans c ON c.id = i.challan_id"
-                                       " WHERE c.student_id = ? ORDER BY i.id;"),
-                        pupil),
-              QStringList({"Tuition Fee 150000", "Admission Fee 750000",
-                           "Examination Fee 80000"}));
+    EXPECT_EQ(
+        db.column(QStringLiteral("SELECT i.description || ' ' || i.amount FROM challan_items i"
+                                 " JOIN challans c ON c.id = i.challan_id"
+                                 " WHERE c.student_id = ? ORDER BY i.id;"),
+                  pupil),
+        QStringList({"Tuition Fee 150000", "Admission Fee 750000", "Examination Fee 80000"}));
 }
 
 // The two wings trade their names on the sessions step, and the two Class 10s their wings on
@@ -811,10 +811,9 @@ TEST_F(SetupTwoWingsTest, WingsAndClassesTradePlacesInOneStep) {
     ASSERT_EQ(state().sessions.size(), 2);
     for (const int index : {0, 1}) {
         const SessionForm& form = state().sessions.at(index);
-        controller().updateSession(
-            index, form.copyWith({.wing = form.wing == QStringLiteral("Boys")
-                                              ? QStringLiteral("Girls")
-                                              : QStringLiteral("Boys")}));
+        controller().updateSession(index, form.copyWith({.wing = form.wing == QStringLiteral("Boys")
+                                                                     ? QStringLiteral("Girls")
+                                                                     : QStringLiteral("Boys")}));
     }
     ASSERT_TRUE(controller().next()) << state().error.value_or(QString()).toStdString();
     EXPECT_EQ(db.column(QStringLiteral("SELECT wing FROM sessions WHERE id = ?;"), school.boys()),
