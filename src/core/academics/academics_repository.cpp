@@ -35,6 +35,31 @@ auto explainRefusedDelete(const QString& what, const QString& stillUsed) {
     };
 }
 
+// A name no one can type, one for each row: a row holds it only inside a write that gives the
+// row its own name again before it ends.
+QString setAsideName(qint64 id) {
+    return QStringLiteral("\u0001%1").arg(id);
+}
+
+// Writes the rows as one, in order: every stored row first leaves its name through `setAside`,
+// so that the rows can take each other's names whatever the order.
+template <typename Row, typename Upsert>
+QList<qint64> writeTogether(Database& database, const QList<Row>& rows, const QString& prefix,
+                            const QString& setAside, Upsert upsert) {
+    return writeInTransaction<AcademicsException>(database, prefix, [&] {
+        for (const Row& row : rows) {
+            if (row.id) {
+                database.execute(setAside, setAsideName(*row.id), *row.id);
+            }
+        }
+        QList<qint64> ids;
+        for (const Row& row : rows) {
+            ids.append(upsert(row));
+        }
+        return ids;
+    });
+}
+
 }  // namespace
 
 QList<Session> AcademicsRepository::sessions() const {
@@ -119,6 +144,8 @@ qint64 AcademicsRepository::upsertClass(const SchoolClass& schoolClass) {
                                    name, section, schoolClass.sessionId, schoolClass.sortOrder);
                 return m_database.lastInsertRowId();
             }
+            const qint64 movedFrom = m_database.scalar(
+                QStringLiteral("SELECT session_id FROM classes WHERE id = ?;"), *schoolClass.id);
             requireUpdated(
                 m_database.execute(QStringLiteral("UPDATE classes SET name = ?, section = ?,"
                                                   " session_id = ?, sort_order = ?"
@@ -126,8 +153,33 @@ qint64 AcademicsRepository::upsertClass(const SchoolClass& schoolClass) {
                                    name, section, schoolClass.sessionId, schoolClass.sortOrder,
                                    *schoolClass.id),
                 QStringLiteral("class"));
+            if (movedFrom != schoolClass.sessionId) {
+                // The terms of the session it left list only that session's classes: a charge
+                // kept there could be neither seen nor removed, and would still be billed.
+                m_database.execute(
+                    QStringLiteral("DELETE FROM term_charges WHERE class_id = ? AND term_id IN"
+                                   " (SELECT id FROM terms WHERE session_id <> ?);"),
+                    *schoolClass.id, schoolClass.sessionId);
+                m_database.execute(
+                    QStringLiteral("DELETE FROM term_class_periods WHERE class_id = ? AND term_id"
+                                   " IN (SELECT id FROM terms WHERE session_id <> ?);"),
+                    *schoolClass.id, schoolClass.sessionId);
+            }
             return *schoolClass.id;
         });
+}
+
+QList<qint64> AcademicsRepository::upsertSessions(const QList<Session>& sessions) {
+    return writeTogether(m_database, sessions, QStringLiteral("Could not save the sessions: "),
+                         QStringLiteral("UPDATE sessions SET name = ? WHERE id = ?;"),
+                         [this](const Session& session) { return upsertSession(session); });
+}
+
+QList<qint64> AcademicsRepository::upsertClasses(const QList<SchoolClass>& classes) {
+    return writeTogether(
+        m_database, classes, QStringLiteral("Could not save the classes: "),
+        QStringLiteral("UPDATE classes SET name = ? WHERE id = ?;"),
+        [this](const SchoolClass& schoolClass) { return upsertClass(schoolClass); });
 }
 
 qint64 AcademicsRepository::upsertFeeHead(const FeeHead& feeHead) {

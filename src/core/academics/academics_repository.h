@@ -39,7 +39,16 @@ public:
     // writes nothing. A session whose name and wing another session has is refused with a
     // sentence that names them.
     qint64 upsertSession(const Session& session);
+    // A class moved to another session leaves the terms of every other session behind: its
+    // charges and own dates of those terms go with the move, so that no bill of the session it
+    // left reaches it.
     qint64 upsertClass(const SchoolClass& schoolClass);
+    // Several sessions or classes written as one, in the order given; their ids in that order.
+    // Rows among them may trade names (or, for classes, sections and sessions), as long as no
+    // two end up in one place: each stored row leaves its name before any takes a new one.
+    // Anything refused refuses the whole write.
+    QList<qint64> upsertSessions(const QList<Session>& sessions);
+    QList<qint64> upsertClasses(const QList<SchoolClass>& classes);
     // The short code is stored trimmed and upper-cased, NULL when blank.
     qint64 upsertFeeHead(const FeeHead& feeHead);
     // A term never moves to another session: an update leaves its session as it is.

@@ -158,6 +158,43 @@ TEST_F(AcademicsStructureTest, TermsAreListedByStartAndNeverChangeSession) {
     EXPECT_EQ(db.database().scalar(QStringLiteral("SELECT COUNT(*) FROM term_class_periods;")), 0);
 }
 
+// Moved to another session, a class leaves the terms of the session it left: their charges and
+// its own dates of them go, and nothing else of it. A class that only changes its name keeps
+// them.
+TEST_F(AcademicsStructureTest, AClassMovedToAnotherSessionLeavesItsOldTermsBehind) {
+    const qint64 first = term(session, QStringLiteral("Term 1"), {2025, 4, 2025, 6, 2025, 4});
+    const qint64 later = term(nextSession, QStringLiteral("Term 1"), {2026, 4, 2026, 6, 2026, 4});
+    for (const qint64 classId : {classOne, nursery}) {
+        repository.setTermCharge(Money(100000), classId, exams, first);
+        repository.setTermClassPeriod(first, classId, {2025, 5, 2025, 6, 2025, 5});
+    }
+    repository.setTermCharge(Money(70000), classOne, exams, later);
+    repository.saveFeeGrid({{classOne, {{tuition, Money(300000)}}}});
+    repository.setFeeHeadClassMonths(classOne, heating, {5});
+    const auto termRows = [this](const char* table) {
+        return db.column(QStringLiteral("SELECT term_id || '/' || class_id FROM %1 ORDER BY id;")
+                             .arg(QString::fromLatin1(table)));
+    };
+    const QStringList periodsBefore = termRows("term_class_periods");
+
+    repository.upsertClass(
+        SchoolClass{nursery, QStringLiteral("Nursery Blue"), QStringLiteral("A"), session, 0});
+    EXPECT_EQ(termRows("term_class_periods"), periodsBefore) << "renamed, not moved";
+
+    repository.upsertClass(
+        SchoolClass{classOne, QStringLiteral("Class 1"), QStringLiteral("A"), nextSession, 1});
+    EXPECT_EQ(termRows("term_charges"),
+              QStringList({QStringLiteral("%1/%2").arg(first).arg(nursery),
+                           QStringLiteral("%1/%2").arg(later).arg(classOne)}));
+    EXPECT_EQ(termRows("term_class_periods"),
+              QStringList({QStringLiteral("%1/%2").arg(first).arg(nursery)}));
+    EXPECT_EQ(repository.termChargesIn(2025, 5), (FeeGrid{{nursery, {{exams, Money(100000)}}}}));
+    EXPECT_EQ(repository.termChargesIn(2026, 4), (FeeGrid{{classOne, {{exams, Money(70000)}}}}));
+    EXPECT_EQ(repository.feeGrid().value(classOne),
+              (QMap<qint64, Money>{{tuition, Money(300000)}}));
+    EXPECT_EQ(repository.feeHeadClassMonths(heating).value(classOne), MonthSet({5}));
+}
+
 TEST(RaisedAmountTest, WholeRupeesRaisedExactlyWithHalvesAwayFromZero) {
     struct Case {
         qint64 paisa;

@@ -93,6 +93,56 @@ TEST_F(AcademicsRepositoryTest, ClassesAreOrderedBySortOrderNameAndSectionAcross
     EXPECT_EQ(repository.classes(second).size(), 3);
 }
 
+// Written together, stored rows may trade places that are unique to one of them: two wings
+// their names, two classes their names or their sessions. A place that a row outside the write
+// keeps is still refused, and nothing of the write remains.
+TEST_F(AcademicsRepositoryTest, RowsWrittenTogetherCanTradeTheirNames) {
+    const QDate start(2025, 4, 1);
+    const qint64 boys = addSession(QStringLiteral("2025-26"), QStringLiteral("Boys"), start);
+    const qint64 girls = addSession(QStringLiteral("2025-26"), QStringLiteral("Girls"), start);
+    const auto session = [&](qint64 id, const char* wing) {
+        Session value = repository.sessions().front();
+        value.id = id;
+        value.wing = QString::fromLatin1(wing);
+        return value;
+    };
+    EXPECT_EQ(repository.upsertSessions({session(boys, "Girls"), session(girls, "Boys")}),
+              (QList<qint64>{boys, girls}));
+    EXPECT_EQ(
+        db.column(QStringLiteral("SELECT id || ':' || wing FROM sessions ORDER BY id;")),
+        QStringList({QStringLiteral("%1:Girls").arg(boys), QStringLiteral("%1:Boys").arg(girls)}));
+
+    const qint64 one = addClass(QStringLiteral("Class 1"), QStringLiteral("A"), boys);
+    const qint64 two = addClass(QStringLiteral("Class 2"), QStringLiteral("A"), boys);
+    const qint64 ten = addClass(QStringLiteral("Class 10"), QStringLiteral("A"), boys);
+    const qint64 otherTen = addClass(QStringLiteral("Class 10"), QStringLiteral("A"), girls);
+    const auto row = [](std::optional<qint64> id, const char* name, qint64 sessionId) {
+        return SchoolClass{id, QString::fromLatin1(name), QStringLiteral("A"), sessionId, 0};
+    };
+    const QList<qint64> ids = repository.upsertClasses(
+        {row(one, "Class 2", boys), row(two, "Class 1", boys), row(ten, "Class 10", girls),
+         row(otherTen, "Class 10", boys), row(std::nullopt, "Class 3", boys)});
+    ASSERT_EQ(ids.size(), 5);
+    EXPECT_EQ(ids.mid(0, 4), (QList<qint64>{one, two, ten, otherTen}));
+    const auto rows = [this] {
+        return db.column(
+            QStringLiteral("SELECT id || ':' || name || '/' || section || '/' ||"
+                           " session_id FROM classes ORDER BY id;"));
+    };
+    const QStringList traded = rows();
+    EXPECT_EQ(traded, QStringList({QStringLiteral("%1:Class 2/A/%2").arg(one).arg(boys),
+                                   QStringLiteral("%1:Class 1/A/%2").arg(two).arg(boys),
+                                   QStringLiteral("%1:Class 10/A/%2").arg(ten).arg(girls),
+                                   QStringLiteral("%1:Class 10/A/%2").arg(otherTen).arg(boys),
+                                   QStringLiteral("%1:Class 3/A/%2").arg(ids.at(4)).arg(boys)}));
+
+    // Class 3 is not part of the write, so Class 1 cannot take its name.
+    EXPECT_THROW(repository.upsertClasses({row(two, "Class 1B", boys), row(one, "Class 3", boys)}),
+                 AcademicsException);
+    EXPECT_EQ(rows(), traded);
+    EXPECT_FALSE(db.database().inTransaction());
+}
+
 TEST_F(AcademicsRepositoryTest, FeeHeadsKeepTheirKindMonthsAndShortCode) {
     addHead(QStringLiteral("Tuition Fee"), FeeHeadKind::tuition, true, 0);
     addHead(QStringLiteral("Old Van Fee"), FeeHeadKind::recurring, false, 1);

@@ -33,6 +33,17 @@ QString failurePrefix(int step) {
     }
 }
 
+// A stored class row as the step's sentences name it: with its section, and with its wing when
+// the school runs several.
+QString rowLabel(const SetupState& state, const SchoolClass& row) {
+    for (const SessionForm& session : state.sessions) {
+        if (state.multipleWings && session.id == row.sessionId) {
+            return row.label() + QStringLiteral(" \u00b7 ") + session.label();
+        }
+    }
+    return row.label();
+}
+
 }  // namespace
 
 void SetupController::commit(int step) {
@@ -73,11 +84,16 @@ void SetupController::commitSessions() {
     QList<SessionForm> sessions = read().sessions;
     Database& database = m_core.database();
     AcademicsRepository& repository = academics();
-    writeInTransaction<SetupException>(database, failurePrefix(2), [&] {
-        for (SessionForm& form : sessions) {
-            form.id = repository.upsertSession(form.session());
-        }
-    });
+    QList<Session> rows;
+    for (const SessionForm& form : sessions) {
+        rows.append(form.session());
+    }
+    // Written together, so that two wings can trade names.
+    const QList<qint64> ids = writeInTransaction<SetupException>(
+        database, failurePrefix(2), [&] { return repository.upsertSessions(rows); });
+    for (qsizetype position = 0; position < sessions.size(); ++position) {
+        sessions[position].id = ids.at(position);
+    }
     change({.sessions = sessions});
     m_core.sessionListProvider.invalidate();
 }
@@ -102,6 +118,15 @@ void SetupController::commitClasses() {
     QList<SchoolClass> updates;
     QList<SchoolClass> inserts;
     QList<ClassForm> written = state.classes;
+    // The name each selected class is written under, in its session, and where its own rows
+    // were found.
+    struct Naming {
+        QString name;
+        qint64 sessionId;
+        QString matchName;
+        qint64 matchSession;
+    };
+    QList<Naming> namings;
     const auto findRow = [&rows, &kept](const QString& name, const QString& section,
                                         qint64 sessionId) -> SchoolClass* {
         for (SchoolClass& row : rows) {
@@ -147,22 +172,40 @@ void SetupController::commitClasses() {
             }
         }
         written[position] = form.writtenAs(name, *sessionId);
+        namings.append(Naming{name, *sessionId, matchName, matchSession});
+    }
+
+    // A row no class keeps goes, unless students are in it: then it stays as it is, name and
+    // all, and no class written may take that name in its session.
+    QList<qint64> leaving;
+    for (const SchoolClass& row : rows) {
+        if (kept.contains(*row.id)) {
+            continue;
+        }
+        if (!repository.classInUse(*row.id)) {
+            leaving.append(*row.id);
+            continue;
+        }
+        for (const Naming& naming : namings) {
+            // A section of a class's own that stays (a removed one with students) is no other
+            // class's. Names are told apart ignoring case, as the step's checks tell them.
+            const bool own = naming.matchName == row.name && naming.matchSession == row.sessionId;
+            if (!own && naming.sessionId == row.sessionId &&
+                naming.name.compare(row.name, Qt::CaseInsensitive) == 0) {
+                throw SetupException(QStringLiteral("%1 still has students, so it keeps its name "
+                                                    "and no other class can take it.")
+                                         .arg(rowLabel(state, row)));
+            }
+        }
     }
 
     writeInTransaction<SetupException>(m_core.database(), failurePrefix(3), [&] {
-        // Rows that leave go first, so a name they free can be taken by another class. A class
-        // that students or challans still refer to stays as it is.
-        for (const SchoolClass& row : rows) {
-            if (!kept.contains(*row.id) && !repository.classInUse(*row.id)) {
-                repository.deleteClass(*row.id);
-            }
+        // Rows that leave go first, so a name they free can be taken by another class.
+        for (const qint64 id : leaving) {
+            repository.deleteClass(id);
         }
-        for (const SchoolClass& row : updates) {
-            repository.upsertClass(row);
-        }
-        for (const SchoolClass& row : inserts) {
-            repository.upsertClass(row);
-        }
+        // Updated together, so that classes can trade names, and inserted last.
+        repository.upsertClasses(updates + inserts);
     });
     change({.classes = written});
     m_core.classListProvider.invalidate();

@@ -2,7 +2,12 @@
 
 #include "app/app_scope.h"
 #include "core/core_providers.h"
+#include "features/fees/data/fee_providers.h"
+#include "features/fees/data/generate_dialog_model.h"
 #include "features/setup/data/setup_providers.h"
+#include "features/setup/data/terms_editor.h"
+#include "features/students/data/student_providers.h"
+#include "features/students/data/student_repository.h"
 #include "support/fee_snapshot.h"
 #include "support/open_database.h"
 #include "support/setup_class_key.h"
@@ -205,6 +210,57 @@ TEST_F(SetupCommitTest, ClassesKeepTheirRowsThroughRenamesAndRemovals) {
     EXPECT_TRUE(state().classes.at(12).selected) << "its row could not be removed";
     EXPECT_EQ(state().classes.at(15).name, QStringLiteral("Grade One"));
     EXPECT_EQ(state().classes.back().name, QStringLiteral("Montessori"));
+}
+
+// Class 1 and Class 2 trade names: every name is still taken once, so the step is written, and
+// each class keeps its row and its fees. A name that an unticked class with a student keeps
+// cannot be taken, in any case of its letters: the step says why and writes nothing.
+TEST_F(SetupCommitTest, ClassesTradeNamesButNoneTakesTheNameOfOneThatStays) {
+    nextUntil(5);
+    const QString one = keyOf(QStringLiteral("Class 1"));
+    const QString two = keyOf(QStringLiteral("Class 2"));
+    controller().setGridAmount(one, QStringLiteral("Tuition Fee"), Money::fromRupees(1000));
+    controller().setGridAmount(two, QStringLiteral("Tuition Fee"), Money::fromRupees(2000));
+    ASSERT_TRUE(controller().next());
+    const auto idOf = [this](const QString& name) {
+        return db.database().scalar(QStringLiteral("SELECT id FROM classes WHERE name = ?;"), name);
+    };
+    const qint64 classOne = idOf(QStringLiteral("Class 1"));
+    const qint64 classTwo = idOf(QStringLiteral("Class 2"));
+    const auto tuitionOf = [this](qint64 classId) {
+        return db.database().scalar(QStringLiteral("SELECT f.amount FROM class_fees f JOIN"
+                                                   " fee_heads h ON h.id = f.fee_head_id"
+                                                   " WHERE f.class_id = ? AND h.name = ?;"),
+                                    classId, QStringLiteral("Tuition Fee"));
+    };
+
+    controller().goTo(3);
+    controller().renameClass(one, QStringLiteral("Class 2"));
+    controller().renameClass(two, QStringLiteral("Class 1"));
+    nextUntil(6);
+    EXPECT_EQ(idOf(QStringLiteral("Class 2")), classOne);
+    EXPECT_EQ(idOf(QStringLiteral("Class 1")), classTwo);
+    EXPECT_EQ(tuitionOf(classOne), 100000);
+    EXPECT_EQ(tuitionOf(classTwo), 200000);
+
+    const qint64 classTen = idOf(QStringLiteral("Class 10"));
+    addStudent(classTen, QStringLiteral("1"));
+    controller().goTo(3);
+    controller().toggleClass(keyOf(QStringLiteral("Class 10")), false);
+    const QString nine = keyOf(QStringLiteral("Class 9"));
+    const QStringList before = classRows(true);
+    for (const char* taken : {"Class 10", "class 10"}) {
+        controller().renameClass(nine, QString::fromLatin1(taken));
+        EXPECT_FALSE(controller().next()) << taken;
+        EXPECT_EQ(state().step, 3);
+        EXPECT_EQ(state().error, QStringLiteral("Class 10 - A still has students, so it keeps its "
+                                                "name and no other class can take it."));
+        EXPECT_EQ(classRows(true), before);
+    }
+    controller().renameClass(nine, QStringLiteral("Grade 9"));
+    ASSERT_TRUE(controller().next()) << state().error.value_or(QString()).toStdString();
+    EXPECT_EQ(idOf(QStringLiteral("Class 10")), classTen);
+    EXPECT_NE(idOf(QStringLiteral("Grade 9")), 0);
 }
 
 // A first run wrote this year's structure; an older session with a class of the same name,
@@ -675,6 +731,104 @@ TEST_F(SetupTwoWingsTest, EditsOfOneWingsClassesTouchTheirOwnRowsOnly) {
         }
         EXPECT_TRUE(ownRow) << line.toStdString();
     }
+}
+
+// The Girls' Class 1, charged Rs. 1,200 by the Girls' term and given its own dates for it
+// (charged in April, when the Boys' term is charged too), moves to the Boys' wing as Grade 1,
+// whose term then charges it Rs. 800. (It cannot go as Class 1: the Boys' Class 1, unticked,
+// keeps its name while its boys are in it.) No class keeps a row of another wing's term, and a
+// pupil of Grade 1 billed for April pays the examination fee once, at the Boys' amount.
+TEST_F(SetupTwoWingsTest, AClassMovedToTheOtherWingLeavesItsOldWingsTermsBehind) {
+    const qint64 moved = school.classId(school.girls(), QStringLiteral("Class 1"));
+    const auto termOf = [this](qint64 session) {
+        for (const Term& term : scope.setup().termListProvider.read()) {
+            if (term.sessionId == session) {
+                return term;
+            }
+        }
+        ADD_FAILURE() << "no term of session " << session;
+        return Term();
+    };
+    TermsEditor terms(scope.core(), scope.setup());
+    terms.setClassPeriod(termOf(school.girls()), moved, TermPeriod{2025, 4, 2025, 6, 2025, 4});
+
+    walkThrough([this] {
+        const ClassForm* girlsOne = formIn(QStringLiteral("Girls"), QStringLiteral("Class 1"));
+        ASSERT_NE(girlsOne, nullptr);
+        const QString key = girlsOne->key;
+        const QString boysKey = formIn(QStringLiteral("Boys"), QStringLiteral("Class 1"))->key;
+        controller().setClassSession(key, 0);
+        controller().toggleClass(boysKey, false);
+        EXPECT_FALSE(controller().next());
+        EXPECT_EQ(state().error,
+                  QStringLiteral("Class 1 - A \u00b7 2025-26 (Boys) still has students, so it "
+                                 "keeps its name and no other class can take it."));
+        controller().toggleClass(boysKey, true);
+        controller().renameClass(key, QStringLiteral("Grade 1"));
+    });
+    ASSERT_EQ(school.classId(school.boys(), QStringLiteral("Grade 1")), moved);
+    EXPECT_EQ(db.column(QStringLiteral(
+                  "SELECT 'charge ' || r.id FROM term_charges r JOIN terms t ON t.id = r.term_id"
+                  " JOIN classes c ON c.id = r.class_id WHERE t.session_id <> c.session_id"
+                  " UNION ALL SELECT 'dates ' || r.id FROM term_class_periods r"
+                  " JOIN terms t ON t.id = r.term_id JOIN classes c ON c.id = r.class_id"
+                  " WHERE t.session_id <> c.session_id;")),
+              QStringList());
+
+    const qint64 examinationFee = db.database().scalar(
+        QStringLiteral("SELECT id FROM fee_heads WHERE name = 'Examination Fee';"));
+    ASSERT_EQ(terms.setCharge(termOf(school.boys()), moved, examinationFee, QStringLiteral("800")),
+              std::nullopt);
+    const qint64 pupil = scope.students().studentRepositoryProvider.read()->save(
+        Student({.grNo = QStringLiteral("201"),
+                 .fullName = QStringLiteral("Usman Ali"),
+                 .fatherName = QStringLiteral("Ali Khan"),
+                 .classId = moved,
+                 .admissionDate = QDate(2025, 4, 1)}));
+    GenerateDialogModel generate(scope.core(), scope.students(), scope.fees());
+    generate.setSession(school.boys());
+    generate.setYear(2025);
+    generate.setMonth(4);
+    generate.setTicked(moved, true);
+    ASSERT_TRUE(generate.buildPreview()) << generate.error().toStdString();
+    ASSERT_EQ(generate.commit(), 1) << generate.error().toStdString();
+    EXPECT_EQ(
+        db.column(QStringLiteral("SELECT i.description || ' ' || i.amount FROM challan_items i"
+                                 " JOIN challans c ON c.id = i.challan_id"
+                                 " WHERE c.student_id = ? ORDER BY i.id;"),
+                  pupil),
+        QStringList({"Tuition Fee 150000", "Admission Fee 750000", "Examination Fee 80000"}));
+}
+
+// The two wings trade their names on the sessions step, and the two Class 10s their wings on
+// the classes step: every name is still taken once, so both steps are written, and every row
+// keeps its id.
+TEST_F(SetupTwoWingsTest, WingsAndClassesTradePlacesInOneStep) {
+    const qint64 boysTen = school.classId(school.boys(), QStringLiteral("Class 10"));
+    const qint64 girlsTen = school.classId(school.girls(), QStringLiteral("Class 10"));
+    reopen();
+    controller().goTo(2);
+    ASSERT_EQ(state().sessions.size(), 2);
+    for (const int index : {0, 1}) {
+        const SessionForm& form = state().sessions.at(index);
+        controller().updateSession(index, form.copyWith({.wing = form.wing == QStringLiteral("Boys")
+                                                                     ? QStringLiteral("Girls")
+                                                                     : QStringLiteral("Boys")}));
+    }
+    ASSERT_TRUE(controller().next()) << state().error.value_or(QString()).toStdString();
+    EXPECT_EQ(db.column(QStringLiteral("SELECT wing FROM sessions WHERE id = ?;"), school.boys()),
+              QStringList({"Girls"}));
+    EXPECT_EQ(db.column(QStringLiteral("SELECT wing FROM sessions WHERE id = ?;"), school.girls()),
+              QStringList({"Boys"}));
+
+    for (const ClassForm& form : QList<ClassForm>(state().classes)) {
+        if (form.name == QStringLiteral("Class 10")) {
+            controller().setClassSession(form.key, 1 - form.sessionIndex);
+        }
+    }
+    ASSERT_TRUE(controller().next()) << state().error.value_or(QString()).toStdString();
+    EXPECT_EQ(school.classId(school.girls(), QStringLiteral("Class 10")), boysTen);
+    EXPECT_EQ(school.classId(school.boys(), QStringLiteral("Class 10")), girlsTen);
 }
 
 }  // namespace
