@@ -5,11 +5,13 @@
 #include "features/families/data/family_providers.h"
 #include "features/students/data/student_providers.h"
 #include "features/students/domain/student_write_exception.h"
+#include "support/archived_school.h"
 #include "support/fixture_school.h"
 #include "support/refusal.h"
 
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QStringList>
 
 namespace nivora {
@@ -249,6 +251,36 @@ TEST_F(StudentFormTest, AFamilyThatCannotBeMadeLeavesTheStudentSavedAndSaysWhy) 
         listed = listed || student.id() == outcome.studentId;
     }
     EXPECT_TRUE(listed);
+}
+
+TEST(StudentFormSessionsTest, ClassesNameTheirSessionAndNoneOfAnArchivedOneTakesAStudent) {
+    // Last session, archived, and next session each have a "Two - A" as this one does; Omar
+    // still sits in the archived one's.
+    testing::ArchivedSchool school;
+    const qint64 archivedTwo =
+        school.addClass(QStringLiteral("Two"), QStringLiteral("A"), school.olderSession);
+    const Session next =
+        school.addSession(QStringLiteral("2026-27"), QDate(2026, 4, 1), QDate(2027, 3, 31));
+    const qint64 nextTwo = school.addClass(QStringLiteral("Two"), QStringLiteral("A"), *next.id);
+    school.database().execute(QStringLiteral("UPDATE students SET class_id = ? WHERE id = ?;"),
+                              archivedTwo, school.omar);
+    AppScope scope{school.database(), school.folder(), school.clock()};
+    const auto offered = [&](std::optional<Student> student) {
+        StudentForm form(scope.core(), scope.students(), scope.families(), student);
+        QMap<qint64, QString> byId;
+        for (const ClassChoice& choice : form.classChoices()) {
+            byId.insert(choice.id, choice.label);
+        }
+        return byId;
+    };
+    const QMap<qint64, QString> admission = offered(std::nullopt);
+    EXPECT_FALSE(admission.contains(archivedTwo));
+    EXPECT_EQ(admission.value(school.classTwo), QStringLiteral("Two - A, 2025-26"));
+    EXPECT_EQ(admission.value(nextTwo), QStringLiteral("Two - A, 2026-27"));
+    EXPECT_EQ(admission.value(school.classOne), QStringLiteral("One - A"));
+    // A student already in the archived session's class keeps it on the form.
+    EXPECT_EQ(offered(school.student(school.omar)).value(archivedTwo),
+              QStringLiteral("Two - A, 2024-25"));
 }
 
 }  // namespace
