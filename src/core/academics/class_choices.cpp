@@ -33,8 +33,7 @@ QList<ClassChoice> ClassChoices::billable(const QList<SchoolClass>& classes,
                                           std::optional<qint64> keptClassId) {
     QList<SchoolClass> offered = classes;
     offered.removeIf([&](const SchoolClass& schoolClass) {
-        return archivedSessionIds.contains(schoolClass.sessionId) &&
-               schoolClass.id != keptClassId;
+        return archivedSessionIds.contains(schoolClass.sessionId) && schoolClass.id != keptClassId;
     });
     return of(offered, sessions);
 }

@@ -26,8 +26,7 @@ struct ClassChoice {
 class ClassChoices {
 public:
     // One choice per class, in the order given; `sessions` name the sessions.
-    static QList<ClassChoice> of(const QList<SchoolClass>& classes,
-                                 const QList<Session>& sessions);
+    static QList<ClassChoice> of(const QList<SchoolClass>& classes, const QList<Session>& sessions);
     // The same for the classes a student may be put in: those of the sessions archived are left
     // out, since their months are never billed again, but for `keptClassId` (the class a
     // student already sits in).

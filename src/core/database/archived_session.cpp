@@ -13,8 +13,7 @@ bool ArchivedSession::overlaps(const QDate& from, const QDate& to) const {
 }
 
 bool ArchivedSession::isOf(const Session& session) const {
-    return name == session.label() && startDate == session.startDate &&
-           endDate == session.endDate;
+    return name == session.label() && startDate == session.startDate && endDate == session.endDate;
 }
 
 }  // namespace nivora

@@ -44,8 +44,7 @@ ChallanView FeesPageModel::view() const {
 
 QList<FeesPageModel::ClassChoice> FeesPageModel::classChoices() const {
     try {
-        return ClassChoices::of(m_core.classListProvider.read(),
-                                m_core.sessionListProvider.read());
+        return ClassChoices::of(m_core.classListProvider.read(), m_core.sessionListProvider.read());
     } catch (const std::exception&) {
         // A class list that cannot be read offers "All classes" alone.
         return {};

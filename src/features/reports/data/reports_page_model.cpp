@@ -82,8 +82,7 @@ QStringList ReportsPageModel::chargeNames() const {
 
 QList<ClassChoice> ReportsPageModel::classChoices() const {
     try {
-        return ClassChoices::of(m_core.classListProvider.read(),
-                                m_core.sessionListProvider.read());
+        return ClassChoices::of(m_core.classListProvider.read(), m_core.sessionListProvider.read());
     } catch (const std::exception&) {
         return {};
     }

@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QMap>
 #include <QStringList>
 
 #include <functional>
@@ -104,44 +103,34 @@ TEST_F(PromoteDialogModelTest, AClassWithNobodyActiveCannotBePromoted) {
 }
 
 TEST(PromoteDialogSessionsTest, AClassIsPromotedIntoTheSessionItNamesAndNeverAnArchivedOne) {
-    // Last session, archived, and next session each have a "Two - A" as this one does.
+    // "Two - A" in the archived session, this one and the next.
     testing::ArchivedSchool school;
-    const qint64 archivedTwo =
-        school.addClass(QStringLiteral("Two"), QStringLiteral("A"), school.olderSession);
-    const Session next =
-        school.addSession(QStringLiteral("2026-27"), QDate(2026, 4, 1), QDate(2027, 3, 31));
-    const qint64 nextTwo = school.addClass(QStringLiteral("Two"), QStringLiteral("A"), *next.id);
+    const testing::ArchivedSchool::AlikeClasses alike = school.addAlikeClasses();
     AppScope scope{school.database(), school.folder(), school.clock()};
     Model model(scope.core(), scope.students(), scope.fees(), school.classTwo);
     model.start();
 
-    const auto labels = [](const QList<ClassChoice>& choices) {
-        QMap<qint64, QString> byId;
-        for (const ClassChoice& choice : choices) {
-            byId.insert(choice.id, choice.label);
-        }
-        return byId;
-    };
     // Its students may still sit in the archived session's class, so it is offered to move
     // them out of; it is never offered to move anyone into.
-    const QMap<qint64, QString> from = labels(model.fromChoices());
-    EXPECT_EQ(from.value(archivedTwo), QStringLiteral("Two - A, 2024-25"));
+    const QMap<qint64, QString> from = testing::ArchivedSchool::labelsById(model.fromChoices());
+    EXPECT_EQ(from.value(alike.archivedTwo), QStringLiteral("Two - A, 2024-25"));
     EXPECT_EQ(from.value(school.classTwo), QStringLiteral("Two - A, 2025-26"));
-    EXPECT_EQ(from.value(nextTwo), QStringLiteral("Two - A, 2026-27"));
+    EXPECT_EQ(from.value(alike.nextTwo), QStringLiteral("Two - A, 2026-27"));
     EXPECT_EQ(from.value(school.classOne), QStringLiteral("One - A"));
-    const QMap<qint64, QString> targets = labels(model.targetChoices());
-    EXPECT_FALSE(targets.contains(archivedTwo));
-    EXPECT_EQ(targets.value(nextTwo), QStringLiteral("Two - A, 2026-27"));
+    const QMap<qint64, QString> targets =
+        testing::ArchivedSchool::labelsById(model.targetChoices());
+    EXPECT_FALSE(targets.contains(alike.archivedTwo));
+    EXPECT_EQ(targets.value(alike.nextTwo), QStringLiteral("Two - A, 2026-27"));
     EXPECT_EQ(targets.size(), 4);
 
-    model.setTarget(nextTwo);
+    model.setTarget(alike.nextTwo);
     EXPECT_EQ(model.run().moved, 2);
     EXPECT_EQ(testing::queryRows(school.database(),
                                  QStringLiteral("SELECT s.full_name, c.session_id FROM students s"
                                                 " JOIN classes c ON c.id = s.class_id"
                                                 " WHERE c.name = 'Two' ORDER BY s.id;")),
-              (QStringList{QStringLiteral("Bilal Ahmed|%1").arg(*next.id),
-                           QStringLiteral("Hina Ahmed|%1").arg(*next.id),
+              (QStringList{QStringLiteral("Bilal Ahmed|%1").arg(*alike.next.id),
+                           QStringLiteral("Hina Ahmed|%1").arg(*alike.next.id),
                            QStringLiteral("Omar Farooq|%1").arg(*school.session.id)}));
 }
 
