@@ -175,13 +175,9 @@ qint64 checkedProduct(qint64 left, qint64 right) {
     return product;
 }
 
-qint64 floorDivide(qint64 numerator, qint64 positiveDenominator) {
-    qint64 quotient = numerator / positiveDenominator;
-    if (numerator % positiveDenominator < 0) {
-        --quotient;
-    }
-    return quotient;
-}
+// Holds the product of any two amounts: a discount times a line's amount leaves the 64-bit
+// range once both pass about Rs. 30 million, far below what an amount box takes.
+__extension__ typedef __int128 WideProduct;
 
 }  // namespace
 
@@ -353,14 +349,22 @@ QList<Money> Money::spread(Money total, const QList<Money>& weights) {
     std::vector<qint64> remainders(static_cast<std::size_t>(count));
     Money handedOut;
     for (qsizetype index = 0; index < count; ++index) {
-        const qint64 scaled = checkedProduct(total.m_paisa, weights.at(index).m_paisa);
+        const WideProduct scaled = WideProduct{total.m_paisa} * weights.at(index).m_paisa;
         // Floor division keeps every remainder in 0 .. W - 1, so the leftover below can never
         // be negative, even for a negative weight.
-        const qint64 share = floorDivide(scaled, weightTotal.m_paisa);
-        const qint64 remainder = scaled % weightTotal.m_paisa;
-        shares[index] = Money(share);
-        remainders[static_cast<std::size_t>(index)] =
-            remainder < 0 ? remainder + weightTotal.m_paisa : remainder;
+        WideProduct share = scaled / weightTotal.m_paisa;
+        WideProduct remainder = scaled % weightTotal.m_paisa;
+        if (remainder < 0) {
+            remainder += weightTotal.m_paisa;
+            --share;
+        }
+        // Only a negative weight can make one share larger than the total.
+        if (share > std::numeric_limits<qint64>::max() ||
+            share < std::numeric_limits<qint64>::min()) {
+            throwOutOfRange();
+        }
+        shares[index] = Money(static_cast<qint64>(share));
+        remainders[static_cast<std::size_t>(index)] = static_cast<qint64>(remainder);
         handedOut += shares.at(index);
     }
     std::vector<qsizetype> order(static_cast<std::size_t>(count));

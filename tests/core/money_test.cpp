@@ -295,6 +295,13 @@ TEST(MoneyTest, SpreadGivesLeftoverPaisaToTheLargestRemainders) {
         {1, {1, 1, 1}, {1, 0, 0}},
         // A negative total mirrors the positive one, so the shares still add up to it.
         {-100, {1, 1, 1}, {-34, -33, -33}},
+        // Products of two large amounts pass the 64-bit range and are still exact: Rs. 30
+        // million off lines of Rs. 30 and 70 million, and nearly Rs. 1,000 million off three
+        // lines of as much as an amount box takes.
+        {3'000'000'000, {3'000'000'000, 7'000'000'000}, {900'000'000, 2'100'000'000}},
+        {99'999'999'999,
+         {100'000'000'000, 100'000'000'000, 100'000'000'001},
+         {33'333'333'333, 33'333'333'333, 33'333'333'333}},
     };
     for (const Case& each : cases) {
         const QList<Money> shares = Money::spread(Money(each.total), moneyOf(each.weights));
@@ -302,16 +309,22 @@ TEST(MoneyTest, SpreadGivesLeftoverPaisaToTheLargestRemainders) {
     }
 }
 
-TEST(MoneyTest, SpreadAlwaysAddsUpAndRefusesOverflowingProducts) {
-    const std::vector<std::vector<qint64>> weightSets{
-        {7, 13, 29, 1, 0, 50}, {1'000'000, 1, 1}, {3, 3, 3}, {5, -2, 4}, {1, -1, 1}};
+TEST(MoneyTest, SpreadAlwaysAddsUpAndRefusesASharePastTheRange) {
+    const std::vector<std::vector<qint64>> weightSets{{7, 13, 29, 1, 0, 50},
+                                                      {1'000'000, 1, 1},
+                                                      {3, 3, 3},
+                                                      {5, -2, 4},
+                                                      {1, -1, 1},
+                                                      {100'000'000'000, 99'999'999'999, 7}};
     for (const std::vector<qint64>& weights : weightSets) {
-        for (const qint64 total : {0L, 1L, 2L, 99L, 1'000L, 123'457L, -77L}) {
+        for (const qint64 total : std::initializer_list<qint64>{
+                 0, 1, 2, 99, 1'000, 123'457, -77, 100'000'000'000, maxPaisa / 2}) {
             EXPECT_EQ(Money::sum(Money::spread(Money(total), moneyOf(weights))), Money(total))
                 << total;
         }
     }
-    EXPECT_THROW(Money::spread(Money(maxPaisa / 2), moneyOf({3, 1})), MoneyException);
+    // Only a negative weight can ask for a share larger than the total.
+    EXPECT_THROW(Money::spread(Money(maxPaisa / 2), moneyOf({4, -3})), MoneyException);
 }
 
 }  // namespace

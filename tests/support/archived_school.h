@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/academics/class_choices.h"
 #include "core/database/archived_session.h"
 #include "support/fixture_school.h"
 
 #include <QList>
+#include <QMap>
+#include <QString>
 
 namespace nivora::testing {
 
@@ -15,6 +18,17 @@ namespace nivora::testing {
 class ArchivedSchool : public FixtureSchool {
 public:
     ArchivedSchool();
+
+    // A "Two - A" in the archived session and one in a new session 2026-27 (1 April 2026 to
+    // 31 March 2027), so three classes of three sessions read alike.
+    struct AlikeClasses {
+        qint64 archivedTwo = 0;
+        Session next;
+        qint64 nextTwo = 0;
+    };
+    AlikeClasses addAlikeClasses();
+    // The texts of the choices by class id.
+    static QMap<qint64, QString> labelsById(const QList<ClassChoice>& choices);
 
     // The archived session as its record reads back from archived_sessions.
     ArchivedSession archived;

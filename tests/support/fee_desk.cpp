@@ -1,10 +1,10 @@
 #include "support/fee_desk.h"
 
-#include "core/database/statement.h"
 #include "core/security/approver_exception.h"
 #include "features/fees/domain/fee_write_exception.h"
 #include "support/fee_invariants.h"
 #include "support/fee_snapshot.h"
+#include "support/query_rows.h"
 #include "support/refusal.h"
 
 #include <gtest/gtest.h>
@@ -76,16 +76,7 @@ QString FeeDesk::record(const FamilyReceiptRequest& receipt) {
 }
 
 QStringList FeeDesk::rows(const QString& sql) {
-    QStringList values;
-    Statement statement = database().prepare(sql);
-    while (statement.step()) {
-        QStringList columns;
-        for (int column = 0; column < statement.columnCount(); ++column) {
-            columns << (statement.isNull(column) ? QStringLiteral("NULL") : statement.text(column));
-        }
-        values << columns.join(QLatin1Char('|'));
-    }
-    return values;
+    return queryRows(database(), sql);
 }
 
 QString FeeDesk::refusal(const std::function<void()>& action) {

@@ -511,6 +511,18 @@ QList<ArchivedSession> ArchiveService::archivesInRange(const QDate& from, const 
     return inRange;
 }
 
+QSet<qint64> ArchiveService::archivedAmong(const QList<Session>& sessions) const {
+    const QList<ArchivedSession> records = archives();
+    QSet<qint64> archived;
+    for (const Session& session : sessions) {
+        if (std::any_of(records.cbegin(), records.cend(),
+                        [&](const ArchivedSession& record) { return record.isOf(session); })) {
+            archived.insert(session.id.value_or(0));
+        }
+    }
+    return archived;
+}
+
 }  // namespace nivora
 
 #undef NIVORA_ADVANCES_LEAVING_WITH_SESSION

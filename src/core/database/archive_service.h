@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace nivora {
@@ -33,6 +34,9 @@ public:
     QList<ArchivedSession> archives() const;
     // Those of archives() whose dates overlap from..to, in the same order.
     QList<ArchivedSession> archivesInRange(const QDate& from, const QDate& to) const;
+    // The ids of those of `sessions` that have been archived: their months are never billed
+    // again, so no student is put into one of their classes.
+    QSet<qint64> archivedAmong(const QList<Session>& sessions) const;
 
     // "session_" + name, "-" + wing when there is one, with every character other than A-Z,
     // a-z, 0-9, "-" and "_" made "_", + ".db".

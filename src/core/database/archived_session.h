@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/academics/session.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QMap>
@@ -28,6 +30,9 @@ struct ArchivedSession {
     bool fileExists() const;
     // True unless `from` is after endDate or `to` is before startDate; both ends count.
     bool overlaps(const QDate& from, const QDate& to) const;
+    // Whether this is the record of that session: the archive names the session by its label
+    // and keeps its dates, and no two sessions share a name and wing.
+    bool isOf(const Session& session) const;
 
     bool operator==(const ArchivedSession&) const = default;
 };

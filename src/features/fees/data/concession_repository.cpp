@@ -223,13 +223,20 @@ void ConcessionRepository::end(qint64 concessionId, const QDate& lastMonth,
                 throw ConcessionWriteException(missingMessage());
             }
             const QDate startDate = *Fmt::parseIso(start.text(QStringLiteral("active_from")));
+            const std::optional<QString> activeTo = start.optionalText(QStringLiteral("active_to"));
+            const std::optional<QDate> storedEnd =
+                activeTo && !activeTo->isEmpty() ? Fmt::parseIso(activeTo) : std::nullopt;
             const QDate endDate = lastDayOf(lastMonth);
+            // Ending only ever shortens a discount: a later month would give months off that
+            // nobody approved.
+            if (storedEnd && Concession::monthIndex(endDate) > Concession::monthIndex(*storedEnd)) {
+                const QString stored = Fmt::monthYear(*storedEnd);
+                throw ConcessionWriteException(QStringLiteral("This discount already ends with ") +
+                                               stored + QStringLiteral(". End it with ") + stored +
+                                               QStringLiteral(" or an earlier month."));
+            }
             // One statement either way; the heads of a deleted discount go with it.
             if (Concession::monthIndex(endDate) < Concession::monthIndex(startDate)) {
-                const std::optional<QString> activeTo =
-                    start.optionalText(QStringLiteral("active_to"));
-                const std::optional<QDate> storedEnd =
-                    activeTo && !activeTo->isEmpty() ? Fmt::parseIso(activeTo) : std::nullopt;
                 if (const std::optional<QDate> billed =
                         _firstBilledMonth(concessionId, start.integer(QStringLiteral("student_id")),
                                           startDate, storedEnd)) {

@@ -43,18 +43,12 @@ ChallanView FeesPageModel::view() const {
 }
 
 QList<FeesPageModel::ClassChoice> FeesPageModel::classChoices() const {
-    QList<ClassChoice> choices;
     try {
-        for (const SchoolClass& schoolClass : m_core.classListProvider.read()) {
-            if (schoolClass.id) {
-                choices.append({*schoolClass.id, schoolClass.label()});
-            }
-        }
+        return ClassChoices::of(m_core.classListProvider.read(), m_core.sessionListProvider.read());
     } catch (const std::exception&) {
         // A class list that cannot be read offers "All classes" alone.
-        choices.clear();
+        return {};
     }
-    return choices;
 }
 
 QList<int> FeesPageModel::yearChoices() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/academics/class_choices.h"
 #include "core/money.h"
 #include "features/fees/domain/challan.h"
 #include "features/fees/domain/challan_filters.h"
@@ -45,13 +46,7 @@ public:
         Totals totals() const;
     };
 
-    struct ClassChoice {
-        qint64 id = 0;
-        // "One - A".
-        QString label;
-
-        bool operator==(const ClassChoice&) const = default;
-    };
+    using ClassChoice = nivora::ClassChoice;
 
     FeesPageModel(CoreProviders& core, FeeProviders& fees);
 
@@ -67,7 +62,8 @@ public:
 
     const ChallanFilters& filters() const;
     ChallanView view() const;
-    // Every class of every session in the school's order; none while the list cannot be read.
+    // Every class of every session in the school's order, naming the session where two read
+    // alike; none while the list cannot be read.
     QList<ClassChoice> classChoices() const;
     // The billed years and the chosen year, once each, newest first; the chosen year alone
     // while the billed years cannot be read.

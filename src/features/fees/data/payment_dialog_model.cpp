@@ -8,6 +8,7 @@
 #include "features/fees/domain/challan_status.h"
 #include "features/fees/domain/fee_write_exception.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -83,6 +84,14 @@ void PaymentDialogModel::load() {
 }
 
 void PaymentDialogModel::rebuildFineLines() {
+    // A late fee that is still due on the new date keeps what the office typed against it: a
+    // fee waived or paid in part must not come back whole without a word.
+    QHash<qint64, Line> typed;
+    for (const Line& line : std::as_const(m_lines)) {
+        if (line.isLateFee()) {
+            typed.insert(line.fineChallanId, line);
+        }
+    }
     m_lines.removeIf([](const Line& line) { return line.isLateFee(); });
     const AppSettings& settings = m_core.appSettingsProvider.read();
     QSet<qint64> charged;
@@ -103,12 +112,15 @@ void PaymentDialogModel::rebuildFineLines() {
                 break;
             }
         }
+        const auto kept = typed.constFind(challan.id);
         m_lines.append(Line{.child = child,
                             .fineChallanId = challan.id,
                             .fineAmount = settings.fineAmount(),
                             .periodYear = challan.periodYear,
                             .periodMonth = challan.periodMonth,
-                            .payingText = settings.fineAmount().plainNumber()});
+                            .payingText = kept == typed.cend() ? settings.fineAmount().plainNumber()
+                                                               : kept->payingText,
+                            .discountText = kept == typed.cend() ? QString() : kept->discountText});
     }
     // Stable, so each late fee comes right after its own challan's charges.
     std::stable_sort(m_lines.begin(), m_lines.end(), [](const Line& left, const Line& right) {

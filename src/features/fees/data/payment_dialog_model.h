@@ -106,8 +106,9 @@ public:
     void editDiscount(int line, const QString& text);
 
     QDate receivedOn() const { return m_receivedOn; }
-    // A new date adds or drops the late fee lines it makes due. The amount received follows
-    // them until the office types one; a typed amount stays as typed.
+    // A new date adds or drops the late fee lines it makes due; a late fee still due keeps its
+    // boxes as they were, and only a new one comes filled. The amount received follows the
+    // lines until the office types one; a typed amount stays as typed.
     void setReceivedOn(const QDate& date);
     // The last day a receipt may bear: today. Money is received on the day it comes; a cheque
     // dated later is still received today.

@@ -80,9 +80,9 @@ QStringList ReportsPageModel::chargeNames() const {
     }
 }
 
-QList<SchoolClass> ReportsPageModel::classes() const {
+QList<ClassChoice> ReportsPageModel::classChoices() const {
     try {
-        return m_core.classListProvider.read();
+        return ClassChoices::of(m_core.classListProvider.read(), m_core.sessionListProvider.read());
     } catch (const std::exception&) {
         return {};
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/academics/school_class.h"
+#include "core/academics/class_choices.h"
 #include "core/printing/pdf_page_format.h"
 #include "core/utils/pdf_export_service.h"
 #include "core/utils/report_table.h"
@@ -68,9 +68,9 @@ public:
     QString chosenStudentLabel() const;
     // Every charge ever billed, alphabetical; empty while the list cannot be read.
     QStringList chargeNames() const;
-    // Every class of every session, in the school's order; empty while the list cannot be
-    // read.
-    QList<SchoolClass> classes() const;
+    // Every class of every session, in the school's order, naming the session where two read
+    // alike; empty while the list cannot be read.
+    QList<ClassChoice> classChoices() const;
 
     // Runs the current request, or gives the table it last made; a failure is caught and told.
     Outcome run() const;

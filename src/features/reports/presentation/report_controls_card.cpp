@@ -217,8 +217,8 @@ void ReportControlsCard::refillClasses() {
     const QSignalBlocker blocker(m_class);
     m_class->clear();
     m_class->addItem(QStringLiteral("All classes"));
-    for (const SchoolClass& schoolClass : m_model.classes()) {
-        m_class->addItem(schoolClass.label(), schoolClass.id.value_or(0));
+    for (const ClassChoice& schoolClass : m_model.classChoices()) {
+        m_class->addItem(schoolClass.label, schoolClass.id);
     }
     const std::optional<qint64>& chosen = m_model.request().classId;
     m_class->setCurrentIndex(chosen ? m_class->findData(*chosen) : 0);

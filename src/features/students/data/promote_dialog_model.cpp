@@ -1,6 +1,7 @@
 #include "features/students/data/promote_dialog_model.h"
 
 #include "core/core_providers.h"
+#include "core/database/archive_service.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/fees/data/refresh_fees.h"
 #include "features/fees/domain/fee_write_exception.h"
@@ -29,8 +30,14 @@ PromoteDialogModel::PromoteDialogModel(CoreProviders& core, StudentProviders& st
       m_from(fromClassId),
       m_lastDay(core.clock().today()) {}
 
-QList<SchoolClass> PromoteDialogModel::classes() const {
-    return m_core.classListProvider.read();
+QList<ClassChoice> PromoteDialogModel::fromChoices() const {
+    return ClassChoices::of(m_core.classListProvider.read(), m_core.sessionListProvider.read());
+}
+
+QList<ClassChoice> PromoteDialogModel::targetChoices() const {
+    const QList<Session> sessions = m_core.sessionListProvider.read();
+    return ClassChoices::billable(m_core.classListProvider.read(), sessions,
+                                  m_core.archiveServiceProvider.read()->archivedAmong(sessions));
 }
 
 void PromoteDialogModel::start() {

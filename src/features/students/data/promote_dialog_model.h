@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/academics/school_class.h"
+#include "core/academics/class_choices.h"
 #include "core/security/approval_controller.h"
 #include "features/fees/domain/pass_out_result.h"
 
@@ -43,8 +43,11 @@ public:
     PromoteDialogModel(const PromoteDialogModel&) = delete;
     PromoteDialogModel& operator=(const PromoteDialogModel&) = delete;
 
-    // Every class of every session, in sort order, then name, then section.
-    QList<SchoolClass> classes() const;
+    // Every class of every session, in sort order, then name, then section: students may still
+    // sit in a class of a session since archived, and are promoted out of it from here.
+    QList<ClassChoice> fromChoices() const;
+    // The same without the classes of archived sessions, whose months are never billed again.
+    QList<ClassChoice> targetChoices() const;
 
     // Counts the starting class's active students (and previews nothing yet): run once the
     // dialog is open. Throws what the reads throw.

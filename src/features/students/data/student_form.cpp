@@ -1,6 +1,7 @@
 #include "features/students/data/student_form.h"
 
 #include "core/core_providers.h"
+#include "core/database/archive_service.h"
 #include "core/utils/app_exception.h"
 #include "core/validate.h"
 #include "features/families/data/family_providers.h"
@@ -34,6 +35,10 @@ StudentForm::StudentForm(CoreProviders& core, StudentProviders& students, Family
       m_classId(initialClassId) {
     try {
         m_classes = core.classListProvider.read();
+        const QList<Session> sessions = core.sessionListProvider.read();
+        m_classChoices = ClassChoices::billable(
+            m_classes, sessions, core.archiveServiceProvider.read()->archivedAmong(sessions),
+            m_student ? std::optional<qint64>(m_student->classId()) : std::nullopt);
     } catch (const std::exception&) {
         // No classes to offer: the save then asks for one, which is what the user can act on.
     }

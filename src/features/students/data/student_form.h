@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/academics/school_class.h"
+#include "core/academics/class_choices.h"
 #include "features/families/domain/sibling_match.h"
 #include "features/students/domain/gender.h"
 #include "features/students/domain/student.h"
@@ -57,8 +57,10 @@ public:
     QString title() const;
     // "Add student" or "Save changes".
     QString saveLabel() const;
-    // Every class of every session, in the class list's order; empty when it cannot be read.
-    const QList<SchoolClass>& classes() const { return m_classes; }
+    // The classes a student may be put in, in the class list's order: those of every session
+    // not archived, and the edited student's own class whatever its session; empty when the
+    // classes cannot be read.
+    const QList<ClassChoice>& classChoices() const { return m_classChoices; }
     // Active and Inactive, and an edited student's own status when it takes them off the roll.
     QList<StudentStatus> statusChoices() const;
 
@@ -112,6 +114,7 @@ private:
     FamilyProviders& m_families;
     std::optional<Student> m_student;
     QList<SchoolClass> m_classes;
+    QList<ClassChoice> m_classChoices;
     std::array<QString, 9> m_texts{};
     std::optional<qint64> m_classId;
     bool m_grTouched = false;

@@ -85,12 +85,17 @@ QWidget* PromoteDialog::buildBody(AppScope& scope) {
 }
 
 void PromoteDialog::fillClasses() {
-    QList<SchoolClass> classes;
-    DialogParts::read(*this, QStringLiteral("Could not read the classes"),
-                      [&] { classes = m_model.classes(); });
-    for (const SchoolClass& each : classes) {
-        m_from->addItem(each.label(), each.id.value_or(0));
-        m_target->addItem(each.label(), each.id.value_or(0));
+    QList<ClassChoice> from;
+    QList<ClassChoice> targets;
+    DialogParts::read(*this, QStringLiteral("Could not read the classes"), [&] {
+        from = m_model.fromChoices();
+        targets = m_model.targetChoices();
+    });
+    for (const ClassChoice& each : from) {
+        m_from->addItem(each.label, each.id);
+    }
+    for (const ClassChoice& each : targets) {
+        m_target->addItem(each.label, each.id);
     }
     m_target->addItem(QStringLiteral("Pass out (they have finished school)"),
                       PromoteDialogModel::passOut);

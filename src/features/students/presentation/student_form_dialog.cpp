@@ -149,8 +149,8 @@ QWidget* StudentFormDialog::classChoice() {
     auto* choice = new QComboBox;
     choice->setObjectName(QStringLiteral("classChoice"));
     choice->setPlaceholderText(QStringLiteral("Select class"));
-    for (const SchoolClass& schoolClass : m_form.classes()) {
-        choice->addItem(schoolClass.label(), schoolClass.id.value_or(0));
+    for (const ClassChoice& each : m_form.classChoices()) {
+        choice->addItem(each.label, each.id);
     }
     choice->setCurrentIndex(m_form.classId() ? choice->findData(*m_form.classId()) : -1);
     connect(choice, &QComboBox::activated, this, [this, choice](int index) {

@@ -150,7 +150,7 @@ QWidget* StudentRoster::buildEmptyStates() {
     return block;
 }
 
-void StudentRoster::reload(const QList<SchoolClass>& classes) {
+void StudentRoster::reload(const QList<ClassChoice>& classes) {
     const StudentFilters filters = m_students.studentFiltersProvider.read();
     if (m_search->text() != filters.search()) {
         m_search->setText(filters.search());
@@ -203,15 +203,15 @@ void StudentRoster::showLoadError(const QString& sentence) {
                       sentence);
 }
 
-void StudentRoster::fillClasses(const QList<SchoolClass>& classes) {
+void StudentRoster::fillClasses(const QList<ClassChoice>& classes) {
     m_classes = classes;
     // A whole new list handed over at once: the box and its drop-down take one reset rather
     // than an insertion per class.
     auto* choices = new QStandardItemModel(m_class);
     choices->appendRow(new QStandardItem(QStringLiteral("All classes")));
-    for (const SchoolClass& schoolClass : classes) {
-        auto* item = new QStandardItem(schoolClass.label());
-        item->setData(schoolClass.id.value_or(0), Qt::UserRole);
+    for (const ClassChoice& schoolClass : classes) {
+        auto* item = new QStandardItem(schoolClass.label);
+        item->setData(schoolClass.id, Qt::UserRole);
         choices->appendRow(item);
     }
     // The box deletes the list it held, which it owns.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/academics/school_class.h"
+#include "core/academics/class_choices.h"
 #include "features/students/domain/student.h"
 
 #include <QList>
@@ -32,7 +32,7 @@ public:
 
     // Shows the filter, the class choices, the listed students and the selection as the
     // providers hold them now.
-    void reload(const QList<SchoolClass>& classes);
+    void reload(const QList<ClassChoice>& classes);
 
 Q_SIGNALS:
     // "Add a student" on the empty roster.
@@ -44,10 +44,10 @@ private:
     void buildGrid();
     QWidget* buildEmptyStates();
     void showLoadError(const QString& sentence);
-    void fillClasses(const QList<SchoolClass>& classes);
+    void fillClasses(const QList<ClassChoice>& classes);
 
     StudentProviders& m_students;
-    QList<SchoolClass> m_classes;
+    QList<ClassChoice> m_classes;
 
     SearchBox* m_search = nullptr;
     QComboBox* m_class = nullptr;

@@ -101,9 +101,10 @@ void StudentsPage::reload() {
     if (m_roster == nullptr) {
         buildBody();
     }
-    QList<SchoolClass> classes;
+    QList<ClassChoice> classes;
     try {
-        classes = m_scope.core().classListProvider.read();
+        classes = ClassChoices::of(m_scope.core().classListProvider.read(),
+                                   m_scope.core().sessionListProvider.read());
     } catch (const std::exception&) {
         // The class choice offers "All classes" alone until the list can be read.
     }

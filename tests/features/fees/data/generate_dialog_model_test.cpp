@@ -4,10 +4,12 @@
 #include "core/core_providers.h"
 #include "core/database/database.h"
 #include "core/database/statement.h"
+#include "core/typed_amount.h"
 #include "features/fees/data/extra_charge_dialog_model.h"
 #include "features/fees/data/fee_providers.h"
 #include "support/fee_invariants.h"
 #include "support/fixture_school.h"
+#include "support/query_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,7 @@ protected:
         return drafts;
     }
     int challans() { return static_cast<int>(challanNumbers(school).size()); }
+    QStringList rows(const QString& sql) { return testing::queryRows(school.database(), sql); }
     static QStringList challanNumbers(FixtureSchool& fixture) {
         QStringList numbers;
         Statement rows = fixture.database().prepare(
@@ -163,6 +166,38 @@ TEST_F(GenerateDialogModelTest, PreviewsTheTickedClassesAndCommitsTheBillableDra
     EXPECT_EQ(again.commitLabel(), QStringLiteral("Generate 0 challans"));
     EXPECT_FALSE(again.canAdvance());
     EXPECT_EQ(again.billedThisMonth(), Money());
+}
+
+TEST_F(GenerateDialogModelTest, TheLargestFeesABoxTakesAreBilledWithTheirDiscountsExact) {
+    // Tuition of the largest amount a box takes, a percentage off it for Sara and Hina, and
+    // for Ali nearly as much again fixed, spread over his Tuition and Computer Fees.
+    const Money largest = TypedAmount::largest();
+    school.academics().saveFeeGrid({{school.classOne, {{school.tuition, largest}}},
+                                    {school.classTwo, {{school.tuition, largest}}}});
+    school.concessions().save(Concession{.studentId = school.ali,
+                                         .kind = ConcessionKind::fixed,
+                                         .value = largest.paisa() - 100,
+                                         .headIds = {school.tuition, school.computer},
+                                         .reason = QStringLiteral("Trust"),
+                                         .activeFrom = QDate(2025, 5, 1)},
+                              school.approval());
+    GenerateDialogModel generate = model();
+    generate.setTicked(school.classOne, true);
+    generate.setTicked(school.classTwo, true);
+    ASSERT_TRUE(generate.buildPreview()) << generate.error().toStdString();
+    EXPECT_EQ(generate.commit(), 4);
+    EXPECT_EQ(
+        rows("SELECT c.student_id, i.description, i.amount, i.concession, s.amount"
+             " FROM challan_concessions s JOIN challan_items i ON i.id = s.challan_item_id"
+             " JOIN challans c ON c.id = i.challan_id ORDER BY c.student_id, i.id;"),
+        (QStringList{
+            QStringLiteral("%1|Tuition Fee|100000000000|99999949900|99999949900").arg(school.ali),
+            QStringLiteral("%1|Computer Fee|50000|50000|50000").arg(school.ali),
+            QStringLiteral("%1|Tuition Fee|100000000000|10000000000|10000000000").arg(school.sara),
+            QStringLiteral("%1|Tuition Fee|100000000000|50000|50000").arg(school.bilal),
+            QStringLiteral("%1|Tuition Fee|100000000000|10000000000|10000000000")
+                .arg(school.hina)}));
+    testing::FeeInvariants::expectHeld(school.database());
 }
 
 TEST_F(GenerateDialogModelTest, ACancelledMonthIsMarkedBeforeItIsBilledAgain) {

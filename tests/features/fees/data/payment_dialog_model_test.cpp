@@ -354,6 +354,70 @@ TEST_F(PaymentDialogModelTest, LateFeeLinesFollowTheDateAndArePaidOrWaived) {
     EXPECT_EQ(sara.lines().size(), 5);
 }
 
+TEST_F(PaymentDialogModelTest, ALateFeeStillDueKeepsItsBoxesWhenTheDateMoves) {
+    lateFeeOn();
+    {
+        // Waived on the 15th, dated back to the 11th: still late, so the waiver stays and the
+        // amount received, which nobody typed, does not grow by the fee.
+        PaymentDialogModel model = ali();
+        const int fee = lineOf(model, QStringLiteral("Late fee (added when this is recorded)"));
+        model.editDiscount(fee, QStringLiteral("100"));
+        EXPECT_EQ(model.receivedText(), QStringLiteral("3500"));
+        model.setReceivedOn(QDate(2025, 5, 11));
+        EXPECT_EQ(shown(model).last(),
+                  QStringLiteral("May|Late fee (added when this is recorded)|100|0|100"));
+        EXPECT_EQ(model.receivedText(), QStringLiteral("3500"));
+        record(model);
+        EXPECT_EQ(rows("SELECT amount, paid_on FROM payments;"), QStringList{"350000|2025-05-11"});
+        EXPECT_EQ(rows("SELECT i.description, w.amount FROM payment_waivers w"
+                       " JOIN challan_items i ON i.id = w.challan_item_id;"),
+                  QStringList{"Late fee|10000"});
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM advance_credits;"), QStringList{"0"});
+        EXPECT_EQ(desk.may(desk.ali).balance(), Money());
+    }
+
+    // In a family each late fee keeps its own boxes; one that goes with the date and comes
+    // back later is a new line, filled as any new one is.
+    PaymentDialogModel model = ahmeds();
+    const QString late = QStringLiteral("Late fee (added when this is recorded)");
+    const int bilal = lineOf(model, QStringLiteral("Bilal: ") + late);
+    const int hina = lineOf(model, QStringLiteral("Hina: ") + late);
+    model.editPaying(bilal, QStringLiteral("60"));
+    model.editDiscount(bilal, QStringLiteral("40"));
+    model.editDiscount(hina, QStringLiteral("100"));
+    EXPECT_EQ(model.receivedText(), QStringLiteral("7310"));
+    model.setReceivedOn(QDate(2025, 5, 12));
+    EXPECT_EQ(shown(model).filter(late),
+              (QStringList{QStringLiteral("May|Bilal: ") + late + QStringLiteral("|100|60|40"),
+                           QStringLiteral("May|Hina: ") + late + QStringLiteral("|100|0|100")}));
+    EXPECT_EQ(model.receivedText(), QStringLiteral("7310"));
+    model.setReceivedOn(QDate(2025, 5, 10));
+    EXPECT_EQ(shown(model).filter(late), QStringList{});
+    model.setReceivedOn(QDate(2025, 5, 11));
+    EXPECT_EQ(shown(model).filter(late),
+              (QStringList{QStringLiteral("May|Bilal: ") + late + QStringLiteral("|100|100|"),
+                           QStringLiteral("May|Hina: ") + late + QStringLiteral("|100|100|")}));
+    model.editDiscount(lineOf(model, QStringLiteral("Hina: ") + late), QStringLiteral("100"));
+    model.setReceivedOn(QDate(2025, 5, 13));
+    EXPECT_EQ(model.receivedText(), QStringLiteral("7350"));
+    const QString number = record(model);
+    EXPECT_EQ(desk.rows(QStringLiteral("SELECT c.student_id, i.description, w.amount"
+                                       " FROM payment_waivers w"
+                                       " JOIN challan_items i ON i.id = w.challan_item_id"
+                                       " JOIN challans c ON c.id = i.challan_id"
+                                       " WHERE w.receipt_no = '%1';")
+                            .arg(number)),
+              QStringList{QStringLiteral("%1|Late fee|10000").arg(desk.hina)});
+    EXPECT_EQ(desk.rows(QStringLiteral("SELECT c.student_id, SUM(p.amount), p.paid_on"
+                                       " FROM payments p JOIN challans c ON c.id = p.challan_id"
+                                       " WHERE p.receipt_no = '%1' GROUP BY c.student_id"
+                                       " ORDER BY c.student_id;")
+                            .arg(number)),
+              (QStringList{QStringLiteral("%1|360000|2025-05-13").arg(desk.bilal),
+                           QStringLiteral("%1|375000|2025-05-13").arg(desk.hina)}));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM advance_credits;"), QStringList{"0"});
+}
+
 TEST_F(PaymentDialogModelTest, AFamilyPaysByMonthThenChildUnderOneReceipt) {
     desk.bill(2025, 6, AppSettings(), {desk.bilal, desk.hina});
     PaymentDialogModel model = ahmeds();

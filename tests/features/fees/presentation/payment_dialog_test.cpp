@@ -305,6 +305,33 @@ TEST_F(PaymentDialogTest, TheAmountReceivedFollowsTheDateUntilItIsTyped) {
     FeeInvariants::expectHeld(desk.database(), {*number, *bilal});
 }
 
+TEST_F(PaymentDialogTest, AWaivedLateFeeStaysWaivedWhenTheDateMoves) {
+    scope.core().appSettingsProvider.save(testing::FeeDesk::withFine());
+    onNextModal<PaymentDialog>([&](PaymentDialog& dialog) {
+        activate(dialog);
+        auto* lateFee = child<QWidget>(dialog, QStringLiteral("line3"));
+        retype(lateFee->findChild<AmountBox*>(QStringLiteral("discount")), QStringLiteral("100"));
+        auto* receivedOn = child<QDateEdit>(dialog, QStringLiteral("receivedOn"));
+        receivedOn->setFocus();
+        QTest::keyClick(receivedOn, Qt::Key_Down);
+        EXPECT_EQ(receivedOn->date(), QDate(2025, 5, 14));
+        // Still late on the 14th: the rows are built again with the boxes as they were.
+        lateFee = child<QWidget>(dialog, QStringLiteral("line3"));
+        EXPECT_EQ(lateFee->findChild<AmountBox*>(QStringLiteral("discount"))->text(),
+                  QStringLiteral("100"));
+        EXPECT_EQ(paying(dialog), (QStringList{"2000", "500", "1000", "0"}));
+        EXPECT_EQ(child<AmountBox>(dialog, QStringLiteral("received"))->text(),
+                  QStringLiteral("3500"));
+        QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    });
+    ASSERT_TRUE(showPaymentDialog(root, scope, desk.ali, QStringLiteral("Ali Raza")));
+    EXPECT_EQ(rows("SELECT amount, paid_on FROM payments;"), QStringList{"350000|2025-05-14"});
+    EXPECT_EQ(rows("SELECT i.description, w.amount FROM payment_waivers w"
+                   " JOIN challan_items i ON i.id = w.challan_item_id;"),
+              QStringList{"Late fee|10000"});
+}
+
 TEST_F(PaymentDialogTest, TheRecordedQuestionOpensTheUpdatedChallanOrNothing) {
     const Challan challan = desk.may(desk.ali);
     onNextModal<ContentDialog>([&](ContentDialog& dialog) {

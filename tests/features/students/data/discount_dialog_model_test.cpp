@@ -295,5 +295,30 @@ TEST_F(DiscountDialogModelTest, EndingBeforeTheStartOfABilledDiscountIsRefused) 
     EXPECT_EQ(everything(), before);
 }
 
+TEST_F(DiscountDialogModelTest, EndingNeverLengthensADiscount) {
+    // Bilal's hardship discount runs April to June 2025.
+    const QStringList before = everything();
+    EndDiscountDialogModel ending(scope.core(), scope.fees(), student(school.bilal),
+                                  stored(school.bilalHardship));
+    ending.setMonth(QDate(2025, 12, 1));
+    school.chooseOwner(ending.approval());
+    EXPECT_EQ(refusal([&] { ending.end(); }),
+              QStringLiteral("This discount already ends with June 2025. End it with June 2025 "
+                             "or an earlier month."));
+    EXPECT_FALSE(ending.isEnded());
+    EXPECT_EQ(everything(), before);
+
+    // Its own last month, or an earlier one, is taken.
+    ending.setMonth(QDate(2025, 6, 1));
+    ending.end();
+    EXPECT_EQ(stored(school.bilalHardship).activeTo, QDate(2025, 6, 30));
+    EndDiscountDialogModel earlier(scope.core(), scope.fees(), student(school.bilal),
+                                   stored(school.bilalHardship));
+    earlier.setMonth(QDate(2025, 5, 1));
+    school.chooseOwner(earlier.approval());
+    earlier.end();
+    EXPECT_EQ(stored(school.bilalHardship).activeTo, QDate(2025, 5, 31));
+}
+
 }  // namespace
 }  // namespace nivora

@@ -4,9 +4,11 @@
 #include "core/core_providers.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/students/data/student_providers.h"
+#include "support/archived_school.h"
 #include "support/fee_desk.h"
 #include "support/fee_invariants.h"
 #include "support/fee_snapshot.h"
+#include "support/query_rows.h"
 #include "support/refusal.h"
 
 #include <gtest/gtest.h>
@@ -96,11 +98,40 @@ TEST_F(PromoteDialogModelTest, AClassWithNobodyActiveCannotBePromoted) {
     EXPECT_FALSE(none->canRun());
     none->setFrom(desk.classOne);
     EXPECT_TRUE(none->canRun());
-    QStringList classes;
-    for (const SchoolClass& each : none->classes()) {
-        classes << each.label();
-    }
-    EXPECT_EQ(classes.size(), 4);
+    EXPECT_EQ(none->fromChoices().size(), 4);
+    EXPECT_EQ(none->targetChoices().size(), 4);
+}
+
+TEST(PromoteDialogSessionsTest, AClassIsPromotedIntoTheSessionItNamesAndNeverAnArchivedOne) {
+    // "Two - A" in the archived session, this one and the next.
+    testing::ArchivedSchool school;
+    const testing::ArchivedSchool::AlikeClasses alike = school.addAlikeClasses();
+    AppScope scope{school.database(), school.folder(), school.clock()};
+    Model model(scope.core(), scope.students(), scope.fees(), school.classTwo);
+    model.start();
+
+    // Its students may still sit in the archived session's class, so it is offered to move
+    // them out of; it is never offered to move anyone into.
+    const QMap<qint64, QString> from = testing::ArchivedSchool::labelsById(model.fromChoices());
+    EXPECT_EQ(from.value(alike.archivedTwo), QStringLiteral("Two - A, 2024-25"));
+    EXPECT_EQ(from.value(school.classTwo), QStringLiteral("Two - A, 2025-26"));
+    EXPECT_EQ(from.value(alike.nextTwo), QStringLiteral("Two - A, 2026-27"));
+    EXPECT_EQ(from.value(school.classOne), QStringLiteral("One - A"));
+    const QMap<qint64, QString> targets =
+        testing::ArchivedSchool::labelsById(model.targetChoices());
+    EXPECT_FALSE(targets.contains(alike.archivedTwo));
+    EXPECT_EQ(targets.value(alike.nextTwo), QStringLiteral("Two - A, 2026-27"));
+    EXPECT_EQ(targets.size(), 4);
+
+    model.setTarget(alike.nextTwo);
+    EXPECT_EQ(model.run().moved, 2);
+    EXPECT_EQ(testing::queryRows(school.database(),
+                                 QStringLiteral("SELECT s.full_name, c.session_id FROM students s"
+                                                " JOIN classes c ON c.id = s.class_id"
+                                                " WHERE c.name = 'Two' ORDER BY s.id;")),
+              (QStringList{QStringLiteral("Bilal Ahmed|%1").arg(*alike.next.id),
+                           QStringLiteral("Hina Ahmed|%1").arg(*alike.next.id),
+                           QStringLiteral("Omar Farooq|%1").arg(*school.session.id)}));
 }
 
 TEST_F(PromoteDialogModelTest, APassOutCancelsLaterChallansKeepsPaidOnesAndNeedsAnApproval) {

@@ -5,7 +5,9 @@
 #include "features/families/data/family_providers.h"
 #include "features/students/data/student_providers.h"
 #include "features/students/domain/student_write_exception.h"
+#include "support/archived_school.h"
 #include "support/fixture_school.h"
+#include "support/query_rows.h"
 #include "support/refusal.h"
 
 #include <gtest/gtest.h>
@@ -35,16 +37,7 @@ protected:
         school.database().execute(QString::fromUtf8(statement), values...);
     }
     QStringList column(const char* query) {
-        QStringList values;
-        Statement rows = school.database().prepare(QString::fromUtf8(query));
-        while (rows.step()) {
-            QStringList cells;
-            for (int index = 0; index < rows.columnCount(); ++index) {
-                cells << (rows.isNull(index) ? QStringLiteral("NULL") : rows.text(index));
-            }
-            values << cells.join(QLatin1Char('|'));
-        }
-        return values;
+        return testing::queryRows(school.database(), QString::fromUtf8(query));
     }
 
     StudentForm newForm(std::optional<qint64> classId = std::nullopt) {
@@ -249,6 +242,27 @@ TEST_F(StudentFormTest, AFamilyThatCannotBeMadeLeavesTheStudentSavedAndSaysWhy) 
         listed = listed || student.id() == outcome.studentId;
     }
     EXPECT_TRUE(listed);
+}
+
+TEST(StudentFormSessionsTest, ClassesNameTheirSessionAndNoneOfAnArchivedOneTakesAStudent) {
+    // Omar still sits in the archived session's "Two - A".
+    testing::ArchivedSchool school;
+    const testing::ArchivedSchool::AlikeClasses alike = school.addAlikeClasses();
+    school.database().execute(QStringLiteral("UPDATE students SET class_id = ? WHERE id = ?;"),
+                              alike.archivedTwo, school.omar);
+    AppScope scope{school.database(), school.folder(), school.clock()};
+    const auto offered = [&](std::optional<Student> student) {
+        return testing::ArchivedSchool::labelsById(
+            StudentForm(scope.core(), scope.students(), scope.families(), student).classChoices());
+    };
+    const QMap<qint64, QString> admission = offered(std::nullopt);
+    EXPECT_FALSE(admission.contains(alike.archivedTwo));
+    EXPECT_EQ(admission.value(school.classTwo), QStringLiteral("Two - A, 2025-26"));
+    EXPECT_EQ(admission.value(alike.nextTwo), QStringLiteral("Two - A, 2026-27"));
+    EXPECT_EQ(admission.value(school.classOne), QStringLiteral("One - A"));
+    // A student already in the archived session's class keeps it on the form.
+    EXPECT_EQ(offered(school.student(school.omar)).value(alike.archivedTwo),
+              QStringLiteral("Two - A, 2024-25"));
 }
 
 }  // namespace

@@ -60,6 +60,46 @@ TEST_F(PromoteDialogTest, AClassIsPromotedWithKeysFromTheRostersFilter) {
               (QStringList{"Bilal Ahmed|-", "Hina Ahmed|-", "Zara Malik|1"}));
 }
 
+TEST_F(PromoteDialogTest, ClassesThatReadAlikeNameTheirSessionAndAnArchivedOneTakesNobody) {
+    // Last session, archived, and next session each have a "Two - A" as this one does.
+    const Session last =
+        desk.addSession(QStringLiteral("2024-25"), QDate(2024, 4, 1), QDate(2025, 3, 31));
+    desk.addClass(QStringLiteral("Two"), QStringLiteral("A"), *last.id);
+    desk.database().execute(QStringLiteral(
+        "INSERT INTO archived_sessions (session_name, file_path, start_date,"
+        " end_date, archived_at, row_counts) VALUES ('2024-25', 'session_2024-25.db',"
+        " '2024-04-01', '2025-03-31', '2025-04-20T10:00:00', '{}');"));
+    const Session next =
+        desk.addSession(QStringLiteral("2026-27"), QDate(2026, 4, 1), QDate(2027, 3, 31));
+    desk.addClass(QStringLiteral("Two"), QStringLiteral("A"), *next.id);
+    const auto texts = [](const QComboBox* box) {
+        QStringList items;
+        for (int index = 0; index < box->count(); ++index) {
+            items << box->itemText(index);
+        }
+        items = items.filter(QStringLiteral("Two - A"));
+        items.sort();
+        return items;
+    };
+    onNextModal<PromoteDialog>([&](PromoteDialog& dialog) {
+        auto* from = childNamed<QComboBox>(dialog, QStringLiteral("from"));
+        auto* target = childNamed<QComboBox>(dialog, QStringLiteral("target"));
+        EXPECT_EQ(from->currentText(), QStringLiteral("Two - A, 2025-26"));
+        EXPECT_EQ(texts(from),
+                  (QStringList{"Two - A, 2024-25", "Two - A, 2025-26", "Two - A, 2026-27"}));
+        EXPECT_EQ(texts(target), (QStringList{"Two - A, 2025-26", "Two - A, 2026-27"}));
+        testing::pick(target, QStringLiteral("Two - A, 2026-27"));
+        testing::saveScreenshots(&dialog, QStringLiteral("promote_dialog_sessions"));
+        QTest::keyClick(target, Qt::Key_Return);
+    });
+    EXPECT_EQ(showPromoteDialog(&window, scope, desk.classTwo), 2);
+    EXPECT_EQ(desk.rows(QStringLiteral("SELECT s.full_name, c.session_id FROM students s"
+                                       " JOIN classes c ON c.id = s.class_id"
+                                       " WHERE s.status = 'active' AND c.name = 'Two';")),
+              (QStringList{QStringLiteral("Bilal Ahmed|%1").arg(*next.id),
+                           QStringLiteral("Hina Ahmed|%1").arg(*next.id)}));
+}
+
 TEST_F(PromoteDialogTest, APassOutAsksForAReasonAndPinAndIsReportedOverTheWindow) {
     for (const int month : {6, 7, 8}) {
         desk.bill(2025, month);
