@@ -39,12 +39,24 @@ QList<StudentStatus> LeaveSchoolDialogModel::statuses() {
 
 void LeaveSchoolDialogModel::load() {
     LeavingPicture picture = m_fees.challanRepository().leavingPicture(*m_student.id(), m_lastDay);
-    m_cancelIds.clear();
-    for (const LeavingChallan& later : picture.later) {
-        if (later.cash == Money() && later.discounted == Money()) {
-            m_cancelIds.insert(later.challan.id);
+    // A challan the clerk already saw keeps its tick when the last day moves: one unticked to
+    // be kept must not come back ticked and be cancelled. Only a challan new to the list starts
+    // ticked.
+    QSet<qint64> shown;
+    if (m_picture) {
+        for (const LeavingChallan& later : m_picture->later) {
+            shown.insert(later.challan.id);
         }
     }
+    QSet<qint64> cancelIds;
+    for (const LeavingChallan& later : picture.later) {
+        const qint64 id = later.challan.id;
+        const bool cancellable = later.cash == Money() && later.discounted == Money();
+        if (cancellable && (!shown.contains(id) || m_cancelIds.contains(id))) {
+            cancelIds.insert(id);
+        }
+    }
+    m_cancelIds = std::move(cancelIds);
     m_picture = std::move(picture);
 }
 

@@ -68,7 +68,8 @@ public:
     void setLastDay(const QDate& day) { m_lastDay = day; }
 
     // Reads the student's money position for the last day and ticks every later challan that
-    // can be cancelled; the other choices stay. Throws what the read throws, keeping the
+    // can be cancelled, but for one the last picture showed, which keeps its tick as it was;
+    // the other choices stay. Throws what the read throws, keeping the
     // picture it had (none before the first load).
     void load();
     const std::optional<LeavingPicture>& picture() const { return m_picture; }

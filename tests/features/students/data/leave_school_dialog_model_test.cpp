@@ -152,10 +152,15 @@ TEST_F(LeaveSchoolDialogModelTest, CancellingAChallanDrawnFromTheAdvanceRaisesTh
     EXPECT_EQ(model->advanceText(), QStringLiteral("None held."));
     EXPECT_FALSE(model->movesMoney());
 
-    // An earlier last day turns May into a later month, ticked again with what it drew.
+    // An earlier last day turns May into a later month, ticked with what it drew; June, which
+    // the clerk unticked to keep, stays unticked until ticked again.
     model->setLastDay(QDate(2025, 4, 10));
     model->load();
-    EXPECT_EQ(model->laterRows().size(), 4);
+    const QList<Model::LaterRow> earlier = model->laterRows();
+    ASSERT_EQ(earlier.size(), 4);
+    EXPECT_EQ(model->cancelIds(), QSet<qint64>{earlier.at(0).challan.challan.id});
+    EXPECT_EQ(model->advanceAfter(), rupees(3500));
+    model->setCancelled(rows.at(0).challan.challan.id, true);
     EXPECT_EQ(model->cancelIds().size(), 2);
     EXPECT_EQ(model->advanceAfter(), rupees(4000));
     EXPECT_EQ(model->leavingMonthText(), QStringLiteral("No challan raised for it."));
