@@ -3,6 +3,7 @@
 #include "core/database/database.h"
 #include "features/fees/domain/challan_print_exception.h"
 #include "support/family_desk.h"
+#include "support/long_note.h"
 #include "support/pdf_tools.h"
 #include "support/print_checks.h"
 
@@ -298,6 +299,37 @@ TEST_F(FamilyPrintServiceTest, NoTextIsCutOffOnAnyPaperAndALongStatementRunsOn) 
                   4);
         // Sara, admitted in May, has no April.
         EXPECT_EQ(PdfTools::rawText(pdf).count(QRegularExpression("\\d{4} QV-")), 47);
+    }
+}
+
+// A guardian's name typed at any length makes its row of the details taller than a page: the
+// sheet and the statement go on over the next pages and print everything after it.
+TEST_F(FamilyPrintServiceTest, AGuardianNameTallerThanAPageLosesNothingAfterIt) {
+    desk.database().execute(QStringLiteral("UPDATE families SET guardian_name = ? WHERE id = ?;"),
+                            longNote(1500), desk.razaFamily);
+    for (const PrintPageSize size : {PrintPageSize::a4, PrintPageSize::a5}) {
+        SCOPED_TRACE(size.dbValue().toStdString());
+        const PdfDocument sheet = service->challansDocument({desk.razaFamily}, may, size);
+        EXPECT_EQ(PrintChecks::cutOff(sheet), QStringList());
+        const QByteArray sheetPdf = sheet.toPdf();
+        EXPECT_GE(PdfTools::pageCount(sheetPdf), 2);
+        EXPECT_EQ(missingWords(PdfTools::text(sheetPdf), 1500), QList<int>());
+        EXPECT_TRUE(PrintChecks::inOrder(
+            PdfTools::rawText(sheetPdf),
+            {"w1500", "Month: May 2025", "Family total", "CHARGES THIS MONTH",
+             "PARENT / GUARDIAN ACCOUNTANT", "OFFICE COPY", "Received by"}));
+
+        const PdfDocument statement =
+            service->statementDocument(desk.razaFamily, QDate(2025, 4, 1), may, size);
+        EXPECT_EQ(PrintChecks::cutOff(statement), QStringList());
+        const QByteArray statementPdf = statement.toPdf();
+        ASSERT_GE(PdfTools::pageCount(statementPdf), 2);
+        EXPECT_TRUE(PrintChecks::numberedPages(statementPdf));
+        EXPECT_EQ(missingWords(PdfTools::text(statementPdf), 1500), QList<int>());
+        EXPECT_TRUE(PrintChecks::inOrder(
+            PdfTools::rawText(statementPdf),
+            {"w1500", "Period: April 2025 to May 2025", "Billed Discount allowed Received",
+             "Month Challan Discount Billed Received Balance", "PARENT / GUARDIAN ACCOUNTANT"}));
     }
 }
 
