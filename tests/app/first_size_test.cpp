@@ -174,12 +174,14 @@ TEST_F(FirstSizeTest, TheFeeListShowsDueStatusAndTakePaymentWithoutScrollingSide
     EXPECT_TRUE(paymentOpened);
     EXPECT_EQ(sideways.value(), 0);
 
-    // On a 1920-pixel screen every column is back at its width.
+    // On a 1920-pixel screen every column is back at its width, or at its least where these
+    // fonts need more (the status's widest pill).
     window->resize(1920, 1080);
     settle();
     const QList<QPair<int, int>> wide =
         grid.columnSpans(list.visualRect(list.model()->index(0, 0)).width());
-    const QList<int> fixed{120, -1, 80, 110, 100, 110, 210, 90, 130, 300};
+    const QList<int> fixed{120, -1, 80, 110, 100, 110, 210, 90,
+                           qMax(130, grid.column(8).leastWidth), 300};
     for (int column = 0; column < grid.columnCount(); ++column) {
         SCOPED_TRACE(grid.column(column).label.toStdString());
         if (fixed.at(column) > 0) {
