@@ -217,8 +217,8 @@ TEST_F(FirstSizeTest, AStatusOfThreeDigitDaysOverdueReadsWhole) {
         EXPECT_LE(CellPainter::naturalWidth(status.cell.lines.first(), AppTheme::current()),
                   status.box.width());
         EXPECT_TRUE(QRectF(list.viewport()->rect()).contains(status.box));
+        testing::photograph(*window, QStringLiteral("fee_list_a_year_behind_%1").arg(size.width()));
     }
-    testing::photograph(*window, QStringLiteral("fee_list_a_year_behind"));
 }
 
 TEST_F(FirstSizeTest, AFullPageLedgerOrPreviewClosesWhenTheClerkGoesElsewhereOrAnswersTheGuard) {
