@@ -214,18 +214,24 @@ TEST_F(PdfDocumentTest, BlocksThatDoNotFitMoveWholeToTheNextPage) {
     EXPECT_NEAR(words.first().box.top(), 10, 2);  // at the top of page 2, gap not carried
 }
 
+// A block that cannot be cut at all is shown as far as its page goes, and what follows it, in
+// the section or in the same column, goes on.
 TEST_F(PdfDocumentTest, TallUncuttableBlockIsClippedAndTheFlowGoesOn) {
-    PdfSection section(PdfPageFormat(300, 200, QMarginsF(10, 10, 10, 10)));
-    section.add(PdfText("Before"));
-    section.add(PdfBox().height(500).child(PdfText("Inside a tall box")));
-    section.add(PdfText("After"));
-    PdfDocument document("Tall");
-    document.addSection(section);
-    const QByteArray pdf = document.toPdf();
+    const PdfPageFormat format(300, 200, QMarginsF(10, 10, 10, 10));
+    const PdfBox tall = PdfBox().height(500).child(PdfText("Inside a tall box"));
+    PdfSection loose(format);
+    loose.add(PdfText("Before")).add(tall).add(PdfText("After"));
+    PdfSection inAColumn(format);
+    inAColumn.add(PdfColumn().add(PdfText("Before")).add(tall).add(PdfText("After")));
+    for (const PdfSection& section : {loose, inAColumn}) {
+        PdfDocument document("Tall");
+        document.addSection(section);
+        const QByteArray pdf = document.toPdf();
 
-    ASSERT_EQ(PdfTools::pageCount(pdf), 3);
-    EXPECT_EQ(PdfTools::text(pdf, 2), "Inside a tall box");
-    EXPECT_EQ(PdfTools::text(pdf, 3), "After");
+        ASSERT_EQ(PdfTools::pageCount(pdf), 3);
+        EXPECT_EQ(PdfTools::text(pdf, 2), "Inside a tall box");
+        EXPECT_EQ(PdfTools::text(pdf, 3), "After");
+    }
 }
 
 // A note too long for a page, in a table row, in a table under a band kept with it, and the
@@ -250,20 +256,19 @@ TEST_F(PdfDocumentTest, ARowTallerThanAPageGoesOnOverTheNextPagesAndLosesNothing
     section.add(banded).add(PdfText("Total for the whole period"));
     PdfDocument document("Long note");
     document.addSection(section);
-    EXPECT_EQ(PrintChecks::cutOff(document), QStringList());
-    const QByteArray pdf = document.toPdf();
+    QByteArray pdf;
+    EXPECT_TRUE(PrintChecks::printsWholeOverPages(
+        document, 400,
+        {"01/04/2025 Tuition fee Rs. 1,500/-", "02/04/2025 w0001", "Rs. 2,500/-", "w0400",
+         "03/04/2025 Transport Rs. 900/-", "Total for the whole period"},
+        pdf));
 
     const int pages = PdfTools::pageCount(pdf);
     ASSERT_GE(pages, 4);
     EXPECT_TRUE(PrintChecks::numberedPages(pdf));
-    const QString text = PdfTools::rawText(pdf);
-    EXPECT_EQ(testing::missingWords(text, 400), QList<int>());
-    EXPECT_TRUE(PrintChecks::inOrder(text, {"01/04/2025 Tuition fee Rs. 1,500/-",
-                                            "02/04/2025 w0001", "Rs. 2,500/-", "w0400",
-                                            "03/04/2025 Transport Rs. 900/-",
-                                            "Total for the whole period"}));
     // Nothing of the note is printed twice, and each page it runs onto opens under the
     // headings.
+    const QString text = PdfTools::rawText(pdf);
     EXPECT_EQ(text.count(QStringLiteral("w0200")), 1);
     EXPECT_EQ(text.count(QStringLiteral("Rs. 2,500/-")), 1);
     for (int page = 3; page < pages; ++page) {
@@ -271,24 +276,6 @@ TEST_F(PdfDocumentTest, ARowTallerThanAPageGoesOnOverTheNextPagesAndLosesNothing
         EXPECT_TRUE(PdfTools::rawText(pdf, page).startsWith(footer + "Date Particulars Amount w"))
             << PdfTools::rawText(pdf, page).toStdString();
     }
-}
-
-// A block that cannot be cut at all, in a column, is shown as far as the page goes; the
-// column's blocks after it still follow.
-TEST_F(PdfDocumentTest, AnUncuttableBlockTallerThanAPageKeepsTheRestOfItsColumn) {
-    PdfColumn page;
-    page.add(PdfText("Before"))
-        .add(PdfBox().height(500).child(PdfText("Inside a tall box")))
-        .add(PdfText("After in the column"));
-    PdfSection section(PdfPageFormat(300, 200, QMarginsF(10, 10, 10, 10)));
-    section.add(page);
-    PdfDocument document("Tall in a column");
-    document.addSection(section);
-    const QByteArray pdf = document.toPdf();
-
-    ASSERT_EQ(PdfTools::pageCount(pdf), 3);
-    EXPECT_EQ(PdfTools::text(pdf, 2), "Inside a tall box");
-    EXPECT_EQ(PdfTools::text(pdf, 3), "After in the column");
 }
 
 TEST_F(PdfDocumentTest, SectionsStartNewPagesWithTheirOwnFormatAndCountTheWholeDocument) {

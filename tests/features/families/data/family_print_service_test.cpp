@@ -309,27 +309,18 @@ TEST_F(FamilyPrintServiceTest, AGuardianNameTallerThanAPageLosesNothingAfterIt) 
                             longNote(1500), desk.razaFamily);
     for (const PrintPageSize size : {PrintPageSize::a4, PrintPageSize::a5}) {
         SCOPED_TRACE(size.dbValue().toStdString());
-        const PdfDocument sheet = service->challansDocument({desk.razaFamily}, may, size);
-        EXPECT_EQ(PrintChecks::cutOff(sheet), QStringList());
-        const QByteArray sheetPdf = sheet.toPdf();
-        EXPECT_GE(PdfTools::pageCount(sheetPdf), 2);
-        EXPECT_EQ(missingWords(PdfTools::text(sheetPdf), 1500), QList<int>());
-        EXPECT_TRUE(PrintChecks::inOrder(
-            PdfTools::rawText(sheetPdf),
+        QByteArray pdf;
+        EXPECT_TRUE(PrintChecks::printsWholeOverPages(
+            service->challansDocument({desk.razaFamily}, may, size), 1500,
             {"w1500", "Month: May 2025", "Family total", "CHARGES THIS MONTH",
-             "PARENT / GUARDIAN ACCOUNTANT", "OFFICE COPY", "Received by"}));
-
-        const PdfDocument statement =
-            service->statementDocument(desk.razaFamily, QDate(2025, 4, 1), may, size);
-        EXPECT_EQ(PrintChecks::cutOff(statement), QStringList());
-        const QByteArray statementPdf = statement.toPdf();
-        ASSERT_GE(PdfTools::pageCount(statementPdf), 2);
-        EXPECT_TRUE(PrintChecks::numberedPages(statementPdf));
-        EXPECT_EQ(missingWords(PdfTools::text(statementPdf), 1500), QList<int>());
-        EXPECT_TRUE(PrintChecks::inOrder(
-            PdfTools::rawText(statementPdf),
+             "PARENT / GUARDIAN ACCOUNTANT", "OFFICE COPY", "Received by"},
+            pdf));
+        EXPECT_TRUE(PrintChecks::printsWholeOverPages(
+            service->statementDocument(desk.razaFamily, QDate(2025, 4, 1), may, size), 1500,
             {"w1500", "Period: April 2025 to May 2025", "Billed Discount allowed Received",
-             "Month Challan Discount Billed Received Balance", "PARENT / GUARDIAN ACCOUNTANT"}));
+             "Month Challan Discount Billed Received Balance", "PARENT / GUARDIAN ACCOUNTANT"},
+            pdf));
+        EXPECT_TRUE(PrintChecks::numberedPages(pdf));
     }
 }
 

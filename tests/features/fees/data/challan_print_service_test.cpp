@@ -217,16 +217,13 @@ TEST_F(ChallanPrintServiceTest, ChargesTallerThanAPageGoOnAndTheTotalsAfterThemA
     const ChallanPrintService printer = service(everythingOn().copyWith({.challanCopies = 1}));
     for (const PrintPageSize size : {PrintPageSize::a4, PrintPageSize::a5}) {
         SCOPED_TRACE(size.dbValue().toStdString());
-        const PdfDocument document = printer.document(challanId, size);
-        EXPECT_EQ(PrintChecks::cutOff(document), QStringList());
-        const QByteArray pdf = document.toPdf();
-        EXPECT_GE(PdfTools::pageCount(pdf), 2);
-        const QString text = PdfTools::rawText(pdf);
-        EXPECT_EQ(missingWords(text, 1500), QList<int>());
-        EXPECT_TRUE(PrintChecks::inOrder(
-            text, {"Fee Description Amount Paid Due", "Tuition Fee Rs. 2,000/-", "w0001",
-                   "w1500", "Gross Amount", "Total Fee Receipt", "Amount in Words:",
-                   "Payment received", "Instalment", "OFFICER CASHIER", "NOTE:"}));
+        QByteArray pdf;
+        EXPECT_TRUE(PrintChecks::printsWholeOverPages(
+            printer.document(challanId, size), 1500,
+            {"Fee Description Amount Paid Due", "Tuition Fee Rs. 2,000/-", "w0001", "w1500",
+             "Gross Amount", "Total Fee Receipt", "Amount in Words:", "Payment received",
+             "Instalment", "OFFICER CASHIER", "NOTE:"},
+            pdf));
     }
 }
 

@@ -122,16 +122,13 @@ TEST_F(LedgerPrintServiceTest, AnEntryTallerThanAPageGoesOnAndLosesNothingAfterI
                                            .reason = longNote(1600)});
     for (const PrintPageSize size : {PrintPageSize::a4, PrintPageSize::a5}) {
         SCOPED_TRACE(size.dbValue().toStdString());
-        const PdfDocument document = service().document(desk.ali, size);
-        EXPECT_EQ(PrintChecks::cutOff(document), QStringList());
-        const QByteArray pdf = document.toPdf();
-        ASSERT_GE(PdfTools::pageCount(pdf), 2);
-        EXPECT_TRUE(PrintChecks::numberedPages(pdf));
-        EXPECT_EQ(missingWords(PdfTools::text(pdf), 1600), QList<int>());
-        EXPECT_TRUE(PrintChecks::inOrder(
-            PdfTools::rawText(pdf),
+        QByteArray pdf;
+        EXPECT_TRUE(PrintChecks::printsWholeOverPages(
+            service().document(desk.ali, size), 1600,
             {"Trip added", "w0001", "w1600", "Total for the whole period", "ADVANCE PAID",
-             "15/05/2025 R-2505-0001 Cheque", "PARENT / GUARDIAN ACCOUNTANT"}));
+             "15/05/2025 R-2505-0001 Cheque", "PARENT / GUARDIAN ACCOUNTANT"},
+            pdf));
+        EXPECT_TRUE(PrintChecks::numberedPages(pdf));
     }
 }
 
