@@ -47,8 +47,8 @@ constexpr qreal kSmallestBodySize = 6.5;
 constexpr qreal kShrinkStep = 0.25;
 // What measuring and rounding may differ by; far below anything a reader could see.
 constexpr qreal kSlack = 0.01;
-// The narrowest a column of text is cut to before the columns of figures give way too: its
-// margins and a few characters of the smallest type.
+// The narrowest the columns that give way are cut to before the next kind of column gives way
+// with them: a cell's margins and a few characters of the smallest type.
 constexpr qreal kNarrowestCut = 2 * kCellPaddingX + 20;
 
 PdfTextStyle style(qreal size, bool bold = false, const QColor& color = Qt::black) {
@@ -180,9 +180,9 @@ enum class Yield { typedText, text, figures };
 QList<Yield> yieldsOf(const ReportTable& table) {
     QList<Yield> yields;
     for (int column = 0; column < table.headers.size(); ++column) {
-        yields.append(table.numericColumns.contains(column)      ? Yield::figures
+        yields.append(table.numericColumns.contains(column)    ? Yield::figures
                       : table.freeTextColumns.contains(column) ? Yield::typedText
-                                                                 : Yield::text);
+                                                               : Yield::text);
     }
     return yields;
 }
