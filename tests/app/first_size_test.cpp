@@ -101,9 +101,9 @@ QRectF runBox(const DataGridView::PlacedCell& cell, const QString& name) {
     return {};
 }
 
-TEST_F(FirstSizeTest, TheFeeListShowsDueStatusAndTakePaymentWithoutScrollingSideways) {
-    // A month of 50 challans: the four the school bills and 46 more in Class One, some
-    // with long names.
+// May's challans of 50 students: the four the school bills and 46 more in Class One, some
+// with long names.
+void billFiftyForMay(FixtureSchool& school) {
     QList<qint64> billed;
     for (const Student& student : school.roster()) {
         billed << *student.id();
@@ -120,6 +120,10 @@ TEST_F(FirstSizeTest, TheFeeListShowsDueStatusAndTakePaymentWithoutScrollingSide
             .admissionDate = QDate(2025, 4, 1)}));
     }
     ASSERT_EQ(school.bill(2025, 5, AppSettings(), billed), 50);
+}
+
+TEST_F(FirstSizeTest, TheFeeListShowsDueStatusAndTakePaymentWithoutScrollingSideways) {
+    billFiftyForMay(school);
     openWindow();
     EXPECT_EQ(window->size(), QSize(1280, 820));
 
@@ -170,12 +174,14 @@ TEST_F(FirstSizeTest, TheFeeListShowsDueStatusAndTakePaymentWithoutScrollingSide
     EXPECT_TRUE(paymentOpened);
     EXPECT_EQ(sideways.value(), 0);
 
-    // On a 1920-pixel screen every column is back at its width.
+    // On a 1920-pixel screen every column is back at its width, or at its least where these
+    // fonts need more (the status's widest pill).
     window->resize(1920, 1080);
     settle();
     const QList<QPair<int, int>> wide =
         grid.columnSpans(list.visualRect(list.model()->index(0, 0)).width());
-    const QList<int> fixed{120, -1, 80, 110, 100, 110, 210, 90, 130, 300};
+    const QList<int> fixed{120, -1, 80, 110, 100, 110, 210, 90,
+                           qMax(130, grid.column(8).leastWidth), 300};
     for (int column = 0; column < grid.columnCount(); ++column) {
         SCOPED_TRACE(grid.column(column).label.toStdString());
         if (fixed.at(column) > 0) {
@@ -185,6 +191,34 @@ TEST_F(FirstSizeTest, TheFeeListShowsDueStatusAndTakePaymentWithoutScrollingSide
         }
     }
     testing::photograph(*window, QStringLiteral("fee_list_1920"));
+}
+
+// A school a year behind: May's challans read on 14 March 2026, 308 days overdue. The pill of
+// every row reads whole, at the window's first size and on a wide screen.
+TEST_F(FirstSizeTest, AStatusOfThreeDigitDaysOverdueReadsWhole) {
+    billFiftyForMay(school);
+    scope.core().clock().setNow(QDateTime(QDate(2026, 3, 14), QTime(10, 0)));
+    openWindow();
+    auto* fees = open<FeesScreen>(AppShell::fees);
+    ASSERT_NE(fees, nullptr);
+    DataGrid<ChallanRow>& grid = *fees->page()->grid();
+    ASSERT_EQ(grid.lineCount(), 50);
+    ASSERT_EQ(grid.column(8).label, QStringLiteral("Status"));
+    GridListView& list = *grid.listView();
+    for (const QSize size : {QSize(1280, 820), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        settle();
+        const QRect line = list.visualRect(list.model()->index(0, 0));
+        const DataGridView::PlacedCell status = grid.cellsOfLine(line, 0).at(8);
+        ASSERT_EQ(status.cell.lines.size(), 1);
+        ASSERT_EQ(status.cell.lines.first().size(), 1);
+        EXPECT_EQ(status.cell.lines.first().first().content, QStringLiteral("308d overdue"));
+        EXPECT_LE(CellPainter::naturalWidth(status.cell.lines.first(), AppTheme::current()),
+                  status.box.width());
+        EXPECT_TRUE(QRectF(list.viewport()->rect()).contains(status.box));
+        testing::photograph(*window, QStringLiteral("fee_list_a_year_behind_%1").arg(size.width()));
+    }
 }
 
 TEST_F(FirstSizeTest, AFullPageLedgerOrPreviewClosesWhenTheClerkGoesElsewhereOrAnswersTheGuard) {

@@ -1,5 +1,6 @@
 #include "support/print_checks.h"
 
+#include "support/long_note.h"
 #include "support/pdf_tools.h"
 
 namespace nivora::testing {
@@ -46,6 +47,27 @@ QStringList PrintChecks::cutOff(const PdfDocument& document, QList<PdfPlacedText
         from = at + part.size();
     }
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult PrintChecks::printsWholeOverPages(const PdfDocument& document,
+                                                             int noteWords,
+                                                             const QStringList& expected,
+                                                             QByteArray& pdf) {
+    const QStringList cut = cutOff(document);
+    if (!cut.isEmpty()) {
+        return ::testing::AssertionFailure() << "cut off: " << cut.join(", ").toStdString();
+    }
+    pdf = document.toPdf();
+    if (PdfTools::pageCount(pdf) < 2) {
+        return ::testing::AssertionFailure() << "one page only";
+    }
+    const QString text = PdfTools::rawText(pdf);
+    const QList<int> missing = missingWords(text, noteWords);
+    if (!missing.isEmpty()) {
+        return ::testing::AssertionFailure()
+               << missing.size() << " words of the note missing, the first w" << missing.first();
+    }
+    return inOrder(text, expected);
 }
 
 ::testing::AssertionResult PrintChecks::numberedPages(const QByteArray& pdf) {

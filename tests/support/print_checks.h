@@ -25,6 +25,14 @@ public:
     // Succeeds when every text of `expected` is found in `text`, each after the one before it.
     static ::testing::AssertionResult inOrder(const QString& text, const QStringList& expected);
 
+    // Writes the document into `pdf` and succeeds when it runs over more than one page, no text
+    // of it is cut off, every word of a long note of `noteWords` words (see longNote) is
+    // printed, and the texts of `expected` follow in order, as pdftotext -raw reads them.
+    static ::testing::AssertionResult printsWholeOverPages(const PdfDocument& document,
+                                                           int noteWords,
+                                                           const QStringList& expected,
+                                                           QByteArray& pdf);
+
     // Succeeds when every page of the PDF opens, as pdftotext -raw reads it, with its footer
     // "Page n of m".
     static ::testing::AssertionResult numberedPages(const QByteArray& pdf);

@@ -36,7 +36,19 @@ public:
 
     bool canSplit() const override { return !children().empty(); }
 
-    PdfSplit split(qreal height) const override {
+    PdfSplit split(qreal height) const override { return cut(height, false); }
+
+    PdfSplit splitAnywhere(qreal height) const override {
+        PdfSplit parts = cut(height, false);
+        return parts.head ? parts : cut(height, true);
+    }
+
+private:
+    // Between children, or inside the first one that does not fit. `anywhere`, at the top of
+    // an empty page: inside that child's rows if need be, with no child held back for the
+    // next (the next page has no more room than this one), and a child that cannot be cut
+    // at all shown as far as the page goes, so that the children after it are not lost.
+    PdfSplit cut(qreal height, bool anywhere) const {
         const std::vector<Child>& all = children();
         std::vector<Child> head;
         std::vector<bool> headKeep;
@@ -50,18 +62,21 @@ public:
                 headKeep.push_back(m_keep[index]);
                 continue;
             }
-            if (child.layout->canSplit()) {
-                PdfSplit parts = child.layout->split(height - child.offset.y());
-                if (parts.head) {
-                    head.push_back({parts.head, child.offset});
-                    headKeep.push_back(false);
-                    if (parts.tail) {
-                        tail.push_back({parts.tail, child.offset});
-                        tailKeep.push_back(m_keep[index]);
-                    }
-                    ++index;
-                    break;
+            const qreal room = height - child.offset.y();
+            PdfSplit parts = anywhere                   ? child.layout->splitAnywhere(room)
+                             : child.layout->canSplit() ? child.layout->split(room)
+                                                        : PdfSplit{};
+            if (!parts.head && anywhere && head.empty()) {
+                parts.head = child.layout;
+            }
+            if (parts.head) {
+                head.push_back({parts.head, child.offset});
+                headKeep.push_back(false);
+                if (parts.tail) {
+                    tail.push_back({parts.tail, child.offset});
+                    tailKeep.push_back(m_keep[index]);
                 }
+                ++index;
             }
             break;
         }
@@ -70,7 +85,7 @@ public:
             tailKeep.push_back(m_keep[index]);
         }
         // A child kept with the next one follows it over the break.
-        while (!head.empty() && !tail.empty() && headKeep.back()) {
+        while (!anywhere && !head.empty() && !tail.empty() && headKeep.back()) {
             tail.insert(tail.begin(), head.back());
             tailKeep.insert(tailKeep.begin(), true);
             head.pop_back();

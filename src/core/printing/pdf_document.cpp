@@ -97,7 +97,21 @@ int paginate(const PdfSection& section, int sectionIndex, const PdfLayoutContext
                 }
             }
             if (page.body.empty()) {
-                // Taller than a whole page and not to be cut: shown as far as it goes.
+                // Too tall for a whole page even where split() would cut it: cut inside a
+                // row, so that what follows goes on to the next page.
+                PdfSplit parts = layout->splitAnywhere(remaining);
+                if (parts.head) {
+                    page.body.push_back(
+                        {parts.head, y, parts.head->height() > remaining + tolerance});
+                    if (parts.tail) {
+                        layout = parts.tail;
+                        openPage();
+                        continue;
+                    }
+                    y += parts.head->height();
+                    break;
+                }
+                // Not to be cut at all: shown as far as it goes.
                 page.body.push_back({layout, y, true});
                 y = page.bodyHeight;
                 break;

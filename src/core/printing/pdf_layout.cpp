@@ -6,4 +6,8 @@ PdfSplit PdfLayout::split(qreal) const {
     return {};
 }
 
+PdfSplit PdfLayout::splitAnywhere(qreal height) const {
+    return canSplit() ? split(height) : PdfSplit{};
+}
+
 }  // namespace nivora

@@ -37,6 +37,11 @@ public:
     // Blocks that cannot be cut move whole to the next page.
     virtual bool canSplit() const { return false; }
     virtual PdfSplit split(qreal height) const;
+    // At the top of an empty page, where split() finds nothing that fits: cut as split() does
+    // where it can, else inside a piece taller than a page (a table row with a long note), so
+    // that the rest of that piece and all that follows go on to the next page rather than be
+    // lost under the page's edge. Null head only when the block cannot be cut at all.
+    virtual PdfSplit splitAnywhere(qreal height) const;
     // A gap that is dropped when a page break puts it at the top of a page.
     virtual bool isGap() const { return false; }
 

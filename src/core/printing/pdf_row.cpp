@@ -1,12 +1,54 @@
 #include "core/printing/pdf_row.h"
 
 #include "core/printing/pdf_alignment.h"
+#include "core/printing/pdf_side_by_side_cut.h"
 #include "core/printing/pdf_stack_layout.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace nivora {
+
+namespace {
+
+// Slots side by side. The row moves whole to the next page; only a row taller than a whole
+// page (a long description in a table beside another) is cut across its slots, each part at
+// the top of its slot.
+class RowLayout : public PdfStackLayout {
+public:
+    using PdfStackLayout::PdfStackLayout;
+
+    PdfSplit splitAnywhere(qreal height) const override {
+        std::vector<PdfLayoutPtr> slots;
+        for (const Child& child : children()) {
+            slots.push_back(child.layout);
+        }
+        const std::optional<PdfSideBySideCut> cut = PdfSideBySideCut::at(slots, height);
+        if (!cut) {
+            return {};
+        }
+        return {part(cut->above, height), part(cut->below, PdfBlock::unlimited)};
+    }
+
+private:
+    PdfLayoutPtr part(const std::vector<PdfLayoutPtr>& side, qreal limit) const {
+        const std::optional<qreal> tallest = PdfSideBySideCut::tallest(side);
+        if (!tallest) {
+            return nullptr;
+        }
+        std::vector<Child> placed;
+        for (std::size_t index = 0; index < side.size(); ++index) {
+            if (side[index]) {
+                placed.push_back({side[index], QPointF(children()[index].offset.x(), 0)});
+            }
+        }
+        return std::make_shared<RowLayout>(QSizeF(width(), std::min(*tallest, limit)),
+                                           std::move(placed), *tallest > limit + 1e-6);
+    }
+};
+
+}  // namespace
 
 PdfRow& PdfRow::add(PdfWidth width, PdfBlockPtr block) {
     m_slots.append(Slot{width, std::move(block)});
@@ -117,7 +159,7 @@ PdfLayoutPtr PdfRow::layout(const PdfLayoutContext& context, qreal maxWidth,
         children.push_back({layouts[i], QPointF(x, std::max<qreal>(0, y))});
         x += widths[i] + m_spacing + gapExtra;
     }
-    return std::make_shared<PdfStackLayout>(QSizeF(width, height), std::move(children));
+    return std::make_shared<RowLayout>(QSizeF(width, height), std::move(children));
 }
 
 }  // namespace nivora

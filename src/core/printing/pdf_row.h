@@ -12,7 +12,7 @@ namespace nivora {
 // and its amount at the right). The row takes the whole width it is given; slots without a
 // weighted one among them are packed to the start, centred, at the end, or spread so the
 // first and last touch the edges. Children line up at the top, middle or bottom. A row
-// moves whole to the next page.
+// moves whole to the next page; one taller than a whole page is cut across its slots.
 class PdfRow : public PdfBlock {
 public:
     enum class Justify { start, center, end, spaceBetween };

@@ -2,10 +2,13 @@
 
 #include "core/printing/pdf_alignment.h"
 #include "core/printing/pdf_painter.h"
+#include "core/printing/pdf_side_by_side_cut.h"
 #include "core/printing/pdf_text.h"
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace nivora {
@@ -24,10 +27,47 @@ struct CellLayout {
 struct RowLayout {
     qreal height;
     QColor fill;
+    // The cells' inner margins above and below their content.
+    qreal paddingTop;
+    qreal paddingBottom;
     std::vector<CellLayout> cells;
 };
 
 using RowPtr = std::shared_ptr<const RowLayout>;
+
+// A row too tall for a whole page, cut at `height` (see PdfSideBySideCut), each part of a
+// cell at the top of its cell. Nothing above when the cells' margins alone take the height.
+std::pair<RowPtr, RowPtr> cutRow(const RowLayout& row, qreal height) {
+    const qreal padding = row.paddingTop + row.paddingBottom;
+    std::vector<PdfLayoutPtr> contents;
+    for (const CellLayout& cell : row.cells) {
+        contents.push_back(cell.layout);
+    }
+    const std::optional<PdfSideBySideCut> cut = PdfSideBySideCut::at(contents, height - padding);
+    if (!cut) {
+        return {};
+    }
+    auto part = [&](const std::vector<PdfLayoutPtr>& side, qreal limit) -> RowPtr {
+        const std::optional<qreal> tallest = PdfSideBySideCut::tallest(side);
+        if (!tallest) {
+            return nullptr;
+        }
+        const qreal partHeight = std::min(*tallest, limit) + padding;
+        auto result = std::make_shared<RowLayout>(
+            RowLayout{partHeight, row.fill, row.paddingTop, row.paddingBottom, {}});
+        for (std::size_t index = 0; index < row.cells.size(); ++index) {
+            if (const PdfLayoutPtr& content = side[index]) {
+                const CellLayout& cell = row.cells[index];
+                result->cells.push_back(
+                    {content, QPointF(cell.offset.x(), row.paddingTop),
+                     QRectF(cell.box.x(), 0, cell.box.width(), partHeight),
+                     cell.clip || content->height() > partHeight - padding + tolerance});
+            }
+        }
+        return result;
+    };
+    return {part(cut->above, height - padding), part(cut->below, PdfBlock::unlimited)};
+}
 
 qreal heightOf(const std::vector<RowPtr>& rows) {
     qreal height = 0;
@@ -64,6 +104,25 @@ public:
 
     bool canSplit() const override { return m_body.size() > 1; }
 
+    PdfSplit splitAnywhere(qreal height) const override {
+        if (PdfSplit parts = split(height); parts.head) {
+            return parts;
+        }
+        if (m_body.empty()) {
+            return {};
+        }
+        auto [above, below] = cutRow(*m_body.front(), height - heightOf(m_header));
+        if (!above) {
+            return {};
+        }
+        std::vector<RowPtr> tail;
+        if (below) {
+            tail.push_back(std::move(below));
+        }
+        tail.insert(tail.end(), m_body.begin() + 1, m_body.end());
+        return parts({std::move(above)}, std::move(tail));
+    }
+
     PdfSplit split(qreal height) const override {
         qreal used = heightOf(m_header);
         std::size_t fitting = 0;
@@ -74,8 +133,14 @@ public:
         if (fitting == 0) {
             return {};
         }
-        std::vector<RowPtr> head(m_body.begin(), m_body.begin() + fitting);
-        std::vector<RowPtr> tail(m_body.begin() + fitting, m_body.end());
+        return parts(std::vector<RowPtr>(m_body.begin(), m_body.begin() + fitting),
+                     std::vector<RowPtr>(m_body.begin() + fitting, m_body.end()));
+    }
+
+private:
+    // The table cut in two: the head's rows under the headings, and the tail's under them
+    // again when they repeat.
+    PdfSplit parts(std::vector<RowPtr> head, std::vector<RowPtr> tail) const {
         PdfSplit result;
         result.head = std::make_shared<TableLayout>(m_widths, m_header, std::move(head), m_borders,
                                                     m_repeatHeader);
@@ -87,7 +152,6 @@ public:
         return result;
     }
 
-private:
     void paintRow(PdfPainter& painter, const RowLayout& row, const QPointF& topLeft) const {
         painter.fillRect(QRectF(topLeft, QSizeF(width(), row.height)), row.fill);
         for (const CellLayout& cell : row.cells) {
@@ -283,6 +347,8 @@ PdfLayoutPtr PdfTable::layout(const PdfLayoutContext& context, qreal maxWidth, q
         auto result = std::make_shared<RowLayout>();
         result->height = height;
         result->fill = row.fillColor();
+        result->paddingTop = padding.top();
+        result->paddingBottom = padding.bottom();
         qreal x = 0;
         for (std::size_t column = 0; column < widths.size(); ++column) {
             const PdfLayoutPtr& content = contents[column];

@@ -17,7 +17,8 @@ namespace nivora {
 // unless the table is told to keep to its columns' width; when they do not fit they shrink
 // in proportion and their text wraps. Header rows come first and, by default, are repeated
 // at the top of every page the table runs onto. At a page break the table is cut between
-// rows; a row moves whole to the next page.
+// rows; a row moves whole to the next page, and one taller than a whole page is cut across
+// its cells and goes on over the next pages.
 class PdfTable : public PdfBlock {
 public:
     explicit PdfTable(QList<PdfWidth> columns);

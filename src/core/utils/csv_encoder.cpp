@@ -13,20 +13,27 @@ bool isNegativeFigure(const QString& text) {
     return text == QStringLiteral("-") || figure.match(text).hasMatch();
 }
 
-// Whether a spreadsheet would take the text for a formula.
+// Whether a spreadsheet would take the text for a formula. Spaces (or other blanks) before
+// the sign do not stop it: a spreadsheet that trims the fields it imports runs " =1+1" all
+// the same.
 bool readsAsFormula(const QString& text) {
-    if (text.isEmpty()) {
+    if (text.startsWith(QLatin1Char('\t')) || text.startsWith(QLatin1Char('\r'))) {
+        return true;
+    }
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start).isSpace()) {
+        ++start;
+    }
+    if (start == text.size()) {
         return false;
     }
-    switch (text.front().unicode()) {
+    switch (text.at(start).unicode()) {
         case u'=':
         case u'+':
         case u'@':
-        case u'\t':
-        case u'\r':
             return true;
         case u'-':
-            return !isNegativeFigure(text);
+            return !isNegativeFigure(text.mid(start));
         default:
             return false;
     }

@@ -15,12 +15,14 @@ namespace nivora {
 // Every CSV the program writes goes through here, because a spreadsheet runs a cell that
 // begins with "=", "+", "-", "@", a tab or a carriage return as a formula, and names, payees
 // and references are typed by whoever sits at the desk. Such a field gets a leading
-// apostrophe, which spreadsheets read as "this is text". The program's own figures are left
-// as they are: an amount, count or rate as Money and the reports write it (an optional "-",
-// an optional "Rs. ", digits with thousands commas, optional decimals, then "/-" or "%" or
-// nothing), and a dash on its own (a report's "none"). Those hold no letters, references or
-// operators a spreadsheet could run, whoever typed them, so telling them by their shape is
-// safe; dates and stamps begin with a digit and never need it.
+// apostrophe, which spreadsheets read as "this is text"; so does one whose sign stands after
+// spaces, which a spreadsheet that trims what it imports would run just the same. The
+// program's own figures are left as they are: an amount, count or rate as Money and the
+// reports write it (an optional "-", an optional "Rs. ", digits with thousands commas,
+// optional decimals, then "/-" or "%" or nothing), and a dash on its own (a report's "none").
+// Those hold no letters, references or operators a spreadsheet could run, whoever typed them,
+// so telling them by their shape is safe; dates and stamps begin with a digit and never need
+// it.
 class CsvEncoder {
 public:
     static QByteArray encode(const QList<QStringList>& records);

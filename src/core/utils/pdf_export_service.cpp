@@ -47,6 +47,9 @@ constexpr qreal kSmallestBodySize = 6.5;
 constexpr qreal kShrinkStep = 0.25;
 // What measuring and rounding may differ by; far below anything a reader could see.
 constexpr qreal kSlack = 0.01;
+// The narrowest the columns that give way are cut to before the next kind of column gives way
+// with them: a cell's margins and a few characters of the smallest type.
+constexpr qreal kNarrowestCut = 2 * kCellPaddingX + 20;
 
 PdfTextStyle style(qreal size, bool bold = false, const QColor& color = Qt::black) {
     return PdfTextStyle{}.withSize(size).withBold(bold).withColor(color);
@@ -170,20 +173,76 @@ qreal sum(const QList<qreal>& values) {
     return std::accumulate(values.begin(), values.end(), qreal(0));
 }
 
+// The order in which columns give way on paper too narrow for every word: typed text first,
+// then the rest of the text, amounts and counts last.
+enum class Yield { typedText, text, figures };
+
+QList<Yield> yieldsOf(const ReportTable& table) {
+    QList<Yield> yields;
+    for (int column = 0; column < table.headers.size(); ++column) {
+        yields.append(table.numericColumns.contains(column)    ? Yield::figures
+                      : table.freeTextColumns.contains(column) ? Yield::typedText
+                                                               : Yield::text);
+    }
+    return yields;
+}
+
+// The one width to which the widest of `widths` are cut so that all of them take `room`.
+qreal levelFor(qreal room, QList<qreal> widths) {
+    std::sort(widths.begin(), widths.end());
+    qreal before = 0;
+    for (qsizetype index = 0; index < widths.size(); ++index) {
+        const qreal level = (room - before) / static_cast<qreal>(widths.size() - index);
+        if (level <= widths.at(index)) {
+            return std::max<qreal>(0, level);
+        }
+        before += widths.at(index);
+    }
+    return PdfBlock::unlimited;
+}
+
+// The last resort, on paper too narrow for every column's widest word even turned sideways in
+// the smallest type: the columns whose words are widest are cut to one width, so that only
+// those words break and the shorter ones (dates, challan and GR numbers) stay whole. Typed
+// text gives way first while that leaves it a few characters; then the rest of the text with
+// it; amounts and counts only when the text alone cannot make the room.
+QList<qreal> cutToFit(qreal room, const QList<qreal>& least, const QList<Yield>& yields) {
+    for (const Yield last : {Yield::typedText, Yield::text, Yield::figures}) {
+        QList<qreal> giving;
+        qreal kept = 0;
+        for (qsizetype column = 0; column < least.size(); ++column) {
+            if (yields.at(column) <= last) {
+                giving.append(least.at(column));
+            } else {
+                kept += least.at(column);
+            }
+        }
+        if (giving.isEmpty()) {
+            continue;
+        }
+        const qreal level = levelFor(room - kept, giving);
+        if (level < kNarrowestCut && last != Yield::figures) {
+            continue;
+        }
+        QList<qreal> widths = least;
+        for (qsizetype column = 0; column < widths.size(); ++column) {
+            if (yields.at(column) <= last) {
+                widths[column] = std::min(widths.at(column), level);
+            }
+        }
+        return widths;
+    }
+    return least;
+}
+
 // The room among the columns: each its least width; then, from the column that needs the
 // least more to the one that needs the most, each its natural width while the room lasts, so
 // as many columns as can keep their texts on one line; what is left goes by the weights.
-// Past the room's end every column is cut to the same fraction of its least width (words then
-// break: the last resort).
+// Past the room's end the widest words give way (see cutToFit).
 QList<qreal> share(qreal room, const QList<int>& weights, const QList<qreal>& least,
-                   const QList<qreal>& natural) {
-    QList<qreal> widths = least;
-    const qreal needed = sum(least);
-    if (needed >= room) {
-        for (qreal& width : widths) {
-            width = needed > 0 ? width * room / needed : 0;
-        }
-        return widths;
+                   const QList<qreal>& natural, const QList<Yield>& yields) {
+    if (sum(least) >= room) {
+        return cutToFit(room, least, yields);
     }
     return leastShares(room, QList<double>(weights.cbegin(), weights.cend()),
                        wholeFirst(room, least, natural));
@@ -303,6 +362,7 @@ PdfExportService::Layout PdfExportService::layoutFor(const ReportTable& table,
         pages.prepend(sheet.portrait());
     }
     const QList<int> weights = columnWeights(table);
+    const QList<Yield> yields = yieldsOf(table);
     Layout layout{pages.constLast(), kSmallestBodySize, {}};
     PdfDocument::measure([&](const PdfLayoutContext& context) {
         const QList<ColumnTexts> texts = textsOf(table, context);
@@ -316,7 +376,8 @@ PdfExportService::Layout PdfExportService::layoutFor(const ReportTable& table,
                 return false;
             }
             layout = Layout{page, body,
-                            share(room, weights, least, columnWidths(texts, type, true, context))};
+                            share(room, weights, least, columnWidths(texts, type, true, context),
+                                  yields)};
             return true;
         };
         for (const PdfPageFormat& page : pages) {
@@ -333,7 +394,7 @@ PdfExportService::Layout PdfExportService::layoutFor(const ReportTable& table,
         const TableType smallest{kSmallestBodySize};
         layout.widths = share(layout.page.contentWidth() - kSlack, weights,
                               columnWidths(texts, smallest, false, context),
-                              columnWidths(texts, smallest, true, context));
+                              columnWidths(texts, smallest, true, context), yields);
     });
     return layout;
 }

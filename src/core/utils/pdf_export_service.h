@@ -23,7 +23,8 @@ struct ReportTable;
 // is at least as wide as its widest word (its widest amount, for amounts), and the columns
 // share the rest of the width by their weights. A report whose columns do not fit the paper
 // upright is laid out on it turned sideways, and one that does not fit that either is set in
-// smaller type, down to 6.5 pt; only a report too wide even then breaks its longest words.
+// smaller type, down to 6.5 pt; only a report too wide even then breaks its longest words,
+// those of typed text first, while amounts, dates and numbers keep the width they need whole.
 class PdfExportService {
 public:
     // How the report is laid out on one paper: the page (upright or sideways, with the

@@ -413,6 +413,13 @@ QList<DataGridView::PlacedCell> DataGridView::cellsOfLine(const QRect& lineRect,
 void DataGridView::setColumnShapes(QList<GridColumnShape> columns) {
     const int before = lineWidth();
     m_columns = std::move(columns);
+    // A fixed column is never narrower than its least: the least is what its content needs
+    // whole in the fonts of this screen, which a width chosen in pixels may fall short of.
+    for (GridColumnShape& shape : m_columns) {
+        if (shape.width && shape.leastWidth > *shape.width) {
+            shape.width = shape.leastWidth;
+        }
+    }
     m_leastWidths.clear();
     followNeededWidth();
     if (lineWidth() != before) {

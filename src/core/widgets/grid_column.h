@@ -40,7 +40,8 @@ struct GridColumn {
         return std::move(*this);
     }
     // The same column, never narrower than `least`: what its content needs whole. A fixed
-    // column narrows down to it in a narrow grid before any column is left out.
+    // column narrows down to it in a narrow grid before any column is left out, and one whose
+    // width falls short of it takes it.
     GridColumn atLeast(int least) && {
         leastWidth = least;
         return std::move(*this);

@@ -13,8 +13,9 @@ struct GridColumnShape {
     int flex = 1;
     bool numeric = false;  // label and cells at the right
     int givesWay = 0;      // 0: always shown; otherwise left out of a narrow grid, 1 first
-    // The narrowest the column goes: a fixed one gives up width down to it in a narrow grid,
-    // a flexible one is never given less (the list scrolls sideways first). 0: no least.
+    // The narrowest the column goes: a fixed one gives up width down to it in a narrow grid
+    // (and takes it where its width falls short), a flexible one is never given less (the
+    // list scrolls sideways first). 0: no least.
     int leastWidth = 0;
     // What a flexible column shows its content whole in, above its least: in a grid without
     // room for every column whole, the columns that need the least more are given it first,

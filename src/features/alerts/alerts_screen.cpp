@@ -7,6 +7,7 @@
 #include "core/widgets/info_bar.h"
 #include "core/widgets/kpi_tile.h"
 #include "core/widgets/line_icon.h"
+#include "core/widgets/status_pill.h"
 #include "features/alerts/data/alert_providers.h"
 #include "features/alerts/domain/alert_texts.h"
 #include "features/alerts/domain/sibling_reviews_notice.h"
@@ -36,6 +37,13 @@ PillTone toneOf(AlertSeverity severity) {
 
 QList<GridColumn<FeeAlert>> alertColumns() {
     using Column = GridColumn<FeeAlert>;
+    // The Status column is never narrower than its widest pill, so that none is cut short.
+    int statusWidth = 0;
+    for (const AlertSeverity::Value severity : AlertSeverity::all()) {
+        statusWidth = qMax(statusWidth, StatusPill::naturalWidth(AlertSeverity(severity).label(),
+                                                                 AppTheme::current()));
+    }
+    statusWidth += 2 * DataGridView::cellPadding;
     return {
         Column::flexible(QStringLiteral("Student"), 3,
                          [](const FeeAlert& alert) {
@@ -65,7 +73,8 @@ QList<GridColumn<FeeAlert>> alertColumns() {
                       [](const FeeAlert& alert) {
                           return GridCell(
                               CellRun::pill(alert.severity.label(), toneOf(alert.severity)));
-                      }),
+                      })
+            .atLeast(statusWidth),
         Column::fixed(
             QStringLiteral("Outstanding"), 120,
             [](const FeeAlert& alert) {

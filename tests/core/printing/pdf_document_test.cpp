@@ -10,7 +10,9 @@
 #include "core/printing/pdf_table.h"
 #include "core/printing/pdf_text.h"
 #include "core/printing/print_page_size.h"
+#include "support/long_note.h"
 #include "support/pdf_tools.h"
+#include "support/print_checks.h"
 #include "support/test_logo.h"
 
 #include <QMap>
@@ -24,6 +26,7 @@ namespace nivora {
 namespace {
 
 using testing::PdfTools;
+using testing::PrintChecks;
 using testing::testLogoPng;
 
 const QColor secondaryGrey(0x61, 0x61, 0x61);
@@ -211,18 +214,68 @@ TEST_F(PdfDocumentTest, BlocksThatDoNotFitMoveWholeToTheNextPage) {
     EXPECT_NEAR(words.first().box.top(), 10, 2);  // at the top of page 2, gap not carried
 }
 
+// A block that cannot be cut at all is shown as far as its page goes, and what follows it, in
+// the section or in the same column, goes on.
 TEST_F(PdfDocumentTest, TallUncuttableBlockIsClippedAndTheFlowGoesOn) {
-    PdfSection section(PdfPageFormat(300, 200, QMarginsF(10, 10, 10, 10)));
-    section.add(PdfText("Before"));
-    section.add(PdfBox().height(500).child(PdfText("Inside a tall box")));
-    section.add(PdfText("After"));
-    PdfDocument document("Tall");
-    document.addSection(section);
-    const QByteArray pdf = document.toPdf();
+    const PdfPageFormat format(300, 200, QMarginsF(10, 10, 10, 10));
+    const PdfBox tall = PdfBox().height(500).child(PdfText("Inside a tall box"));
+    PdfSection loose(format);
+    loose.add(PdfText("Before")).add(tall).add(PdfText("After"));
+    PdfSection inAColumn(format);
+    inAColumn.add(PdfColumn().add(PdfText("Before")).add(tall).add(PdfText("After")));
+    for (const PdfSection& section : {loose, inAColumn}) {
+        PdfDocument document("Tall");
+        document.addSection(section);
+        const QByteArray pdf = document.toPdf();
 
-    ASSERT_EQ(PdfTools::pageCount(pdf), 3);
-    EXPECT_EQ(PdfTools::text(pdf, 2), "Inside a tall box");
-    EXPECT_EQ(PdfTools::text(pdf, 3), "After");
+        ASSERT_EQ(PdfTools::pageCount(pdf), 3);
+        EXPECT_EQ(PdfTools::text(pdf, 2), "Inside a tall box");
+        EXPECT_EQ(PdfTools::text(pdf, 3), "After");
+    }
+}
+
+// A note too long for a page, in a table row, in a table under a band kept with it, and the
+// rows and blocks after it: every word and every later row is printed, over as many pages as
+// it takes, under the table's headings again, and the footers count those pages.
+TEST_F(PdfDocumentTest, ARowTallerThanAPageGoesOnOverTheNextPagesAndLosesNothingAfterIt) {
+    PdfTable table({PdfWidth::fixed(60), PdfWidth::flex(), PdfWidth::fixed(60)});
+    table.borders(PdfTableBorders::all(PdfLineStyle::solid(0.5, lineGrey)))
+        .cellPadding(3, 2)
+        .alignments({Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight | Qt::AlignVCenter});
+    table.addHeaderRow(table.textRow({"Date", "Particulars", "Amount"}, {.bold = true}));
+    table.addRow(table.textRow({"01/04/2025", "Tuition fee", "Rs. 1,500/-"}, {}));
+    table.addRow(table.textRow({"02/04/2025", testing::longNote(400), "Rs. 2,500/-"}, {}));
+    table.addRow(table.textRow({"03/04/2025", "Transport", "Rs. 900/-"}, {}));
+    PdfColumn banded;
+    banded.add(PdfBox().fill(headerGrey).expand().child(PdfText("April 2025")))
+        .keepWithNext()
+        .add(table);
+
+    PdfSection section(PdfPageFormat(300, 200, QMarginsF(10, 10, 10, 10)));
+    section.footer(PdfSection::pageNumbers(PdfTextStyle{.size = 7}, 4));
+    section.add(banded).add(PdfText("Total for the whole period"));
+    PdfDocument document("Long note");
+    document.addSection(section);
+    QByteArray pdf;
+    EXPECT_TRUE(PrintChecks::printsWholeOverPages(
+        document, 400,
+        {"01/04/2025 Tuition fee Rs. 1,500/-", "02/04/2025 w0001", "Rs. 2,500/-", "w0400",
+         "03/04/2025 Transport Rs. 900/-", "Total for the whole period"},
+        pdf));
+
+    const int pages = PdfTools::pageCount(pdf);
+    ASSERT_GE(pages, 4);
+    EXPECT_TRUE(PrintChecks::numberedPages(pdf));
+    // Nothing of the note is printed twice, and each page it runs onto opens under the
+    // headings.
+    const QString text = PdfTools::rawText(pdf);
+    EXPECT_EQ(text.count(QStringLiteral("w0200")), 1);
+    EXPECT_EQ(text.count(QStringLiteral("Rs. 2,500/-")), 1);
+    for (int page = 3; page < pages; ++page) {
+        const QString footer = QStringLiteral("Page %1 of %2 ").arg(page).arg(pages);
+        EXPECT_TRUE(PdfTools::rawText(pdf, page).startsWith(footer + "Date Particulars Amount w"))
+            << PdfTools::rawText(pdf, page).toStdString();
+    }
 }
 
 TEST_F(PdfDocumentTest, SectionsStartNewPagesWithTheirOwnFormatAndCountTheWholeDocument) {

@@ -66,10 +66,17 @@ TEST(CsvEncoder, TypedTextThatASpreadsheetWouldRunIsWrittenAsText) {
         {"-Rs. 500/- =1+1", "'-Rs. 500/- =1+1"},
         {"-A1", "'-A1"},
         {"+923001234567", "'+923001234567"},
+        // Spaces before the sign: a spreadsheet that trims what it imports runs them alike.
+        {" =1+1", "' =1+1"},
+        {"   +cmd|' /C calc'!A0", "'   +cmd|' /C calc'!A0"},
+        {"  -2+3", "'  -2+3"},
+        {" @SUM(A1:A9)", "' @SUM(A1:A9)"},
+        {" =SUM(A1,A2)", "\"' =SUM(A1,A2)\""},
         // Harmless where the sign stands.
         {"Ali - Raza", "Ali - Raza"},
         {"TRX-9", "TRX-9"},
-        {" =1+1", "\" =1+1\""},
+        {" -1500", "\" -1500\""},
+        {"   ", "\"   \""},
         // The program's own figures and dates.
         {"-Rs. 500/-", "-Rs. 500/-"},
         {"-Rs. 1,500/-", "\"-Rs. 1,500/-\""},

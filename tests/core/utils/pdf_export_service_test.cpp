@@ -5,8 +5,10 @@
 #include "core/printing/pdf_layout_context.h"
 #include "core/printing/print_page_size.h"
 #include "core/utils/report_table.h"
+#include "support/long_note.h"
 #include "support/long_report.h"
 #include "support/pdf_tools.h"
+#include "support/print_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +148,91 @@ TEST_F(PdfExportServiceTest, LaterPagesCarryTheTitleAndTheHeadingsAgain) {
     EXPECT_FALSE(second.contains(QStringLiteral("Green Valley School")));
     EXPECT_TRUE(second.endsWith(QStringLiteral("Page 2 of %1").arg(pages)));
     EXPECT_TRUE(PdfTools::text(pdf, pages).contains(QStringLiteral("Total Rs. 5,800/-")));
+}
+
+// A description of thousands of characters makes its row taller than a page: the row goes on
+// over the next pages under the headings again, and the rows and totals after it are printed,
+// on every paper, with footers that count the pages truly.
+TEST_F(PdfExportServiceTest, ARowTallerThanAPageGoesOnAndTheRowsAndTotalsAfterItArePrinted) {
+    ReportTable table;
+    table.title = QStringLiteral("Expense Register");
+    table.headers = {"Date", "Category", "Description", "Amount"};
+    table.rows = {{"01/04/2025", "Utilities", "Electricity bill", "Rs. 12,000/-"},
+                  {"02/04/2025", "Repairs", testing::longNote(1500), "Rs. 45,000/-"},
+                  {"03/04/2025", "Stationery", "Registers and chalk", "Rs. 2,500/-"}};
+    table.total = QStringList{"Total", "", "3 expenses", "Rs. 59,500/-"};
+    table.numericColumns = {3};
+    table.freeTextColumns = {2};
+    for (const PrintPageSize paper : {PrintPageSize::a4, PrintPageSize::a5}) {
+        SCOPED_TRACE(paper.label().toStdString());
+        const QByteArray pdf =
+            PdfExportService(greenValley(), std::nullopt).build(table, paper.pageFormat());
+
+        const int pages = PdfTools::pageCount(pdf);
+        ASSERT_GE(pages, 3);
+        const QString text = PdfTools::rawText(pdf);
+        EXPECT_EQ(testing::missingWords(text, 1500), QList<int>());
+        EXPECT_EQ(text.count(QStringLiteral("Rs. 45,000/-")), 1);
+        EXPECT_TRUE(testing::PrintChecks::inOrder(
+            text, {"01/04/2025 Utilities Electricity bill Rs. 12,000/-", "02/04/2025 Repairs w0001",
+                   "w1500", "03/04/2025 Stationery Registers and chalk Rs. 2,500/-",
+                   "Total 3 expenses Rs. 59,500/-"}));
+        EXPECT_TRUE(PdfTools::rawText(pdf, pages).contains(
+            QStringLiteral("Total 3 expenses Rs. 59,500/-")));
+        // Every page has its true number; each after the first opens with the title and the
+        // headings.
+        for (int page = 1; page <= pages; ++page) {
+            const QString onPage = PdfTools::rawText(pdf, page);
+            const QString footer = QStringLiteral("Page %1 of %2").arg(page).arg(pages);
+            EXPECT_TRUE(onPage.contains(footer)) << onPage.toStdString();
+            if (page > 1) {
+                EXPECT_TRUE(onPage.startsWith(QStringLiteral("Expense Register ") + footer +
+                                              " Date Category Description Amount"))
+                    << onPage.toStdString();
+            }
+        }
+    }
+}
+
+// On paper too narrow for every column's widest word even turned sideways in the smallest
+// type, only the word that cannot fit breaks: the amounts, stamps, challan numbers and names
+// beside it print whole, and every character of the long word is still printed.
+TEST_F(PdfExportServiceTest, AWordTooLongForThePaperBreaksOnlyItself) {
+    const QString reference(300, QLatin1Char('Q'));
+    for (const bool typed : {true, false}) {
+        for (const PrintPageSize paper : {PrintPageSize::a4, PrintPageSize::a5}) {
+            SCOPED_TRACE(paper.label().toStdString() + (typed ? ", typed" : ", not typed"));
+            ReportTable table;
+            table.title = QStringLiteral("Daily Fee Collection Report");
+            table.headers = {"Entered on", "Challan", "Payee", "Reference", "Amount"};
+            table.rows = {{"12/03/2025 10:30 AM", "CH-2503-0001",
+                           "Muhammad-Abdul-Rehman-Siddiqui", reference, "Rs. 12,345/-"}};
+            table.total = QStringList{"Total", "", "", "1 receipt", "Rs. 12,345/-"};
+            table.numericColumns = {4};
+            if (typed) {
+                table.freeTextColumns = {3};
+            }
+            const QByteArray pdf =
+                PdfExportService(greenValley(), std::nullopt).build(table, paper.pageFormat());
+
+            QStringList whole;
+            int letters = 0;
+            for (const PdfTools::Word& word : PdfTools::words(pdf)) {
+                if (word.text.count(QLatin1Char('Q')) == word.text.size()) {
+                    letters += static_cast<int>(word.text.size());
+                } else {
+                    whole.append(word.text);
+                }
+            }
+            EXPECT_EQ(letters, 300);
+            for (const QString expected :
+                 {"12/03/2025", "10:30", "CH-2503-0001", "Muhammad-Abdul-Rehman-Siddiqui"}) {
+                EXPECT_TRUE(whole.contains(expected))
+                    << expected.toStdString() << "\nin: " << whole.join(u' ').toStdString();
+            }
+            EXPECT_EQ(whole.count(QStringLiteral("12,345/-")), 2) << whole.join(u' ').toStdString();
+        }
+    }
 }
 
 TEST_F(PdfExportServiceTest, ASchoolWithoutANameStartsWithTheTitle) {

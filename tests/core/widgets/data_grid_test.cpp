@@ -266,6 +266,27 @@ TEST_F(DataGridTest, ANarrowingColumnGivesUpItsSpareRoomBeforeAnyColumnGivesWay)
     }
 }
 
+// A fixed column whose content needs more than the pixels it was given (a status pill in
+// wider fonts) takes its least, wide and narrow alike: it never goes below it.
+TEST_F(DataGridTest, AFixedColumnNeedingMoreThanItsWidthTakesItsLeast) {
+    grid.setColumns({
+        GridColumn<Row>::fixed(QStringLiteral("Receipt"), 120, {}),
+        GridColumn<Row>::flexible(QStringLiteral("Name"), 1, {}),
+        GridColumn<Row>::fixed(QStringLiteral("Status"), 130, {}).atLeast(145),
+    });
+    struct Case {
+        int width;
+        QList<int> widths;
+    };
+    const Case cases[] = {
+        {600, {120, 335, 145}},  // room for all: the status at its least, not its 130
+        {340, {120, 75, 145}},   // the name gives up what the status needs
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(widthsAt(test.width), test.widths) << test.width;
+    }
+}
+
 // Too narrow for both texts whole, the one that needs the least more is given its whole width
 // and the other is cut; wide enough, each is whole and the rest is shared by flex.
 TEST_F(DataGridTest, AColumnNearestToWholeIsGivenItsWholeWidthFirst) {

@@ -5,6 +5,7 @@
 #include "core/core_providers.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_mode_notifier.h"
+#include "core/widgets/cell_painter.h"
 #include "core/widgets/empty_state.h"
 #include "core/widgets/grid_list_view.h"
 #include "core/widgets/info_bar.h"
@@ -104,6 +105,33 @@ TEST_F(AlertsScreenTest, ListsWhoIsBehindAndChoosingOneSelectsTheStudent) {
     click(grid, 3);
     EXPECT_EQ(scope.students().selectedStudentIdProvider.read(), school.ali);
     EXPECT_TRUE(screen.isVisible());
+}
+
+// Months later every pill of the Status column reads whole, "Long overdue" the widest, at the
+// first window's width and on a wide screen.
+TEST_F(AlertsScreenTest, EveryStatusPillReadsWhole) {
+    AppScope later{school.database(), school.folder(),
+                   Clock::fixedAt(QDateTime(QDate(2026, 3, 14), QTime(10, 0)))};
+    AlertsScreen screen(later);
+    screen.show();
+    DataGrid<FeeAlert>& grid = *screen.grid();
+    ASSERT_EQ(grid.column(4).label, QStringLiteral("Status"));
+    for (const int width : {1000, 1640}) {
+        SCOPED_TRACE(width);
+        screen.resize(width, 560);
+        QApplication::processEvents();
+        ASSERT_GT(grid.lineCount(), 0);
+        GridListView& list = *grid.listView();
+        const QRect line = list.visualRect(list.model()->index(0, 0));
+        EXPECT_EQ(grid.cellAt(0, 4).lines.value(0).value(0).content,
+                  QStringLiteral("Long overdue"));
+        for (int row = 0; row < grid.lineCount(); ++row) {
+            const DataGridView::PlacedCell status = grid.cellsOfLine(line, row).at(4);
+            EXPECT_LE(CellPainter::naturalWidth(status.cell.lines.value(0), AppTheme::current()),
+                      status.box.width())
+                << status.cell.lines.value(0).value(0).content.toStdString();
+        }
+    }
 }
 
 TEST_F(AlertsScreenTest, DueSoonAloneLeavesNobodyBehindAndNoBadge) {

@@ -3,6 +3,7 @@
 #include "core/database/database.h"
 #include "features/fees/domain/challan_print_exception.h"
 #include "support/family_desk.h"
+#include "support/long_note.h"
 #include "support/pdf_tools.h"
 #include "support/print_checks.h"
 
@@ -298,6 +299,28 @@ TEST_F(FamilyPrintServiceTest, NoTextIsCutOffOnAnyPaperAndALongStatementRunsOn) 
                   4);
         // Sara, admitted in May, has no April.
         EXPECT_EQ(PdfTools::rawText(pdf).count(QRegularExpression("\\d{4} QV-")), 47);
+    }
+}
+
+// A guardian's name typed at any length makes its row of the details taller than a page: the
+// sheet and the statement go on over the next pages and print everything after it.
+TEST_F(FamilyPrintServiceTest, AGuardianNameTallerThanAPageLosesNothingAfterIt) {
+    desk.database().execute(QStringLiteral("UPDATE families SET guardian_name = ? WHERE id = ?;"),
+                            longNote(1500), desk.razaFamily);
+    for (const PrintPageSize size : {PrintPageSize::a4, PrintPageSize::a5}) {
+        SCOPED_TRACE(size.dbValue().toStdString());
+        QByteArray pdf;
+        EXPECT_TRUE(PrintChecks::printsWholeOverPages(
+            service->challansDocument({desk.razaFamily}, may, size), 1500,
+            {"w1500", "Month: May 2025", "Family total", "CHARGES THIS MONTH",
+             "PARENT / GUARDIAN ACCOUNTANT", "OFFICE COPY", "Received by"},
+            pdf));
+        EXPECT_TRUE(PrintChecks::printsWholeOverPages(
+            service->statementDocument(desk.razaFamily, QDate(2025, 4, 1), may, size), 1500,
+            {"w1500", "Period: April 2025 to May 2025", "Billed Discount allowed Received",
+             "Month Challan Discount Billed Received Balance", "PARENT / GUARDIAN ACCOUNTANT"},
+            pdf));
+        EXPECT_TRUE(PrintChecks::numberedPages(pdf));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/printing/print_page_size.h"
 #include "features/fees/domain/challan_print_exception.h"
+#include "features/fees/domain/new_charge.h"
+#include "support/long_note.h"
 #include "support/pdf_tools.h"
 #include "support/print_checks.h"
 #include "support/print_desk.h"
@@ -202,6 +204,27 @@ TEST_F(ChallanPrintServiceTest, MissingParticularsPrintDashesAndTheFirstMonthHas
         april, {"Concession: -", "Less Concessions Rs. 0/-", "Month Fee Billed Paid Due Paid in",
                 "Apr 25 TF, CF, AF, SF 7,800 1,500 6,300 Apr 25", "Payment received"}));
     EXPECT_FALSE(april.contains("May 25"));
+}
+
+// An extra charge described at thousands of characters makes the charges, beside the
+// history, taller than a page: they go on over the next pages, and the totals, the payments,
+// the plan and the note after them are all printed.
+TEST_F(ChallanPrintServiceTest, ChargesTallerThanAPageGoOnAndTheTotalsAfterThemArePrinted) {
+    const qint64 challanId = desk.may(desk.ali).id;
+    desk.challanStore->addCharge(NewCharge{.challanId = challanId,
+                                           .description = longNote(1500),
+                                           .amount = Money::fromRupees(800)});
+    const ChallanPrintService printer = service(everythingOn().copyWith({.challanCopies = 1}));
+    for (const PrintPageSize size : {PrintPageSize::a4, PrintPageSize::a5}) {
+        SCOPED_TRACE(size.dbValue().toStdString());
+        QByteArray pdf;
+        EXPECT_TRUE(PrintChecks::printsWholeOverPages(
+            printer.document(challanId, size), 1500,
+            {"Fee Description Amount Paid Due", "Tuition Fee Rs. 2,000/-", "w0001", "w1500",
+             "Gross Amount", "Total Fee Receipt", "Amount in Words:", "Payment received",
+             "Instalment", "OFFICER CASHIER", "NOTE:"},
+            pdf));
+    }
 }
 
 TEST_F(ChallanPrintServiceTest, AChallanThatIsGoneSaysSoAndMakesNoDocument) {

@@ -2,6 +2,8 @@
 
 #include "core/printing/print_page_size.h"
 #include "features/fees/domain/challan_print_exception.h"
+#include "features/fees/domain/new_charge.h"
+#include "support/long_note.h"
 #include "support/pdf_tools.h"
 #include "support/print_checks.h"
 #include "support/print_desk.h"
@@ -107,6 +109,26 @@ TEST_F(LedgerPrintServiceTest, ALongLedgerRunsOnWithFootersAndNoBandAloneAtAPage
             EXPECT_EQ(placed[index + 1].page, placed[index].page)
                 << placed[index].text.toStdString();
         }
+    }
+}
+
+// A reason of thousands of characters, typed where no box limits it, makes its entry taller
+// than a page: the entry goes on over the next pages, and every entry, total and block after it
+// is printed, on every paper, with footers that count the pages truly.
+TEST_F(LedgerPrintServiceTest, AnEntryTallerThanAPageGoesOnAndLosesNothingAfterIt) {
+    desk.challanStore->addCharge(NewCharge{.challanId = desk.may(desk.ali).id,
+                                           .description = QStringLiteral("Trip"),
+                                           .amount = Money::fromRupees(800),
+                                           .reason = longNote(1600)});
+    for (const PrintPageSize size : {PrintPageSize::a4, PrintPageSize::a5}) {
+        SCOPED_TRACE(size.dbValue().toStdString());
+        QByteArray pdf;
+        EXPECT_TRUE(PrintChecks::printsWholeOverPages(
+            service().document(desk.ali, size), 1600,
+            {"Trip added", "w0001", "w1600", "Total for the whole period", "ADVANCE PAID",
+             "15/05/2025 R-2505-0001 Cheque", "PARENT / GUARDIAN ACCOUNTANT"},
+            pdf));
+        EXPECT_TRUE(PrintChecks::numberedPages(pdf));
     }
 }
 

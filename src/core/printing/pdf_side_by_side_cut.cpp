@@ -1,0 +1,53 @@
+#include "core/printing/pdf_side_by_side_cut.h"
+
+#include <algorithm>
+
+namespace nivora {
+
+namespace {
+
+constexpr qreal tolerance = 1e-6;
+
+}  // namespace
+
+std::optional<PdfSideBySideCut> PdfSideBySideCut::at(const std::vector<PdfLayoutPtr>& blocks,
+                                                     qreal height) {
+    if (height <= tolerance) {
+        return std::nullopt;
+    }
+    PdfSideBySideCut cut{std::vector<PdfLayoutPtr>(blocks.size()),
+                         std::vector<PdfLayoutPtr>(blocks.size())};
+    bool placed = false;
+    for (std::size_t index = 0; index < blocks.size(); ++index) {
+        const PdfLayoutPtr& block = blocks[index];
+        if (!block) {
+            continue;
+        }
+        if (block->height() <= height + tolerance) {
+            cut.above[index] = block;
+        } else if (PdfSplit parts = block->splitAnywhere(height); parts.head) {
+            cut.above[index] = std::move(parts.head);
+            cut.below[index] = std::move(parts.tail);
+        } else {
+            cut.below[index] = block;
+        }
+        placed = placed || cut.above[index];
+    }
+    if (!placed) {
+        cut.above = blocks;
+        cut.below.assign(blocks.size(), nullptr);
+    }
+    return cut;
+}
+
+std::optional<qreal> PdfSideBySideCut::tallest(const std::vector<PdfLayoutPtr>& side) {
+    std::optional<qreal> tallest;
+    for (const PdfLayoutPtr& block : side) {
+        if (block) {
+            tallest = std::max(tallest.value_or(0), block->height());
+        }
+    }
+    return tallest;
+}
+
+}  // namespace nivora
