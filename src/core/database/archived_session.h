@@ -18,6 +18,12 @@ struct ArchivedSession {
     QString name;
     // The archive file's full path.
     QString filePath;
+    // The session the archive holds; nothing for an old record whose session could not be
+    // told, or whose session row is gone.
+    std::optional<qint64> sessionId;
+    // The days the archive answers for: the session's dates, widened to every date of what
+    // moved into the archive (a payment after the session's end, an advance taken before
+    // its start), so that a report over any of those dates reads it.
     QDate startDate;
     QDate endDate;
     QDateTime archivedAt;
