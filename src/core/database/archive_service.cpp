@@ -175,8 +175,8 @@ ArchiveService::Holding heldIn(const Database& database, QLatin1String schema) {
             holding.dates = DateRange{first, last};
         }
     }
-    Statement session = database.prepare(
-        QStringLiteral("SELECT MIN(session_id) FROM %1.challans;").arg(schema));
+    Statement session = database.prepare(QStringLiteral("SELECT MIN(session_id) FROM {s}.challans;")
+                                             .replace(QStringLiteral("{s}"), schema));
     if (session.step() && !session.isNull(0)) {
         holding.sessionId = session.integer(0);
     }
@@ -346,8 +346,9 @@ ArchivePreview ArchiveService::preview(qint64 sessionId) const {
                               "carry it forward into the current session, before "
                               "archiving.");
     } else if (endDate.isValid() && m_clock.today() <= endDate) {
-        preview.blocker = QStringLiteral("This session has not ended yet: it runs until %1, and "
-                                         "can be archived from the day after.")
+        preview.blocker = QStringLiteral(
+                              "This session has not ended yet: it runs until %1, and "
+                              "can be archived from the day after.")
                               .arg(Fmt::date(endDate));
     } else if (splitAdvances > 0) {
         preview.blocker = QStringLiteral(
@@ -546,9 +547,9 @@ ArchiveService::Holding ArchiveService::holdingOf(const Database& archiveFile) {
     return heldIn(archiveFile, QLatin1String("main"));
 }
 
-void ArchiveService::widenRecord(Database& live, const QString& filePath,
-                                 const Holding& holding) {
-    // Only ever wider: the record keeps at least the session's own dates.
+void ArchiveService::widenRecord(Database& live, const QString& filePath, const Holding& holding) {
+    // Only ever wider: the record keeps at least the session's own dates. The session the
+    // file's challans name outranks one told from the recorded name.
     const std::optional<QString> first =
         holding.dates ? std::optional(Fmt::iso(holding.dates->from)) : std::nullopt;
     const std::optional<QString> last =
@@ -556,7 +557,7 @@ void ArchiveService::widenRecord(Database& live, const QString& filePath,
     live.execute(QStringLiteral("UPDATE archived_sessions"
                                 " SET start_date = MIN(start_date, COALESCE(?, start_date)),"
                                 " end_date = MAX(end_date, COALESCE(?, end_date)),"
-                                " session_id = COALESCE(session_id, ?)"
+                                " session_id = COALESCE(?, session_id)"
                                 " WHERE file_path = ?;"),
                  first, last, holding.sessionId, filePath);
 }

@@ -51,8 +51,8 @@ public:
     // Of an archive file opened on its own.
     static Holding holdingOf(const Database& archiveFile);
     // Widens the dates of the record of the archive at `filePath` to cover what it holds, and
-    // names its session when the record does not yet. Start-up runs it for every archive it
-    // opens, which mends the records written before they covered every date they moved.
+    // names the session it holds. Start-up runs it for every archive it opens, which mends the
+    // records written before they covered every date they moved.
     static void widenRecord(Database& live, const QString& filePath, const Holding& holding);
 
 private:

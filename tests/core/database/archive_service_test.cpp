@@ -191,12 +191,14 @@ TEST_F(ArchiveServiceTest, TheRecordAnswersForEveryDateThatMoved) {
     rows.pay(march, 50000, QStringLiteral("R-1"), credit);
     rows.pay(march, 50000, QStringLiteral("R-2"));
     live.execute(QStringLiteral("UPDATE advance_credits SET received_on = '2024-03-20';"));
-    live.execute(QStringLiteral("UPDATE payments SET paid_on = '2025-04-03'"
-                                " WHERE receipt_no = 'R-2';"));
-    live.execute(QStringLiteral("INSERT INTO advance_refunds (credit_id, student_id, amount,"
-                                " refunded_on, method, reason, refunded_by)"
-                                " VALUES (?, ?, 10000, '2025-04-09', 'cash', 'Left over', 'Nadia');"),
-                 credit, ali);
+    live.execute(
+        QStringLiteral("UPDATE payments SET paid_on = '2025-04-03'"
+                       " WHERE receipt_no = 'R-2';"));
+    live.execute(
+        QStringLiteral("INSERT INTO advance_refunds (credit_id, student_id, amount,"
+                       " refunded_on, method, reason, refunded_by)"
+                       " VALUES (?, ?, 10000, '2025-04-09', 'cash', 'Left over', 'Nadia');"),
+        credit, ali);
 
     const ArchivedSession archived = service.archive(sessionId);
     EXPECT_EQ(archived.startDate, QDate(2024, 3, 20));
@@ -210,8 +212,9 @@ TEST_F(ArchiveServiceTest, TheRecordAnswersForEveryDateThatMoved) {
     EXPECT_EQ(service.archivesInRange(QDate(2024, 3, 1), QDate(2024, 3, 20)).size(), 1);
 
     // As an older version recorded it: the session's own dates and no session.
-    live.execute(QStringLiteral("UPDATE archived_sessions SET start_date = '2024-04-01',"
-                                " end_date = '2025-03-31', session_id = NULL;"));
+    live.execute(
+        QStringLiteral("UPDATE archived_sessions SET start_date = '2024-04-01',"
+                       " end_date = '2025-03-31', session_id = NULL;"));
     AppDatabase::upgradeArchives(live, folder.path());
     EXPECT_EQ(live.scalarText(record), covered);
     // Only ever wider.

@@ -85,8 +85,8 @@ TEST(DamagedFilesTest, ALiveDatabaseThatCannotBeOpenedSafelyStopsStartUpUntouche
         {"newer version", bytes(databaseBytes(testing::newerVersionStatement())),
          QStringLiteral("This database was made by a newer version of Nivora (schema version %1; "
                         "this version reads up to %2). Install that version to open it. ")
-                     .arg(Migrations::latestVersion + 1)
-                     .arg(Migrations::latestVersion) +
+                 .arg(Migrations::latestVersion + 1)
+                 .arg(Migrations::latestVersion) +
              leftAsItIs},
         {"a folder in its place", [](const QString& path) { QDir().mkpath(path); },
          QStringLiteral("The database file nivora.db could not be read, so Nivora cannot open "

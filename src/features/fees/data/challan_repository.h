@@ -124,8 +124,6 @@ public:
     // left for the archive, so no challan is written in it again: the live data cannot tell
     // which of its months were billed.
     std::optional<QString> archivedSessionName(qint64 sessionId) const;
-    // The sentence refusing a challan in the session archived under `name`.
-    static QString archivedSessionMessage(const QString& name);
     // A ChallanBuilder::periodKey for every month the student has a challan for.
     QSet<QString> billedPeriods(qint64 studentId) const;
     // By student, the latest cancellation of the month's challan of every student whose

@@ -85,11 +85,6 @@ QString ChallanRepository::formatWithoutSequenceMessage() {
         "same number. Add {seq} to the format in Settings, then generate again.");
 }
 
-QString ChallanRepository::archivedSessionMessage(const QString& name) {
-    return QStringLiteral("The session %1 is archived, so no challan can be written in it.")
-        .arg(name);
-}
-
 std::optional<QString> ChallanRepository::archivedSessionName(qint64 sessionId) const {
     Statement read = m_database.prepare(
         QStringLiteral("SELECT session_name FROM archived_sessions WHERE session_id = ?"
@@ -206,7 +201,10 @@ int ChallanRepository::commit(const QList<ChallanDraft>& drafts, const AppSettin
                 }
                 sessions.append(draft->sessionId);
                 if (const std::optional<QString> archived = archivedSessionName(draft->sessionId)) {
-                    throw FeeWriteException(archivedSessionMessage(*archived));
+                    throw FeeWriteException(
+                        QStringLiteral("The session %1 is archived, so no challan can be "
+                                       "written in it.")
+                            .arg(*archived));
                 }
             }
             Numbering numbering(m_database, settings.challanNoFormat());

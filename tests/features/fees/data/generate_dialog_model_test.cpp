@@ -292,8 +292,8 @@ TEST(BillingAnArchivedSessionTest, NoDialogOffersIt) {
     school.database().execute(QStringLiteral("UPDATE students SET class_id = ? WHERE id = ?;"),
                               nursery, school.ali);
     AppScope scope{school.database(), school.folder(), school.clock()};
-    const qint64 challansBefore = school.database().scalar(QStringLiteral(
-        "SELECT COUNT(*) FROM challans;"));
+    const qint64 challansBefore =
+        school.database().scalar(QStringLiteral("SELECT COUNT(*) FROM challans;"));
 
     const GenerateDialogModel generate(scope.core(), scope.students(), scope.fees());
     ASSERT_EQ(generate.sessions().size(), 1);

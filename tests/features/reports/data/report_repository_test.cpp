@@ -92,8 +92,8 @@ TEST(ReportsOverAnArchiveTest, ArchivingLeavesEveryReportWithTheSameMoney) {
     using testing::rupees;
     testing::FixtureSchool school;
     const Session current = school.session;
-    school.session = school.addSession(QStringLiteral("2024-25"), QDate(2024, 4, 1),
-                                       QDate(2025, 3, 31));
+    school.session =
+        school.addSession(QStringLiteral("2024-25"), QDate(2024, 4, 1), QDate(2025, 3, 31));
     school.database().execute(
         QStringLiteral("UPDATE students SET admission_date = '2024-04-01' WHERE id = ?;"),
         school.hina);
