@@ -10,6 +10,11 @@
 
 namespace nivora::testing {
 
+// The statement that makes a file one schema version newer than this program reads.
+inline QString newerVersionStatement() {
+    return QStringLiteral("PRAGMA user_version = %1;").arg(Migrations::latestVersion + 1);
+}
+
 // The bytes of a database file at `version` (the latest by default), spread over many pages
 // by a long school address and changed by `change` (one statement) when it is given. The file
 // is closed in SQLite's default rollback mode, so these bytes are the whole database.

@@ -50,6 +50,22 @@ protected:
         }
     }
     QStringList rows(const char* sql) { return desk.rows(QString::fromUtf8(sql)); }
+    // Puts the student in a class of session 2024-25, recorded as archived as archiving
+    // leaves it (inactive, its challans gone to its archive file).
+    void inAnArchivedSession(qint64 studentId) {
+        const Session older =
+            desk.addSession(QStringLiteral("2024-25"), QDate(2024, 4, 1), QDate(2025, 3, 31));
+        desk.database().execute(QStringLiteral("UPDATE sessions SET is_active = 0 WHERE id = ?;"),
+                                *older.id);
+        desk.database().execute(
+            QStringLiteral("INSERT INTO archived_sessions (session_name, file_path, start_date,"
+                           " end_date, archived_at, row_counts, session_id) VALUES ('2024-25',"
+                           " ?, '2024-04-01', '2025-03-31', '2025-04-02T10:00:00.000', '{}', ?);"),
+            desk.folder() + QStringLiteral("/session_2024-25.db"), *older.id);
+        desk.database().execute(
+            QStringLiteral("UPDATE students SET class_id = ? WHERE id = ?;"),
+            desk.addClass(QStringLiteral("Two"), QStringLiteral("A"), *older.id), studentId);
+    }
     // How many wrong PINs in a row each approver has, by id.
     QStringList wrongTries() { return rows("SELECT failed_attempts FROM approvers ORDER BY id;"); }
 

@@ -1,5 +1,6 @@
 #include "core/database/app_database.h"
 
+#include "core/database/archive_service.h"
 #include "core/database/backup_entries.h"
 #include "core/database/database_exception.h"
 #include "core/database/database_file_header.h"
@@ -334,10 +335,12 @@ void AppDatabase::upgradeArchives(Database& database, const QString& folder) {
             }
             configure(archive);
             Migrations::apply(archive);
+            const ArchiveService::Holding holding = ArchiveService::holdingOf(archive);
             archive.close();
+            ArchiveService::widenRecord(database, path, holding);
         } catch (const std::exception&) {
-            // The archive stays at the last version that committed; reports that need it
-            // say so when they read it.
+            // The archive stays at the last version that committed, and its record as it
+            // was; reports that need it say so when they read it.
         }
     }
 }

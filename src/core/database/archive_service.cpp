@@ -149,6 +149,40 @@ QString sql(const char* text) {
     return QString::fromUtf8(text);
 }
 
+// Every date a report picks an archive's rows by: a challan's issue and due dates and the first
+// day of its month, the day of each payment, advance, refund and counter discount. "{s}" is
+// the archive's schema, one of the names its callers give below; text that is no stored date
+// is passed over.
+constexpr const char* kHeldDates =
+    "SELECT MIN(day) AS first, MAX(day) AS last FROM ("
+    " SELECT issue_date AS day FROM {s}.challans"
+    " UNION ALL SELECT due_date FROM {s}.challans"
+    " UNION ALL SELECT period_year || '-' || substr('0' || period_month, -2) || '-01'"
+    "  FROM {s}.challans"
+    " UNION ALL SELECT paid_on FROM {s}.payments"
+    " UNION ALL SELECT received_on FROM {s}.advance_credits"
+    " UNION ALL SELECT refunded_on FROM {s}.advance_refunds"
+    " UNION ALL SELECT given_on FROM {s}.payment_waivers)"
+    " WHERE day GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]';";
+
+ArchiveService::Holding heldIn(const Database& database, QLatin1String schema) {
+    ArchiveService::Holding holding;
+    Statement dates = database.prepare(sql(kHeldDates).replace(QStringLiteral("{s}"), schema));
+    if (dates.step() && !dates.isNull(0)) {
+        const QDate first = QDate::fromString(dates.text(0), Qt::ISODate);
+        const QDate last = QDate::fromString(dates.text(1), Qt::ISODate);
+        if (first.isValid() && last.isValid()) {
+            holding.dates = DateRange{first, last};
+        }
+    }
+    Statement session = database.prepare(QStringLiteral("SELECT MIN(session_id) FROM {s}.challans;")
+                                             .replace(QStringLiteral("{s}"), schema));
+    if (session.step() && !session.isNull(0)) {
+        holding.sessionId = session.integer(0);
+    }
+    return holding;
+}
+
 qint64 scalarFor(Database& database, const char* text, qint64 sessionId, int parameters) {
     Statement statement = database.prepare(sql(text));
     for (int index = 1; index <= parameters; ++index) {
@@ -211,6 +245,7 @@ ArchivedSession sessionFrom(const Statement& row) {
     session.id = row.integer(QStringLiteral("id"));
     session.name = row.text(QStringLiteral("session_name"));
     session.filePath = row.text(QStringLiteral("file_path"));
+    session.sessionId = row.optionalInteger(QStringLiteral("session_id"));
     session.startDate = QDate::fromString(row.text(QStringLiteral("start_date")), Qt::ISODate);
     session.endDate = QDate::fromString(row.text(QStringLiteral("end_date")), Qt::ISODate);
     try {
@@ -299,6 +334,9 @@ ArchivePreview ArchiveService::preview(qint64 sessionId) const {
                        " WHERE c.session_id = ? AND p.credit_id IS NOT NULL"
                        " AND p.credit_id NOT IN (" NIVORA_ADVANCES_LEAVING_WITH_SESSION ");"),
         sessionId, sessionId, sessionId);
+    // A session still running would go on being billed once its challans had left, and the
+    // billing run looks for a month's challan in the live data only.
+    const QDate endDate = QDate::fromString(session.endDate, Qt::ISODate);
     if (preview.challans == 0) {
         preview.blocker = QStringLiteral("This session has no challans to archive yet.");
     } else if (preview.outstanding.paisa() >= 1) {
@@ -307,6 +345,11 @@ ArchivePreview ArchiveService::preview(qint64 sessionId) const {
                               " is still outstanding in this session. Settle it, or "
                               "carry it forward into the current session, before "
                               "archiving.");
+    } else if (endDate.isValid() && m_clock.today() <= endDate) {
+        preview.blocker = QStringLiteral(
+                              "This session has not ended yet: it runs until %1, and "
+                              "can be archived from the day after.")
+                              .arg(Fmt::date(endDate));
     } else if (splitAdvances > 0) {
         preview.blocker = QStringLiteral(
             "Some challans of this session were paid from advances that belong to another "
@@ -359,21 +402,29 @@ ArchivedSession ArchiveService::archive(qint64 sessionId) {
     // Not recorded, so left behind by an earlier run that stopped: write it afresh.
     removeWithSideFiles(path);
 
-    const QMap<QString, qint64> counts = copyInto(path, sessionId);
-    verify(path, sessionId, counts);
+    const Copied copied = copyInto(path, sessionId);
+    verify(path, sessionId, copied.counts);
 
     ArchivedSession record;
     record.name = session.wing.isEmpty()
                       ? session.name
                       : session.name + QStringLiteral(" (") + session.wing + QLatin1Char(')');
     record.filePath = path;
+    record.sessionId = sessionId;
     record.startDate = QDate::fromString(session.startDate, Qt::ISODate);
     record.endDate = QDate::fromString(session.endDate, Qt::ISODate);
+    // Everything on the session's challans moves, whatever its date: a March challan paid in
+    // April, an advance taken before the session began, a refund after it ended. Reports pick
+    // archives by these dates, so they must take in every one of them.
+    if (const std::optional<DateRange> held = copied.holding.dates) {
+        record.startDate = std::min(record.startDate, held->from);
+        record.endDate = std::max(record.endDate, held->to);
+    }
     const QString archivedAt = Fmt::stamp(m_clock.now());
     record.archivedAt = Fmt::parseStamp(archivedAt).value_or(QDateTime());
-    record.rowCounts = counts;
+    record.rowCounts = copied.counts;
 
-    removeLiveAndRecord(sessionId, session, record, archivedAt, rowCountsJson(counts));
+    removeLiveAndRecord(sessionId, record, archivedAt, rowCountsJson(copied.counts));
     try {
         m_database.execute(QStringLiteral("VACUUM;"));
     } catch (const DatabaseException&) {
@@ -383,7 +434,7 @@ ArchivedSession ArchiveService::archive(qint64 sessionId) {
     return record;
 }
 
-QMap<QString, qint64> ArchiveService::copyInto(const QString& path, qint64 sessionId) {
+ArchiveService::Copied ArchiveService::copyInto(const QString& path, qint64 sessionId) {
     const QString prefix = QStringLiteral("Could not write the archive file: ");
     try {
         Database file = Database::open(path);
@@ -394,7 +445,7 @@ QMap<QString, qint64> ArchiveService::copyInto(const QString& path, qint64 sessi
         throw ArchiveException(prefix + error.message());
     }
 
-    QMap<QString, qint64> counts;
+    Copied copied;
     try {
         // Attached outside the write: SQLite attaches no file inside a transaction.
         Attachment attached(m_database, path, "ATTACH DATABASE ? AS archive;",
@@ -409,12 +460,13 @@ QMap<QString, qint64> ArchiveService::copyInto(const QString& path, qint64 sessi
             }
         });
         for (const auto& [table, statement] : kCounts) {
-            counts.insert(QString::fromLatin1(table), m_database.scalar(sql(statement)));
+            copied.counts.insert(QString::fromLatin1(table), m_database.scalar(sql(statement)));
         }
+        copied.holding = heldIn(m_database, QLatin1String("archive"));
     } catch (const DatabaseException& error) {
         throw ArchiveException(prefix + error.message());
     }
-    return counts;
+    return copied;
 }
 
 void ArchiveService::verify(const QString& path, qint64 sessionId,
@@ -456,9 +508,8 @@ void ArchiveService::verify(const QString& path, qint64 sessionId,
     }
 }
 
-void ArchiveService::removeLiveAndRecord(qint64 sessionId, const SessionRow& session,
-                                         const ArchivedSession& record, const QString& archivedAt,
-                                         const QString& rowCounts) {
+void ArchiveService::removeLiveAndRecord(qint64 sessionId, const ArchivedSession& record,
+                                         const QString& archivedAt, const QString& rowCounts) {
     const auto explain = [](const DatabaseException& error) {
         return QStringLiteral(
                    "The archive file was written and verified, but the live rows "
@@ -485,10 +536,30 @@ void ArchiveService::removeLiveAndRecord(qint64 sessionId, const SessionRow& ses
                            sessionId);
         m_database.execute(
             QStringLiteral("INSERT INTO archived_sessions (session_name, file_path, start_date,"
-                           " end_date, archived_at, row_counts) VALUES (?, ?, ?, ?, ?, ?);"),
-            record.name, record.filePath, session.startDate, session.endDate, archivedAt,
-            rowCounts);
+                           " end_date, archived_at, row_counts, session_id)"
+                           " VALUES (?, ?, ?, ?, ?, ?, ?);"),
+            record.name, record.filePath, Fmt::iso(record.startDate), Fmt::iso(record.endDate),
+            archivedAt, rowCounts, sessionId);
     });
+}
+
+ArchiveService::Holding ArchiveService::holdingOf(const Database& archiveFile) {
+    return heldIn(archiveFile, QLatin1String("main"));
+}
+
+void ArchiveService::widenRecord(Database& live, const QString& filePath, const Holding& holding) {
+    // Only ever wider: the record keeps at least the session's own dates. The session the
+    // file's challans name outranks one told from the recorded name.
+    const std::optional<QString> first =
+        holding.dates ? std::optional(Fmt::iso(holding.dates->from)) : std::nullopt;
+    const std::optional<QString> last =
+        holding.dates ? std::optional(Fmt::iso(holding.dates->to)) : std::nullopt;
+    live.execute(QStringLiteral("UPDATE archived_sessions"
+                                " SET start_date = MIN(start_date, COALESCE(?, start_date)),"
+                                " end_date = MAX(end_date, COALESCE(?, end_date)),"
+                                " session_id = COALESCE(?, session_id)"
+                                " WHERE file_path = ?;"),
+                 first, last, holding.sessionId, filePath);
 }
 
 QList<ArchivedSession> ArchiveService::archives() const {
@@ -512,15 +583,19 @@ QList<ArchivedSession> ArchiveService::archivesInRange(const QDate& from, const 
 }
 
 QSet<qint64> ArchiveService::archivedAmong(const QList<Session>& sessions) const {
-    const QList<ArchivedSession> records = archives();
     QSet<qint64> archived;
-    for (const Session& session : sessions) {
-        if (std::any_of(records.cbegin(), records.cend(),
-                        [&](const ArchivedSession& record) { return record.isOf(session); })) {
-            archived.insert(session.id.value_or(0));
+    for (const ArchivedSession& record : archives()) {
+        if (record.sessionId) {
+            archived.insert(*record.sessionId);
         }
     }
-    return archived;
+    QSet<qint64> among;
+    for (const Session& session : sessions) {
+        if (session.id && archived.contains(*session.id)) {
+            among.insert(*session.id);
+        }
+    }
+    return among;
 }
 
 }  // namespace nivora

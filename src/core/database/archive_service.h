@@ -1,12 +1,16 @@
 #pragma once
 
+#include "core/academics/session.h"
 #include "core/database/archive_preview.h"
 #include "core/database/archived_session.h"
+#include "core/utils/date_range.h"
 
 #include <QDate>
 #include <QList>
 #include <QSet>
 #include <QString>
+
+#include <optional>
 
 namespace nivora {
 
@@ -42,6 +46,20 @@ public:
     // a-z, 0-9, "-" and "_" made "_", + ".db".
     static QString fileNameFor(const QString& name, const QString& wing);
 
+    // What an archive file holds that its record must answer for: the first and last of the
+    // dates that reports pick its rows by (nothing when it holds no such row), and the session
+    // whose challans it holds.
+    struct Holding {
+        std::optional<DateRange> dates;
+        std::optional<qint64> sessionId;
+    };
+    // Of an archive file opened on its own.
+    static Holding holdingOf(const Database& archiveFile);
+    // Widens the dates of the record of the archive at `filePath` to cover what it holds, and
+    // names the session it holds. Start-up runs it for every archive it opens, which mends the
+    // records written before they covered every date they moved.
+    static void widenRecord(Database& live, const QString& filePath, const Holding& holding);
+
 private:
     struct SessionRow {
         QString name;
@@ -49,14 +67,17 @@ private:
         QString startDate;
         QString endDate;
     };
+    struct Copied {
+        QMap<QString, qint64> counts;
+        Holding holding;
+    };
 
     SessionRow sessionRow(qint64 sessionId) const;
     QString archivePath(const SessionRow& session) const;
-    QMap<QString, qint64> copyInto(const QString& path, qint64 sessionId);
+    Copied copyInto(const QString& path, qint64 sessionId);
     void verify(const QString& path, qint64 sessionId, const QMap<QString, qint64>& counts);
-    void removeLiveAndRecord(qint64 sessionId, const SessionRow& session,
-                             const ArchivedSession& record, const QString& archivedAt,
-                             const QString& rowCounts);
+    void removeLiveAndRecord(qint64 sessionId, const ArchivedSession& record,
+                             const QString& archivedAt, const QString& rowCounts);
 
     Database& m_database;
     const Clock& m_clock;

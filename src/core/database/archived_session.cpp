@@ -12,8 +12,4 @@ bool ArchivedSession::overlaps(const QDate& from, const QDate& to) const {
     return !(from > endDate || to < startDate);
 }
 
-bool ArchivedSession::isOf(const Session& session) const {
-    return name == session.label() && startDate == session.startDate && endDate == session.endDate;
-}
-
 }  // namespace nivora

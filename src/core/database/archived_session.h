@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/academics/session.h"
-
 #include <QDate>
 #include <QDateTime>
 #include <QMap>
@@ -20,6 +18,12 @@ struct ArchivedSession {
     QString name;
     // The archive file's full path.
     QString filePath;
+    // The session the archive holds; nothing for an old record whose session could not be
+    // told, or whose session row is gone.
+    std::optional<qint64> sessionId;
+    // The days the archive answers for: the session's dates, widened to every date of what
+    // moved into the archive (a payment after the session's end, an advance taken before
+    // its start), so that a report over any of those dates reads it.
     QDate startDate;
     QDate endDate;
     QDateTime archivedAt;
@@ -30,9 +34,6 @@ struct ArchivedSession {
     bool fileExists() const;
     // True unless `from` is after endDate or `to` is before startDate; both ends count.
     bool overlaps(const QDate& from, const QDate& to) const;
-    // Whether this is the record of that session: the archive names the session by its label
-    // and keeps its dates, and no two sessions share a name and wing.
-    bool isOf(const Session& session) const;
 
     bool operator==(const ArchivedSession&) const = default;
 };

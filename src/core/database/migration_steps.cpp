@@ -104,6 +104,7 @@ void MigrationSteps::run(Database& database, int version) {
         &MigrationSteps::version7,  &MigrationSteps::version8,  &MigrationSteps::version9,
         &MigrationSteps::version10, &MigrationSteps::version11, &MigrationSteps::version12,
         &MigrationSteps::version13, &MigrationSteps::version14, &MigrationSteps::version15,
+        &MigrationSteps::version16,
     };
     if (version < 1 || version > static_cast<int>(std::size(steps))) {
         throw DatabaseException(QStringLiteral("There is no schema version %1.").arg(version));
@@ -816,6 +817,22 @@ void MigrationSteps::version15(Database& database) {
                // A receipt is found again by its number among advances and voided receipts.
                "CREATE INDEX idx_advance_credits_receipt ON advance_credits (receipt_no);",
                "CREATE INDEX idx_voided_receipts_receipt ON voided_receipts (receipt_no);",
+           });
+}
+
+void MigrationSteps::version16(Database& database) {
+    runAll(database,
+           {
+               // Which session an archive holds, so that no challan is written in it again
+               // whatever its name or active flag become. No reference: the session's row may
+               // go later, and the archive still holds it.
+               "ALTER TABLE archived_sessions ADD COLUMN session_id INTEGER;",
+               // Archives recorded before: the session whose name, with its wing in brackets
+               // when it has one, is the recorded name. Start-up reads the rest from the
+               // archive files themselves.
+               "UPDATE archived_sessions SET session_id = (SELECT MIN(s.id) FROM sessions s"
+               " WHERE s.name || CASE WHEN s.wing = '' THEN '' ELSE ' (' || s.wing || ')' END"
+               "  = archived_sessions.session_name);",
            });
 }
 

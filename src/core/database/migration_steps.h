@@ -26,6 +26,7 @@ private:
     static void version13(Database& database);
     static void version14(Database& database);
     static void version15(Database& database);
+    static void version16(Database& database);
 };
 
 }  // namespace nivora

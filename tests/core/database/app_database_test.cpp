@@ -48,7 +48,7 @@ TEST(AppDatabaseTest, StagedRestoreReplacesDatabaseAndStaleLogFiles) {
     Database& database = app.open();
     EXPECT_EQ(database.scalarText(QStringLiteral("SELECT name FROM school_profile;")),
               QStringLiteral("Restored"));
-    EXPECT_EQ(Migrations::userVersion(database), 15);
+    EXPECT_EQ(Migrations::userVersion(database), Migrations::latestVersion);
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("nivora.db.restore"))));
     EXPECT_FALSE(AppDatabase::applyPendingRestore(folder.path()));
 }
@@ -87,7 +87,7 @@ TEST(AppDatabaseTest, ArchivesAreRepointedUpgradedOrLeftAlone) {
                                    elsewhere.file(QStringLiteral("archive_2022.db"))}));
 
     Database upgraded = Database::open(folder.file(QStringLiteral("archive_2023.db")));
-    EXPECT_EQ(Migrations::userVersion(upgraded), 15);
+    EXPECT_EQ(Migrations::userVersion(upgraded), Migrations::latestVersion);
     Database untouched = Database::open(elsewhere.file(QStringLiteral("archive_2022.db")));
     EXPECT_EQ(Migrations::userVersion(untouched), 3);
     QFile damaged(folder.file(QStringLiteral("archive_2021.db")));

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -145,6 +146,81 @@ TEST_F(ArchiveServiceTest, ASettledSessionMovesIntoAVerifiedFileOfItsOwn) {
 
     EXPECT_EQ(archiveFailure(sessionId),
               QStringLiteral("This session has no challans to archive yet."));
+}
+
+// A session still running would be billed again for the months whose challans had left.
+TEST_F(ArchiveServiceTest, ASessionIsArchivedOnlyOnceItHasEnded) {
+    struct Case {
+        const char* end;
+        std::optional<QString> blocker;
+    };
+    const Case cases[] = {
+        {"2025-05-01",
+         QStringLiteral("This session has not ended yet: it runs until 01/05/2025, and can be "
+                        "archived from the day after.")},
+        {"2025-04-30", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        const qint64 sessionId = settledSession(QString::fromLatin1(c.end), QString());
+        live.execute(QStringLiteral("UPDATE sessions SET end_date = ? WHERE id = ?;"),
+                     QString::fromLatin1(c.end), sessionId);
+        EXPECT_EQ(service.preview(sessionId).blocker, c.blocker);
+        if (c.blocker) {
+            EXPECT_EQ(archiveFailure(sessionId), *c.blocker);
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM challans WHERE session_id = ?;"),
+                            sessionId),
+                      3);
+            EXPECT_EQ(live.scalar(QStringLiteral("SELECT COUNT(*) FROM archived_sessions;")), 0);
+            EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("session_*")}), QStringList());
+        } else {
+            EXPECT_EQ(archiveFailure(sessionId), QString());
+        }
+    }
+}
+
+// Everything on the session's challans leaves with it, whatever its date: a March challan paid
+// in April, an advance taken before the session began, its refund after it ended. The days the
+// archive answers for take in all of them, so a report over any of those days reads it.
+// Start-up mends a record written before that, and names the session it holds.
+TEST_F(ArchiveServiceTest, TheRecordAnswersForEveryDateThatMoved) {
+    const qint64 sessionId = rows.session(QStringLiteral("2024/25"));
+    const qint64 ali = rows.student(rows.schoolClass(sessionId), QStringLiteral("Ali"));
+    const qint64 credit = rows.advance(ali, sessionId, 60000, QStringLiteral("R-1"));
+    const qint64 march = rows.challan(ali, sessionId, 2025, 3, 100000);
+    rows.pay(march, 50000, QStringLiteral("R-1"), credit);
+    rows.pay(march, 50000, QStringLiteral("R-2"));
+    live.execute(QStringLiteral("UPDATE advance_credits SET received_on = '2024-03-20';"));
+    live.execute(
+        QStringLiteral("UPDATE payments SET paid_on = '2025-04-03'"
+                       " WHERE receipt_no = 'R-2';"));
+    live.execute(
+        QStringLiteral("INSERT INTO advance_refunds (credit_id, student_id, amount,"
+                       " refunded_on, method, reason, refunded_by)"
+                       " VALUES (?, ?, 10000, '2025-04-09', 'cash', 'Left over', 'Nadia');"),
+        credit, ali);
+
+    const ArchivedSession archived = service.archive(sessionId);
+    EXPECT_EQ(archived.startDate, QDate(2024, 3, 20));
+    EXPECT_EQ(archived.endDate, QDate(2025, 4, 9));
+    const QString record = QStringLiteral(
+        "SELECT start_date || ' ' || end_date || ' ' || COALESCE(session_id, 'none')"
+        " FROM archived_sessions;");
+    const QString covered = QStringLiteral("2024-03-20 2025-04-09 %1").arg(sessionId);
+    EXPECT_EQ(live.scalarText(record), covered);
+    EXPECT_EQ(service.archivesInRange(QDate(2025, 4, 9), QDate(2025, 4, 30)).size(), 1);
+    EXPECT_EQ(service.archivesInRange(QDate(2024, 3, 1), QDate(2024, 3, 20)).size(), 1);
+
+    // As an older version recorded it: the session's own dates and no session.
+    live.execute(
+        QStringLiteral("UPDATE archived_sessions SET start_date = '2024-04-01',"
+                       " end_date = '2025-03-31', session_id = NULL;"));
+    AppDatabase::upgradeArchives(live, folder.path());
+    EXPECT_EQ(live.scalarText(record), covered);
+    // Only ever wider.
+    live.execute(QStringLiteral("UPDATE archived_sessions SET start_date = '2024-01-01';"));
+    AppDatabase::upgradeArchives(live, folder.path());
+    EXPECT_EQ(live.scalarText(record), QStringLiteral("2024-01-01 2025-04-09 %1").arg(sessionId));
 }
 
 TEST_F(ArchiveServiceTest, ArchivesInRangeCountsBothEndsAsInside) {

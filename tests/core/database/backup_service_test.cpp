@@ -690,7 +690,7 @@ TEST_F(BackupServiceTest, EveryUnfitBackupIsRefusedBeforeAnythingIsWritten) {
         {QStringLiteral("no students"),
          withDatabase(databaseBytes(QStringLiteral("DROP TABLE students;"))), notOurs},
         {QStringLiteral("newer version"),
-         withDatabase(databaseBytes(QStringLiteral("PRAGMA user_version = 16;"))),
+         withDatabase(databaseBytes(testing::newerVersionStatement())),
          QStringLiteral("That backup was made by a newer version of Nivora. Install that "
                         "version to restore it.")},
         {QStringLiteral("truncated database"), withDatabase(good.left(good.size() * 3 / 5)),

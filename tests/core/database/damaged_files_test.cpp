@@ -82,9 +82,11 @@ TEST(DamagedFilesTest, ALiveDatabaseThatCannotBeOpenedSafelyStopsStartUpUntouche
         {"cut inside the header", bytes(sound.left(60)), damaged("nivora.db")},
         {"garbled schema page", bytes(garbled(sound, 100, pageSize - 100)),
          QStringLiteral("The database file nivora.db is damaged, so Nivora cannot open it (...")},
-        {"newer version", bytes(databaseBytes(QStringLiteral("PRAGMA user_version = 16;"))),
-         QStringLiteral("This database was made by a newer version of Nivora (schema version 16; "
-                        "this version reads up to 15). Install that version to open it. ") +
+        {"newer version", bytes(databaseBytes(testing::newerVersionStatement())),
+         QStringLiteral("This database was made by a newer version of Nivora (schema version %1; "
+                        "this version reads up to %2). Install that version to open it. ")
+                 .arg(Migrations::latestVersion + 1)
+                 .arg(Migrations::latestVersion) +
              leftAsItIs},
         {"a folder in its place", [](const QString& path) { QDir().mkpath(path); },
          QStringLiteral("The database file nivora.db could not be read, so Nivora cannot open "
@@ -129,7 +131,7 @@ TEST(DamagedFilesTest, AStagedRestoreThatCannotBeSwappedInChangesNothing) {
         {"not a database", QByteArray(8192, 'x'), {}, damagedRestore},
         {"empty", QByteArray(), {}, damagedRestore},
         {"newer version",
-         databaseBytes(QStringLiteral("PRAGMA user_version = 16;")),
+         databaseBytes(testing::newerVersionStatement()),
          {},
          QStringLiteral("The restore waiting to be swapped in (%1) was made by a newer version of "
                         "Nivora, so it was not used and nothing has been changed. Install that "
@@ -180,7 +182,7 @@ TEST(DamagedFilesTest, ArchivesThatCannotBeUpgradedSafelyAreLeftAsTheyAre) {
         {"session_cut_at_a_page.db", sound.left(3 * pageSize)},
         {"session_garbled_schema.db", garbled(sound, 100, pageSize - 100)},
         {"session_not_a_database.db", QByteArray(8192, 'x')},
-        {"session_newer.db", databaseBytes(QStringLiteral("PRAGMA user_version = 16;"))},
+        {"session_newer.db", databaseBytes(testing::newerVersionStatement())},
     };
     testing::TempFolder folder;
     {

@@ -178,6 +178,25 @@ TEST_F(MigrationsTest, RebuildsNeverHandOutAnIdAgain) {
     EXPECT_EQ(database.scalar(QStringLiteral("SELECT MAX(id) FROM fee_heads;")), 3);
 }
 
+// Archives recorded before a record named its session: the session whose name, with its wing
+// in brackets, is the recorded name; none when no session goes by it any more.
+TEST_F(MigrationsTest, VersionSixteenNamesTheSessionOfEachArchive) {
+    Database database = atVersion(15);
+    run(database,
+        {"INSERT INTO sessions (name, wing, start_date, end_date) VALUES"
+         " ('2023-24', '', '2023-04-01', '2024-03-31'),"
+         " ('2023-24', 'Girls', '2023-04-01', '2024-03-31'),"
+         " ('2022-23', '', '2022-04-01', '2023-03-31');",
+         "INSERT INTO archived_sessions (session_name, file_path, start_date, end_date,"
+         " archived_at, row_counts) VALUES"
+         " ('2023-24 (Girls)', '/a/1.db', '2023-04-01', '2024-03-31', '2024-05-01', '{}'),"
+         " ('2023-24', '/a/2.db', '2023-04-01', '2024-03-31', '2024-05-01', '{}'),"
+         " ('2021-22', '/a/3.db', '2021-04-01', '2022-03-31', '2022-05-01', '{}');"});
+    Migrations::applyUpTo(database, 16);
+    EXPECT_EQ(rows(database, "SELECT session_name, session_id FROM archived_sessions ORDER BY id;"),
+              (QStringList{"2023-24 (Girls)|2", "2023-24|1", "2021-22|NULL"}));
+}
+
 TEST_F(MigrationsTest, ABrokenReferenceRollsTheVersionBackWithItsMessage) {
     Database database = atVersion(14);
     AppDatabase::configure(database);
@@ -212,11 +231,12 @@ TEST_F(MigrationsTest, ABrokenReferenceRollsTheVersionBackWithItsMessage) {
 }
 
 TEST_F(MigrationsTest, AFileAtTheLatestVersionIsLeftAlone) {
-    Database database = atVersion(15);
+    Database database = atVersion(Migrations::latestVersion);
     database.execute(QStringLiteral("PRAGMA foreign_keys = ON;"));
-    database.execute(QStringLiteral("PRAGMA user_version = 16;"));
+    database.execute(
+        QStringLiteral("PRAGMA user_version = %1;").arg(Migrations::latestVersion + 1));
     Migrations::apply(database);
-    EXPECT_EQ(Migrations::userVersion(database), 16);
+    EXPECT_EQ(Migrations::userVersion(database), Migrations::latestVersion + 1);
     EXPECT_EQ(database.scalar(QStringLiteral("PRAGMA foreign_keys;")), 1);
 }
 

@@ -47,8 +47,8 @@ const std::map<QString, QStringList>& expectedTables() {
          {"id", "name", "role", "pin_hash", "is_active", "failed_attempts", "locked_until",
           "created_at"}},
         {"archived_sessions",
-         {"id", "session_name", "file_path", "start_date", "end_date", "archived_at",
-          "row_counts"}},
+         {"id", "session_name", "file_path", "start_date", "end_date", "archived_at", "row_counts",
+          "session_id"}},
         {"expense_categories", {"id", "name", "is_active", "sort_order"}},
         {"expenses",
          {"id", "category_id", "recurring_expense_id", "amount", "expense_date", "paid_to",
@@ -125,7 +125,7 @@ protected:
 };
 
 TEST_F(SchemaTest, FreshDatabaseHasEveryTableInItsColumnOrder) {
-    EXPECT_EQ(Migrations::userVersion(database), 15);
+    EXPECT_EQ(Migrations::userVersion(database), 16);
     EXPECT_EQ(database.scalarText(QStringLiteral("PRAGMA journal_mode;")), QStringLiteral("wal"));
     EXPECT_EQ(database.scalar(QStringLiteral("PRAGMA foreign_keys;")), 1);
 

@@ -118,8 +118,12 @@ public:
     // Writes the drafts that have no skip reason in one transaction, numbering each from the
     // challan number format, then spends the advances their students hold on their open
     // challans, oldest first. Returns how many challans were written; 0, writing nothing,
-    // when no draft is billable.
+    // when no draft is billable. A draft in an archived session refuses the whole run.
     int commit(const QList<ChallanDraft>& drafts, const AppSettings& settings);
+    // The name the session was archived under; nothing while it is live. Its challans have
+    // left for the archive, so no challan is written in it again: the live data cannot tell
+    // which of its months were billed.
+    std::optional<QString> archivedSessionName(qint64 sessionId) const;
     // A ChallanBuilder::periodKey for every month the student has a challan for.
     QSet<QString> billedPeriods(qint64 studentId) const;
     // By student, the latest cancellation of the month's challan of every student whose

@@ -85,6 +85,14 @@ QString ChallanRepository::formatWithoutSequenceMessage() {
         "same number. Add {seq} to the format in Settings, then generate again.");
 }
 
+std::optional<QString> ChallanRepository::archivedSessionName(qint64 sessionId) const {
+    Statement read = m_database.prepare(
+        QStringLiteral("SELECT session_name FROM archived_sessions WHERE session_id = ?"
+                       " ORDER BY id LIMIT 1;"));
+    read.bindAll(sessionId);
+    return read.step() ? std::optional(read.text(0)) : std::nullopt;
+}
+
 QList<ChallanDraft> ChallanRepository::preview(
     const QList<Student>& students, const Session& session, int year, int month,
     const AppSettings& settings, const QList<FeeHead>& feeHeads, const FeeGrid& feeGrid,
@@ -185,6 +193,20 @@ int ChallanRepository::commit(const QList<ChallanDraft>& drafts, const AppSettin
     }
     return writeInTransaction<FeeWriteException>(
         m_database, QStringLiteral("Could not generate challans: "), [&] {
+            // Whatever its active flag says: the flag can be switched on again by hand.
+            QList<qint64> sessions;
+            for (const ChallanDraft* draft : billable) {
+                if (sessions.contains(draft->sessionId)) {
+                    continue;
+                }
+                sessions.append(draft->sessionId);
+                if (const std::optional<QString> archived = archivedSessionName(draft->sessionId)) {
+                    throw FeeWriteException(
+                        QStringLiteral("The session %1 is archived, so no challan can be "
+                                       "written in it.")
+                            .arg(*archived));
+                }
+            }
             Numbering numbering(m_database, settings.challanNoFormat());
             const QString createdAt = Fmt::stamp(m_clock);
             QList<qint64> students;

@@ -38,6 +38,15 @@ GenerateDialogModel::GenerateDialogModel(CoreProviders& core, StudentProviders& 
     const QDate today = core.clock().today();
     m_year = qBound(firstYear, today.year(), lastYear);
     m_month = today.month();
+    // An archived session is not offered, whatever its active flag says: its challans are in
+    // its archive, so nothing can tell which of its months were billed.
+    try {
+        m_sessions.removeIf([&](const Session& session) {
+            return session.id && fees.challanRepository().archivedSessionName(*session.id);
+        });
+    } catch (const std::exception&) {
+        m_sessions.clear();
+    }
     if (!m_sessions.isEmpty()) {
         m_session = m_sessions.constFirst();
     }

@@ -35,8 +35,9 @@ public:
     static constexpr int firstYear = 2000;
     static constexpr int lastYear = 2099;
 
-    // Reads the sessions and the classes (none of either when they cannot be read), chooses
-    // the session that started last, and opens on the current month with no class ticked.
+    // Reads the sessions that are not archived and the classes (none of either when they
+    // cannot be read), chooses the session that started last, and opens on the current month
+    // with no class ticked.
     GenerateDialogModel(CoreProviders& core, StudentProviders& students, FeeProviders& fees);
 
     Step step() const { return m_step; }
@@ -50,7 +51,7 @@ public:
     // preview or commit starts; going back keeps it.
     const QString& error() const { return m_error; }
 
-    // The latest start first.
+    // The latest start first, archived sessions left out.
     const QList<Session>& sessions() const { return m_sessions; }
     const std::optional<Session>& session() const { return m_session; }
     // Unticks the classes that are not the new session's. An id that is not listed changes

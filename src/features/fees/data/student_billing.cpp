@@ -26,9 +26,17 @@ Session StudentBilling::session() const {
             QStringLiteral("This student's class is no longer there. Put them in a class first."));
     }
     for (const Session& session : academics.sessions()) {
-        if (session.id == sessionId) {
-            return session;
+        if (session.id != sessionId) {
+            continue;
         }
+        if (const std::optional<QString> archived =
+                m_fees.challanRepository().archivedSessionName(*sessionId)) {
+            throw FeeWriteException(
+                QStringLiteral("This student's class belongs to the session %1, which is "
+                               "archived. Put them in a class of the current session first.")
+                    .arg(*archived));
+        }
+        return session;
     }
     throw FeeWriteException(
         QStringLiteral("The session of this student's class is no longer "

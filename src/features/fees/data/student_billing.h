@@ -23,7 +23,7 @@ public:
     const Student& student() const { return m_student; }
 
     // The session of the student's class, read now. Refused with a FeeWriteException when the
-    // class or its session is no longer there.
+    // class or its session is no longer there, or the session is archived.
     Session session() const;
     // The session's billing months from the month of the student's admission on: a month
     // that ended before they came is never offered for billing.

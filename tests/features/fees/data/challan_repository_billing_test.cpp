@@ -4,6 +4,7 @@
 #include "core/database/statement.h"
 #include "core/fmt.h"
 #include "features/fees/domain/fee_write_exception.h"
+#include "support/archived_school.h"
 #include "support/fixture_school.h"
 #include "support/refusal.h"
 
@@ -369,6 +370,52 @@ TEST_F(ChallanBillingTest, BillingAheadMonthByMonthDrawsAfterEachMonth) {
     EXPECT_EQ(school.challanOf(school.hina, 2025, 4).paid, rupees(5000));
     EXPECT_EQ(school.challanOf(school.hina, 2025, 5).paid, Money());
     EXPECT_EQ(school.challanOf(school.hina, 2025, 6).challanNo, QStringLiteral("QV-2506-0001"));
+}
+
+// An archived session's challans are in its archive, so the live data cannot tell which of its
+// months were billed: a run in it would bill them again, under the same numbers, and every
+// report over those months would count them twice. No run writes a challan in it, whatever
+// its active flag says.
+TEST(ChallanBillingArchiveTest, NoChallanIsWrittenInAnArchivedSession) {
+    testing::ArchivedSchool school;
+    const Session current = school.session;
+    for (const Session& session : school.academics().sessions()) {
+        if (session.id == school.olderSession) {
+            // Switched back on by hand, as the sessions card can.
+            school.session = session.copyWith({.isActive = true});
+            school.academics().upsertSession(school.session);
+        }
+    }
+    ASSERT_EQ(school.session.id, school.olderSession);
+    const auto numbers = [&] {
+        QStringList all;
+        Statement rows = school.database().prepare(
+            QStringLiteral("SELECT challan_no FROM challans ORDER BY id;"));
+        while (rows.step()) {
+            all << rows.text(0);
+        }
+        return all;
+    };
+    const QStringList before = numbers();
+
+    for (const int month : {3, 2}) {
+        // The live data offers the month as unbilled.
+        ASSERT_FALSE(school.preview(2025, month, AppSettings(), {school.bilal})
+                         .constFirst()
+                         .skipReason.has_value());
+        EXPECT_EQ(refusal([&] { school.bill(2025, month); }),
+                  QStringLiteral("The session 2024-25 is archived, so no challan can be written "
+                                 "in it."))
+            << month;
+    }
+    EXPECT_EQ(numbers(), before);
+    EXPECT_EQ(school.database().scalar(
+                  QStringLiteral("SELECT COUNT(*) FROM challans WHERE session_id = ?;"),
+                  school.olderSession),
+              0);
+    // The live session bills as before.
+    school.session = current;
+    EXPECT_EQ(school.bill(2025, 6, AppSettings(), {school.ali}), 1);
 }
 
 }  // namespace

@@ -5,11 +5,15 @@
 #include "core/database/database.h"
 #include "core/database/statement.h"
 #include "core/typed_amount.h"
+#include "features/fees/data/bill_ahead_dialog_model.h"
 #include "features/fees/data/extra_charge_dialog_model.h"
 #include "features/fees/data/fee_providers.h"
+#include "features/fees/domain/fee_write_exception.h"
+#include "support/archived_school.h"
 #include "support/fee_invariants.h"
 #include "support/fixture_school.h"
 #include "support/query_rows.h"
+#include "support/refusal.h"
 
 #include <gtest/gtest.h>
 
@@ -310,6 +314,37 @@ TEST_F(GenerateDialogModelTest, SessionsThatCannotBeReadOfferNothingToBill) {
     EXPECT_FALSE(generate.canAdvance());
     EXPECT_FALSE(generate.buildPreview());
     EXPECT_EQ(generate.step(), GenerateDialogModel::Step::choose);
+}
+
+// None of the three ways of billing offers an archived session, even switched back on: the
+// monthly run leaves it out of its sessions, and billing ahead or adding an extra charge for a
+// student whose class is still in it says why and writes nothing.
+TEST(BillingAnArchivedSessionTest, NoDialogOffersIt) {
+    testing::ArchivedSchool school;
+    school.database().execute(QStringLiteral("UPDATE sessions SET is_active = 1;"));
+    const qint64 nursery =
+        school.addClass(QStringLiteral("Nursery"), QStringLiteral("A"), school.olderSession);
+    school.database().execute(QStringLiteral("UPDATE students SET class_id = ? WHERE id = ?;"),
+                              nursery, school.ali);
+    AppScope scope{school.database(), school.folder(), school.clock()};
+    const qint64 challansBefore =
+        school.database().scalar(QStringLiteral("SELECT COUNT(*) FROM challans;"));
+
+    const GenerateDialogModel generate(scope.core(), scope.students(), scope.fees());
+    ASSERT_EQ(generate.sessions().size(), 1);
+    EXPECT_EQ(generate.sessions().constFirst().id, school.session.id);
+    EXPECT_EQ(generate.session()->id, school.session.id);
+
+    const QString refused = QStringLiteral(
+        "This student's class belongs to the session 2024-25, which is archived. Put them in a "
+        "class of the current session first.");
+    BillAheadDialogModel ahead(scope.core(), scope.fees(), school.student(school.ali));
+    EXPECT_EQ(testing::refusalOf<FeeWriteException>([&] { ahead.load(); }), refused);
+    EXPECT_TRUE(ahead.drafts().isEmpty());
+    ExtraChargeDialogModel charge(scope.core(), scope.fees(), school.student(school.ali));
+    EXPECT_EQ(testing::refusalOf<FeeWriteException>([&] { charge.load(); }), refused);
+    EXPECT_EQ(school.database().scalar(QStringLiteral("SELECT COUNT(*) FROM challans;")),
+              challansBefore);
 }
 
 }  // namespace

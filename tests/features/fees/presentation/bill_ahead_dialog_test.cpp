@@ -143,5 +143,21 @@ TEST_F(BillAheadDialogTest, TheWholeSessionListsEveryMonthAndNothingToBillSaysWh
     EXPECT_EQ(rows("SELECT COUNT(*) FROM challans;"), QStringList{"4"});
 }
 
+// Its challans are in its archive, so nothing can tell which of its months were billed.
+TEST_F(BillAheadDialogTest, AStudentInAnArchivedSessionIsToldWhyNothingCanBeBilled) {
+    inAnArchivedSession(desk.bilal);
+    onNextModal<BillAheadDialog>([&](BillAheadDialog& dialog) {
+        EXPECT_EQ(dialog.errorBar()->title(), QStringLiteral("Could not do that"));
+        EXPECT_EQ(dialog.errorBar()->text(),
+                  QStringLiteral("This student's class belongs to the session 2024-25, which is "
+                                 "archived. Put them in a class of the current session first."));
+        EXPECT_EQ(dialog.primaryButton(), nullptr);
+        testing::saveScreenshots(&dialog, QStringLiteral("bill_ahead_archived_session"));
+        QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(billAhead(desk.bilal), std::nullopt);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM challans;"), QStringList{"4"});
+}
+
 }  // namespace
 }  // namespace nivora

@@ -163,5 +163,19 @@ TEST_F(ExtraChargeDialogTest, AStudentWhoCannotBeBilledIsToldSoAndNothingIsCharg
     EXPECT_EQ(rows("SELECT COUNT(*) FROM challans;"), QStringList{"4"});
 }
 
+TEST_F(ExtraChargeDialogTest, AStudentInAnArchivedSessionIsToldWhyNothingCanBeCharged) {
+    inAnArchivedSession(desk.bilal);
+    onNextModal<ExtraChargeDialog>([&](ExtraChargeDialog& dialog) {
+        EXPECT_EQ(dialog.errorBar()->text(),
+                  QStringLiteral("This student's class belongs to the session 2024-25, which is "
+                                 "archived. Put them in a class of the current session first."));
+        EXPECT_EQ(dialog.primaryButton(), nullptr);
+        testing::saveScreenshots(&dialog, QStringLiteral("extra_charge_archived_session"));
+        QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(charge(desk.bilal), std::nullopt);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM challans;"), QStringList{"4"});
+}
+
 }  // namespace
 }  // namespace nivora

@@ -157,6 +157,21 @@ TEST_F(ArchiveCardTest, ASessionWithMoneyOwedOrNoChallansIsNotOffered) {
                                  "forward into the current session, before archiving."));
     EXPECT_FALSE(card().archiveButton()->isVisible());
     testing::saveScreenshots(&card(), QStringLiteral("settings_archive_not_ready"));
+
+    // Settled, but still running: its months would go on being billed.
+    testing::FixtureSchool& school = page.school();
+    for (const qint64 student : {school.ali, school.sara, school.bilal, school.hina}) {
+        const Challan may = school.challanOf(student, 2025, 5);
+        school.pay(may.id, may.balance(), QDate(2025, 5, 12));
+    }
+    chooseIn(card().sessionBox(), QStringLiteral("2024-25"));
+    chooseIn(card().sessionBox(), QStringLiteral("2025-26"));
+    EXPECT_EQ(card().model().preview()->outstanding, Money());
+    EXPECT_EQ(card().notReadyBar()->text(),
+              QStringLiteral("This session has not ended yet: it runs until 31/03/2026, and can "
+                             "be archived from the day after."));
+    EXPECT_FALSE(card().archiveButton()->isVisible());
+    page.photographTab(SettingsScreen::data, QStringLiteral("data_archive_not_ended"));
 }
 
 }  // namespace
