@@ -65,10 +65,12 @@ TEST_F(PromoteDialogTest, ClassesThatReadAlikeNameTheirSessionAndAnArchivedOneTa
     const Session last =
         desk.addSession(QStringLiteral("2024-25"), QDate(2024, 4, 1), QDate(2025, 3, 31));
     desk.addClass(QStringLiteral("Two"), QStringLiteral("A"), *last.id);
-    desk.database().execute(QStringLiteral(
-        "INSERT INTO archived_sessions (session_name, file_path, start_date,"
-        " end_date, archived_at, row_counts) VALUES ('2024-25', 'session_2024-25.db',"
-        " '2024-04-01', '2025-03-31', '2025-04-20T10:00:00', '{}');"));
+    desk.database().execute(
+        QStringLiteral("INSERT INTO archived_sessions (session_name, file_path, start_date,"
+                       " end_date, archived_at, row_counts, session_id) VALUES ('2024-25',"
+                       " 'session_2024-25.db', '2024-04-01', '2025-03-31', '2025-04-20T10:00:00',"
+                       " '{}', ?);"),
+        *last.id);
     const Session next =
         desk.addSession(QStringLiteral("2026-27"), QDate(2026, 4, 1), QDate(2027, 3, 31));
     desk.addClass(QStringLiteral("Two"), QStringLiteral("A"), *next.id);
