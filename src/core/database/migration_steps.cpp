@@ -833,6 +833,15 @@ void MigrationSteps::version16(Database& database) {
                "UPDATE archived_sessions SET session_id = (SELECT MIN(s.id) FROM sessions s"
                " WHERE s.name || CASE WHEN s.wing = '' THEN '' ELSE ' (' || s.wing || ')' END"
                "  = archived_sessions.session_name);",
+               // A class the setup wizard moved to the other wing kept its charges and own
+               // dates on the terms of the wing it left, where no term card shows them and
+               // billing still charged them: they go, as a move now takes them.
+               "DELETE FROM term_charges WHERE EXISTS (SELECT 1 FROM terms t"
+               " JOIN classes c ON c.id = term_charges.class_id"
+               " WHERE t.id = term_charges.term_id AND t.session_id <> c.session_id);",
+               "DELETE FROM term_class_periods WHERE EXISTS (SELECT 1 FROM terms t"
+               " JOIN classes c ON c.id = term_class_periods.class_id"
+               " WHERE t.id = term_class_periods.term_id AND t.session_id <> c.session_id);",
            });
 }
 

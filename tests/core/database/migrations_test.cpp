@@ -197,6 +197,33 @@ TEST_F(MigrationsTest, VersionSixteenNamesTheSessionOfEachArchive) {
               (QStringList{"2023-24 (Girls)|2", "2023-24|1", "2021-22|NULL"}));
 }
 
+// A class moved to the other wing before a move took its term rows with it: its rows on the
+// terms of the wing it left go, every other term row stays.
+TEST_F(MigrationsTest, VersionSixteenDropsTheTermRowsAClassLeftInTheOtherWing) {
+    Database database = atVersion(15);
+    run(database,
+        {"INSERT INTO sessions (name, wing, start_date, end_date) VALUES"
+         " ('2025-26', 'Boys', '2025-04-01', '2026-03-31'),"
+         " ('2025-26', 'Girls', '2025-04-01', '2026-03-31');",
+         "INSERT INTO classes (name, session_id) VALUES ('Class 1', 1), ('Class 1', 2),"
+         " ('Class 2', 1);",
+         "INSERT INTO fee_heads (name, kind) VALUES ('Exams', 'term');",
+         "INSERT INTO terms (session_id, name, start_year, start_month, end_year, end_month,"
+         " billing_year, billing_month) VALUES (1, 'Term 1', 2025, 4, 2025, 9, 2025, 4),"
+         " (2, 'Term 1', 2025, 4, 2025, 9, 2025, 4);",
+         // Class 2 was the Girls' and moved to the Boys: its Girls' charge and dates stayed.
+         "INSERT INTO term_charges (term_id, class_id, fee_head_id, amount) VALUES"
+         " (1, 1, 1, 80000), (2, 2, 1, 120000), (1, 3, 1, 90000), (2, 3, 1, 120000);",
+         "INSERT INTO term_class_periods (term_id, class_id, start_year, start_month, end_year,"
+         " end_month, billing_year, billing_month) VALUES"
+         " (1, 3, 2025, 5, 2025, 9, 2025, 5), (2, 3, 2025, 5, 2025, 9, 2025, 5);"});
+    Migrations::applyUpTo(database, 16);
+    EXPECT_EQ(rows(database, "SELECT term_id, class_id, amount FROM term_charges ORDER BY id;"),
+              (QStringList{"1|1|80000", "2|2|120000", "1|3|90000"}));
+    EXPECT_EQ(rows(database, "SELECT term_id, class_id FROM term_class_periods ORDER BY id;"),
+              QStringList{"1|3"});
+}
+
 TEST_F(MigrationsTest, ABrokenReferenceRollsTheVersionBackWithItsMessage) {
     Database database = atVersion(14);
     AppDatabase::configure(database);
