@@ -33,6 +33,15 @@ QStringList CrashSchool::archiveFaults(Database& database) const {
     const qint64 active =
         database.scalar(QStringLiteral("SELECT is_active FROM sessions WHERE id = ?;"), older);
     const QStringList recorded = recordedArchives(database);
+    // What the archive took of each month's numbers is counted with its record, or not at all.
+    const qint64 counted =
+        database.scalar(QStringLiteral("SELECT COUNT(*) FROM archived_numbers;"));
+    if ((counted > 0) != !recorded.isEmpty()) {
+        return {QStringLiteral("%1 archives are recorded, yet %2 months of their numbers are "
+                               "counted")
+                    .arg(recorded.size())
+                    .arg(counted)};
+    }
     if (recorded.size() > 1) {
         return {
             QStringLiteral("the session is recorded as archived %1 times").arg(recorded.size())};

@@ -1,6 +1,7 @@
 #include "core/database/app_database.h"
 
 #include "core/database/archive_service.h"
+#include "core/database/archived_numbers.h"
 #include "core/database/backup_entries.h"
 #include "core/database/database_exception.h"
 #include "core/database/database_file_header.h"
@@ -315,12 +316,17 @@ void AppDatabase::reconcileArchivePaths(Database& database, const QString& folde
 }
 
 void AppDatabase::upgradeArchives(Database& database, const QString& folder) {
-    QStringList paths;
-    Statement read = database.prepare(QStringLiteral("SELECT file_path FROM archived_sessions;"));
+    struct Record {
+        qint64 id;
+        QString path;
+    };
+    std::vector<Record> records;
+    Statement read =
+        database.prepare(QStringLiteral("SELECT id, file_path FROM archived_sessions;"));
     while (read.step()) {
-        paths.append(read.text(0));
+        records.push_back({read.integer(0), read.text(1)});
     }
-    for (const QString& path : paths) {
+    for (const auto& [id, path] : records) {
         // A file that is no database, was cut short or comes from a later version is not
         // touched at all: switching on the log alone would write into it.
         if (!StoragePaths::isInside(folder, path) || !QFileInfo(path).isFile() ||
@@ -336,8 +342,17 @@ void AppDatabase::upgradeArchives(Database& database, const QString& folder) {
             configure(archive);
             Migrations::apply(archive);
             const ArchiveService::Holding holding = ArchiveService::holdingOf(archive);
+            // Counted once, for an archive recorded before its numbers were: a count read
+            // again at every start would only slow the start down.
+            std::optional<QList<ArchivedNumbers::Month>> numbers;
+            if (!ArchivedNumbers::isRecorded(database, id)) {
+                numbers = ArchivedNumbers::countIn(archive, QLatin1String("main"));
+            }
             archive.close();
             ArchiveService::widenRecord(database, path, holding);
+            if (numbers) {
+                ArchivedNumbers::record(database, id, *numbers);
+            }
         } catch (const std::exception&) {
             // The archive stays at the last version that committed, and its record as it
             // was; reports that need it say so when they read it.

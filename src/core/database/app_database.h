@@ -51,9 +51,10 @@ public:
     static bool applyPendingRestore(const QString& folder);
     static void reconcileArchivePaths(Database& database, const QString& folder);
     // Upgrades every archive file to the current schema and widens its record to the dates
-    // and session it holds. Archive files outside `folder`, missing, damaged, of a later
-    // version, or failing their upgrade for any reason are left as they are: one damaged
-    // archive never stops the program from starting.
+    // and session it holds; a record without its counted numbers gets them from the file.
+    // Archive files outside `folder`, missing, damaged, of a later version, or failing their
+    // upgrade for any reason are left as they are: one damaged archive never stops the program
+    // from starting.
     static void upgradeArchives(Database& database, const QString& folder);
 
     // Ends the program's use of the database before the process ends (the restart a staged

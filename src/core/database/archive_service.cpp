@@ -424,7 +424,8 @@ ArchivedSession ArchiveService::archive(qint64 sessionId) {
     record.archivedAt = Fmt::parseStamp(archivedAt).value_or(QDateTime());
     record.rowCounts = copied.counts;
 
-    removeLiveAndRecord(sessionId, record, archivedAt, rowCountsJson(copied.counts));
+    removeLiveAndRecord(sessionId, record, archivedAt, rowCountsJson(copied.counts),
+                        copied.numbers);
     try {
         m_database.execute(QStringLiteral("VACUUM;"));
     } catch (const DatabaseException&) {
@@ -463,6 +464,7 @@ ArchiveService::Copied ArchiveService::copyInto(const QString& path, qint64 sess
             copied.counts.insert(QString::fromLatin1(table), m_database.scalar(sql(statement)));
         }
         copied.holding = heldIn(m_database, QLatin1String("archive"));
+        copied.numbers = ArchivedNumbers::countIn(m_database, QLatin1String("archive"));
     } catch (const DatabaseException& error) {
         throw ArchiveException(prefix + error.message());
     }
@@ -509,7 +511,8 @@ void ArchiveService::verify(const QString& path, qint64 sessionId,
 }
 
 void ArchiveService::removeLiveAndRecord(qint64 sessionId, const ArchivedSession& record,
-                                         const QString& archivedAt, const QString& rowCounts) {
+                                         const QString& archivedAt, const QString& rowCounts,
+                                         const QList<ArchivedNumbers::Month>& numbers) {
     const auto explain = [](const DatabaseException& error) {
         return QStringLiteral(
                    "The archive file was written and verified, but the live rows "
@@ -540,6 +543,8 @@ void ArchiveService::removeLiveAndRecord(qint64 sessionId, const ArchivedSession
                            " VALUES (?, ?, ?, ?, ?, ?, ?);"),
             record.name, record.filePath, Fmt::iso(record.startDate), Fmt::iso(record.endDate),
             archivedAt, rowCounts, sessionId);
+        // The numbers leave the live data here, so numbering goes on counting them from now.
+        ArchivedNumbers::record(m_database, m_database.lastInsertRowId(), numbers);
     });
 }
 

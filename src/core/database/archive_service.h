@@ -2,6 +2,7 @@
 
 #include "core/academics/session.h"
 #include "core/database/archive_preview.h"
+#include "core/database/archived_numbers.h"
 #include "core/database/archived_session.h"
 #include "core/utils/date_range.h"
 
@@ -70,6 +71,7 @@ private:
     struct Copied {
         QMap<QString, qint64> counts;
         Holding holding;
+        QList<ArchivedNumbers::Month> numbers;
     };
 
     SessionRow sessionRow(qint64 sessionId) const;
@@ -77,7 +79,8 @@ private:
     Copied copyInto(const QString& path, qint64 sessionId);
     void verify(const QString& path, qint64 sessionId, const QMap<QString, qint64>& counts);
     void removeLiveAndRecord(qint64 sessionId, const ArchivedSession& record,
-                             const QString& archivedAt, const QString& rowCounts);
+                             const QString& archivedAt, const QString& rowCounts,
+                             const QList<ArchivedNumbers::Month>& numbers);
 
     Database& m_database;
     const Clock& m_clock;

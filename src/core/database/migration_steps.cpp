@@ -842,6 +842,19 @@ void MigrationSteps::version16(Database& database) {
                "DELETE FROM term_class_periods WHERE EXISTS (SELECT 1 FROM terms t"
                " JOIN classes c ON c.id = term_class_periods.class_id"
                " WHERE t.id = term_class_periods.term_id AND t.session_id <> c.session_id);",
+               // How many receipt and challan numbers of each month an archive took out of the
+               // live data, so that numbering still counts them. Start-up counts them from the
+               // files of archives recorded before.
+               "CREATE TABLE archived_numbers ("
+               " archive_id INTEGER NOT NULL REFERENCES archived_sessions(id) ON DELETE CASCADE,"
+               " kind TEXT NOT NULL CHECK (kind IN ('receipt', 'challan')),"
+               " period_year INTEGER NOT NULL,"
+               " period_month INTEGER NOT NULL,"
+               " numbers INTEGER NOT NULL,"
+               " UNIQUE (archive_id, kind, period_year, period_month));",
+               // Numbering reads one month of one kind across every archive.
+               "CREATE INDEX idx_archived_numbers_month"
+               " ON archived_numbers (kind, period_year, period_month);",
            });
 }
 

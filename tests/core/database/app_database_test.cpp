@@ -1,7 +1,9 @@
 #include "core/database/app_database.h"
 #include "core/database/migrations.h"
 #include "core/utils/app_exception.h"
+#include "fee_rows.h"
 #include "support/archive_rows.h"
+#include "support/query_rows.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +112,42 @@ TEST(AppDatabaseTest, AnArchiveWithBrokenReferencesDoesNotStopStartUp) {
     EXPECT_NO_THROW(app.open());
     Database archive = Database::open(folder.file(QStringLiteral("archive.db")));
     EXPECT_EQ(Migrations::userVersion(archive), 14);
+}
+
+// An archive recorded before the live data kept what each archive took of each month's
+// numbers: the first start counts them from its file, and no later start counts them again.
+TEST(AppDatabaseTest, AnArchiveRecordedBeforeHasItsNumbersCountedOnce) {
+    testing::TempFolder folder;
+    const QString path = folder.file(QStringLiteral("session_2024_25.db"));
+    {
+        Database live = Database::open(folder.file(QStringLiteral("nivora.db")));
+        Migrations::applyUpTo(live, 15);
+        Database archive = Database::open(path);
+        Migrations::applyUpTo(archive, 15);
+        testing::FeeRows rows(archive);
+        const qint64 session = rows.session(QStringLiteral("2024-25"));
+        const qint64 classId = rows.schoolClass(session);
+        const qint64 ali = rows.student(classId, QStringLiteral("Ali"));
+        // Both paid on 10 May 2024, under one receipt.
+        rows.pay(rows.challan(ali, session, 2024, 4, 1000), 1000, QStringLiteral("R-1"));
+        rows.pay(rows.challan(ali, session, 2024, 5, 1000), 1000, QStringLiteral("R-1"));
+        recordArchive(live, path);
+    }
+    const QString counted = QStringLiteral(
+        "SELECT kind, period_year, period_month, numbers FROM archived_numbers"
+        " ORDER BY kind, period_year, period_month;");
+    {
+        AppDatabase app(folder.path());
+        Database& database = app.open();
+        EXPECT_EQ(testing::queryRows(database, counted),
+                  (QStringList{"challan|2024|4|1", "challan|2024|5|1", "receipt|2024|5|1"}));
+        // A start that counted them again would find one of each, not nine.
+        database.execute(QStringLiteral("UPDATE archived_numbers SET numbers = 9;"));
+        AppDatabase::closeCleanly(database);
+    }
+    AppDatabase app(folder.path());
+    EXPECT_EQ(testing::queryRows(app.open(), counted),
+              (QStringList{"challan|2024|4|9", "challan|2024|5|9", "receipt|2024|5|9"}));
 }
 
 TEST(AppDatabaseTest, AFileThatIsNotADatabaseStopsStartUpWithoutBeingOverwritten) {

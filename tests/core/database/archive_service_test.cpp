@@ -6,6 +6,7 @@
 #include "core/utils/clock.h"
 #include "fee_rows.h"
 #include "support/faulty_vfs.h"
+#include "support/query_rows.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,40 @@ TEST_F(ArchiveServiceTest, TheRecordAnswersForEveryDateThatMoved) {
     EXPECT_EQ(live.scalarText(record), QStringLiteral("2024-01-01 2025-04-09 %1").arg(sessionId));
 }
 
+// Every receipt and challan number that leaves the live data is counted, with the record, in
+// each month it is dated in, as the receipt numbering counts the live ones: a receipt whose
+// advance came in April and was drawn in May counts in both months, a counter discount in the
+// month it was given.
+TEST_F(ArchiveServiceTest, TheRecordCountsTheNumbersItTookOfEachMonth) {
+    const qint64 sessionId = rows.session(QStringLiteral("2024/25"));
+    const qint64 classId = rows.schoolClass(sessionId);
+    const qint64 ali = rows.student(classId, QStringLiteral("Ali"));
+    const qint64 sara = rows.student(classId, QStringLiteral("Sara"));
+    // Received on 20 April 2024; every payment is dated 10 May 2024.
+    const qint64 credit = rows.advance(ali, sessionId, 50000, QStringLiteral("R-1"));
+    rows.pay(rows.challan(ali, sessionId, 2024, 4, 50000), 50000, QStringLiteral("R-1"), credit);
+    rows.pay(rows.challan(ali, sessionId, 2024, 5, 30000), 30000, QStringLiteral("R-2"));
+    const qint64 sarasApril = rows.challan(sara, sessionId, 2024, 4, 90000);
+    rows.pay(sarasApril, 80000, QStringLiteral("R-2"));
+    live.execute(QStringLiteral("INSERT INTO payment_waivers (receipt_no, challan_item_id,"
+                                " amount, given_on) VALUES ('R-3', ?, 10000, '2024-06-01');"),
+                 rows.itemOf(sarasApril));
+    live.execute(QStringLiteral("UPDATE challan_items SET concession = 10000 WHERE id = ?;"),
+                 rows.itemOf(sarasApril));
+    live.execute(QStringLiteral("UPDATE challans SET concession_total = 10000,"
+                                " net_payable = 80000 WHERE id = ?;"),
+                 sarasApril);
+
+    service.archive(sessionId);
+    EXPECT_EQ(testing::queryRows(
+                  live, QStringLiteral("SELECT n.kind, n.period_year, n.period_month,"
+                                       " n.numbers FROM archived_numbers n"
+                                       " JOIN archived_sessions a ON a.id = n.archive_id"
+                                       " ORDER BY n.kind, n.period_year, n.period_month;")),
+              (QStringList{"challan|2024|4|2", "challan|2024|5|1", "receipt|2024|4|1",
+                           "receipt|2024|5|2", "receipt|2024|6|1"}));
+}
+
 TEST_F(ArchiveServiceTest, ArchivesInRangeCountsBothEndsAsInside) {
     live.execute(QStringLiteral(
         "INSERT INTO archived_sessions (session_name, file_path, start_date, end_date,"
@@ -392,6 +427,12 @@ TEST_F(ArchiveServiceTest, AFailedStepLeavesTheLiveDataAsItWas) {
          "The archive file was written and verified, but the live rows could not be removed: "
          "full.",
          true},
+        {"numbers",
+         "CREATE TRIGGER refuse BEFORE INSERT ON archived_numbers"
+         " BEGIN SELECT RAISE(ABORT, 'full'); END;",
+         "The archive file was written and verified, but the live rows could not be removed: "
+         "full.",
+         true},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -419,6 +460,7 @@ TEST_F(ArchiveServiceTest, AFailedStepLeavesTheLiveDataAsItWas) {
         EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM payments;")), 1);
         EXPECT_EQ(database.scalar(QStringLiteral("SELECT is_active FROM sessions;")), 1);
         EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM archived_sessions;")), 0);
+        EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM archived_numbers;")), 0);
         EXPECT_EQ(QFileInfo::exists(caseFolder.file(QStringLiteral("session_2024_25.db"))),
                   test.fileRemains);
         EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_database_list"

@@ -1,5 +1,6 @@
 #include "features/fees/data/challan_repository.h"
 
+#include "core/database/archived_numbers.h"
 #include "core/database/database.h"
 #include "core/database/statement.h"
 #include "core/database/write_in_transaction.h"
@@ -19,18 +20,24 @@ namespace nivora {
 
 namespace {
 
-// Hands out the challan numbers of one run. A month's sequence starts after the challans
-// the month already has and moves past every number already taken: by a challan, or by a
-// cancelled challan whose row is gone, so no number is ever given twice. The format holds
-// "{seq}", so every sequence number spells a different number and the search always ends.
+// Hands out the challan numbers of one run. A month's sequence starts after the numbers the
+// month has given: its challans, its cancelled challans whose rows are gone, and its challans
+// an archive took out of the live data. It then moves past every number still taken in the
+// live data: by a challan, or by a cancelled challan, so no number is ever given twice. The
+// search cannot see an archive's numbers, so the start must lie past them: a cancelled number
+// left uncounted would let it fall on one. A number counted twice leaves a gap, never a
+// repeat. The format holds "{seq}", so every sequence number spells a different number and
+// the search always ends.
 class Numbering {
 public:
     Numbering(Database& database, QString format)
         : m_database(database), m_format(std::move(format)) {
         Statement cancelled = m_database.prepare(
-            QStringLiteral("SELECT challan_no FROM challan_adjustments WHERE kind = 'cancelled';"));
+            QStringLiteral("SELECT challan_no, period_year, period_month FROM challan_adjustments"
+                           " WHERE kind = 'cancelled';"));
         while (cancelled.step()) {
             m_cancelled.insert(cancelled.text(0));
+            m_cancelledIn[static_cast<int>(cancelled.integer(1) * 12 + cancelled.integer(2))] += 1;
         }
     }
 
@@ -41,7 +48,9 @@ public:
                 QStringLiteral("SELECT COUNT(*) FROM challans WHERE period_year = ?"
                                " AND period_month = ?;"),
                 year, month);
-            m_nextSeq.insert(key, billed + 1);
+            const qint64 archived =
+                ArchivedNumbers::in(m_database, ArchivedNumbers::Kind::challan, year, month);
+            m_nextSeq.insert(key, billed + m_cancelledIn.value(key) + archived + 1);
         }
         qint64 seq = m_nextSeq.value(key);
         QString number = ChallanBuilder::number(m_format, year, month, seq);
@@ -66,6 +75,8 @@ private:
     Database& m_database;
     QString m_format;
     QSet<QString> m_cancelled;
+    // Year x 12 + month -> cancelled challans of that billing month.
+    QHash<int, qint64> m_cancelledIn;
     QHash<int, qint64> m_nextSeq;
 };
 

@@ -1,5 +1,6 @@
 #include "features/fees/data/receipt_numbering.h"
 
+#include "core/database/archived_numbers.h"
 #include "core/database/database.h"
 #include "core/database/statement.h"
 #include "core/fmt.h"
@@ -76,20 +77,24 @@ qint64 ReceiptNumbering::_countIn(int year, int month) {
         const QString to = Fmt::iso(first.addMonths(1));
         // Every number dated in the month counts, a voided one included. Dates compare as a
         // range, so the payments' date index serves the count.
-        m_counts.insert(
-            key, keptScalar(m_database,
-                            QStringLiteral(
-                                "SELECT COUNT(*) FROM ("
-                                " SELECT receipt_no FROM payments WHERE receipt_no IS NOT NULL"
-                                " AND paid_on >= ? AND paid_on < ?"
-                                " UNION SELECT receipt_no FROM advance_credits"
-                                " WHERE receipt_no IS NOT NULL"
-                                " AND received_on >= ? AND received_on < ?"
-                                " UNION SELECT receipt_no FROM payment_waivers"
-                                " WHERE given_on >= ? AND given_on < ?"
-                                " UNION SELECT receipt_no FROM voided_receipts"
-                                " WHERE receipt_no IS NOT NULL AND paid_on >= ? AND paid_on < ?);"),
-                            from, to, from, to, from, to, from, to));
+        const qint64 live = keptScalar(
+            m_database,
+            QStringLiteral("SELECT COUNT(*) FROM ("
+                           " SELECT receipt_no FROM payments WHERE receipt_no IS NOT NULL"
+                           " AND paid_on >= ? AND paid_on < ?"
+                           " UNION SELECT receipt_no FROM advance_credits"
+                           " WHERE receipt_no IS NOT NULL"
+                           " AND received_on >= ? AND received_on < ?"
+                           " UNION SELECT receipt_no FROM payment_waivers"
+                           " WHERE given_on >= ? AND given_on < ?"
+                           " UNION SELECT receipt_no FROM voided_receipts"
+                           " WHERE receipt_no IS NOT NULL AND paid_on >= ? AND paid_on < ?);"),
+            from, to, from, to, from, to, from, to);
+        // So does every number an archive took out of the month, which the search in next()
+        // cannot see. A number with rows both live and archived counts twice: that leaves a
+        // gap in the month's numbers, never a number given twice.
+        m_counts.insert(key, live + ArchivedNumbers::in(m_database, ArchivedNumbers::Kind::receipt,
+                                                        year, month));
     }
     return m_counts.value(key);
 }

@@ -13,8 +13,9 @@ namespace nivora {
 class Database;
 
 // Hands out receipt numbers. A receipt dated in a month starts from the count of the
-// distinct numbers dated in that month, plus one, and moves on past every number that any
-// row of any receipt carries, voided ones included, so no number is ever given twice.
+// distinct numbers dated in that month, live and archived, plus one, and moves on past every
+// number that any live row of any receipt carries, voided ones included, so no number is ever
+// given twice.
 //
 // Counting a month reads every payment of it, so the counts are kept between receipts, with
 // the numbers held only by advances and voids, for as long as the database has not changed

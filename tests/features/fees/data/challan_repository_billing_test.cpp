@@ -6,6 +6,7 @@
 #include "features/fees/domain/fee_write_exception.h"
 #include "support/archived_school.h"
 #include "support/fixture_school.h"
+#include "support/query_rows.h"
 #include "support/refusal.h"
 
 #include <gtest/gtest.h>
@@ -416,6 +417,95 @@ TEST(ChallanBillingArchiveTest, NoChallanIsWrittenInAnArchivedSession) {
     // The live session bills as before.
     school.session = current;
     EXPECT_EQ(school.bill(2025, 6, AppSettings(), {school.ali}), 1);
+}
+
+// The challan numbers of a month are one sequence over every session and wing. Archiving the
+// Boys' 2025-26 takes its challans of March 2026 out of the live data, yet a girl admitted late
+// and billed for March must get a number none of them holds. So must the first girl billed for
+// March when a cancelled Boys' challan, whose number stays taken, left a hole among them.
+TEST(ChallanBillingArchiveTest, NoNumberAnArchiveHoldsIsGivenAgain) {
+    struct Case {
+        const char* name;
+        bool girlBilledBefore;
+        bool boyCancelled;
+        QStringList archivedNumbers;
+        QString lateNumber;
+    };
+    const Case cases[] = {
+        {"both wings billed",
+         true,
+         false,
+         {"QV-2603-0001", "QV-2603-0002", "QV-2603-0003", "QV-2603-0004"},
+         "QV-2603-0006"},
+        {"a Boys' challan cancelled",
+         false,
+         true,
+         {"QV-2603-0002", "QV-2603-0003", "QV-2603-0004"},
+         "QV-2603-0005"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        testing::FixtureSchool school;
+        Session boys = school.session;
+        boys.wing = QStringLiteral("Boys");
+        school.academics().upsertSession(boys);
+        Session girls =
+            school.addSession(QStringLiteral("2025-26"), QDate(2025, 4, 1), QDate(2026, 3, 31));
+        girls.wing = QStringLiteral("Girls");
+        school.academics().upsertSession(girls);
+        const qint64 girlsOne = school.addClass(QStringLiteral("One"), QString(), *girls.id);
+        school.academics().saveFeeGrid({{girlsOne, {{school.tuition, rupees(3000)}}}});
+        const auto admit = [&](const QString& grNo, const QString& name) {
+            return school.students().save(
+                Student(Student::Fields{.grNo = grNo,
+                                        .fullName = name,
+                                        .fatherName = QStringLiteral("Father of ") + name,
+                                        .classId = girlsOne,
+                                        .admissionDate = QDate(2025, 4, 1)}));
+        };
+
+        school.clock().setNow(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+        const QList<qint64> boysBilled{school.ali, school.sara, school.bilal, school.hina};
+        ASSERT_EQ(school.bill(2026, 3, AppSettings(), boysBilled), 4);
+        if (test.boyCancelled) {
+            school.challans().cancelChallan(school.challanOf(school.ali, 2026, 3).id,
+                                            QStringLiteral("Left before March"), school.approval());
+        }
+        school.session = girls;
+        if (test.girlBilledBefore) {
+            ASSERT_EQ(school.bill(2026, 3, AppSettings(), {admit("G-1", "Sana Iqbal")}), 1);
+        }
+        for (const qint64 boy : boysBilled) {
+            if (const std::optional<Challan> march =
+                    school.challans().forStudentPeriod(boy, 2026, 3)) {
+                school.pay(march->id, march->balance(), QDate(2026, 3, 8));
+            }
+        }
+        school.clock().setNow(QDateTime(QDate(2026, 4, 2), QTime(10, 0)));
+        const ArchivedSession archived = school.archive(*boys.id);
+
+        const qint64 late = admit(QStringLiteral("G-2"), QStringLiteral("Mariam Aslam"));
+        ASSERT_EQ(school.bill(2026, 3, AppSettings(), {late}), 1);
+
+        Database file = Database::open(archived.filePath, Database::OpenMode::ReadOnly);
+        EXPECT_EQ(testing::queryRows(file, QStringLiteral("SELECT challan_no FROM challans"
+                                                          " ORDER BY challan_no;")),
+                  test.archivedNumbers);
+        EXPECT_EQ(
+            testing::queryRows(school.database(), QStringLiteral("SELECT challan_no FROM challans"
+                                                                 " WHERE student_id = %1;")
+                                                      .arg(late)),
+            QStringList{test.lateNumber});
+        // Every number of the month, live, cancelled or archived, is held once.
+        QStringList held =
+            testing::queryRows(school.database(),
+                               QStringLiteral("SELECT challan_no FROM challans UNION ALL"
+                                              " SELECT challan_no FROM challan_adjustments;")) +
+            test.archivedNumbers;
+        const qsizetype numbers = held.size();
+        held.removeDuplicates();
+        EXPECT_EQ(held.size(), numbers);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "features/fees/domain/fee_write_exception.h"
 #include "support/fee_desk.h"
 #include "support/fee_invariants.h"
+#include "support/query_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -455,6 +456,45 @@ TEST_F(ReceiptTest, TheInvariantCheckerNamesEachBreach) {
             << testCase.corruption.toStdString() << "\n"
             << breaches.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// A March challan of 2024-25 paid late, on 3 April, takes an April number; archiving the
+// session takes that payment out of the live data, and the next receipt dated in April must
+// still pass its number by.
+TEST(ReceiptNumbersAfterAnArchiveTest, ANumberTheArchiveHoldsIsNotGivenAgain) {
+    testing::FixtureSchool school;
+    const Session current = school.session;
+    const Session older =
+        school.addSession(QStringLiteral("2024-25"), QDate(2024, 4, 1), QDate(2025, 3, 31));
+    school.session = older;
+    ASSERT_EQ(school.bill(2025, 3, AppSettings(), {school.ali}), 1);
+    school.session = current;
+    ASSERT_EQ(school.bill(2025, 4, AppSettings(), {school.ali}), 1);
+    // Ali pays `amount` of his challan of the month, line by line.
+    const auto receipt = [&](int month, const QDate& paidOn, Money amount) {
+        ReceiptRequest request{.studentId = school.ali, .paidOn = paidOn};
+        const Challan challan = school.challanOf(school.ali, 2025, month);
+        for (const ChallanItem& item : school.challans().itemsFor(challan.id)) {
+            const Money part = std::min(item.balance(), amount);
+            if (part > Money()) {
+                request.allocations.append({*item.id, part});
+                amount -= part;
+            }
+        }
+        return school.challans().recordReceipt(request);
+    };
+    EXPECT_EQ(receipt(4, QDate(2025, 4, 2), rupees(500)), QStringLiteral("R-2504-0001"));
+    EXPECT_EQ(receipt(3, QDate(2025, 4, 3), school.challanOf(school.ali, 2025, 3).balance()),
+              QStringLiteral("R-2504-0002"));
+    const ArchivedSession archived = school.archive(*older.id);
+
+    EXPECT_EQ(receipt(4, QDate(2025, 4, 20), rupees(500)), QStringLiteral("R-2504-0003"));
+    Database file = Database::open(archived.filePath, Database::OpenMode::ReadOnly);
+    EXPECT_EQ(testing::queryRows(file, QStringLiteral("SELECT receipt_no, paid_on FROM payments;")),
+              QStringList{"R-2504-0002|2025-04-03"});
+    EXPECT_EQ(testing::queryRows(school.database(),
+                                 QStringLiteral("SELECT receipt_no FROM payments ORDER BY id;")),
+              (QStringList{"R-2504-0001", "R-2504-0003"}));
 }
 
 }  // namespace

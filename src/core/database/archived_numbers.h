@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QLatin1String>
+#include <QList>
+
+namespace nivora {
+
+class Database;
+
+// The receipt and challan numbers an archive took out of the live data, counted by month: a
+// receipt number in each month a payment, an advance or a counter discount carrying it is dated
+// in, a challan number in its billing month. Numbering starts each month after the numbers the
+// live data and the archives hold together, so no number an archive holds is handed out again.
+class ArchivedNumbers {
+public:
+    enum class Kind { receipt, challan };
+
+    // How many distinct numbers of one kind, dated in one month, an archive holds.
+    struct Month {
+        Kind kind = Kind::receipt;
+        int year = 0;
+        int month = 0;
+        qint64 numbers = 0;
+
+        bool operator==(const Month&) const = default;
+    };
+
+    // Counted in the archive file attached as `schema`: "archive" while it is written, "main"
+    // when the file is opened on its own.
+    static QList<Month> countIn(const Database& database, QLatin1String schema);
+    // Stores the counts of the archive recorded as `archiveId`, all or none.
+    static void record(Database& live, qint64 archiveId, const QList<Month>& months);
+    // Whether the archive recorded as `archiveId` has its counts stored.
+    static bool isRecorded(const Database& live, qint64 archiveId);
+    // The numbers of `kind` dated in the month that the archives hold together.
+    static qint64 in(Database& live, Kind kind, int year, int month);
+};
+
+}  // namespace nivora
