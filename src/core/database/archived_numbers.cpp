@@ -67,11 +67,11 @@ bool ArchivedNumbers::isRecorded(const Database& live, qint64 archiveId) {
                        archiveId) != 0;
 }
 
-qint64 ArchivedNumbers::in(Database& live, Kind kind, int year, int month) {
-    Statement& sum =
-        live.cached(QStringLiteral("SELECT COALESCE(SUM(numbers), 0) FROM archived_numbers"
-                                   " WHERE kind = ? AND period_year = ? AND period_month = ?;"));
-    sum.bindAll(kindText(kind), year, month);
+qint64 ArchivedNumbers::in(Database& live, Kind kind, const QDate& first, const QDate& last) {
+    Statement& sum = live.cached(
+        QStringLiteral("SELECT COALESCE(SUM(numbers), 0) FROM archived_numbers WHERE kind = ?"
+                       " AND (period_year, period_month) BETWEEN (?, ?) AND (?, ?);"));
+    sum.bindAll(kindText(kind), first.year(), first.month(), last.year(), last.month());
     const qint64 numbers = sum.step() ? sum.integer(0) : 0;
     // Reset at once: a statement left on its row would hold the connection's read open.
     sum.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QLatin1String>
 #include <QList>
 
@@ -32,8 +33,9 @@ public:
     static void record(Database& live, qint64 archiveId, const QList<Month>& months);
     // Whether the archive recorded as `archiveId` has its counts stored.
     static bool isRecorded(const Database& live, qint64 archiveId);
-    // The numbers of `kind` dated in the month that the archives hold together.
-    static qint64 in(Database& live, Kind kind, int year, int month);
+    // The numbers of `kind` dated in the months from `first` to `last`, both included, that the
+    // archives hold together.
+    static qint64 in(Database& live, Kind kind, const QDate& first, const QDate& last);
 };
 
 }  // namespace nivora

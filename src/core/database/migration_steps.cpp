@@ -852,7 +852,7 @@ void MigrationSteps::version16(Database& database) {
                " period_month INTEGER NOT NULL,"
                " numbers INTEGER NOT NULL,"
                " UNIQUE (archive_id, kind, period_year, period_month));",
-               // Numbering reads one month of one kind across every archive.
+               // Numbering reads the months of one sequence of one kind across every archive.
                "CREATE INDEX idx_archived_numbers_month"
                " ON archived_numbers (kind, period_year, period_month);",
            });

@@ -20,14 +20,15 @@ namespace nivora {
 
 namespace {
 
-// Hands out the challan numbers of one run. A month's sequence starts after the numbers the
-// month has given: its challans, its cancelled challans whose rows are gone, and its challans
-// an archive took out of the live data. It then moves past every number still taken in the
-// live data: by a challan, or by a cancelled challan, so no number is ever given twice. The
-// search cannot see an archive's numbers, so the start must lie past them: a cancelled number
-// left uncounted would let it fall on one. A number counted twice leaves a gap, never a
-// repeat. The format holds "{seq}", so every sequence number spells a different number and
-// the search always ends.
+// Hands out the challan numbers of one run. A month's sequence (the months its format numbers
+// as one, that month alone under the usual format) starts after the numbers it has given: its
+// challans, its cancelled challans whose rows are gone, and its challans an archive took out
+// of the live data. It then moves past every number still taken in the live data: by a
+// challan, or by a cancelled challan, so no number is ever given twice. The search cannot see
+// an archive's numbers, so the start must lie past them: a cancelled number left uncounted
+// would let it fall on one. A number counted twice leaves a gap, never a repeat. The format
+// holds "{seq}", so every sequence number spells a different number and the search always
+// ends.
 class Numbering {
 public:
     Numbering(Database& database, QString format)
@@ -37,20 +38,29 @@ public:
                            " WHERE kind = 'cancelled';"));
         while (cancelled.step()) {
             m_cancelled.insert(cancelled.text(0));
-            m_cancelledIn[static_cast<int>(cancelled.integer(1) * 12 + cancelled.integer(2))] += 1;
+            m_cancelledMonths.append(QDate(static_cast<int>(cancelled.integer(1)),
+                                           static_cast<int>(cancelled.integer(2)), 1));
         }
     }
 
     QString next(int year, int month) {
         const int key = year * 12 + month;
         if (!m_nextSeq.contains(key)) {
+            const ChallanBuilder::Sequence sequence =
+                ChallanBuilder::sequenceOf(m_format, year, month);
             const qint64 billed = m_database.scalar(
-                QStringLiteral("SELECT COUNT(*) FROM challans WHERE period_year = ?"
-                               " AND period_month = ?;"),
-                year, month);
-            const qint64 archived =
-                ArchivedNumbers::in(m_database, ArchivedNumbers::Kind::challan, year, month);
-            m_nextSeq.insert(key, billed + m_cancelledIn.value(key) + archived + 1);
+                QStringLiteral("SELECT COUNT(*) FROM challans WHERE (period_year, period_month)"
+                               " BETWEEN (?, ?) AND (?, ?);"),
+                sequence.first.year(), sequence.first.month(), sequence.last.year(),
+                sequence.last.month());
+            const qint64 cancelled = std::count_if(
+                m_cancelledMonths.cbegin(), m_cancelledMonths.cend(),
+                [&](const QDate& cancelledIn) {
+                    return cancelledIn >= sequence.first && cancelledIn <= sequence.last;
+                });
+            const qint64 archived = ArchivedNumbers::in(m_database, ArchivedNumbers::Kind::challan,
+                                                        sequence.first, sequence.last);
+            m_nextSeq.insert(key, billed + cancelled + archived + 1);
         }
         qint64 seq = m_nextSeq.value(key);
         QString number = ChallanBuilder::number(m_format, year, month, seq);
@@ -75,8 +85,8 @@ private:
     Database& m_database;
     QString m_format;
     QSet<QString> m_cancelled;
-    // Year x 12 + month -> cancelled challans of that billing month.
-    QHash<int, qint64> m_cancelledIn;
+    // The first day of the billing month of each cancelled challan.
+    QList<QDate> m_cancelledMonths;
     QHash<int, qint64> m_nextSeq;
 };
 

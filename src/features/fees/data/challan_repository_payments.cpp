@@ -295,7 +295,8 @@ QString ChallanRepository::_record(const ReceiptRequest& request, const QSet<qin
             }
             return number;
         });
-    m_receiptNumbers.issued(request.paidOn, receiptNo, request.advance > Money());
+    m_receiptNumbers.issued(request.paidOn, request.settings.receiptNoFormat(), receiptNo,
+                            request.advance > Money());
     return receiptNo;
 }
 

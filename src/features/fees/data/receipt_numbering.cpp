@@ -25,9 +25,9 @@ QString ReceiptNumbering::next(const QDate& paidOn, const QString& format) {
         }
         m_version = _version();
     }
-    // The count is only where the search starts: numbers freed by deleted rows, a format
-    // without the month or a changed format can have put a row on that number already.
-    qint64 seq = _countIn(paidOn.year(), paidOn.month()) + 1;
+    // The count is only where the search starts: numbers freed by deleted rows or a changed
+    // format can have put a row on that number already.
+    qint64 seq = _countIn(ChallanBuilder::sequenceOf(format, paidOn.year(), paidOn.month())) + 1;
     QString number = ChallanBuilder::number(format, paidOn.year(), paidOn.month(), seq);
     while (_taken(number)) {
         if (!format.contains(AppSettings::sequencePlaceholder())) {
@@ -40,15 +40,18 @@ QString ReceiptNumbering::next(const QDate& paidOn, const QString& format) {
     return number;
 }
 
-void ReceiptNumbering::issued(const QDate& paidOn, const QString& number, bool advance) {
+void ReceiptNumbering::issued(const QDate& paidOn, const QString& format, const QString& number,
+                              bool advance) {
     // The kept figures describe the database as it was before this receipt only when nothing
-    // else was written in between; then the receipt adds one new number to its month.
-    const int month = paidOn.year() * 12 + paidOn.month();
-    if (!m_version || !m_counts.contains(month)) {
+    // else was written in between; then the receipt adds one new number to its sequence.
+    const ChallanBuilder::Sequence sequence =
+        ChallanBuilder::sequenceOf(format, paidOn.year(), paidOn.month());
+    const Months months{sequence.first, sequence.last};
+    if (!m_version || !m_counts.contains(months)) {
         m_version.reset();
         return;
     }
-    m_counts[month] += 1;
+    m_counts[months] += 1;
     if (advance) {
         m_heldElsewhere.insert(number);
     }
@@ -69,34 +72,34 @@ bool ReceiptNumbering::_taken(const QString& number) {
                       number, number) != 0;
 }
 
-qint64 ReceiptNumbering::_countIn(int year, int month) {
-    const int key = year * 12 + month;
-    if (!m_counts.contains(key)) {
-        const QDate first(year, month, 1);
-        const QString from = Fmt::iso(first);
-        const QString to = Fmt::iso(first.addMonths(1));
-        // Every number dated in the month counts, a voided one included. Dates compare as a
-        // range, so the payments' date index serves the count.
+qint64 ReceiptNumbering::_countIn(const ChallanBuilder::Sequence& sequence) {
+    const Months months{sequence.first, sequence.last};
+    if (!m_counts.contains(months)) {
+        const QString from = Fmt::iso(sequence.first);
+        const QString to = Fmt::iso(sequence.last.addMonths(1).addDays(-1));
+        // Every number dated in the sequence's months counts, a voided one included. Dates
+        // compare as a range, so the payments' date index serves the count.
         const qint64 live = keptScalar(
             m_database,
             QStringLiteral("SELECT COUNT(*) FROM ("
                            " SELECT receipt_no FROM payments WHERE receipt_no IS NOT NULL"
-                           " AND paid_on >= ? AND paid_on < ?"
+                           " AND paid_on >= ? AND paid_on <= ?"
                            " UNION SELECT receipt_no FROM advance_credits"
                            " WHERE receipt_no IS NOT NULL"
-                           " AND received_on >= ? AND received_on < ?"
+                           " AND received_on >= ? AND received_on <= ?"
                            " UNION SELECT receipt_no FROM payment_waivers"
-                           " WHERE given_on >= ? AND given_on < ?"
+                           " WHERE given_on >= ? AND given_on <= ?"
                            " UNION SELECT receipt_no FROM voided_receipts"
-                           " WHERE receipt_no IS NOT NULL AND paid_on >= ? AND paid_on < ?);"),
+                           " WHERE receipt_no IS NOT NULL AND paid_on >= ? AND paid_on <= ?);"),
             from, to, from, to, from, to, from, to);
-        // So does every number an archive took out of the month, which the search in next()
-        // cannot see. A number with rows both live and archived counts twice: that leaves a
-        // gap in the month's numbers, never a number given twice.
-        m_counts.insert(key, live + ArchivedNumbers::in(m_database, ArchivedNumbers::Kind::receipt,
-                                                        year, month));
+        // So does every number an archive took out of them, which the search in next() cannot
+        // see. A number with rows both live and archived counts twice: that leaves a gap in
+        // the numbers, never a number given twice.
+        m_counts.insert(months,
+                        live + ArchivedNumbers::in(m_database, ArchivedNumbers::Kind::receipt,
+                                                   sequence.first, sequence.last));
     }
-    return m_counts.value(key);
+    return m_counts.value(months);
 }
 
 }  // namespace nivora

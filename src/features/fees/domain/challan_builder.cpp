@@ -235,6 +235,18 @@ QString ChallanBuilder::number(const QString& format, int year, int month, qint6
     return text;
 }
 
+ChallanBuilder::Sequence ChallanBuilder::sequenceOf(const QString& format, int year, int month) {
+    const bool spellsYear =
+        format.contains(QStringLiteral("{yyyy}")) || format.contains(QStringLiteral("{yy}"));
+    if (spellsYear && format.contains(QStringLiteral("{mm}"))) {
+        return {QDate(year, month, 1), QDate(year, month, 1)};
+    }
+    if (spellsYear) {
+        return {QDate(year, 1, 1), QDate(year, 12, 1)};
+    }
+    return {QDate(1, 1, 1), QDate(9999, 12, 1)};
+}
+
 QString ChallanBuilder::periodKey(int year, int month) {
     return QString::number(year) + QLatin1Char('-') + QString::number(month);
 }

@@ -70,6 +70,16 @@ public:
     // "QV-{yy}{mm}-{seq}" for the seventh number of March 2025 is "QV-2503-0007".
     static QString number(const QString& format, int year, int month, qint64 seq);
 
+    // The months whose numbers `format` spells from one sequence, `year`-`month` among them,
+    // as the first day of the first and of the last: a format that spells the year and the
+    // month starts a sequence every month, one that spells the year alone every year, and any
+    // other never, since a number of one month could be spelt again in another.
+    struct Sequence {
+        QDate first;
+        QDate last;
+    };
+    static Sequence sequenceOf(const QString& format, int year, int month);
+
     // "2025-3": how the months a student already has a challan for are named.
     static QString periodKey(int year, int month);
 

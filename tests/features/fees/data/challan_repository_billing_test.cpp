@@ -420,32 +420,35 @@ TEST(ChallanBillingArchiveTest, NoChallanIsWrittenInAnArchivedSession) {
 }
 
 // The challan numbers of a month are one sequence over every session and wing. Archiving the
-// Boys' 2025-26 takes its challans of March 2026 out of the live data, yet a girl admitted late
-// and billed for March must get a number none of them holds. So must the first girl billed for
-// March when a cancelled Boys' challan, whose number stays taken, left a hole among them.
+// Boys' 2025-26 takes its challans out of the live data, yet a girl admitted late and billed
+// for March 2026 must get a number none of them holds: also when a cancelled Boys' challan,
+// whose number stays taken, left a hole among them, and under a format that numbers a whole
+// year, or every challan, as one sequence.
 TEST(ChallanBillingArchiveTest, NoNumberAnArchiveHoldsIsGivenAgain) {
     struct Case {
-        const char* name;
-        bool girlBilledBefore;
+        const char* format;
+        QList<int> boysMonths;
         bool boyCancelled;
-        QStringList archivedNumbers;
-        QString lateNumber;
+        bool girlBilledBefore;
+        QStringList archived;
+        QString late;
     };
     const Case cases[] = {
-        {"both wings billed",
-         true,
-         false,
-         {"QV-2603-0001", "QV-2603-0002", "QV-2603-0003", "QV-2603-0004"},
-         "QV-2603-0006"},
-        {"a Boys' challan cancelled",
+        {"QV-{yy}{mm}-{seq}", {3}, false, true, {"QV-2603-0001", "QV-2603-0002"}, "QV-2603-0004"},
+        {"QV-{yy}{mm}-{seq}", {3}, true, false, {"QV-2603-0002"}, "QV-2603-0003"},
+        {"CH-{yyyy}-{seq}",
+         {2, 3},
          false,
          true,
-         {"QV-2603-0002", "QV-2603-0003", "QV-2603-0004"},
-         "QV-2603-0005"},
+         {"CH-2026-0001", "CH-2026-0002", "CH-2026-0003", "CH-2026-0004"},
+         "CH-2026-0006"},
+        {"CH-{seq}", {2, 3}, false, true, {"CH-0001", "CH-0002", "CH-0003", "CH-0004"}, "CH-0006"},
     };
     for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
+        SCOPED_TRACE(::testing::Message()
+                     << test.format << (test.boyCancelled ? " cancelled" : ""));
         testing::FixtureSchool school;
+        const AppSettings settings = withFormat(QString::fromUtf8(test.format));
         Session boys = school.session;
         boys.wing = QStringLiteral("Boys");
         school.academics().upsertSession(boys);
@@ -465,43 +468,47 @@ TEST(ChallanBillingArchiveTest, NoNumberAnArchiveHoldsIsGivenAgain) {
         };
 
         school.clock().setNow(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
-        const QList<qint64> boysBilled{school.ali, school.sara, school.bilal, school.hina};
-        ASSERT_EQ(school.bill(2026, 3, AppSettings(), boysBilled), 4);
+        const QList<qint64> boysBilled{school.ali, school.bilal};
+        for (const int month : test.boysMonths) {
+            ASSERT_EQ(school.bill(2026, month, settings, boysBilled), 2);
+        }
         if (test.boyCancelled) {
             school.challans().cancelChallan(school.challanOf(school.ali, 2026, 3).id,
                                             QStringLiteral("Left before March"), school.approval());
         }
+        for (const int month : test.boysMonths) {
+            for (const qint64 boy : boysBilled) {
+                if (const std::optional<Challan> owing =
+                        school.challans().forStudentPeriod(boy, 2026, month)) {
+                    school.pay(owing->id, owing->balance(), QDate(2026, 3, 8));
+                }
+            }
+        }
         school.session = girls;
         if (test.girlBilledBefore) {
-            ASSERT_EQ(school.bill(2026, 3, AppSettings(), {admit("G-1", "Sana Iqbal")}), 1);
-        }
-        for (const qint64 boy : boysBilled) {
-            if (const std::optional<Challan> march =
-                    school.challans().forStudentPeriod(boy, 2026, 3)) {
-                school.pay(march->id, march->balance(), QDate(2026, 3, 8));
-            }
+            ASSERT_EQ(school.bill(2026, 3, settings, {admit("G-1", "Sana Iqbal")}), 1);
         }
         school.clock().setNow(QDateTime(QDate(2026, 4, 2), QTime(10, 0)));
         const ArchivedSession archived = school.archive(*boys.id);
 
         const qint64 late = admit(QStringLiteral("G-2"), QStringLiteral("Mariam Aslam"));
-        ASSERT_EQ(school.bill(2026, 3, AppSettings(), {late}), 1);
+        ASSERT_EQ(school.bill(2026, 3, settings, {late}), 1);
 
         Database file = Database::open(archived.filePath, Database::OpenMode::ReadOnly);
         EXPECT_EQ(testing::queryRows(file, QStringLiteral("SELECT challan_no FROM challans"
                                                           " ORDER BY challan_no;")),
-                  test.archivedNumbers);
+                  test.archived);
         EXPECT_EQ(
             testing::queryRows(school.database(), QStringLiteral("SELECT challan_no FROM challans"
                                                                  " WHERE student_id = %1;")
                                                       .arg(late)),
-            QStringList{test.lateNumber});
-        // Every number of the month, live, cancelled or archived, is held once.
+            QStringList{test.late});
+        // Every number given, live, cancelled or archived, is held once.
         QStringList held =
             testing::queryRows(school.database(),
                                QStringLiteral("SELECT challan_no FROM challans UNION ALL"
                                               " SELECT challan_no FROM challan_adjustments;")) +
-            test.archivedNumbers;
+            test.archived;
         const qsizetype numbers = held.size();
         held.removeDuplicates();
         EXPECT_EQ(held.size(), numbers);

@@ -309,15 +309,16 @@ TEST_F(ReceiptTest, NumbersRestartEachMonthAndAreNeverGivenTwice) {
     EXPECT_EQ(record(backdated), QStringLiteral("R-2505-0006"));
     EXPECT_EQ(record(backdated), QStringLiteral("R-2505-0008"));
 
-    // A format without the month would repeat last month's numbers.
+    // A format without the month would repeat last month's numbers. It numbers every receipt
+    // as one sequence, which starts after the nine numbers given so far, whatever their format.
     AppSettings::Fields plain = AppSettings().fields();
     plain.receiptNoFormat = QStringLiteral("R-{seq}");
     ReceiptRequest yearly = request(QDate(2025, 7, 1));
     yearly.advance = rupees(10);
     yearly.settings = AppSettings(plain);
-    EXPECT_EQ(record(yearly), QStringLiteral("R-0001"));
+    EXPECT_EQ(record(yearly), QStringLiteral("R-0010"));
     yearly.paidOn = QDate(2025, 8, 1);
-    EXPECT_EQ(record(yearly), QStringLiteral("R-0002"));
+    EXPECT_EQ(record(yearly), QStringLiteral("R-0011"));
 
     // Without a sequence there is no next number to move on to.
     plain.receiptNoFormat = QStringLiteral("R-{yy}{mm}");
@@ -460,41 +461,61 @@ TEST_F(ReceiptTest, TheInvariantCheckerNamesEachBreach) {
 
 // A March challan of 2024-25 paid late, on 3 April, takes an April number; archiving the
 // session takes that payment out of the live data, and the next receipt dated in April must
-// still pass its number by.
+// still pass its number by. Under a format that numbers a whole year, or every receipt, as one
+// sequence, so must it pass the numbers the archive holds of other months.
 TEST(ReceiptNumbersAfterAnArchiveTest, ANumberTheArchiveHoldsIsNotGivenAgain) {
-    testing::FixtureSchool school;
-    const Session current = school.session;
-    const Session older =
-        school.addSession(QStringLiteral("2024-25"), QDate(2024, 4, 1), QDate(2025, 3, 31));
-    school.session = older;
-    ASSERT_EQ(school.bill(2025, 3, AppSettings(), {school.ali}), 1);
-    school.session = current;
-    ASSERT_EQ(school.bill(2025, 4, AppSettings(), {school.ali}), 1);
-    // Ali pays `amount` of his challan of the month, line by line.
-    const auto receipt = [&](int month, const QDate& paidOn, Money amount) {
-        ReceiptRequest request{.studentId = school.ali, .paidOn = paidOn};
-        const Challan challan = school.challanOf(school.ali, 2025, month);
-        for (const ChallanItem& item : school.challans().itemsFor(challan.id)) {
-            const Money part = std::min(item.balance(), amount);
-            if (part > Money()) {
-                request.allocations.append({*item.id, part});
-                amount -= part;
-            }
-        }
-        return school.challans().recordReceipt(request);
+    struct Case {
+        const char* format;
+        // Of the payments on 5 March and 3 April, archived, then on 2 and 20 April.
+        QStringList archived;
+        QStringList live;
     };
-    EXPECT_EQ(receipt(4, QDate(2025, 4, 2), rupees(500)), QStringLiteral("R-2504-0001"));
-    EXPECT_EQ(receipt(3, QDate(2025, 4, 3), school.challanOf(school.ali, 2025, 3).balance()),
-              QStringLiteral("R-2504-0002"));
-    const ArchivedSession archived = school.archive(*older.id);
+    const Case cases[] = {
+        {"R-{yy}{mm}-{seq}", {"R-2503-0001", "R-2504-0002"}, {"R-2504-0001", "R-2504-0003"}},
+        {"R-{yyyy}-{seq}", {"R-2025-0001", "R-2025-0003"}, {"R-2025-0002", "R-2025-0004"}},
+        {"R-{seq}", {"R-0001", "R-0003"}, {"R-0002", "R-0004"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.format);
+        testing::FixtureSchool school;
+        const Session current = school.session;
+        const Session older =
+            school.addSession(QStringLiteral("2024-25"), QDate(2024, 4, 1), QDate(2025, 3, 31));
+        school.session = older;
+        ASSERT_EQ(school.bill(2025, 3, AppSettings(), {school.ali}), 1);
+        school.session = current;
+        ASSERT_EQ(school.bill(2025, 4, AppSettings(), {school.ali}), 1);
+        AppSettings::Fields fields = AppSettings().fields();
+        fields.receiptNoFormat = QString::fromUtf8(test.format);
+        // Ali pays `amount` of his challan of the month, line by line.
+        const auto pay = [&](int month, const QDate& paidOn, Money amount) {
+            ReceiptRequest request{
+                .studentId = school.ali, .paidOn = paidOn, .settings = AppSettings(fields)};
+            const Challan challan = school.challanOf(school.ali, 2025, month);
+            for (const ChallanItem& item : school.challans().itemsFor(challan.id)) {
+                const Money part = std::min(item.balance(), amount);
+                if (part > Money()) {
+                    request.allocations.append({*item.id, part});
+                    amount -= part;
+                }
+            }
+            school.challans().recordReceipt(request);
+        };
+        pay(3, QDate(2025, 3, 5), rupees(500));
+        pay(4, QDate(2025, 4, 2), rupees(500));
+        pay(3, QDate(2025, 4, 3), school.challanOf(school.ali, 2025, 3).balance());
+        const ArchivedSession archived = school.archive(*older.id);
+        pay(4, QDate(2025, 4, 20), rupees(500));
 
-    EXPECT_EQ(receipt(4, QDate(2025, 4, 20), rupees(500)), QStringLiteral("R-2504-0003"));
-    Database file = Database::open(archived.filePath, Database::OpenMode::ReadOnly);
-    EXPECT_EQ(testing::queryRows(file, QStringLiteral("SELECT receipt_no, paid_on FROM payments;")),
-              QStringList{"R-2504-0002|2025-04-03"});
-    EXPECT_EQ(testing::queryRows(school.database(),
-                                 QStringLiteral("SELECT receipt_no FROM payments ORDER BY id;")),
-              (QStringList{"R-2504-0001", "R-2504-0003"}));
+        Database file = Database::open(archived.filePath, Database::OpenMode::ReadOnly);
+        EXPECT_EQ(testing::queryRows(file, QStringLiteral("SELECT receipt_no FROM payments"
+                                                          " ORDER BY id;")),
+                  test.archived);
+        EXPECT_EQ(testing::queryRows(school.database(), QStringLiteral("SELECT receipt_no"
+                                                                       " FROM payments"
+                                                                       " ORDER BY id;")),
+                  test.live);
+    }
 }
 
 }  // namespace
