@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <utility>
+#include <vector>
 
 namespace nivora {
 
@@ -115,6 +116,23 @@ int versionBeforeWriting(const Database& database) {
 
 bool isDamage(const DatabaseException& error) {
     return error.code() == SQLITE_CORRUPT || error.code() == SQLITE_NOTADB;
+}
+
+struct RecordedArchive {
+    qint64 id;
+    QString path;
+};
+
+// Every archive recorded in archived_sessions, read whole before any of them is worked on.
+std::vector<RecordedArchive> recordedArchives(const Database& database) {
+    std::vector<RecordedArchive> archives;
+    Statement read =
+        database.prepare(QStringLiteral("SELECT id, file_path FROM archived_sessions;"));
+    while (read.step()) {
+        archives.push_back(
+            {read.integer(QStringLiteral("id")), read.text(QStringLiteral("file_path"))});
+    }
+    return archives;
 }
 
 }  // namespace
@@ -286,18 +304,7 @@ void AppDatabase::moveStagedFiles(const QString& folder) {
 }
 
 void AppDatabase::reconcileArchivePaths(Database& database, const QString& folder) {
-    struct Row {
-        qint64 id;
-        QString path;
-    };
-    std::vector<Row> rows;
-    Statement read =
-        database.prepare(QStringLiteral("SELECT id, file_path FROM archived_sessions;"));
-    while (read.step()) {
-        rows.push_back(
-            {read.integer(QStringLiteral("id")), read.text(QStringLiteral("file_path"))});
-    }
-    for (const Row& row : rows) {
+    for (const RecordedArchive& row : recordedArchives(database)) {
         // The stored path may come from another PC: take its last component by either
         // platform's separator.
         QString name = row.path;
@@ -316,17 +323,7 @@ void AppDatabase::reconcileArchivePaths(Database& database, const QString& folde
 }
 
 void AppDatabase::upgradeArchives(Database& database, const QString& folder) {
-    struct Record {
-        qint64 id;
-        QString path;
-    };
-    std::vector<Record> records;
-    Statement read =
-        database.prepare(QStringLiteral("SELECT id, file_path FROM archived_sessions;"));
-    while (read.step()) {
-        records.push_back({read.integer(0), read.text(1)});
-    }
-    for (const auto& [id, path] : records) {
+    for (const auto& [id, path] : recordedArchives(database)) {
         // A file that is no database, was cut short or comes from a later version is not
         // touched at all: switching on the log alone would write into it.
         if (!StoragePaths::isInside(folder, path) || !QFileInfo(path).isFile() ||

@@ -10,8 +10,9 @@ class Database;
 
 // The receipt and challan numbers an archive took out of the live data, counted by month: a
 // receipt number in each month a payment, an advance or a counter discount carrying it is dated
-// in, a challan number in its billing month. Numbering starts each month after the numbers the
-// live data and the archives hold together, so no number an archive holds is handed out again.
+// in, a challan number in its billing month. Numbering starts after the numbers the live data
+// and the archives hold together in the months it numbers as one sequence, so no number an
+// archive holds is handed out again.
 class ArchivedNumbers {
 public:
     enum class Kind { receipt, challan };
@@ -22,8 +23,6 @@ public:
         int year = 0;
         int month = 0;
         qint64 numbers = 0;
-
-        bool operator==(const Month&) const = default;
     };
 
     // Counted in the archive file attached as `schema`: "archive" while it is written, "main"
