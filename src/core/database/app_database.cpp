@@ -338,18 +338,21 @@ void AppDatabase::upgradeArchives(Database& database, const QString& folder) {
             }
             configure(archive);
             Migrations::apply(archive);
-            const ArchiveService::Holding holding = ArchiveService::holdingOf(archive);
-            // Counted once, for an archive recorded before its numbers were: a count read
-            // again at every start would only slow the start down.
-            std::optional<QList<ArchivedNumbers::Month>> numbers;
-            if (!ArchivedNumbers::isRecorded(database, id)) {
-                numbers = ArchivedNumbers::countIn(archive, QLatin1String("main"));
+            // An archive recorded before its record covered every date it holds and counted
+            // its numbers is read for both once, at the first start that can: an archive
+            // written since has both, and reading them again at every start would only slow
+            // it down. The numbers are written last, so a start that stops before them reads
+            // the file again.
+            if (ArchivedNumbers::isRecorded(database, id)) {
+                archive.close();
+                continue;
             }
+            const ArchiveService::Holding holding = ArchiveService::holdingOf(archive);
+            const QList<ArchivedNumbers::Month> numbers =
+                ArchivedNumbers::countIn(archive, QLatin1String("main"));
             archive.close();
             ArchiveService::widenRecord(database, path, holding);
-            if (numbers) {
-                ArchivedNumbers::record(database, id, *numbers);
-            }
+            ArchivedNumbers::record(database, id, numbers);
         } catch (const std::exception&) {
             // The archive stays at the last version that committed, and its record as it
             // was; reports that need it say so when they read it.

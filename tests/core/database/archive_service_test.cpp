@@ -212,14 +212,17 @@ TEST_F(ArchiveServiceTest, TheRecordAnswersForEveryDateThatMoved) {
     EXPECT_EQ(service.archivesInRange(QDate(2025, 4, 9), QDate(2025, 4, 30)).size(), 1);
     EXPECT_EQ(service.archivesInRange(QDate(2024, 3, 1), QDate(2024, 3, 20)).size(), 1);
 
-    // As an older version recorded it: the session's own dates and no session.
+    // As an older version recorded it: the session's own dates, no session and no numbers.
+    const QString asBefore = QStringLiteral("DELETE FROM archived_numbers;");
     live.execute(
         QStringLiteral("UPDATE archived_sessions SET start_date = '2024-04-01',"
                        " end_date = '2025-03-31', session_id = NULL;"));
+    live.execute(asBefore);
     AppDatabase::upgradeArchives(live, folder.path());
     EXPECT_EQ(live.scalarText(record), covered);
     // Only ever wider.
     live.execute(QStringLiteral("UPDATE archived_sessions SET start_date = '2024-01-01';"));
+    live.execute(asBefore);
     AppDatabase::upgradeArchives(live, folder.path());
     EXPECT_EQ(live.scalarText(record), QStringLiteral("2024-01-01 2025-04-09 %1").arg(sessionId));
 }
