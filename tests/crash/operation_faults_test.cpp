@@ -42,15 +42,16 @@ bool isFileWork(const QString& kind) {
 }
 
 // What one operation may change: the fee tables, the students, the sessions and the archive
-// records with their counted numbers, and the files of the storage folder (the database's own
-// log files aside, which come and go as it is opened; an archive file, which a failed archive
-// may leave, not recorded, for the next one to write afresh; and the backup folder itself,
-// made before the backup is).
+// records with their counted numbers and receipts, and the files of the storage folder (the
+// database's own log files aside, which come and go as it is opened; an archive file, which a
+// failed archive may leave, not recorded, for the next one to write afresh; and the backup
+// folder itself, made before the backup is).
 QStringList stateOf(Database& database, const CrashSchool& school) {
     QStringList state = FeeSnapshot::withStudents(database).rows;
     state += FeeSnapshot::ofTables(database,
                                    {QStringLiteral("sessions"), QStringLiteral("archived_sessions"),
-                                    QStringLiteral("archived_numbers")})
+                                    QStringLiteral("archived_numbers"),
+                                    QStringLiteral("archived_receipts")})
                  .rows;
     for (const QString& name : listing(school.folder())) {
         if (!name.endsWith(QStringLiteral("-wal")) && !name.endsWith(QStringLiteral("-shm")) &&

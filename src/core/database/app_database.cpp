@@ -1,7 +1,6 @@
 #include "core/database/app_database.h"
 
-#include "core/database/archive_service.h"
-#include "core/database/archived_numbers.h"
+#include "core/database/archive_contents.h"
 #include "core/database/backup_entries.h"
 #include "core/database/database_exception.h"
 #include "core/database/database_file_header.h"
@@ -121,16 +120,19 @@ bool isDamage(const DatabaseException& error) {
 struct RecordedArchive {
     qint64 id;
     QString path;
+    // Whether its dates, numbers and receipts have been read from the file.
+    bool contentsRead;
 };
 
 // Every archive recorded in archived_sessions, read whole before any of them is worked on.
 std::vector<RecordedArchive> recordedArchives(const Database& database) {
     std::vector<RecordedArchive> archives;
-    Statement read =
-        database.prepare(QStringLiteral("SELECT id, file_path FROM archived_sessions;"));
+    Statement read = database.prepare(
+        QStringLiteral("SELECT id, file_path, contents_read FROM archived_sessions;"));
     while (read.step()) {
-        archives.push_back(
-            {read.integer(QStringLiteral("id")), read.text(QStringLiteral("file_path"))});
+        archives.push_back({read.integer(QStringLiteral("id")),
+                            read.text(QStringLiteral("file_path")),
+                            read.integer(QStringLiteral("contents_read")) != 0});
     }
     return archives;
 }
@@ -323,40 +325,44 @@ void AppDatabase::reconcileArchivePaths(Database& database, const QString& folde
 }
 
 void AppDatabase::upgradeArchives(Database& database, const QString& folder) {
-    for (const auto& [id, path] : recordedArchives(database)) {
+    for (const RecordedArchive& row : recordedArchives(database)) {
         // A file that is no database, was cut short or comes from a later version is not
         // touched at all: switching on the log alone would write into it.
-        if (!StoragePaths::isInside(folder, path) || !QFileInfo(path).isFile() ||
-            !DatabaseFileHeader::read(path).isSound()) {
+        if (!StoragePaths::isInside(folder, row.path) || !QFileInfo(row.path).isFile() ||
+            !DatabaseFileHeader::read(row.path).isSound()) {
             continue;
         }
+        if (!row.contentsRead) {
+            readContents(database, row.id, row.path);
+        }
         try {
-            Database archive = Database::open(path, Database::OpenMode::ReadWrite);
+            Database archive = Database::open(row.path, Database::OpenMode::ReadWrite);
             if (versionBeforeWriting(archive) > Migrations::latestVersion) {
                 archive.close();
                 continue;
             }
             configure(archive);
             Migrations::apply(archive);
-            // An archive recorded before its record covered every date it holds and counted
-            // its numbers is read for both once, at the first start that can: an archive
-            // written since has both, and reading them again at every start would only slow
-            // it down. The numbers are written last, so a start that stops before them reads
-            // the file again.
-            if (ArchivedNumbers::isRecorded(database, id)) {
-                archive.close();
-                continue;
-            }
-            const ArchiveService::Holding holding = ArchiveService::holdingOf(archive);
-            const QList<ArchivedNumbers::Month> numbers =
-                ArchivedNumbers::countIn(archive, QLatin1String("main"));
-            archive.close();
-            ArchiveService::widenRecord(database, path, holding);
-            ArchivedNumbers::record(database, id, numbers);
         } catch (const std::exception&) {
-            // The archive stays at the last version that committed, and its record as it
-            // was; reports that need it say so when they read it.
+            // The archive stays at the last version that committed; reports that need it say
+            // so when they read it.
         }
+    }
+}
+
+void AppDatabase::readContents(Database& database, qint64 archiveId, const QString& path) {
+    // An archive recorded before its record covered every date it holds and kept its numbers
+    // and receipts is read for them once, at the first start that can, from the file as it
+    // stands: before its upgrade and whatever becomes of that, since a file whose upgrade is
+    // refused still holds numbers that must never be given again. Read-only, so the file is
+    // never written into.
+    try {
+        Database archive = Database::open(path, Database::OpenMode::ReadOnly);
+        const ArchiveContents contents = ArchiveContents::readFrom(archive, QLatin1String("main"));
+        archive.close();
+        contents.record(database, archiveId);
+    } catch (const std::exception&) {
+        // Its record stays as it was, and the next start reads the file again.
     }
 }
 

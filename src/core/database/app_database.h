@@ -50,11 +50,11 @@ public:
     // stopped part-way, are deleted.
     static bool applyPendingRestore(const QString& folder);
     static void reconcileArchivePaths(Database& database, const QString& folder);
-    // Upgrades every archive file to the current schema and widens its record to the dates
-    // and session it holds; a record without its counted numbers gets them from the file.
-    // Archive files outside `folder`, missing, damaged, of a later version, or failing their
-    // upgrade for any reason are left as they are: one damaged archive never stops the program
-    // from starting.
+    // Upgrades every archive file to the current schema; a record whose file has not yet been
+    // read for the dates, session, numbers and receipts it holds gets them from the file as it
+    // stands, whether or not its upgrade goes through. Archive files outside `folder`,
+    // missing, damaged, of a later version, or failing their upgrade for any reason are left
+    // as they are: one damaged archive never stops the program from starting.
     static void upgradeArchives(Database& database, const QString& folder);
 
     // Ends the program's use of the database before the process ends (the restart a staged
@@ -66,6 +66,7 @@ public:
 
 private:
     static void moveStagedFiles(const QString& folder);
+    static void readContents(Database& database, qint64 archiveId, const QString& path);
 
     QString m_requestedDirectory;
     std::optional<QString> m_path;

@@ -1,6 +1,7 @@
 #include "core/database/archive_service.h"
 
 #include "core/database/app_database.h"
+#include "core/database/archive_contents.h"
 #include "core/database/archive_exception.h"
 #include "core/database/database.h"
 #include "core/database/database_exception.h"
@@ -147,40 +148,6 @@ constexpr std::pair<const char*, const char*> kCounts[] = {
 
 QString sql(const char* text) {
     return QString::fromUtf8(text);
-}
-
-// Every date a report picks an archive's rows by: a challan's issue and due dates and the first
-// day of its month, the day of each payment, advance, refund and counter discount. "{s}" is
-// the archive's schema, one of the names its callers give below; text that is no stored date
-// is passed over.
-constexpr const char* kHeldDates =
-    "SELECT MIN(day) AS first, MAX(day) AS last FROM ("
-    " SELECT issue_date AS day FROM {s}.challans"
-    " UNION ALL SELECT due_date FROM {s}.challans"
-    " UNION ALL SELECT period_year || '-' || substr('0' || period_month, -2) || '-01'"
-    "  FROM {s}.challans"
-    " UNION ALL SELECT paid_on FROM {s}.payments"
-    " UNION ALL SELECT received_on FROM {s}.advance_credits"
-    " UNION ALL SELECT refunded_on FROM {s}.advance_refunds"
-    " UNION ALL SELECT given_on FROM {s}.payment_waivers)"
-    " WHERE day GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]';";
-
-ArchiveService::Holding heldIn(const Database& database, QLatin1String schema) {
-    ArchiveService::Holding holding;
-    Statement dates = database.prepare(sql(kHeldDates).replace(QStringLiteral("{s}"), schema));
-    if (dates.step() && !dates.isNull(0)) {
-        const QDate first = QDate::fromString(dates.text(0), Qt::ISODate);
-        const QDate last = QDate::fromString(dates.text(1), Qt::ISODate);
-        if (first.isValid() && last.isValid()) {
-            holding.dates = DateRange{first, last};
-        }
-    }
-    Statement session = database.prepare(QStringLiteral("SELECT MIN(session_id) FROM {s}.challans;")
-                                             .replace(QStringLiteral("{s}"), schema));
-    if (session.step() && !session.isNull(0)) {
-        holding.sessionId = session.integer(0);
-    }
-    return holding;
 }
 
 qint64 scalarFor(Database& database, const char* text, qint64 sessionId, int parameters) {
@@ -416,7 +383,7 @@ ArchivedSession ArchiveService::archive(qint64 sessionId) {
     // Everything on the session's challans moves, whatever its date: a March challan paid in
     // April, an advance taken before the session began, a refund after it ended. Reports pick
     // archives by these dates, so they must take in every one of them.
-    if (const std::optional<DateRange> held = copied.holding.dates) {
+    if (const std::optional<DateRange> held = copied.contents.dates) {
         record.startDate = std::min(record.startDate, held->from);
         record.endDate = std::max(record.endDate, held->to);
     }
@@ -425,7 +392,7 @@ ArchivedSession ArchiveService::archive(qint64 sessionId) {
     record.rowCounts = copied.counts;
 
     removeLiveAndRecord(sessionId, record, archivedAt, rowCountsJson(copied.counts),
-                        copied.numbers);
+                        copied.contents);
     try {
         m_database.execute(QStringLiteral("VACUUM;"));
     } catch (const DatabaseException&) {
@@ -463,8 +430,7 @@ ArchiveService::Copied ArchiveService::copyInto(const QString& path, qint64 sess
         for (const auto& [table, statement] : kCounts) {
             copied.counts.insert(QString::fromLatin1(table), m_database.scalar(sql(statement)));
         }
-        copied.holding = heldIn(m_database, QLatin1String("archive"));
-        copied.numbers = ArchivedNumbers::countIn(m_database, QLatin1String("archive"));
+        copied.contents = ArchiveContents::readFrom(m_database, QLatin1String("archive"));
     } catch (const DatabaseException& error) {
         throw ArchiveException(prefix + error.message());
     }
@@ -512,7 +478,7 @@ void ArchiveService::verify(const QString& path, qint64 sessionId,
 
 void ArchiveService::removeLiveAndRecord(qint64 sessionId, const ArchivedSession& record,
                                          const QString& archivedAt, const QString& rowCounts,
-                                         const QList<ArchivedNumbers::Month>& numbers) {
+                                         const ArchiveContents& contents) {
     const auto explain = [](const DatabaseException& error) {
         return QStringLiteral(
                    "The archive file was written and verified, but the live rows "
@@ -543,28 +509,10 @@ void ArchiveService::removeLiveAndRecord(qint64 sessionId, const ArchivedSession
                            " VALUES (?, ?, ?, ?, ?, ?, ?);"),
             record.name, record.filePath, Fmt::iso(record.startDate), Fmt::iso(record.endDate),
             archivedAt, rowCounts, sessionId);
-        // The numbers leave the live data here, so numbering goes on counting them from now.
-        ArchivedNumbers::record(m_database, m_database.lastInsertRowId(), numbers);
+        // The numbers leave the live data here, so numbering goes on counting them from now,
+        // and a receipt they hold in part is known to be held.
+        contents.record(m_database, m_database.lastInsertRowId());
     });
-}
-
-ArchiveService::Holding ArchiveService::holdingOf(const Database& archiveFile) {
-    return heldIn(archiveFile, QLatin1String("main"));
-}
-
-void ArchiveService::widenRecord(Database& live, const QString& filePath, const Holding& holding) {
-    // Only ever wider: the record keeps at least the session's own dates. The session the
-    // file's challans name outranks one told from the recorded name.
-    const std::optional<QString> first =
-        holding.dates ? std::optional(Fmt::iso(holding.dates->from)) : std::nullopt;
-    const std::optional<QString> last =
-        holding.dates ? std::optional(Fmt::iso(holding.dates->to)) : std::nullopt;
-    live.execute(QStringLiteral("UPDATE archived_sessions"
-                                " SET start_date = MIN(start_date, COALESCE(?, start_date)),"
-                                " end_date = MAX(end_date, COALESCE(?, end_date)),"
-                                " session_id = COALESCE(?, session_id)"
-                                " WHERE file_path = ?;"),
-                 first, last, holding.sessionId, filePath);
 }
 
 QList<ArchivedSession> ArchiveService::archives() const {

@@ -2,9 +2,8 @@
 
 #include "core/academics/session.h"
 #include "core/database/archive_preview.h"
-#include "core/database/archived_numbers.h"
+#include "core/database/archive_contents.h"
 #include "core/database/archived_session.h"
-#include "core/utils/date_range.h"
 
 #include <QDate>
 #include <QList>
@@ -47,20 +46,6 @@ public:
     // a-z, 0-9, "-" and "_" made "_", + ".db".
     static QString fileNameFor(const QString& name, const QString& wing);
 
-    // What an archive file holds that its record must answer for: the first and last of the
-    // dates that reports pick its rows by (nothing when it holds no such row), and the session
-    // whose challans it holds.
-    struct Holding {
-        std::optional<DateRange> dates;
-        std::optional<qint64> sessionId;
-    };
-    // Of an archive file opened on its own.
-    static Holding holdingOf(const Database& archiveFile);
-    // Widens the dates of the record of the archive at `filePath` to cover what it holds, and
-    // names the session it holds. Start-up runs it for every archive it opens, which mends the
-    // records written before they covered every date they moved.
-    static void widenRecord(Database& live, const QString& filePath, const Holding& holding);
-
 private:
     struct SessionRow {
         QString name;
@@ -70,8 +55,7 @@ private:
     };
     struct Copied {
         QMap<QString, qint64> counts;
-        Holding holding;
-        QList<ArchivedNumbers::Month> numbers;
+        ArchiveContents contents;
     };
 
     SessionRow sessionRow(qint64 sessionId) const;
@@ -80,7 +64,7 @@ private:
     void verify(const QString& path, qint64 sessionId, const QMap<QString, qint64>& counts);
     void removeLiveAndRecord(qint64 sessionId, const ArchivedSession& record,
                              const QString& archivedAt, const QString& rowCounts,
-                             const QList<ArchivedNumbers::Month>& numbers);
+                             const ArchiveContents& contents);
 
     Database& m_database;
     const Clock& m_clock;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDate>
-#include <QLatin1String>
 #include <QList>
 
 namespace nivora {
@@ -25,13 +24,9 @@ public:
         qint64 numbers = 0;
     };
 
-    // Counted in the archive file attached as `schema`: "archive" while it is written, "main"
-    // when the file is opened on its own.
-    static QList<Month> countIn(const Database& database, QLatin1String schema);
-    // Stores the counts of the archive recorded as `archiveId`, all or none.
+    // Stores the counts of the archive recorded as `archiveId`, in place of any stored for it
+    // before, all or none.
     static void record(Database& live, qint64 archiveId, const QList<Month>& months);
-    // Whether the archive recorded as `archiveId` has its counts stored.
-    static bool isRecorded(const Database& live, qint64 archiveId);
     // The numbers of `kind` dated in the months from `first` to `last`, both included, that the
     // archives hold together.
     static qint64 in(Database& live, Kind kind, const QDate& first, const QDate& last);

@@ -104,7 +104,7 @@ void MigrationSteps::run(Database& database, int version) {
         &MigrationSteps::version7,  &MigrationSteps::version8,  &MigrationSteps::version9,
         &MigrationSteps::version10, &MigrationSteps::version11, &MigrationSteps::version12,
         &MigrationSteps::version13, &MigrationSteps::version14, &MigrationSteps::version15,
-        &MigrationSteps::version16,
+        &MigrationSteps::version16, &MigrationSteps::version17,
     };
     if (version < 1 || version > static_cast<int>(std::size(steps))) {
         throw DatabaseException(QStringLiteral("There is no schema version %1.").arg(version));
@@ -855,6 +855,28 @@ void MigrationSteps::version16(Database& database) {
                // Numbering reads the months of one sequence of one kind across every archive.
                "CREATE INDEX idx_archived_numbers_month"
                " ON archived_numbers (kind, period_year, period_month);",
+           });
+}
+
+void MigrationSteps::version17(Database& database) {
+    runAll(database,
+           {
+               // Every receipt number an archive took out of the live data, with the date its
+               // rows bear: a number an archive holds is never handed out again, and a receipt
+               // an archive holds in part is never voided in part. Start-up reads them from the
+               // files of archives recorded before.
+               "CREATE TABLE archived_receipts ("
+               " archive_id INTEGER NOT NULL REFERENCES archived_sessions(id) ON DELETE CASCADE,"
+               " receipt_no TEXT NOT NULL,"
+               " paid_on TEXT NOT NULL,"
+               " UNIQUE (archive_id, receipt_no, paid_on));",
+               "CREATE INDEX idx_archived_receipts_receipt"
+               " ON archived_receipts (receipt_no, paid_on);",
+               // Whether the record's dates, numbers and receipts have been read from its file.
+               // An archive records them as it is written; those recorded before are read once
+               // at start-up, also when their file cannot be upgraded.
+               "ALTER TABLE archived_sessions ADD COLUMN contents_read INTEGER NOT NULL"
+               " DEFAULT 0;",
            });
 }
 

@@ -27,6 +27,7 @@ private:
     static void version14(Database& database);
     static void version15(Database& database);
     static void version16(Database& database);
+    static void version17(Database& database);
 };
 
 }  // namespace nivora

@@ -150,6 +150,55 @@ TEST(AppDatabaseTest, AnArchiveRecordedBeforeHasItsNumbersCountedOnce) {
               (QStringList{"challan|2024|4|9", "challan|2024|5|9", "receipt|2024|5|9"}));
 }
 
+// An archive whose upgrade is refused, for a row that points nowhere, still holds numbers that
+// must never be given again and dates reports must open it for: they are read from the file
+// as it stands, also from a version without counter discounts or refunds, and the file is left
+// as it was.
+TEST(AppDatabaseTest, AnArchiveWhoseUpgradeIsRefusedIsReadAsItStands) {
+    for (const int version : {7, 15}) {
+        SCOPED_TRACE(version);
+        testing::TempFolder folder;
+        const QString path = folder.file(QStringLiteral("session_2024_25.db"));
+        {
+            Database live = Database::open(folder.file(QStringLiteral("nivora.db")));
+            Migrations::apply(live);
+            Database archive = Database::open(path);
+            Migrations::applyUpTo(archive, version);
+            testing::FeeRows rows(archive);
+            const qint64 session = rows.session(QStringLiteral("2024-25"));
+            const qint64 ali = rows.student(rows.schoolClass(session), QStringLiteral("Ali"));
+            // Paid on 10 May 2024, after the dates the record was written with.
+            rows.pay(rows.challan(ali, session, 2024, 5, 1000), 1000, QStringLiteral("R-1"));
+            archive.execute(QStringLiteral(
+                "INSERT INTO challan_items (challan_id, description) VALUES (42, 'orphan');"));
+            recordArchive(live, path);
+        }
+        const auto fileRows = [&path] {
+            Database file = Database::open(path, Database::OpenMode::ReadOnly);
+            return testing::queryRows(file, QStringLiteral("SELECT description FROM"
+                                                           " challan_items ORDER BY id;")) +
+                   QStringList{QString::number(Migrations::userVersion(file))};
+        };
+        const QStringList before = fileRows();
+
+        AppDatabase app(folder.path());
+        Database& database = app.open();
+        EXPECT_EQ(fileRows(), before);
+        EXPECT_EQ(testing::queryRows(database,
+                                     QStringLiteral("SELECT kind, period_year, period_month,"
+                                                    " numbers FROM archived_numbers"
+                                                    " ORDER BY kind;")),
+                  (QStringList{"challan|2024|5|1", "receipt|2024|5|1"}));
+        EXPECT_EQ(testing::queryRows(database, QStringLiteral("SELECT receipt_no, paid_on FROM"
+                                                              " archived_receipts;")),
+                  QStringList{"R-1|2024-05-10"});
+        EXPECT_EQ(testing::queryRows(database,
+                                     QStringLiteral("SELECT start_date, end_date, session_id,"
+                                                    " contents_read FROM archived_sessions;")),
+                  QStringList{"2023-04-01|2024-05-10|1|1"});
+    }
+}
+
 TEST(AppDatabaseTest, AFileThatIsNotADatabaseStopsStartUpWithoutBeingOverwritten) {
     testing::TempFolder folder;
     const QByteArray garbage("This is a spreadsheet, not a database.", 38);

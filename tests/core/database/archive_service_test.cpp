@@ -212,8 +212,9 @@ TEST_F(ArchiveServiceTest, TheRecordAnswersForEveryDateThatMoved) {
     EXPECT_EQ(service.archivesInRange(QDate(2025, 4, 9), QDate(2025, 4, 30)).size(), 1);
     EXPECT_EQ(service.archivesInRange(QDate(2024, 3, 1), QDate(2024, 3, 20)).size(), 1);
 
-    // As an older version recorded it: the session's own dates, no session and no numbers.
-    const QString asBefore = QStringLiteral("DELETE FROM archived_numbers;");
+    // As an older version recorded it: the session's own dates, no session, and its file not
+    // yet read.
+    const QString asBefore = QStringLiteral("UPDATE archived_sessions SET contents_read = 0;");
     live.execute(
         QStringLiteral("UPDATE archived_sessions SET start_date = '2024-04-01',"
                        " end_date = '2025-03-31', session_id = NULL;"));
@@ -259,6 +260,12 @@ TEST_F(ArchiveServiceTest, TheRecordCountsTheNumbersItTookOfEachMonth) {
                                        " ORDER BY n.kind, n.period_year, n.period_month;")),
               (QStringList{"challan|2024|4|2", "challan|2024|5|1", "receipt|2024|4|1",
                            "receipt|2024|5|2", "receipt|2024|6|1"}));
+    // And every number with each date it bears, so none is given again and no receipt it holds
+    // in part is voided in part.
+    EXPECT_EQ(testing::queryRows(live, QStringLiteral("SELECT receipt_no, paid_on FROM"
+                                                      " archived_receipts ORDER BY 1, 2;")),
+              (QStringList{"R-1|2024-04-20", "R-1|2024-05-10", "R-2|2024-05-10",
+                           "R-3|2024-06-01"}));
 }
 
 TEST_F(ArchiveServiceTest, ArchivesInRangeCountsBothEndsAsInside) {
@@ -436,6 +443,12 @@ TEST_F(ArchiveServiceTest, AFailedStepLeavesTheLiveDataAsItWas) {
          "The archive file was written and verified, but the live rows could not be removed: "
          "full.",
          true},
+        {"receipts",
+         "CREATE TRIGGER refuse BEFORE INSERT ON archived_receipts"
+         " BEGIN SELECT RAISE(ABORT, 'full'); END;",
+         "The archive file was written and verified, but the live rows could not be removed: "
+         "full.",
+         true},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -464,6 +477,7 @@ TEST_F(ArchiveServiceTest, AFailedStepLeavesTheLiveDataAsItWas) {
         EXPECT_EQ(database.scalar(QStringLiteral("SELECT is_active FROM sessions;")), 1);
         EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM archived_sessions;")), 0);
         EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM archived_numbers;")), 0);
+        EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM archived_receipts;")), 0);
         EXPECT_EQ(QFileInfo::exists(caseFolder.file(QStringLiteral("session_2024_25.db"))),
                   test.fileRemains);
         EXPECT_EQ(database.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_database_list"

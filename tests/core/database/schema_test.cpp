@@ -48,8 +48,9 @@ const std::map<QString, QStringList>& expectedTables() {
           "created_at"}},
         {"archived_sessions",
          {"id", "session_name", "file_path", "start_date", "end_date", "archived_at", "row_counts",
-          "session_id"}},
+          "session_id", "contents_read"}},
         {"archived_numbers", {"archive_id", "kind", "period_year", "period_month", "numbers"}},
+        {"archived_receipts", {"archive_id", "receipt_no", "paid_on"}},
         {"expense_categories", {"id", "name", "is_active", "sort_order"}},
         {"expenses",
          {"id", "category_id", "recurring_expense_id", "amount", "expense_date", "paid_to",
@@ -126,7 +127,7 @@ protected:
 };
 
 TEST_F(SchemaTest, FreshDatabaseHasEveryTableInItsColumnOrder) {
-    EXPECT_EQ(Migrations::userVersion(database), 16);
+    EXPECT_EQ(Migrations::userVersion(database), 17);
     EXPECT_EQ(database.scalarText(QStringLiteral("PRAGMA journal_mode;")), QStringLiteral("wal"));
     EXPECT_EQ(database.scalar(QStringLiteral("PRAGMA foreign_keys;")), 1);
 
@@ -157,6 +158,7 @@ TEST_F(SchemaTest, IndexesCarryTheirNames) {
                                   "idx_advance_refunds_credit",
                                   "idx_advance_refunds_date",
                                   "idx_archived_numbers_month",
+                                  "idx_archived_receipts_receipt",
                                   "idx_challan_adjustments_done_at",
                                   "idx_challan_concessions_item",
                                   "idx_challan_item_edits_challan",

@@ -167,9 +167,12 @@ public:
     // the same date: its discounts, its payments and those later drawn from its advance, the
     // advance itself and a late fee that no payment and no other receipt's discount supports
     // any more. One voided_receipts row per student keeps what was undone. Refused while money
-    // from its advance has been refunded.
+    // from its advance has been refunded, and for a receipt an archive holds in part.
     void voidReceipt(qint64 studentId, const ReceiptRef& receipt, const QString& reason,
                      const VerifiedApproval& approval);
+    // Why the student's receipt cannot be voided because an archive holds part of it, which is
+    // never written into; nothing when no archive holds any of it.
+    std::optional<QString> archivedPartOf(qint64 studentId, const ReceiptRef& receipt) const;
     // Pays `amount` of the student's held advance back, oldest credit first.
     void refundAdvance(qint64 studentId, Money amount, PaymentMethod method, const QString& reason,
                        const VerifiedApproval& approval);

@@ -2,11 +2,11 @@
 
 #include "core/database/database.h"
 #include "core/database/statement.h"
+#include "core/database/write_in_transaction.h"
 #include "core/fmt.h"
 #include "core/utils/clock.h"
 #include "features/fees/data/concession_repository.h"
 #include "features/fees/data/fee_store.h"
-#include "core/database/write_in_transaction.h"
 #include "features/fees/domain/challan_builder.h"
 #include "features/fees/domain/fee_write_exception.h"
 
@@ -123,13 +123,16 @@ void ChallanRepository::removeCharge(qint64 lineId, const std::optional<QString>
                            "removed. Lower the amount instead, or delete the payment first."));
     }
     // The line's counter discounts go with it; a receipt that holds nothing else would be left
-    // without a row or a void, and its number free to be issued again.
+    // without a row or a void, and its number free to be issued again. Rows an archive holds
+    // of the same receipt keep it, as they did before the archive took them.
     Statement only = m_database.prepare(QStringLiteral(
         "SELECT w.receipt_no, SUM(w.amount) FROM payment_waivers w WHERE w.challan_item_id = ?"
         " AND NOT EXISTS (SELECT 1 FROM payment_waivers o WHERE o.receipt_no = w.receipt_no"
         " AND o.challan_item_id <> w.challan_item_id)"
         " AND NOT EXISTS (SELECT 1 FROM payments p WHERE p.receipt_no = w.receipt_no)"
         " AND NOT EXISTS (SELECT 1 FROM advance_credits c WHERE c.receipt_no = w.receipt_no)"
+        " AND NOT EXISTS (SELECT 1 FROM archived_receipts a WHERE a.receipt_no = w.receipt_no"
+        " AND a.paid_on = w.given_on)"
         " GROUP BY w.receipt_no ORDER BY MIN(w.id);"));
     only.bindAll(lineId);
     QStringList receipts;

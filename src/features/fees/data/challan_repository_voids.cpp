@@ -1,13 +1,14 @@
 #include "features/fees/data/challan_repository.h"
 
+#include "core/database/archived_receipts.h"
 #include "core/database/database.h"
 #include "core/database/statement.h"
+#include "core/database/write_in_transaction.h"
 #include "core/fmt.h"
 #include "core/security/verified_approval.h"
 #include "core/utils/clock.h"
 #include "features/fees/data/fee_store.h"
 #include "features/fees/data/receipt_rows.h"
-#include "core/database/write_in_transaction.h"
 #include "features/fees/domain/fee_write_exception.h"
 
 #include <QJsonArray>
@@ -41,6 +42,11 @@ void ChallanRepository::voidReceipt(qint64 studentId, const ReceiptRef& receipt,
     if (_rowsOf(studentId, receipt).isEmpty()) {
         refuse(QStringLiteral("That receipt no longer exists. It may have been voided already."));
     }
+    // Voiding only the live part would leave the rest of the money counted in reports of the
+    // day it was received, for a receipt the office sees as voided.
+    if (const std::optional<QString> archived = archivedPartOf(studentId, receipt)) {
+        refuse(*archived);
+    }
     QList<qint64> students{studentId};
     students += _sharedWith(studentId, receipt);
 
@@ -72,6 +78,29 @@ void ChallanRepository::voidReceipt(qint64 studentId, const ReceiptRef& receipt,
                 _voidWithin(student, receipt, approval.approverId(), voidedBy, why, stamp);
             }
         });
+}
+
+std::optional<QString> ChallanRepository::archivedPartOf(qint64 studentId,
+                                                         const ReceiptRef& receipt) const {
+    // A payment entered without a number is one row, wholly live or wholly archived.
+    if (!receipt.receiptNo) {
+        return std::nullopt;
+    }
+    const ReceiptRows rows = _rowsOf(studentId, receipt);
+    if (rows.isEmpty()) {
+        return std::nullopt;
+    }
+    const QStringList sessions = ArchivedReceipts::sessionsHolding(m_database, *receipt.receiptNo,
+                                                                   _summarize(receipt, rows).date);
+    if (sessions.isEmpty()) {
+        return std::nullopt;
+    }
+    return QStringLiteral(
+               "Part of receipt %1 is kept in the archive of the %2 %3, which is "
+               "never changed, so this receipt cannot be voided.")
+        .arg(*receipt.receiptNo,
+             sessions.size() == 1 ? QStringLiteral("session") : QStringLiteral("sessions"),
+             namesJoined(sessions));
 }
 
 void ChallanRepository::_voidWithin(qint64 studentId, const ReceiptRef& receipt,

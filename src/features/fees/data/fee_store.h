@@ -38,13 +38,19 @@ qint64 keptScalar(Database& database, const QString& sql, const Args&... args) {
     return value;
 }
 
+// "A", "A and B", or "A, B and C".
+inline QString namesJoined(const QStringList& names) {
+    if (names.size() <= 1) {
+        return names.value(0);
+    }
+    return names.mid(0, names.size() - 1).join(u", ") + QStringLiteral(" and ") +
+           names.constLast();
+}
+
 // "receipt R-1", or "receipts and R-3", as a refusal names what must be voided first.
 inline QString receiptsNamed(const QStringList& numbers) {
-    if (numbers.size() == 1) {
-        return QStringLiteral("receipt ") + numbers.constFirst();
-    }
-    return QStringLiteral("receipts ") + numbers.mid(0, numbers.size() - 1).join(u", ") +
-           QStringLiteral(" and ") + numbers.constLast();
+    return (numbers.size() == 1 ? QStringLiteral("receipt ") : QStringLiteral("receipts ")) +
+           namesJoined(numbers);
 }
 
 // "?, ?, ?": one parameter for each value of an IN list, so ids are bound, never spliced.

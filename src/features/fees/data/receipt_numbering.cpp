@@ -64,12 +64,15 @@ std::pair<qint64, qint64> ReceiptNumbering::_version() const {
 }
 
 bool ReceiptNumbering::_taken(const QString& number) {
+    // A number an archive took is as taken as a live one: the archive still holds its receipt.
     return m_heldElsewhere.contains(number) ||
            keptScalar(m_database,
                       QStringLiteral("SELECT EXISTS (SELECT 1 FROM payments WHERE receipt_no = ?)"
                                      " OR EXISTS (SELECT 1 FROM payment_waivers"
+                                     " WHERE receipt_no = ?)"
+                                     " OR EXISTS (SELECT 1 FROM archived_receipts"
                                      " WHERE receipt_no = ?);"),
-                      number, number) != 0;
+                      number, number, number) != 0;
 }
 
 qint64 ReceiptNumbering::_countIn(const ChallanBuilder::Sequence& sequence) {

@@ -17,7 +17,8 @@ class Database;
 // Hands out receipt numbers. A receipt dated in a month starts from the count of the
 // distinct numbers dated in the months its format numbers as one sequence (that month alone
 // under the usual format), live and archived, plus one, and moves on past every number that
-// any live row of any receipt carries, voided ones included, so no number is ever given twice.
+// any live row of any receipt carries, voided ones included, and every number an archive
+// holds, so no number is ever given twice.
 //
 // Counting a month reads every payment of it, so the counts are kept between receipts, with
 // the numbers held only by advances and voids, for as long as the database has not changed

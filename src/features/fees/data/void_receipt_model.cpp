@@ -43,9 +43,9 @@ QString VoidReceiptModel::receiptPlaceholder() const {
 }
 
 QString VoidReceiptModel::receiptLabel(const ReceiptSummary& receipt) {
-    return QStringList{receipt.ref.label(), Fmt::date(receipt.date),
-                       receipt.amount < Money(1) ? QStringLiteral("discount only")
-                                                 : receipt.amount.format()}
+    return QStringList{
+        receipt.ref.label(), Fmt::date(receipt.date),
+        receipt.amount < Money(1) ? QStringLiteral("discount only") : receipt.amount.format()}
         .join(separator);
 }
 
@@ -137,6 +137,26 @@ std::optional<QString> VoidReceiptModel::familyWarning() {
            QStringLiteral(". It is one receipt, so voiding it undoes their part of it too.");
 }
 
+std::optional<QString> VoidReceiptModel::archivedPart() {
+    const std::optional<ReceiptSummary> receipt = shown();
+    if (!receipt) {
+        return std::nullopt;
+    }
+    for (const auto& [ref, refusal] : std::as_const(m_archived)) {
+        if (ref == receipt->ref) {
+            return refusal;
+        }
+    }
+    std::optional<QString> refusal;
+    try {
+        refusal = m_fees.challanRepository().archivedPartOf(m_studentId, receipt->ref);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    m_archived.append({receipt->ref, refusal});
+    return refusal;
+}
+
 QList<Approver> VoidReceiptModel::approvers() const {
     try {
         return m_core.approvers().active();
@@ -145,14 +165,18 @@ QList<Approver> VoidReceiptModel::approvers() const {
     }
 }
 
-bool VoidReceiptModel::canVoid() const {
-    return shown().has_value() && !approvers().isEmpty();
+bool VoidReceiptModel::canVoid() {
+    return shown().has_value() && !archivedPart() && !approvers().isEmpty();
 }
 
 void VoidReceiptModel::voidReceipt() {
     const std::optional<ReceiptSummary> receipt = shown();
     if (m_voided || !receipt) {
         return;
+    }
+    // Before the PIN: a receipt that cannot be voided never costs a try.
+    if (const std::optional<QString> archived = archivedPart()) {
+        throw FeeWriteException(*archived);
     }
     if (reason.trimmed().isEmpty() || !m_approval.approver()) {
         throw FeeWriteException(QStringLiteral("Say why, and pick who is approving it."));

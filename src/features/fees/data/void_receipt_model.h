@@ -68,13 +68,18 @@ public:
     // "It also paid for ..." for the receipt shown; nothing when it paid for nobody else.
     std::optional<QString> familyWarning();
 
+    // Why the receipt shown cannot be voided: an archive holds part of it, and an archive is
+    // never changed. Nothing when it can be, or when that cannot be read (the engine still
+    // refuses).
+    std::optional<QString> archivedPart();
+
     // Who may approve now, owners first; none while that cannot be read.
     QList<Approver> approvers() const;
     ApprovalController& approval() { return m_approval; }
     QString reason;
 
-    // A receipt is shown and someone can approve.
-    bool canVoid() const;
+    // A receipt is shown, no archive holds part of it, and someone can approve.
+    bool canVoid();
     // Voids the receipt shown and refreshes the fee providers; does nothing without one, or
     // once voided. Throws FeeWriteException or ApproverException with the sentence to show
     // when refused or failed; anything else that fails passes on.
@@ -89,6 +94,7 @@ private:
     std::optional<ReceiptRef> m_selected;
     ApprovalController m_approval;
     QList<std::pair<ReceiptRef, QStringList>> m_shared;
+    QList<std::pair<ReceiptRef, std::optional<QString>>> m_archived;
     bool m_voided = false;
 };
 

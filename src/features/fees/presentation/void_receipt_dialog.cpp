@@ -179,7 +179,7 @@ void VoidReceiptDialog::refresh() {
     const bool nobody = m_people.isEmpty();
     m_nobody->setVisible(nobody);
     m_pinBox->setEnabled(!nobody);
-    setPrimaryEnabled(shown.has_value() && !nobody);
+    setPrimaryEnabled(m_model.canVoid());
     showCard();
     growToFit();
 }
@@ -192,7 +192,8 @@ void VoidReceiptDialog::showCard() {
         return;
     }
     m_cardFor = ref;
-    for (QWidget* old : {m_card, static_cast<QWidget*>(m_family)}) {
+    for (QWidget* old :
+         {m_card, static_cast<QWidget*>(m_family), static_cast<QWidget*>(m_archived)}) {
         if (old != nullptr) {
             old->hide();
             old->deleteLater();
@@ -200,6 +201,7 @@ void VoidReceiptDialog::showCard() {
     }
     m_card = nullptr;
     m_family = nullptr;
+    m_archived = nullptr;
     m_cardLayout->setContentsMargins(0, receipt ? 12 : 0, 0, 0);
     if (!receipt) {
         return;
@@ -244,7 +246,14 @@ void VoidReceiptDialog::showCard() {
     // Shown now, not when the layout gets to it, so the dialog grows by it at once.
     card->show();
 
-    if (const std::optional<QString> family = m_model.familyWarning()) {
+    if (const std::optional<QString> archived = m_model.archivedPart()) {
+        m_archived =
+            new InfoBar(InfoBarSeverity::error, QStringLiteral("Kept in an archive"), *archived);
+        m_archived->setObjectName(QStringLiteral("archivedBar"));
+        m_archived->setLongLayout(true);
+        m_cardLayout->addWidget(m_archived);
+        m_archived->show();
+    } else if (const std::optional<QString> family = m_model.familyWarning()) {
         m_family =
             new InfoBar(InfoBarSeverity::warning, QStringLiteral("A family receipt"), *family);
         m_family->setObjectName(QStringLiteral("familyBar"));

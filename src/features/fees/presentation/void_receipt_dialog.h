@@ -57,6 +57,7 @@ private:
     QVBoxLayout* m_cardLayout = nullptr;
     QWidget* m_card = nullptr;
     InfoBar* m_family = nullptr;
+    InfoBar* m_archived = nullptr;
     QPlainTextEdit* m_reason = nullptr;
     QComboBox* m_approverBox = nullptr;
     QLineEdit* m_pinBox = nullptr;

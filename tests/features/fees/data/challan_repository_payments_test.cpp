@@ -459,6 +459,44 @@ TEST_F(ReceiptTest, TheInvariantCheckerNamesEachBreach) {
     }
 }
 
+// Ali billed March 2025 in session 2024-25 and April 2025 in 2025-26, paying under a receipt
+// number format of the test's.
+struct AliAcrossTwoSessions {
+    explicit AliAcrossTwoSessions(const QString& format) {
+        const Session current = school.session;
+        older = school.addSession(QStringLiteral("2024-25"), QDate(2024, 4, 1),
+                                  QDate(2025, 3, 31));
+        school.session = older;
+        EXPECT_EQ(school.bill(2025, 3, AppSettings(), {school.ali}), 1);
+        school.session = current;
+        EXPECT_EQ(school.bill(2025, 4, AppSettings(), {school.ali}), 1);
+        AppSettings::Fields fields = AppSettings().fields();
+        fields.receiptNoFormat = format;
+        settings = AppSettings(fields);
+    }
+
+    // Ali pays `amount` of his challan of the month, line by line; the receipt's number.
+    QString pay(int month, const QDate& paidOn, Money amount) {
+        ReceiptRequest request{.studentId = school.ali, .paidOn = paidOn, .settings = settings};
+        const Challan challan = school.challanOf(school.ali, 2025, month);
+        for (const ChallanItem& item : school.challans().itemsFor(challan.id)) {
+            const Money part = std::min(item.balance(), amount);
+            if (part > Money()) {
+                request.allocations.append({*item.id, part});
+                amount -= part;
+            }
+        }
+        return school.challans().recordReceipt(request);
+    }
+    QString payMarchInFull(const QDate& paidOn) {
+        return pay(3, paidOn, school.challanOf(school.ali, 2025, 3).balance());
+    }
+
+    testing::FixtureSchool school;
+    Session older;
+    AppSettings settings;
+};
+
 // A March challan of 2024-25 paid late, on 3 April, takes an April number; archiving the
 // session takes that payment out of the live data, and the next receipt dated in April must
 // still pass its number by. Under a format that numbers a whole year, or every receipt, as one
@@ -477,45 +515,45 @@ TEST(ReceiptNumbersAfterAnArchiveTest, ANumberTheArchiveHoldsIsNotGivenAgain) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.format);
-        testing::FixtureSchool school;
-        const Session current = school.session;
-        const Session older =
-            school.addSession(QStringLiteral("2024-25"), QDate(2024, 4, 1), QDate(2025, 3, 31));
-        school.session = older;
-        ASSERT_EQ(school.bill(2025, 3, AppSettings(), {school.ali}), 1);
-        school.session = current;
-        ASSERT_EQ(school.bill(2025, 4, AppSettings(), {school.ali}), 1);
-        AppSettings::Fields fields = AppSettings().fields();
-        fields.receiptNoFormat = QString::fromUtf8(test.format);
-        // Ali pays `amount` of his challan of the month, line by line.
-        const auto pay = [&](int month, const QDate& paidOn, Money amount) {
-            ReceiptRequest request{
-                .studentId = school.ali, .paidOn = paidOn, .settings = AppSettings(fields)};
-            const Challan challan = school.challanOf(school.ali, 2025, month);
-            for (const ChallanItem& item : school.challans().itemsFor(challan.id)) {
-                const Money part = std::min(item.balance(), amount);
-                if (part > Money()) {
-                    request.allocations.append({*item.id, part});
-                    amount -= part;
-                }
-            }
-            school.challans().recordReceipt(request);
-        };
-        pay(3, QDate(2025, 3, 5), rupees(500));
-        pay(4, QDate(2025, 4, 2), rupees(500));
-        pay(3, QDate(2025, 4, 3), school.challanOf(school.ali, 2025, 3).balance());
-        const ArchivedSession archived = school.archive(*older.id);
-        pay(4, QDate(2025, 4, 20), rupees(500));
+        AliAcrossTwoSessions ali(QString::fromUtf8(test.format));
+        ali.pay(3, QDate(2025, 3, 5), rupees(500));
+        ali.pay(4, QDate(2025, 4, 2), rupees(500));
+        ali.payMarchInFull(QDate(2025, 4, 3));
+        const ArchivedSession archived = ali.school.archive(*ali.older.id);
+        ali.pay(4, QDate(2025, 4, 20), rupees(500));
 
         Database file = Database::open(archived.filePath, Database::OpenMode::ReadOnly);
         EXPECT_EQ(testing::queryRows(file, QStringLiteral("SELECT receipt_no FROM payments"
                                                           " ORDER BY id;")),
                   test.archived);
-        EXPECT_EQ(testing::queryRows(school.database(), QStringLiteral("SELECT receipt_no"
-                                                                       " FROM payments"
-                                                                       " ORDER BY id;")),
+        EXPECT_EQ(testing::queryRows(ali.school.database(), QStringLiteral("SELECT receipt_no"
+                                                                           " FROM payments"
+                                                                           " ORDER BY id;")),
                   test.live);
     }
+}
+
+// Under a format without "{seq}" a month has one number. Once the archive holds April's (paid
+// on 3 April for the March challan of the archived session), the next receipt of April is
+// refused as a second receipt of a month always is, never given that number again.
+TEST(ReceiptNumbersAfterAnArchiveTest, AFormatWithoutSeqNeverGivesTheArchivedNumberAgain) {
+    AliAcrossTwoSessions ali(QStringLiteral("R-{yy}{mm}"));
+    EXPECT_EQ(ali.payMarchInFull(QDate(2025, 4, 3)), QStringLiteral("R-2504"));
+    ali.school.archive(*ali.older.id);
+    try {
+        ali.pay(4, QDate(2025, 4, 20), rupees(500));
+        ADD_FAILURE() << "a second receipt of April was numbered";
+    } catch (const FeeWriteException& error) {
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("The receipt number format has no {seq}, so this receipt would "
+                                 "get a number already given. Add {seq} to the receipt number "
+                                 "format, then record again."));
+    }
+    EXPECT_TRUE(testing::queryRows(ali.school.database(),
+                                   QStringLiteral("SELECT receipt_no FROM payments;"))
+                    .isEmpty());
+    // May starts its own number.
+    EXPECT_EQ(ali.pay(4, QDate(2025, 5, 2), rupees(500)), QStringLiteral("R-2505"));
 }
 
 }  // namespace

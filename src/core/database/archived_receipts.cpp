@@ -1,0 +1,38 @@
+#include "core/database/archived_receipts.h"
+
+#include "core/database/database.h"
+#include "core/database/statement.h"
+#include "core/database/transaction.h"
+#include "core/fmt.h"
+
+namespace nivora {
+
+void ArchivedReceipts::record(Database& live, qint64 archiveId, const QList<Receipt>& receipts) {
+    // A savepoint inside the archive's own write, a write of its own at start-up.
+    Transaction transaction(live);
+    live.execute(QStringLiteral("DELETE FROM archived_receipts WHERE archive_id = ?;"), archiveId);
+    for (const Receipt& receipt : receipts) {
+        live.cached(QStringLiteral("INSERT OR IGNORE INTO archived_receipts (archive_id,"
+                                   " receipt_no, paid_on) VALUES (?, ?, ?);"))
+            .bindAll(archiveId, receipt.number, receipt.date)
+            .run();
+    }
+    transaction.commit();
+}
+
+QStringList ArchivedReceipts::sessionsHolding(const Database& live, const QString& number,
+                                              const QDate& date) {
+    Statement holding = live.prepare(
+        QStringLiteral("SELECT s.session_name FROM archived_sessions s"
+                       " WHERE EXISTS (SELECT 1 FROM archived_receipts r"
+                       " WHERE r.archive_id = s.id AND r.receipt_no = ? AND r.paid_on = ?)"
+                       " ORDER BY s.id;"));
+    holding.bindAll(number, Fmt::iso(date));
+    QStringList sessions;
+    while (holding.step()) {
+        sessions.append(holding.text(0));
+    }
+    return sessions;
+}
+
+}  // namespace nivora
