@@ -38,6 +38,7 @@ public:
     QLineEdit* pinBox() const { return m_pinBox; }
     InfoBar* nobodyBar() const { return m_nobody; }
     InfoBar* familyBar() const { return m_family; }
+    InfoBar* archivedBar() const { return m_archived; }
     // The card of what voiding undoes; null while no receipt is shown.
     QWidget* undoesCard() const { return m_card; }
 

@@ -141,6 +141,33 @@ TEST_F(VoidReceiptDialogTest, AFamilyReceiptOpenedByNumberWarnsOfEveryoneItPaidF
     FeeInvariants::expectHeld(desk.database(), desk.issuedReceipts());
 }
 
+// A receipt an archive holds in part is never voided in part: the dialog says so as soon as
+// the receipt is shown, and Void stays off.
+TEST_F(VoidReceiptDialogTest, AReceiptAnArchiveHoldsInPartCannotBeVoided) {
+    const QString number = desk.record(desk.fullReceipt());
+    desk.database().execute(
+        QStringLiteral("INSERT INTO archived_sessions (session_name, file_path, start_date,"
+                       " end_date, archived_at, row_counts) VALUES ('2024-25', 'a.db',"
+                       " '2024-04-01', '2025-05-15', '2025-05-15T10:00:00.000', '{}');"));
+    desk.database().execute(QStringLiteral("INSERT INTO archived_receipts (archive_id, receipt_no,"
+                                           " paid_on) VALUES (?, ?, '2025-05-15');"),
+                            desk.database().lastInsertRowId(), number);
+    onNextModal<VoidReceiptDialog>([&](VoidReceiptDialog& dialog) {
+        ASSERT_NE(dialog.archivedBar(), nullptr);
+        EXPECT_TRUE(dialog.archivedBar()->isVisible());
+        EXPECT_EQ(dialog.archivedBar()->text(),
+                  QStringLiteral("Part of receipt R-2505-0001 is kept in the archive of the "
+                                 "session 2024-25, which is never changed, so this receipt "
+                                 "cannot be voided."));
+        EXPECT_FALSE(dialog.primaryButton()->isEnabled());
+        testing::saveScreenshots(&dialog, QStringLiteral("void_receipt_archived"));
+        QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
+    });
+    EXPECT_FALSE(showVoidReceiptDialog(&window, scope, desk.ali, QStringLiteral("Ali Raza"),
+                                       ReceiptRef::numbered(number)));
+    EXPECT_TRUE(desk.rows(QStringLiteral("SELECT * FROM voided_receipts;")).isEmpty());
+}
+
 TEST_F(VoidReceiptDialogTest, NoReceiptsOrNobodyToApproveLeaveVoidOff) {
     desk.database().execute(QStringLiteral("UPDATE approvers SET is_active = 0;"));
     onNextModal<VoidReceiptDialog>([&](VoidReceiptDialog& dialog) {
