@@ -2,7 +2,6 @@
 
 #include "core/database/database.h"
 #include "core/database/statement.h"
-#include "core/database/transaction.h"
 
 namespace nivora {
 
@@ -16,8 +15,6 @@ QString kindText(ArchivedNumbers::Kind kind) {
 }  // namespace
 
 void ArchivedNumbers::record(Database& live, qint64 archiveId, const QList<Month>& months) {
-    // A savepoint inside the archive's own write, a write of its own at start-up.
-    Transaction transaction(live);
     live.execute(QStringLiteral("DELETE FROM archived_numbers WHERE archive_id = ?;"), archiveId);
     for (const Month& month : months) {
         live.cached(QStringLiteral("INSERT INTO archived_numbers (archive_id, kind, period_year,"
@@ -25,7 +22,6 @@ void ArchivedNumbers::record(Database& live, qint64 archiveId, const QList<Month
             .bindAll(archiveId, kindText(month.kind), month.year, month.month, month.numbers)
             .run();
     }
-    transaction.commit();
 }
 
 qint64 ArchivedNumbers::in(Database& live, Kind kind, const QDate& first, const QDate& last) {

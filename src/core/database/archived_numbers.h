@@ -25,7 +25,7 @@ public:
     };
 
     // Stores the counts of the archive recorded as `archiveId`, in place of any stored for it
-    // before, all or none.
+    // before, inside the caller's write.
     static void record(Database& live, qint64 archiveId, const QList<Month>& months);
     // The numbers of `kind` dated in the months from `first` to `last`, both included, that the
     // archives hold together.

@@ -2,14 +2,11 @@
 
 #include "core/database/database.h"
 #include "core/database/statement.h"
-#include "core/database/transaction.h"
 #include "core/fmt.h"
 
 namespace nivora {
 
 void ArchivedReceipts::record(Database& live, qint64 archiveId, const QList<Receipt>& receipts) {
-    // A savepoint inside the archive's own write, a write of its own at start-up.
-    Transaction transaction(live);
     live.execute(QStringLiteral("DELETE FROM archived_receipts WHERE archive_id = ?;"), archiveId);
     for (const Receipt& receipt : receipts) {
         live.cached(QStringLiteral("INSERT OR IGNORE INTO archived_receipts (archive_id,"
@@ -17,7 +14,6 @@ void ArchivedReceipts::record(Database& live, qint64 archiveId, const QList<Rece
             .bindAll(archiveId, receipt.number, receipt.date)
             .run();
     }
-    transaction.commit();
 }
 
 QStringList ArchivedReceipts::sessionsHolding(const Database& live, const QString& number,

@@ -24,7 +24,7 @@ public:
     };
 
     // Stores the receipts of the archive recorded as `archiveId`, in place of any stored for it
-    // before, all or none.
+    // before, inside the caller's write.
     static void record(Database& live, qint64 archiveId, const QList<Receipt>& receipts);
     // The recorded names of the archived sessions that hold part of the receipt numbered
     // `number` and dated `date`, oldest archive first; none when no archive holds any of it.

@@ -77,8 +77,8 @@ TEST(AppDatabaseTest, ArchivesAreRepointedUpgradedOrLeftAlone) {
     AppDatabase app(folder.path());
     Database& database = app.open();
 
-    Statement paths = database.prepare(
-        QStringLiteral("SELECT file_path FROM archived_sessions ORDER BY id;"));
+    Statement paths =
+        database.prepare(QStringLiteral("SELECT file_path FROM archived_sessions ORDER BY id;"));
     QStringList stored;
     while (paths.step()) {
         stored.append(paths.text(0));
@@ -184,18 +184,18 @@ TEST(AppDatabaseTest, AnArchiveWhoseUpgradeIsRefusedIsReadAsItStands) {
         AppDatabase app(folder.path());
         Database& database = app.open();
         EXPECT_EQ(fileRows(), before);
-        EXPECT_EQ(testing::queryRows(database,
-                                     QStringLiteral("SELECT kind, period_year, period_month,"
-                                                    " numbers FROM archived_numbers"
-                                                    " ORDER BY kind;")),
-                  (QStringList{"challan|2024|5|1", "receipt|2024|5|1"}));
+        EXPECT_EQ(
+            testing::queryRows(database, QStringLiteral("SELECT kind, period_year, period_month,"
+                                                        " numbers FROM archived_numbers"
+                                                        " ORDER BY kind;")),
+            (QStringList{"challan|2024|5|1", "receipt|2024|5|1"}));
         EXPECT_EQ(testing::queryRows(database, QStringLiteral("SELECT receipt_no, paid_on FROM"
                                                               " archived_receipts;")),
                   QStringList{"R-1|2024-05-10"});
-        EXPECT_EQ(testing::queryRows(database,
-                                     QStringLiteral("SELECT start_date, end_date, session_id,"
-                                                    " contents_read FROM archived_sessions;")),
-                  QStringList{"2023-04-01|2024-05-10|1|1"});
+        EXPECT_EQ(
+            testing::queryRows(database, QStringLiteral("SELECT start_date, end_date, session_id,"
+                                                        " contents_read FROM archived_sessions;")),
+            QStringList{"2023-04-01|2024-05-10|1|1"});
     }
 }
 
@@ -224,8 +224,8 @@ TEST(AppDatabaseTest, StagedFilesAreSwappedInWithTheRestoredDatabase) {
     writeFile(folder.file(QStringLiteral("receipts/exp_1.jpg")), QByteArray("kept receipt"));
 
     makeDatabase(folder.file(QStringLiteral("nivora.db.restore")), 15, QStringLiteral("Restored"));
-    for (const QString& sub : {QStringLiteral("archives"), QStringLiteral("logo"),
-                               QStringLiteral("receipts")}) {
+    for (const QString& sub :
+         {QStringLiteral("archives"), QStringLiteral("logo"), QStringLiteral("receipts")}) {
         QDir().mkpath(staged + QLatin1Char('/') + sub);
     }
     writeFile(staged + QStringLiteral("/archives/session_2023_24.db"), QByteArray("new archive"));

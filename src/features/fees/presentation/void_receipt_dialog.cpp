@@ -247,20 +247,22 @@ void VoidReceiptDialog::showCard() {
     card->show();
 
     if (const std::optional<QString> archived = m_model.archivedPart()) {
-        m_archived =
-            new InfoBar(InfoBarSeverity::error, QStringLiteral("Kept in an archive"), *archived);
-        m_archived->setObjectName(QStringLiteral("archivedBar"));
-        m_archived->setLongLayout(true);
-        m_cardLayout->addWidget(m_archived);
-        m_archived->show();
+        m_archived = addBar(InfoBarSeverity::error, QStringLiteral("Kept in an archive"), *archived,
+                            QStringLiteral("archivedBar"));
     } else if (const std::optional<QString> family = m_model.familyWarning()) {
-        m_family =
-            new InfoBar(InfoBarSeverity::warning, QStringLiteral("A family receipt"), *family);
-        m_family->setObjectName(QStringLiteral("familyBar"));
-        m_family->setLongLayout(true);
-        m_cardLayout->addWidget(m_family);
-        m_family->show();
+        m_family = addBar(InfoBarSeverity::warning, QStringLiteral("A family receipt"), *family,
+                          QStringLiteral("familyBar"));
     }
+}
+
+InfoBar* VoidReceiptDialog::addBar(InfoBarSeverity severity, const QString& title,
+                                   const QString& text, const QString& name) {
+    auto* bar = new InfoBar(severity, title, text);
+    bar->setObjectName(name);
+    bar->setLongLayout(true);
+    m_cardLayout->addWidget(bar);
+    bar->show();
+    return bar;
 }
 
 void VoidReceiptDialog::voidReceipt() {

@@ -17,6 +17,7 @@ namespace nivora {
 
 class AppScope;
 class InfoBar;
+enum class InfoBarSeverity;
 
 // Undoes a receipt recorded by mistake: one of the student's receipts, what voiding it undoes
 // (and whose part of a family receipt goes with it), the reason, who approves and their PIN.
@@ -48,6 +49,9 @@ private:
     // Shows the receipts, the card for the one shown, and who can approve, as they are now.
     void refresh();
     void showCard();
+    // A bar under the card, shown at once.
+    InfoBar* addBar(InfoBarSeverity severity, const QString& title, const QString& text,
+                    const QString& name);
     void voidReceipt();
 
     VoidReceiptModel m_model;

@@ -464,8 +464,7 @@ TEST_F(ReceiptTest, TheInvariantCheckerNamesEachBreach) {
 struct AliAcrossTwoSessions {
     explicit AliAcrossTwoSessions(const QString& format) {
         const Session current = school.session;
-        older = school.addSession(QStringLiteral("2024-25"), QDate(2024, 4, 1),
-                                  QDate(2025, 3, 31));
+        older = school.addSession(QStringLiteral("2024-25"), QDate(2024, 4, 1), QDate(2025, 3, 31));
         school.session = older;
         EXPECT_EQ(school.bill(2025, 3, AppSettings(), {school.ali}), 1);
         school.session = current;

@@ -70,8 +70,9 @@ protected:
 TEST_F(ReceiptsAnArchiveHoldsTest, AVoidIsRefusedWholeNamingTheArchivedSession) {
     ASSERT_EQ(aliReceipt, QStringLiteral("R-2505-0001"));
     ASSERT_EQ(familyReceipt, QStringLiteral("R-2505-0002"));
-    const QStringList paid = rows("SELECT receipt_no, SUM(amount) FROM payments"
-                                  " GROUP BY receipt_no ORDER BY receipt_no;");
+    const QStringList paid = rows(
+        "SELECT receipt_no, SUM(amount) FROM payments"
+        " GROUP BY receipt_no ORDER BY receipt_no;");
     struct Case {
         qint64 student;
         QString receipt;

@@ -78,7 +78,8 @@ TEST_F(VoidReceiptDialogTest, KeysPickAReceiptAndVoidItAfterOneWrongPin) {
         // A blank reason is asked for before any PIN.
         QTest::keyClick(dialog.pinBox(), Qt::Key_Return);
         EXPECT_EQ(dialog.errorBar()->title(), QStringLiteral("Not voided"));
-        EXPECT_EQ(dialog.errorBar()->text(), QStringLiteral("Say why, and pick who is approving it."));
+        EXPECT_EQ(dialog.errorBar()->text(),
+                  QStringLiteral("Say why, and pick who is approving it."));
 
         QTest::keyClicks(dialog.reasonBox(), QStringLiteral("Recorded against the wrong student"));
         pick(dialog.approverBox());
@@ -211,8 +212,7 @@ TEST_F(VoidReceiptDialogTest, AFailureThatIsNoRefusalIsShownAndEndsBusy) {
     });
     EXPECT_FALSE(showVoidReceiptDialog(&window, scope, desk.ali, QStringLiteral("Ali Raza"),
                                        ReceiptRef::numbered(number)));
-    EXPECT_EQ(desk.rows(QStringLiteral("SELECT COUNT(*) FROM voided_receipts;")),
-              QStringList{"0"});
+    EXPECT_EQ(desk.rows(QStringLiteral("SELECT COUNT(*) FROM voided_receipts;")), QStringList{"0"});
 }
 
 }  // namespace
