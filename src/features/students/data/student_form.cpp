@@ -106,12 +106,7 @@ void StudentForm::chooseClass(qint64 classId) {
 }
 
 std::optional<qint64> StudentForm::offered(std::optional<qint64> classId) const {
-    for (const ClassChoice& choice : m_classChoices) {
-        if (choice.id == classId) {
-            return classId;
-        }
-    }
-    return std::nullopt;
+    return ClassChoices::contains(m_classChoices, classId) ? classId : std::nullopt;
 }
 
 void StudentForm::suggestGrNo() {

@@ -280,21 +280,16 @@ TEST_F(StudentFormSessionsTest, OnlyAClassTheFormOffersIsSavedAndAnyOtherAsksFor
     const QStringList before = rows("SELECT id, class_id FROM students ORDER BY id;");
 
     // "New student" opens on the roster's class filter, which lists every session's classes.
-    struct Case {
-        const char* preset;
-        std::optional<qint64> classId;
-        std::optional<qint64> kept;
-    };
-    const Case cases[] = {
+    const testing::ClassChoiceCase cases[] = {
         {"the archived session's class", alike.archivedTwo, std::nullopt},
         {"a class no longer there", 9999, std::nullopt},
         {"no class", std::nullopt, std::nullopt},
         {"a class on offer", alike.nextTwo, alike.nextTwo},
     };
-    for (const Case& each : cases) {
-        SCOPED_TRACE(each.preset);
+    for (const testing::ClassChoiceCase& each : cases) {
+        SCOPED_TRACE(each.what);
         StudentForm form(scope.core(), scope.students(), scope.families(), std::nullopt,
-                         each.classId);
+                         each.given);
         form.open();
         EXPECT_EQ(form.classId(), each.kept);
         // No roll number is proposed for a class the box does not show.
