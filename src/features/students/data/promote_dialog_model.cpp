@@ -48,7 +48,7 @@ void PromoteDialogModel::setFrom(std::optional<qint64> classId) {
     m_from.reset();
     m_activeCount.reset();
     m_preview.reset();
-    if (!ClassChoices::contains(fromChoices(), classId)) {
+    if (!classId || !ClassChoices::contains(fromChoices(), classId)) {
         return;
     }
     m_from = classId;
@@ -59,7 +59,7 @@ void PromoteDialogModel::setFrom(std::optional<qint64> classId) {
 void PromoteDialogModel::setTarget(std::optional<qint64> target) {
     m_target.reset();
     m_preview.reset();
-    if (target == passOut || ClassChoices::contains(targetChoices(), target)) {
+    if (target && (target == passOut || ClassChoices::contains(targetChoices(), target))) {
         m_target = target;
     }
     refreshPreview();
