@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QString>
 
+#include <optional>
+
 namespace nivora::testing {
 
 // The fixture school with a finished session behind it, archived through the program's own
@@ -15,6 +17,13 @@ namespace nivora::testing {
 // challan was paid in full on 5 March 2025 (receipts "M-1", "M-2", ...); the session was then
 // archived into its own file in the storage folder. The live database then billed April 2025
 // under session 2025-26, and Ali paid Rs. 1,000 of his on 6 April 2025 (receipt "A-1").
+// A class handed to a form, and the one the form keeps: only one its box offers.
+struct ClassChoiceCase {
+    const char* what;
+    std::optional<qint64> given;
+    std::optional<qint64> kept;
+};
+
 class ArchivedSchool : public FixtureSchool {
 public:
     ArchivedSchool();

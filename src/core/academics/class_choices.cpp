@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace nivora {
 
 QList<ClassChoice> ClassChoices::of(const QList<SchoolClass>& classes,
@@ -36,6 +38,11 @@ QList<ClassChoice> ClassChoices::billable(const QList<SchoolClass>& classes,
         return archivedSessionIds.contains(schoolClass.sessionId) && schoolClass.id != keptClassId;
     });
     return of(offered, sessions);
+}
+
+bool ClassChoices::contains(const QList<ClassChoice>& choices, std::optional<qint64> classId) {
+    return std::any_of(choices.cbegin(), choices.cend(),
+                       [&](const ClassChoice& choice) { return choice.id == classId; });
 }
 
 }  // namespace nivora

@@ -34,6 +34,8 @@ public:
                                        const QList<Session>& sessions,
                                        const QSet<qint64>& archivedSessionIds,
                                        std::optional<qint64> keptClassId = std::nullopt);
+    // Whether `classId` is one of `choices`: a form keeps only a class its box can show.
+    static bool contains(const QList<ClassChoice>& choices, std::optional<qint64> classId);
 };
 
 }  // namespace nivora

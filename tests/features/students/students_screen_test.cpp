@@ -30,16 +30,18 @@
 #include "features/students/presentation/student_ledger_tab.h"
 #include "features/students/presentation/student_payments_tab.h"
 #include "features/students/presentation/students_page.h"
+#include "support/archived_school.h"
 #include "support/fee_desk.h"
 #include "support/modal.h"
+#include "support/query_rows.h"
 #include "support/screenshots.h"
 #include "support/shown.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -272,6 +274,42 @@ TEST_F(StudentsScreenTest, ANewStudentTakesTheProposedNumbersJoinsTheSiblingAndI
     EXPECT_EQ(shownEmptyTitles(*detail()), QStringList{"No payments yet"});
 }
 
+TEST(StudentsScreenArchiveTest, ANewStudentIsNotPutIntoTheArchivedClassTheRosterIsFilteredOn) {
+    testing::useLightTheme();
+    testing::ArchivedSchool school;
+    const qint64 archivedTwo = school.addAlikeClasses().archivedTwo;
+    AppScope scope{school.database(), school.folder(), school.clock()};
+    StudentsScreen screen{scope};
+    screen.resize(1280, 820);
+    screen.show();
+    // The roster's filter lists the archived session's classes too.
+    scope.students().studentFiltersProvider.setClass(archivedTwo);
+    settle();
+    const auto rows = [&] {
+        return testing::queryRows(school.database(),
+                                  QStringLiteral("SELECT id, class_id FROM students ORDER BY id;"));
+    };
+    const QStringList before = rows();
+
+    onNextModal<StudentFormDialog>([&](StudentFormDialog& dialog) {
+        auto* choice = dialog.findChild<QComboBox*>(QStringLiteral("classChoice"));
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->currentIndex(), -1);
+        EXPECT_FALSE(dialog.form().classId().has_value());
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("fullName")),
+                         QStringLiteral("Usman Raza"));
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("fatherName")),
+                         QStringLiteral("Raza Khan"));
+        QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.errorBar()->isVisible());
+        EXPECT_EQ(dialog.errorBar()->text(), QStringLiteral("Choose a class for this student."));
+    });
+    QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("newStudent")), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(rows(), before);
+}
+
 TEST_F(StudentsScreenTest, ABirthDateIsRecordedWhenPickedEvenTheOneThePickerShowsFirst) {
     scope.students().studentFiltersProvider.setClass(desk.classOne);
     settle();
@@ -339,13 +377,14 @@ TEST_F(StudentsScreenTest, ABirthDateIsRecordedWhenPickedEvenTheOneThePickerShow
             test.pick(dob);
             EXPECT_EQ(dob->date(), QDate(2015, 1, 1));
             QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
-            EXPECT_EQ(dialog.result(), QDialog::Accepted) << dialog.errorBar()->text().toStdString();
+            EXPECT_EQ(dialog.result(), QDialog::Accepted)
+                << dialog.errorBar()->text().toStdString();
         });
         QTest::mouseClick(child<QPushButton>("newStudent"), Qt::LeftButton);
         settle();
-        EXPECT_EQ(desk.rows(QStringLiteral("SELECT dob FROM students WHERE full_name = '%1';")
-                                .arg(name)),
-                  QStringList{test.stored});
+        EXPECT_EQ(
+            desk.rows(QStringLiteral("SELECT dob FROM students WHERE full_name = '%1';").arg(name)),
+            QStringList{test.stored});
     }
 }
 

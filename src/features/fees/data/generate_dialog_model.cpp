@@ -110,10 +110,15 @@ QList<SchoolClass> GenerateDialogModel::shownClasses() const {
 }
 
 void GenerateDialogModel::setTicked(qint64 classId, bool ticked) {
-    if (ticked) {
-        m_classIds.insert(classId);
-    } else {
+    if (!ticked) {
         m_classIds.remove(classId);
+        return;
+    }
+    for (const SchoolClass& schoolClass : shownClasses()) {
+        if (schoolClass.id == classId) {
+            m_classIds.insert(classId);
+            return;
+        }
     }
 }
 

@@ -69,6 +69,8 @@ public:
     QList<SchoolClass> shownClasses() const;
     const QSet<qint64>& classIds() const { return m_classIds; }
     bool isTicked(qint64 classId) const { return m_classIds.contains(classId); }
+    // Only a class shown is ticked: one of another session (an archived one, say) changes
+    // nothing.
     void setTicked(qint64 classId, bool ticked);
     // "Select all" and "Clear": every class shown.
     void tickShown();

@@ -45,18 +45,23 @@ void PromoteDialogModel::start() {
 }
 
 void PromoteDialogModel::setFrom(std::optional<qint64> classId) {
-    m_from = classId;
+    m_from.reset();
     m_activeCount.reset();
     m_preview.reset();
-    if (!m_from) {
+    if (!classId || !ClassChoices::contains(fromChoices(), classId)) {
         return;
     }
+    m_from = classId;
     m_activeCount = m_students.studentRepository().countIn(*m_from);
     refreshPreview();
 }
 
 void PromoteDialogModel::setTarget(std::optional<qint64> target) {
-    m_target = target;
+    m_target.reset();
+    m_preview.reset();
+    if (target && (target == passOut || ClassChoices::contains(targetChoices(), target))) {
+        m_target = target;
+    }
     refreshPreview();
 }
 

@@ -37,7 +37,8 @@ public:
         QString text{};
     };
 
-    // Starts on `fromClassId` (the roster's class filter), or on no class.
+    // Starts on `fromClassId` (the roster's class filter) when it is among the choices, or on no
+    // class.
     PromoteDialogModel(CoreProviders& core, StudentProviders& students, FeeProviders& fees,
                        std::optional<qint64> fromClassId);
     PromoteDialogModel(const PromoteDialogModel&) = delete;
@@ -53,12 +54,15 @@ public:
     // dialog is open. Throws what the reads throw.
     void start();
 
+    // One of fromChoices(), or nothing: a class the box cannot show (the roster's filter on a
+    // class whose list cannot be read, say) is never promoted or passed out.
     const std::optional<qint64>& from() const { return m_from; }
-    // Counts the class's active students and refreshes the preview; throws what the reads
-    // throw, leaving the count unknown.
+    // Counts the class's active students and refreshes the preview; a class not among the
+    // choices leaves none chosen. Throws what the reads throw, leaving the count unknown.
     void setFrom(std::optional<qint64> classId);
-    // A class id, passOut, or nothing.
+    // One of targetChoices(), passOut, or nothing.
     const std::optional<qint64>& target() const { return m_target; }
+    // A target not among the choices (an archived session's class) leaves none chosen.
     void setTarget(std::optional<qint64> target);
     const QDate& lastDay() const { return m_lastDay; }
     void setLastDay(const QDate& day);

@@ -43,6 +43,7 @@ StudentForm::StudentForm(CoreProviders& core, StudentProviders& students, Family
         // No classes to offer: the save then asks for one, which is what the user can act on.
     }
     if (!m_student) {
+        m_classId = offered(m_classId);
         return;
     }
     const Student::Fields& fields = m_student->fields();
@@ -55,7 +56,7 @@ StudentForm::StudentForm(CoreProviders& core, StudentProviders& students, Family
     box(Box::phone) = fields.guardianPhone.value_or(QString());
     box(Box::address) = fields.address.value_or(QString());
     box(Box::notes) = fields.notes.value_or(QString());
-    m_classId = fields.classId;
+    m_classId = offered(fields.classId);
     gender = fields.gender;
     dob = fields.dob;
     admission = fields.admissionDate;
@@ -100,8 +101,12 @@ void StudentForm::edit(Box which, const QString& text) {
 }
 
 void StudentForm::chooseClass(qint64 classId) {
-    m_classId = classId;
+    m_classId = offered(classId);
     suggestRollNo();
+}
+
+std::optional<qint64> StudentForm::offered(std::optional<qint64> classId) const {
+    return ClassChoices::contains(m_classChoices, classId) ? classId : std::nullopt;
 }
 
 void StudentForm::suggestGrNo() {

@@ -46,8 +46,8 @@ public:
         notes
     };
 
-    // Without `student` it admits a new student into `initialClassId` (when given); with one it
-    // edits that student in their own class.
+    // Without `student` it admits a new student into `initialClassId` (when given and among the
+    // choices); with one it edits that student in their own class.
     StudentForm(CoreProviders& core, StudentProviders& students, FamilyProviders& families,
                 std::optional<Student> student = std::nullopt,
                 std::optional<qint64> initialClassId = std::nullopt);
@@ -73,8 +73,12 @@ public:
     // suggestions for good; a change of the father's CNIC or the phone looks for siblings again.
     void edit(Box box, const QString& text);
 
+    // Always one of classChoices(), or nothing: a class the box cannot show (the roster's filter
+    // on an archived session's class, say) is never kept, so the save asks for one instead of
+    // writing a class the user did not see.
     const std::optional<qint64>& classId() const { return m_classId; }
     // Proposes the roll number of the class for a new student whose roll number is not typed.
+    // A class not among the choices leaves no class chosen.
     void chooseClass(qint64 classId);
 
     std::optional<Gender> gender;
@@ -104,6 +108,8 @@ public:
 
 private:
     QString& box(Box which) { return m_texts.at(static_cast<size_t>(which)); }
+    // The class when it is among the choices, else nothing.
+    std::optional<qint64> offered(std::optional<qint64> classId) const;
     void suggestGrNo();
     void suggestRollNo();
     void searchSiblings();

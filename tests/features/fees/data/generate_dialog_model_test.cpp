@@ -114,6 +114,9 @@ TEST_F(GenerateDialogModelTest, ChangingTheSessionUnticksTheClassesOfTheOtherSes
     generate.setTicked(nursery, true);
     generate.setSession(*school.session.id);
     EXPECT_TRUE(generate.classIds().isEmpty());
+    // Nor can a class the dialog does not show be ticked.
+    generate.setTicked(nursery, true);
+    EXPECT_TRUE(generate.classIds().isEmpty());
     generate.setTicked(school.classOne, true);
     ASSERT_TRUE(generate.buildPreview());
     for (const ChallanDraft& draft : generate.drafts()) {

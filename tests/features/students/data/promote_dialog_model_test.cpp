@@ -93,6 +93,8 @@ TEST_F(PromoteDialogModelTest, AClassWithNobodyActiveCannotBePromoted) {
                       .section = QStringLiteral("A"),
                       .sessionId = *desk.session.id};
     const qint64 four = desk.academics().upsertClass(empty);
+    // As the settings screen that adds a class does.
+    scope.core().classListProvider.invalidate();
     none->setFrom(four);
     EXPECT_TRUE(none->isClassEmpty());
     EXPECT_FALSE(none->canRun());
@@ -217,6 +219,55 @@ TEST_F(PromoteDialogModelTest, APassOutWithNothingLaterAsksForNoPinButAStalePrev
               QStringLiteral("1 student passed out / 1 later challan was cancelled. 1 paid over "
                              "the counter was kept. Any dues or advance are settled on each "
                              "student."));
+}
+
+TEST(PromoteDialogSessionsTest, OnlyClassesTheBoxesOfferArePromotedFromOrInto) {
+    testing::ArchivedSchool school;
+    const testing::ArchivedSchool::AlikeClasses alike = school.addAlikeClasses();
+    AppScope scope{school.database(), school.folder(), school.clock()};
+    const auto students = [&] {
+        return testing::queryRows(school.database(),
+                                  QStringLiteral("SELECT id, class_id, status FROM students;"));
+    };
+    const QStringList before = students();
+
+    // The archived session's class is never a target; whatever the box does not hold is no
+    // choice, so the run asks for one and writes nothing.
+    const testing::ClassChoiceCase cases[] = {
+        {"the archived session's class", alike.archivedTwo, std::nullopt},
+        {"a class no longer there", 9999, std::nullopt},
+        {"the next session's class", alike.nextTwo, alike.nextTwo},
+        {"pass out", Model::passOut, Model::passOut},
+    };
+    for (const testing::ClassChoiceCase& each : cases) {
+        SCOPED_TRACE(each.what);
+        Model model(scope.core(), scope.students(), scope.fees(), school.classTwo);
+        model.start();
+        model.setTarget(each.given);
+        EXPECT_EQ(model.target(), each.kept);
+        if (!each.kept) {
+            EXPECT_EQ(testing::refusalOf<AppException>([&] { model.run(); }),
+                      QStringLiteral("Choose the class to promote from and to."));
+        }
+    }
+    EXPECT_EQ(students(), before);
+
+    // The roster's filter may sit on any class; the source box offers every class there is.
+    Model archivedFrom(scope.core(), scope.students(), scope.fees(), alike.archivedTwo);
+    archivedFrom.start();
+    EXPECT_EQ(archivedFrom.from(), alike.archivedTwo);
+    Model gone(scope.core(), scope.students(), scope.fees(), 9999);
+    gone.start();
+    EXPECT_FALSE(gone.from().has_value());
+
+    // With the classes unreadable the source box is empty: the filter's class is not counted,
+    // so nothing can be promoted or passed out of it unseen.
+    school.database().execute(QStringLiteral("ALTER TABLE classes RENAME TO classes_gone;"));
+    AppScope unreadable{school.database(), school.folder(), school.clock()};
+    Model blind(unreadable.core(), unreadable.students(), unreadable.fees(), school.classTwo);
+    EXPECT_ANY_THROW(blind.start());
+    EXPECT_FALSE(blind.from().has_value());
+    EXPECT_FALSE(blind.canRun());
 }
 
 }  // namespace

@@ -19,6 +19,11 @@ namespace {
 
 using Box = StudentForm::Box;
 
+void fillNames(StudentForm& form) {
+    form.edit(Box::fullName, QStringLiteral("Usman Raza"));
+    form.edit(Box::fatherName, QStringLiteral("Raza Khan"));
+}
+
 // The fixture school (GR numbers 101 to 106; roll numbers 2 and 10 in One, A3, none and 5 in
 // Two, 1 in Three) with the household numbers the sibling search compares: Ali's father's
 // CNIC, a phone Ali and Sara share, and the Ahmed family's phone on Bilal.
@@ -51,11 +56,6 @@ protected:
         form.open();
         return form;
     }
-    static void fillNames(StudentForm& form) {
-        form.edit(Box::fullName, QStringLiteral("Usman Raza"));
-        form.edit(Box::fatherName, QStringLiteral("Raza Khan"));
-    }
-
     testing::FixtureSchool school;
     AppScope scope{school.database(), school.folder(), school.clock()};
 };
@@ -244,13 +244,21 @@ TEST_F(StudentFormTest, AFamilyThatCannotBeMadeLeavesTheStudentSavedAndSaysWhy) 
     EXPECT_TRUE(listed);
 }
 
-TEST(StudentFormSessionsTest, ClassesNameTheirSessionAndNoneOfAnArchivedOneTakesAStudent) {
-    // Omar still sits in the archived session's "Two - A".
+// The archived school with a "Two - A" in each of three sessions; Omar still sits in the
+// archived session's.
+class StudentFormSessionsTest : public ::testing::Test {
+protected:
+    StudentFormSessionsTest() {
+        school.database().execute(QStringLiteral("UPDATE students SET class_id = ? WHERE id = ?;"),
+                                  alike.archivedTwo, school.omar);
+    }
+
     testing::ArchivedSchool school;
     const testing::ArchivedSchool::AlikeClasses alike = school.addAlikeClasses();
-    school.database().execute(QStringLiteral("UPDATE students SET class_id = ? WHERE id = ?;"),
-                              alike.archivedTwo, school.omar);
     AppScope scope{school.database(), school.folder(), school.clock()};
+};
+
+TEST_F(StudentFormSessionsTest, ClassesNameTheirSessionAndNoneOfAnArchivedOneTakesAStudent) {
     const auto offered = [&](std::optional<Student> student) {
         return testing::ArchivedSchool::labelsById(
             StudentForm(scope.core(), scope.students(), scope.families(), student).classChoices());
@@ -263,6 +271,53 @@ TEST(StudentFormSessionsTest, ClassesNameTheirSessionAndNoneOfAnArchivedOneTakes
     // A student already in the archived session's class keeps it on the form.
     EXPECT_EQ(offered(school.student(school.omar)).value(alike.archivedTwo),
               QStringLiteral("Two - A, 2024-25"));
+}
+
+TEST_F(StudentFormSessionsTest, OnlyAClassTheFormOffersIsSavedAndAnyOtherAsksForAClass) {
+    const auto rows = [&](const char* query) {
+        return testing::queryRows(school.database(), QString::fromUtf8(query));
+    };
+    const QStringList before = rows("SELECT id, class_id FROM students ORDER BY id;");
+
+    // "New student" opens on the roster's class filter, which lists every session's classes.
+    const testing::ClassChoiceCase cases[] = {
+        {"the archived session's class", alike.archivedTwo, std::nullopt},
+        {"a class no longer there", 9999, std::nullopt},
+        {"no class", std::nullopt, std::nullopt},
+        {"a class on offer", alike.nextTwo, alike.nextTwo},
+    };
+    for (const testing::ClassChoiceCase& each : cases) {
+        SCOPED_TRACE(each.what);
+        StudentForm form(scope.core(), scope.students(), scope.families(), std::nullopt,
+                         each.given);
+        form.open();
+        EXPECT_EQ(form.classId(), each.kept);
+        // No roll number is proposed for a class the box does not show.
+        EXPECT_EQ(form.text(Box::rollNo).isEmpty(), !each.kept.has_value());
+        fillNames(form);
+        if (!each.kept) {
+            EXPECT_EQ(testing::refusalOf<StudentWriteException>([&] { form.save(); }),
+                      QStringLiteral("Choose a class for this student."));
+            // Picking a class the box does not offer is no choice either.
+            form.chooseClass(alike.archivedTwo);
+            EXPECT_FALSE(form.classId().has_value());
+            EXPECT_EQ(testing::refusalOf<StudentWriteException>([&] { form.save(); }),
+                      QStringLiteral("Choose a class for this student."));
+            EXPECT_EQ(rows("SELECT id, class_id FROM students ORDER BY id;"), before);
+        } else {
+            const qint64 id = form.save().studentId;
+            EXPECT_EQ(school.student(id).classId(), *each.kept);
+        }
+    }
+
+    // Omar is edited in the archived class he sits in, which his form offers.
+    StudentForm omar(scope.core(), scope.students(), scope.families(), school.student(school.omar));
+    omar.open();
+    EXPECT_EQ(omar.classId(), alike.archivedTwo);
+    omar.edit(Box::notes, QStringLiteral("Moving house"));
+    EXPECT_EQ(omar.save().studentId, school.omar);
+    EXPECT_EQ(rows("SELECT class_id, notes FROM students WHERE full_name = 'Omar Farooq';"),
+              QStringList{QStringLiteral("%1|Moving house").arg(alike.archivedTwo)});
 }
 
 }  // namespace
