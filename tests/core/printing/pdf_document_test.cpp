@@ -280,9 +280,9 @@ TEST_F(PdfDocumentTest, ARowTallerThanAPageGoesOnOverTheNextPagesAndLosesNothing
 }
 
 // A heading and a note kept with the piece after them fill their page to half a line from its
-// foot. That piece, side by side, a table or a column in a table's cell, cannot put one line in
-// what is left: it goes whole to the next page and on over the pages after it, every word of
-// its note once, in order, none cut off, and what follows after it.
+// foot. That piece, side by side, a table, a column in a table's cell or a framed box, cannot
+// put one line in what is left: it goes whole to the next page and on over the pages after it,
+// every word of its note once, in order, none cut off, and what follows after it.
 TEST_F(PdfDocumentTest, APieceWithNoRoomForOneLineAtTheFootGoesWholeToTheNextPage) {
     constexpr int words = 300;
     const PdfText note(testing::longNote(words));
@@ -307,6 +307,11 @@ TEST_F(PdfDocumentTest, APieceWithNoRoomForOneLineAtTheFootGoesWholeToTheNextPag
     PdfTable titled({PdfWidth::flex()});
     titled.cellPadding(3, 1).addRow(
         PdfTableRow().add(PdfColumn().add(PdfText("Titled")).add(note)));
+    PdfBox framed;
+    framed.expand()
+        .border(PdfLineStyle::solid(0.5, lineGrey))
+        .padding(4)
+        .child(PdfColumn().add(PdfText("Framed")).add(note));
     struct Case {
         const char* name;
         PdfBlockPtr piece;
@@ -316,6 +321,7 @@ TEST_F(PdfDocumentTest, APieceWithNoRoomForOneLineAtTheFootGoesWholeToTheNextPag
         {"side by side", pdfShare(beside), {"w0001", "Beside", "w0300"}},
         {"a table", pdfShare(table), {"In a table", "w0001", "w0300"}},
         {"a column in a cell", pdfShare(titled), {"Titled", "w0001", "w0300"}},
+        {"a framed box", pdfShare(framed), {"Framed", "w0001", "w0300"}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
