@@ -18,10 +18,33 @@ struct Decoration {
     PdfLineStyle right;
 };
 
+constexpr qreal tolerance = 1e-6;
+
 class BoxLayout : public PdfStackLayout {
 public:
-    BoxLayout(const QSizeF& size, std::vector<Child> children, bool clip, Decoration decoration)
-        : PdfStackLayout(size, std::move(children), clip), m_decoration(std::move(decoration)) {}
+    // `cuttable`: the box is as tall as its content and padding, not given a height.
+    BoxLayout(const QSizeF& size, std::vector<Child> children, bool clip, Decoration decoration,
+              const QMarginsF& padding, bool cuttable)
+        : PdfStackLayout(size, std::move(children), clip),
+          m_decoration(std::move(decoration)),
+          m_padding(padding),
+          m_cuttable(cuttable) {}
+
+    // A box moves whole to the next page; one too tall for the room is cut inside its content
+    // (a frame round a long name), each part framed alike, rather than cut off at the page's
+    // edge with the rest of its text.
+    PdfSplit splitAnywhere(qreal height, PdfRoom room) const override {
+        const qreal inner = height - m_padding.top() - m_padding.bottom();
+        if (!m_cuttable || children().empty() || inner <= tolerance) {
+            return {};
+        }
+        PdfSplit parts = children().front().layout->splitAnywhere(inner, room);
+        if (!parts.head) {
+            return {};
+        }
+        return {part(parts.head, inner),
+                parts.tail ? part(parts.tail, PdfBlock::unlimited) : PdfLayoutPtr()};
+    }
 
 protected:
     void paintBackground(PdfPainter& painter, const QPointF& topLeft) const override {
@@ -45,7 +68,19 @@ protected:
     }
 
 private:
+    PdfLayoutPtr part(const PdfLayoutPtr& content, qreal limit) const {
+        const qreal height =
+            std::min(content->height(), limit) + m_padding.top() + m_padding.bottom();
+        std::vector<Child> children{
+            {content, QPointF(this->children().front().offset.x(), m_padding.top())}};
+        return std::make_shared<BoxLayout>(QSizeF(width(), height), std::move(children),
+                                           clips() || content->height() > limit + tolerance,
+                                           m_decoration, m_padding, true);
+    }
+
     Decoration m_decoration;
+    QMarginsF m_padding;
+    bool m_cuttable;
 };
 
 }  // namespace
@@ -159,6 +194,7 @@ PdfLayoutPtr PdfBox::layout(const PdfLayoutContext& context, qreal maxWidth,
 
     std::vector<PdfStackLayout::Child> children;
     bool clip = false;
+    const bool cuttable = !m_height && contentSize.height() + verticalPadding >= m_minHeight;
     if (content) {
         const qreal freeWidth = width - horizontalPadding - contentSize.width();
         const qreal freeHeight = height - verticalPadding - contentSize.height();
@@ -166,10 +202,11 @@ PdfLayoutPtr PdfBox::layout(const PdfLayoutContext& context, qreal maxWidth,
             m_padding.left() + std::max<qreal>(0, freeWidth) * pdfHorizontalShare(m_alignment),
             m_padding.top() + std::max<qreal>(0, freeHeight) * pdfVerticalShare(m_alignment));
         children.push_back({content, offset});
-        clip = freeWidth < -1e-6 || freeHeight < -1e-6;
+        clip = freeWidth < -tolerance || freeHeight < -tolerance;
     }
     return std::make_shared<BoxLayout>(QSizeF(width, height), std::move(children), clip,
-                                       Decoration{m_fill, m_top, m_bottom, m_left, m_right});
+                                       Decoration{m_fill, m_top, m_bottom, m_left, m_right},
+                                       m_padding, cuttable);
 }
 
 }  // namespace nivora

@@ -13,7 +13,9 @@ namespace nivora {
 // A frame around one block (or around nothing): padding, a fill, a border on any side, a
 // fixed or minimum size, and where the content sits inside. Without a fixed width the box
 // wraps its content, or takes the whole width it is given when asked to expand. Borders are
-// drawn inside the box's edges. Content larger than a fixed size is clipped.
+// drawn inside the box's edges. Content larger than a fixed size is clipped. A box moves whole
+// to the next page; one as tall as its content and taller than a page is cut inside it, each
+// part framed alike.
 class PdfBox : public PdfBlock {
 public:
     PdfBox() = default;

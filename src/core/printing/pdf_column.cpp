@@ -4,6 +4,7 @@
 #include "core/printing/pdf_stack_layout.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace nivora {
 
@@ -36,19 +37,21 @@ public:
 
     bool canSplit() const override { return !children().empty(); }
 
-    PdfSplit split(qreal height) const override { return cut(height, false); }
+    PdfSplit split(qreal height) const override { return cut(height, std::nullopt); }
 
-    PdfSplit splitAnywhere(qreal height) const override {
-        PdfSplit parts = cut(height, false);
-        return parts.head ? parts : cut(height, true);
+    PdfSplit splitAnywhere(qreal height, PdfRoom room) const override {
+        PdfSplit parts = cut(height, std::nullopt);
+        return parts.head ? parts : cut(height, room);
     }
 
 private:
-    // Between children, or inside the first one that does not fit. `anywhere`, at the top of
-    // an empty page: inside that child's rows if need be, with no child held back for the
-    // next (the next page has no more room than this one), and a child that cannot be cut
-    // at all shown as far as the page goes, so that the children after it are not lost.
-    PdfSplit cut(qreal height, bool anywhere) const {
+    // Between children, or inside the first one that does not fit. `anywhere` (see
+    // splitAnywhere): inside that child's rows if need be. Only the first child stands where the
+    // column does; a later one has the rest of a page and goes whole to the next page when it
+    // cannot put one line in what is left. On a whole page no child is held back for the next
+    // (the next page has no more room than this one), and a first child that cannot be cut at
+    // all is shown as far as the page goes, so that the children after it are not lost.
+    PdfSplit cut(qreal height, std::optional<PdfRoom> anywhere) const {
         const std::vector<Child>& all = children();
         std::vector<Child> head;
         std::vector<bool> headKeep;
@@ -62,12 +65,16 @@ private:
                 headKeep.push_back(m_keep[index]);
                 continue;
             }
-            const qreal room = height - child.offset.y();
-            PdfSplit parts = anywhere                   ? child.layout->splitAnywhere(room)
-                             : child.layout->canSplit() ? child.layout->split(room)
-                                                        : PdfSplit{};
-            if (!parts.head && anywhere && head.empty()) {
-                parts.head = child.layout;
+            const qreal left = height - child.offset.y();
+            PdfSplit parts;
+            if (anywhere) {
+                const PdfRoom room = index == 0 ? *anywhere : PdfRoom::restOfPage;
+                parts = child.layout->splitAnywhere(left, room);
+                if (!parts.head && room == PdfRoom::wholePage) {
+                    parts.head = child.layout;
+                }
+            } else if (child.layout->canSplit()) {
+                parts = child.layout->split(left);
             }
             if (parts.head) {
                 head.push_back({parts.head, child.offset});
@@ -85,7 +92,8 @@ private:
             tailKeep.push_back(m_keep[index]);
         }
         // A child kept with the next one follows it over the break.
-        while (!anywhere && !head.empty() && !tail.empty() && headKeep.back()) {
+        while (anywhere != PdfRoom::wholePage && !head.empty() && !tail.empty() &&
+               headKeep.back()) {
             tail.insert(tail.begin(), head.back());
             tailKeep.insert(tailKeep.begin(), true);
             head.pop_back();

@@ -99,7 +99,7 @@ int paginate(const PdfSection& section, int sectionIndex, const PdfLayoutContext
             if (page.body.empty()) {
                 // Too tall for a whole page even where split() would cut it: cut inside a
                 // row, so that what follows goes on to the next page.
-                PdfSplit parts = layout->splitAnywhere(remaining);
+                PdfSplit parts = layout->splitAnywhere(remaining, PdfRoom::wholePage);
                 if (parts.head) {
                     page.body.push_back(
                         {parts.head, y, parts.head->height() > remaining + tolerance});

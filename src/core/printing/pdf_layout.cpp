@@ -6,7 +6,7 @@ PdfSplit PdfLayout::split(qreal) const {
     return {};
 }
 
-PdfSplit PdfLayout::splitAnywhere(qreal height) const {
+PdfSplit PdfLayout::splitAnywhere(qreal height, PdfRoom) const {
     return canSplit() ? split(height) : PdfSplit{};
 }
 

@@ -19,12 +19,12 @@ class RowLayout : public PdfStackLayout {
 public:
     using PdfStackLayout::PdfStackLayout;
 
-    PdfSplit splitAnywhere(qreal height) const override {
+    PdfSplit splitAnywhere(qreal height, PdfRoom room) const override {
         std::vector<PdfLayoutPtr> slots;
         for (const Child& child : children()) {
             slots.push_back(child.layout);
         }
-        const std::optional<PdfSideBySideCut> cut = PdfSideBySideCut::at(slots, height);
+        const std::optional<PdfSideBySideCut> cut = PdfSideBySideCut::at(slots, height, room);
         if (!cut) {
             return {};
         }
@@ -90,17 +90,17 @@ PdfLayoutPtr PdfRow::layout(const PdfLayoutContext& context, qreal maxWidth,
     for (int i = 0; i < count; ++i) {
         const PdfWidth& width = m_slots[i].width;
         switch (width.kind()) {
-        case PdfWidth::Kind::fixed:
-            widths[i] = width.value();
-            fixedTotal += widths[i];
-            break;
-        case PdfWidth::Kind::natural:
-            widths[i] = m_slots[i].block->naturalWidth(context);
-            naturalTotal += widths[i];
-            break;
-        case PdfWidth::Kind::flex:
-            weightTotal += width.value();
-            break;
+            case PdfWidth::Kind::fixed:
+                widths[i] = width.value();
+                fixedTotal += widths[i];
+                break;
+            case PdfWidth::Kind::natural:
+                widths[i] = m_slots[i].block->naturalWidth(context);
+                naturalTotal += widths[i];
+                break;
+            case PdfWidth::Kind::flex:
+                weightTotal += width.value();
+                break;
         }
     }
     if (maxWidth < unlimited) {
@@ -140,17 +140,17 @@ PdfLayoutPtr PdfRow::layout(const PdfLayoutContext& context, qreal maxWidth,
     qreal x = 0;
     qreal gapExtra = 0;
     switch (m_justify) {
-    case Justify::start:
-        break;
-    case Justify::center:
-        x = extra / 2;
-        break;
-    case Justify::end:
-        x = extra;
-        break;
-    case Justify::spaceBetween:
-        gapExtra = count > 1 ? extra / (count - 1) : 0;
-        break;
+        case Justify::start:
+            break;
+        case Justify::center:
+            x = extra / 2;
+            break;
+        case Justify::end:
+            x = extra;
+            break;
+        case Justify::spaceBetween:
+            gapExtra = count > 1 ? extra / (count - 1) : 0;
+            break;
     }
 
     std::vector<PdfStackLayout::Child> children;

@@ -11,7 +11,7 @@ constexpr qreal tolerance = 1e-6;
 }  // namespace
 
 std::optional<PdfSideBySideCut> PdfSideBySideCut::at(const std::vector<PdfLayoutPtr>& blocks,
-                                                     qreal height) {
+                                                     qreal height, PdfRoom room) {
     if (height <= tolerance) {
         return std::nullopt;
     }
@@ -25,7 +25,7 @@ std::optional<PdfSideBySideCut> PdfSideBySideCut::at(const std::vector<PdfLayout
         }
         if (block->height() <= height + tolerance) {
             cut.above[index] = block;
-        } else if (PdfSplit parts = block->splitAnywhere(height); parts.head) {
+        } else if (PdfSplit parts = block->splitAnywhere(height, room); parts.head) {
             cut.above[index] = std::move(parts.head);
             cut.below[index] = std::move(parts.tail);
         } else {
@@ -34,6 +34,10 @@ std::optional<PdfSideBySideCut> PdfSideBySideCut::at(const std::vector<PdfLayout
         placed = placed || cut.above[index];
     }
     if (!placed) {
+        // Shown above, cut off, none of it below: only where the next page has no more room.
+        if (room == PdfRoom::restOfPage) {
+            return std::nullopt;
+        }
         cut.above = blocks;
         cut.below.assign(blocks.size(), nullptr);
     }

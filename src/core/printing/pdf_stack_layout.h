@@ -18,6 +18,7 @@ public:
     PdfStackLayout(const QSizeF& size, std::vector<Child> children, bool clip = false);
 
     const std::vector<Child>& children() const { return m_children; }
+    bool clips() const { return m_clip; }
 
     void paint(PdfPainter& painter, const QPointF& topLeft) const override;
 

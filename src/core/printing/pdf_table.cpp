@@ -35,15 +35,17 @@ struct RowLayout {
 
 using RowPtr = std::shared_ptr<const RowLayout>;
 
-// A row too tall for a whole page, cut at `height` (see PdfSideBySideCut), each part of a
-// cell at the top of its cell. Nothing above when the cells' margins alone take the height.
-std::pair<RowPtr, RowPtr> cutRow(const RowLayout& row, qreal height) {
+// A row too tall for the room, cut at `height` (see PdfSideBySideCut), each part of a cell at
+// the top of its cell. Nothing above when the cells' margins alone take the height, or on the
+// rest of a page when not one line of any cell fits.
+std::pair<RowPtr, RowPtr> cutRow(const RowLayout& row, qreal height, PdfRoom room) {
     const qreal padding = row.paddingTop + row.paddingBottom;
     std::vector<PdfLayoutPtr> contents;
     for (const CellLayout& cell : row.cells) {
         contents.push_back(cell.layout);
     }
-    const std::optional<PdfSideBySideCut> cut = PdfSideBySideCut::at(contents, height - padding);
+    const std::optional<PdfSideBySideCut> cut =
+        PdfSideBySideCut::at(contents, height - padding, room);
     if (!cut) {
         return {};
     }
@@ -104,14 +106,14 @@ public:
 
     bool canSplit() const override { return m_body.size() > 1; }
 
-    PdfSplit splitAnywhere(qreal height) const override {
+    PdfSplit splitAnywhere(qreal height, PdfRoom room) const override {
         if (PdfSplit parts = split(height); parts.head) {
             return parts;
         }
         if (m_body.empty()) {
             return {};
         }
-        auto [above, below] = cutRow(*m_body.front(), height - heightOf(m_header));
+        auto [above, below] = cutRow(*m_body.front(), height - heightOf(m_header), room);
         if (!above) {
             return {};
         }
@@ -275,21 +277,21 @@ QList<qreal> PdfTable::columnWidths(const PdfLayoutContext& context, qreal maxWi
     for (int column = 0; column < m_columns.size(); ++column) {
         const PdfWidth& width = m_columns[column];
         switch (width.kind()) {
-        case PdfWidth::Kind::fixed:
-            widths[column] = width.value();
-            fixedTotal += width.value();
-            break;
-        case PdfWidth::Kind::natural:
-            widths[column] = naturalColumnWidth(context, column);
-            naturalTotal += widths[column];
-            break;
-        case PdfWidth::Kind::flex:
-            if (maxWidth < unlimited) {
-                weightTotal += width.value();
-            } else {
+            case PdfWidth::Kind::fixed:
+                widths[column] = width.value();
+                fixedTotal += width.value();
+                break;
+            case PdfWidth::Kind::natural:
                 widths[column] = naturalColumnWidth(context, column);
-            }
-            break;
+                naturalTotal += widths[column];
+                break;
+            case PdfWidth::Kind::flex:
+                if (maxWidth < unlimited) {
+                    weightTotal += width.value();
+                } else {
+                    widths[column] = naturalColumnWidth(context, column);
+                }
+                break;
         }
     }
     if (!(maxWidth < unlimited)) {

@@ -375,9 +375,9 @@ PdfExportService::Layout PdfExportService::layoutFor(const ReportTable& table,
             if (sum(least) > room) {
                 return false;
             }
-            layout = Layout{page, body,
-                            share(room, weights, least, columnWidths(texts, type, true, context),
-                                  yields)};
+            layout = Layout{
+                page, body,
+                share(room, weights, least, columnWidths(texts, type, true, context), yields)};
             return true;
         };
         for (const PdfPageFormat& page : pages) {
@@ -466,12 +466,16 @@ PdfDocument PdfExportService::document(const ReportTable& table, const Layout& l
     running.add(PdfText(table.title, style(9, false, kMuted))).add(PdfSpace::vertical(8));
     const PdfBlockPtr laterPageHead = pdfShare(std::move(running));
 
+    // The letterhead opens the flow rather than heads the first page, so that one made taller
+    // than a page by a long typed name goes on over the next page instead of running off the
+    // paper and leaving no room for the rows.
     PdfSection section(layout.page);
     section
-        .header([firstPageHead, laterPageHead](const PdfPageInfo& page) {
-            return page.pageNumber == 1 ? firstPageHead : laterPageHead;
+        .header([laterPageHead](const PdfPageInfo& page) {
+            return page.pageNumber == 1 ? PdfBlockPtr() : laterPageHead;
         })
-        .footer(PdfSection::pageNumbers(style(8, false, kMuted), 8, Qt::AlignRight));
+        .footer(PdfSection::pageNumbers(style(8, false, kMuted), 8, Qt::AlignRight))
+        .add(firstPageHead);
 
     if (!layout.widths.isEmpty()) {
         const QList<ReportGroup> groups = table.groups();

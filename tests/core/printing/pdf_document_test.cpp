@@ -1,9 +1,10 @@
+#include "core/printing/pdf_document.h"
 #include "core/printing/pdf_box.h"
 #include "core/printing/pdf_column.h"
-#include "core/printing/pdf_document.h"
 #include "core/printing/pdf_exception.h"
 #include "core/printing/pdf_fit.h"
 #include "core/printing/pdf_image.h"
+#include "core/printing/pdf_layout_context.h"
 #include "core/printing/pdf_row.h"
 #include "core/printing/pdf_rule.h"
 #include "core/printing/pdf_space.h"
@@ -275,6 +276,73 @@ TEST_F(PdfDocumentTest, ARowTallerThanAPageGoesOnOverTheNextPagesAndLosesNothing
         const QString footer = QStringLiteral("Page %1 of %2 ").arg(page).arg(pages);
         EXPECT_TRUE(PdfTools::rawText(pdf, page).startsWith(footer + "Date Particulars Amount w"))
             << PdfTools::rawText(pdf, page).toStdString();
+    }
+}
+
+// A heading and a note kept with the piece after them fill their page to half a line from its
+// foot. That piece, side by side, a table, a column in a table's cell or a framed box, cannot
+// put one line in what is left: it goes whole to the next page and on over the pages after it,
+// every word of its note once, in order, none cut off, and what follows after it.
+TEST_F(PdfDocumentTest, APieceWithNoRoomForOneLineAtTheFootGoesWholeToTheNextPage) {
+    constexpr int words = 300;
+    const PdfText note(testing::longNote(words));
+    const PdfText heading("Heading", {.bold = true});
+    QStringList keptLines;
+    for (int line = 1; line <= 10; ++line) {
+        keptLines.append(QStringLiteral("Kept line %1").arg(line));
+    }
+    const PdfText kept(keptLines.join(QLatin1Char('\n')));
+    const QMarginsF margins(10, 10, 10, 10);
+    qreal pageHeight = 0;
+    PdfDocument::measure([&](const PdfLayoutContext& context) {
+        const qreal line = PdfText("Line").layout(context, 280)->height();
+        pageHeight = margins.top() + heading.layout(context, 280)->height() +
+                     kept.layout(context, 280)->height() + line / 2 + margins.bottom();
+    });
+
+    PdfRow beside;
+    beside.spacing(6).add(PdfWidth::flex(), note).add(PdfWidth::fixed(60), PdfText("Beside"));
+    PdfTable table({PdfWidth::fixed(60), PdfWidth::flex()});
+    table.cellPadding(3, 1).addRow(PdfTableRow().add(PdfText("In a table")).add(note));
+    PdfTable titled({PdfWidth::flex()});
+    titled.cellPadding(3, 1).addRow(
+        PdfTableRow().add(PdfColumn().add(PdfText("Titled")).add(note)));
+    PdfBox framed;
+    framed.expand()
+        .border(PdfLineStyle::solid(0.5, lineGrey))
+        .padding(4)
+        .child(PdfColumn().add(PdfText("Framed")).add(note));
+    struct Case {
+        const char* name;
+        PdfBlockPtr piece;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"side by side", pdfShare(beside), {"w0001", "Beside", "w0300"}},
+        {"a table", pdfShare(table), {"In a table", "w0001", "w0300"}},
+        {"a column in a cell", pdfShare(titled), {"Titled", "w0001", "w0300"}},
+        {"a framed box", pdfShare(framed), {"Framed", "w0001", "w0300"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        PdfColumn column;
+        column.add(heading).keepWithNext().add(kept).keepWithNext().add(test.piece);
+        PdfSection section(PdfPageFormat(300, pageHeight, margins));
+        section.add(column).add(PdfText("After the piece"));
+        PdfDocument document("Sliver");
+        document.addSection(section);
+        QByteArray pdf;
+        const ::testing::AssertionResult whole = PrintChecks::printsWholeOverPages(
+            document, words,
+            QStringList{"Heading", "Kept line 1", "Kept line 10"} + test.expected +
+                QStringList{"After the piece"},
+            pdf);
+        if (!whole) {
+            ADD_FAILURE() << whole.message();
+            continue;
+        }
+        EXPECT_EQ(PdfTools::rawText(pdf).count(QRegularExpression("w\\d{4}")), words);
+        EXPECT_FALSE(PdfTools::rawText(pdf, 1).contains(QRegularExpression("w\\d{4}")));
     }
 }
 

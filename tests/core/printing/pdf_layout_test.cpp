@@ -226,7 +226,14 @@ TEST_F(PdfLayoutTest, ChildKeptWithTheNextFollowsItOverTheBreak) {
     EXPECT_FALSE(column.layout(context(), 300)->split(10).head);
     PdfColumn headingFirst;
     headingFirst.add(PdfBox().height(20)).keepWithNext().add(table);
-    EXPECT_FALSE(headingFirst.layout(context(), 300)->split(25).head);
+    const PdfLayoutPtr laidOut = headingFirst.layout(context(), 300);
+    EXPECT_FALSE(laidOut->split(25).head);
+    // Cut inside its pieces below others on a page, it still goes over whole; only on a whole
+    // page, which the next cannot better, does the heading stay behind alone.
+    EXPECT_FALSE(laidOut->splitAnywhere(25, PdfRoom::restOfPage).head);
+    const PdfSplit alone = laidOut->splitAnywhere(25, PdfRoom::wholePage);
+    ASSERT_TRUE(alone.head && alone.tail);
+    EXPECT_EQ(alone.head->height(), 20);
 }
 
 TEST_F(PdfLayoutTest, BoxPadsFillsAndAlignsItsContent) {

@@ -177,8 +177,8 @@ TEST_F(PdfExportServiceTest, ARowTallerThanAPageGoesOnAndTheRowsAndTotalsAfterIt
             text, {"01/04/2025 Utilities Electricity bill Rs. 12,000/-", "02/04/2025 Repairs w0001",
                    "w1500", "03/04/2025 Stationery Registers and chalk Rs. 2,500/-",
                    "Total 3 expenses Rs. 59,500/-"}));
-        EXPECT_TRUE(PdfTools::rawText(pdf, pages).contains(
-            QStringLiteral("Total 3 expenses Rs. 59,500/-")));
+        EXPECT_TRUE(PdfTools::rawText(pdf, pages)
+                        .contains(QStringLiteral("Total 3 expenses Rs. 59,500/-")));
         // Every page has its true number; each after the first opens with the title and the
         // headings.
         for (int page = 1; page <= pages; ++page) {
@@ -194,6 +194,44 @@ TEST_F(PdfExportServiceTest, ARowTallerThanAPageGoesOnAndTheRowsAndTotalsAfterIt
     }
 }
 
+// A name typed at any length, in the subtitle (a student's ledger) or in the column the bands
+// are made of, makes the letterhead or a band taller than a page: it goes on over the next
+// pages, nothing is cut off, and the rows and totals after it are printed.
+TEST_F(PdfExportServiceTest, ALetterheadOrBandTallerThanAPageLosesNothingAfterIt) {
+    struct Case {
+        const char* name;
+        bool inTheSubtitle;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"subtitle",
+         true,
+         {"Green Valley School", "Fee Register", "w0001", "w1500",
+          "Includes: Current data, 2024-25", "One - A",
+          "CH-2503-0001 Ali Raza One - A Rs. 2,000/- Paid", "Two - A 1 row", "Total Rs. 5,800/-"}},
+        {"band",
+         false,
+         {"Green Valley School", "Fee Register", "w0001", "w1500",
+          "Challan Student Class Payable Status", "CH-2503-0001 Ali Raza", "Two - A 1 row",
+          "CH-2503-0003 Bilal Ahmed Two - A Rs. 2,000/- Overdue", "Total Rs. 5,800/-"}},
+    };
+    for (const Case& test : cases) {
+        ReportTable table = register3();
+        if (test.inTheSubtitle) {
+            table.subtitle = testing::longNote(1500);
+        } else {
+            table.rows[0][2] = table.rows[1][2] = testing::longNote(1500);
+        }
+        for (const PrintPageSize paper : {PrintPageSize::a4, PrintPageSize::a5}) {
+            SCOPED_TRACE(std::string(test.name) + " " + paper.label().toStdString());
+            QByteArray pdf;
+            EXPECT_TRUE(testing::PrintChecks::printsWholeOverPages(
+                PdfExportService(greenValley(), pngLogo()).document(table, paper.pageFormat()),
+                1500, test.expected, pdf));
+        }
+    }
+}
+
 // On paper too narrow for every column's widest word even turned sideways in the smallest
 // type, only the word that cannot fit breaks: the amounts, stamps, challan numbers and names
 // beside it print whole, and every character of the long word is still printed.
@@ -205,8 +243,8 @@ TEST_F(PdfExportServiceTest, AWordTooLongForThePaperBreaksOnlyItself) {
             ReportTable table;
             table.title = QStringLiteral("Daily Fee Collection Report");
             table.headers = {"Entered on", "Challan", "Payee", "Reference", "Amount"};
-            table.rows = {{"12/03/2025 10:30 AM", "CH-2503-0001",
-                           "Muhammad-Abdul-Rehman-Siddiqui", reference, "Rs. 12,345/-"}};
+            table.rows = {{"12/03/2025 10:30 AM", "CH-2503-0001", "Muhammad-Abdul-Rehman-Siddiqui",
+                           reference, "Rs. 12,345/-"}};
             table.total = QStringList{"Total", "", "", "1 receipt", "Rs. 12,345/-"};
             table.numericColumns = {4};
             if (typed) {

@@ -302,25 +302,55 @@ TEST_F(FamilyPrintServiceTest, NoTextIsCutOffOnAnyPaperAndALongStatementRunsOn) 
     }
 }
 
-// A guardian's name typed at any length makes its row of the details taller than a page: the
-// sheet and the statement go on over the next pages and print everything after it.
-TEST_F(FamilyPrintServiceTest, AGuardianNameTallerThanAPageLosesNothingAfterIt) {
-    desk.database().execute(QStringLiteral("UPDATE families SET guardian_name = ? WHERE id = ?;"),
-                            longNote(1500), desk.razaFamily);
-    for (const PrintPageSize size : {PrintPageSize::a4, PrintPageSize::a5}) {
-        SCOPED_TRACE(size.dbValue().toStdString());
-        QByteArray pdf;
-        EXPECT_TRUE(PrintChecks::printsWholeOverPages(
-            service->challansDocument({desk.razaFamily}, may, size), 1500,
-            {"w1500", "Month: May 2025", "Family total", "CHARGES THIS MONTH",
-             "PARENT / GUARDIAN ACCOUNTANT", "OFFICE COPY", "Received by"},
-            pdf));
-        EXPECT_TRUE(PrintChecks::printsWholeOverPages(
-            service->statementDocument(desk.razaFamily, QDate(2025, 4, 1), may, size), 1500,
-            {"w1500", "Period: April 2025 to May 2025", "Billed Discount allowed Received",
-             "Month Challan Discount Billed Received Balance", "PARENT / GUARDIAN ACCOUNTANT"},
-            pdf));
-        EXPECT_TRUE(PrintChecks::numberedPages(pdf));
+// A name typed at any length (the guardian's, the family's, a child's) makes its row of the
+// details, the child's band or the office copy's frame taller than a page: the sheet and the
+// statement go on over the next pages, cut nothing off and print everything after it.
+TEST_F(FamilyPrintServiceTest, ANameTallerThanAPageLosesNothingAfterIt) {
+    struct Case {
+        const char* name;
+        const char* update;
+        bool ofAChild;
+        QStringList sheet;
+        QStringList statement;
+    };
+    const QStringList afterTheDetails{"w1500",
+                                      "Month: May 2025",
+                                      "Family total",
+                                      "CHARGES THIS MONTH",
+                                      "PARENT / GUARDIAN ACCOUNTANT",
+                                      "OFFICE COPY",
+                                      "Received by"};
+    const QStringList statementAfterTheDetails{
+        "w1500", "Period: April 2025 to May 2025", "Billed Discount allowed Received",
+        "Month Challan Discount Billed Received Balance", "PARENT / GUARDIAN ACCOUNTANT"};
+    const Case cases[] = {
+        {"guardian", "UPDATE families SET guardian_name = ? WHERE id = ?;", false, afterTheDetails,
+         statementAfterTheDetails},
+        {"family", "UPDATE families SET name = ? WHERE id = ?;", false, afterTheDetails,
+         statementAfterTheDetails},
+        {"child",
+         "UPDATE students SET full_name = ? WHERE id = ?;",
+         true,
+         {"Month: May 2025", "w1500", "Family total", "CHARGES THIS MONTH",
+          "PARENT / GUARDIAN ACCOUNTANT", "OFFICE COPY", "Received by"},
+         {"Period: April 2025 to May 2025", "Billed Discount allowed Received", "w1500",
+          "Month Challan Discount Billed Received Balance", "PARENT / GUARDIAN ACCOUNTANT"}},
+    };
+    for (const Case& test : cases) {
+        FamilyDesk typed;
+        const std::unique_ptr<FamilyPrintService> printer = typed.printService();
+        typed.database().execute(QString::fromUtf8(test.update), longNote(1500),
+                                 test.ofAChild ? typed.ali : typed.razaFamily);
+        for (const PrintPageSize size : {PrintPageSize::a4, PrintPageSize::a5}) {
+            SCOPED_TRACE(std::string(test.name) + " " + size.dbValue().toStdString());
+            QByteArray pdf;
+            EXPECT_TRUE(PrintChecks::printsWholeOverPages(
+                printer->challansDocument({typed.razaFamily}, may, size), 1500, test.sheet, pdf));
+            EXPECT_TRUE(PrintChecks::printsWholeOverPages(
+                printer->statementDocument(typed.razaFamily, QDate(2025, 4, 1), may, size), 1500,
+                test.statement, pdf));
+            EXPECT_TRUE(PrintChecks::numberedPages(pdf));
+        }
     }
 }
 
