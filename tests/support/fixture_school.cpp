@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace nivora::testing {
 
@@ -171,6 +172,30 @@ qint64 FixtureSchool::addClass(const QString& name, const QString& section, qint
     added.section = section;
     added.sessionId = sessionId;
     return m_academics.upsertClass(added);
+}
+
+FixtureSchool::OlderSession FixtureSchool::addOlderSession(const QList<qint64>& leftOpen) {
+    const Session current = session;
+    session = addSession(QStringLiteral("2024-25"), QDate(2024, 4, 1), QDate(2025, 3, 31));
+    OlderSession older{.id = *session.id};
+    bill(2025, 3);
+    QList<std::pair<qint64, qint64>> owing;
+    Statement march =
+        database().prepare(QStringLiteral("SELECT id, student_id, balance FROM challan_balances"
+                                          " WHERE session_id = ? AND balance > 0 ORDER BY id;"));
+    march.bind(1, older.id);
+    while (march.step()) {
+        if (!leftOpen.contains(march.integer(QStringLiteral("student_id")))) {
+            owing.append(
+                {march.integer(QStringLiteral("id")), march.integer(QStringLiteral("balance"))});
+        }
+    }
+    for (const auto& [challanId, balance] : owing) {
+        older.marchPayments.append(pay(challanId, Money(balance), QDate(2025, 3, 5),
+                                       QStringLiteral("M-%1").arg(older.marchPayments.size() + 1)));
+    }
+    session = current;
+    return older;
 }
 
 ArchivedSession FixtureSchool::archive(qint64 sessionId) {

@@ -65,6 +65,16 @@ public:
     Session addSession(const QString& name, const QDate& start, const QDate& end);
     // A class of that session, stored; its id.
     qint64 addClass(const QString& name, const QString& section, qint64 sessionId);
+    // A finished session behind this one: adds session 2024-25 (1 April 2024 to 31 March
+    // 2025), bills March 2025 under it and pays each of its challans in full on 5 March
+    // ("M-1", "M-2", ... in challan order), but those of the students in `leftOpen`;
+    // `session` stays the one it was.
+    struct OlderSession {
+        qint64 id = 0;
+        // The payments of 5 March, in challan order.
+        QList<qint64> marchPayments;
+    };
+    OlderSession addOlderSession(const QList<qint64>& leftOpen = {});
     // Archives the session through the program's own ArchiveService (the test fails when it
     // refuses) and gives its record as it reads back.
     ArchivedSession archive(qint64 sessionId);

@@ -5,21 +5,23 @@
 namespace nivora {
 
 QString UnreadArchive::note() const {
+    return name + QStringLiteral(" is not included: ") + problem() + QStringLiteral(".");
+}
+
+QString UnreadArchive::problem() const {
     const QString file = QDir::toNativeSeparators(filePath);
     switch (reason) {
         case Reason::missing:
-            return QStringLiteral("%1 is not included: its archive file %2 is missing.")
-                .arg(name, file);
+            return QStringLiteral("its archive file %1 is missing").arg(file);
         case Reason::outsideStorage:
             return QStringLiteral(
-                       "%1 is not included: its archive file %2 is not in the program's folder, "
-                       "so it was not opened.")
-                .arg(name, file);
+                       "its archive file %1 is not in the program's folder, so it was "
+                       "not opened")
+                .arg(file);
         case Reason::unreadable:
             break;
     }
-    return QStringLiteral("%1 is not included: its archive file %2 could not be read (%3).")
-        .arg(name, file, detail);
+    return QStringLiteral("its archive file %1 could not be read (%2)").arg(file, detail);
 }
 
 }  // namespace nivora

@@ -25,6 +25,8 @@ struct UnreadArchive {
 
     // One sentence for the report: which session is left out, and why.
     QString note() const;
+    // Why, as the end of a sentence: "its archive file … is missing".
+    QString problem() const;
 
     bool operator==(const UnreadArchive&) const = default;
 };

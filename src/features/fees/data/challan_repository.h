@@ -6,6 +6,7 @@
 #include "core/money.h"
 #include "core/security/verified_approval.h"
 #include "features/fees/data/receipt_numbering.h"
+#include "features/fees/data/receipt_reader.h"
 #include "features/fees/domain/cancelled_month.h"
 #include "features/fees/domain/challan.h"
 #include "features/fees/domain/challan_draft.h"
@@ -40,11 +41,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace nivora {
 
 class AppSettings;
+class ArchiveQueryService;
 class Clock;
 class Database;
 class Statement;
@@ -58,14 +62,21 @@ struct ReceiptRows;
 // challan_repository_billing.cpp (the billing run), challan_repository_trail.cpp (the fee
 // trail), challan_repository_ledger.cpp (a student's lines and edits read whole),
 // challan_repository_payments.cpp (recording receipts), challan_repository_receipts.cpp
-// (reading them back), challan_repository_voids.cpp (voiding them),
-// challan_repository_refunds.cpp (paying advances back), challan_repository_edits.cpp
-// (charge edits on an issued challan), challan_repository_cancellations.cpp (cancelling a
-// challan) and challan_repository_leaving.cpp (leaving the school, passing out a class).
+// (reading them back, a printable receipt through ReceiptReader), challan_repository_voids.cpp
+// (voiding them), challan_repository_refunds.cpp (paying advances back),
+// challan_repository_edits.cpp (charge edits on an issued challan),
+// challan_repository_cancellations.cpp (cancelling a challan) and challan_repository_leaving.cpp
+// (leaving the school, passing out a class).
 class ChallanRepository {
 public:
-    ChallanRepository(Database& database, const Clock& clock)
-        : m_database(database), m_clock(clock), m_receiptNumbers(database) {}
+    // `archives`, when given, lets a receipt that archiving split be read back whole from the
+    // archive files (receiptByNo); without it receipts are read from the live data alone.
+    ChallanRepository(Database& database, const Clock& clock,
+                      std::shared_ptr<const ArchiveQueryService> archives = nullptr)
+        : m_database(database),
+          m_clock(clock),
+          m_receiptNumbers(database),
+          m_receipts(database, std::move(archives)) {}
 
     // The clock its dates are read from; what is printed "now" reads the same clock.
     const Clock& clock() const { return m_clock; }
@@ -151,7 +162,8 @@ public:
     // Receipts read back.
 
     // The printable receipt across every student on it; nothing when no payment and no
-    // advance carries the number.
+    // advance carries the number. Its part in an archive is read too (see ReceiptReader),
+    // which throws ChallanPrintException when that archive cannot be read.
     std::optional<Receipt> receiptByNo(const QString& receiptNo) const;
     // The student's receipts, one per number on their payments, advances or discounts and one
     // per payment entered without a number, newest date first.
@@ -315,6 +327,7 @@ private:
     Database& m_database;
     const Clock& m_clock;
     ReceiptNumbering m_receiptNumbers;
+    ReceiptReader m_receipts;
 };
 
 }  // namespace nivora

@@ -20,16 +20,6 @@ const QString paymentSelect = QStringLiteral(
     " p.credit_id, c.challan_no, c.period_year, c.period_month"
     " FROM payments p JOIN challans c ON c.id = p.challan_id");
 
-// The paying student's fields, joined to a row whose student id is `studentColumn`.
-QString payerJoin(const QString& studentColumn) {
-    return QStringLiteral(" JOIN students s ON s.id = ") + studentColumn +
-           QStringLiteral(" JOIN classes k ON k.id = s.class_id");
-}
-
-const QString payerColumns = QStringLiteral(
-    "s.id AS student_id, s.full_name, s.father_name, s.gr_no, k.name AS class_name,"
-    " k.section AS class_section");
-
 QDate storedDate(const Statement& row, const QString& column) {
     return *Fmt::parseIso(row.text(column));
 }
@@ -57,91 +47,7 @@ QString monthOf(int year, int month) {
 }  // namespace
 
 std::optional<Receipt> ChallanRepository::receiptByNo(const QString& receiptNo) const {
-    Statement header = m_database.prepare(
-        QStringLiteral("SELECT p.paid_on, p.method, p.reference, ") + payerColumns +
-        QStringLiteral(" FROM payments p JOIN challans c ON c.id = p.challan_id") +
-        payerJoin(QStringLiteral("c.student_id")) +
-        QStringLiteral(" WHERE p.receipt_no = ? AND p.credit_id IS NULL ORDER BY p.id LIMIT 1;"));
-    header.bindAll(receiptNo);
-    const bool hasPayment = header.step();
-    Statement advance = m_database.prepare(
-        QStringLiteral("SELECT a.amount, a.received_on, a.method, a.reference, ") + payerColumns +
-        QStringLiteral(" FROM advance_credits a") + payerJoin(QStringLiteral("a.student_id")) +
-        QStringLiteral(" WHERE a.receipt_no = ? ORDER BY a.id LIMIT 1;"));
-    advance.bindAll(receiptNo);
-    const bool hasAdvance = advance.step();
-    if (!hasPayment && !hasAdvance) {
-        return std::nullopt;
-    }
-    const Statement& payer = hasPayment ? header : advance;
-
-    Receipt receipt;
-    receipt.receiptNo = receiptNo;
-    receipt.date =
-        storedDate(payer, hasPayment ? QStringLiteral("paid_on") : QStringLiteral("received_on"));
-    receipt.method = PaymentMethod::fromDb(payer.text(QStringLiteral("method")));
-    receipt.reference = payer.optionalText(QStringLiteral("reference"));
-    receipt.fullName = payer.text(QStringLiteral("full_name"));
-    receipt.fatherName = payer.text(QStringLiteral("father_name"));
-    receipt.grNo = payer.text(QStringLiteral("gr_no"));
-    receipt.className = payer.text(QStringLiteral("class_name")) + QStringLiteral(" - ") +
-                        payer.text(QStringLiteral("class_section"));
-    const qint64 payerId = payer.integer(QStringLiteral("student_id"));
-    if (hasAdvance) {
-        receipt.advance = Money(advance.integer(QStringLiteral("amount")));
-    }
-
-    QList<qint64> students;
-    Statement lines = m_database.prepare(QStringLiteral(
-        "SELECT i.description, a.amount, c.period_year, c.period_month, s.id AS student_id,"
-        " s.full_name FROM payment_allocations a JOIN payments p ON p.id = a.payment_id"
-        " JOIN challan_items i ON i.id = a.challan_item_id"
-        " JOIN challans c ON c.id = p.challan_id JOIN students s ON s.id = c.student_id"
-        " WHERE p.receipt_no = ? AND p.credit_id IS NULL"
-        " ORDER BY s.sibling_order IS NULL, s.sibling_order, s.id, c.period_year,"
-        " c.period_month, i.id, a.id;"));
-    lines.bindAll(receiptNo);
-    while (lines.step()) {
-        const QString name = lines.text(QStringLiteral("full_name"));
-        receipt.lines.append(ReceiptLine{
-            .periodYear = static_cast<int>(lines.integer(QStringLiteral("period_year"))),
-            .periodMonth = static_cast<int>(lines.integer(QStringLiteral("period_month"))),
-            .description = lines.text(QStringLiteral("description")),
-            .amount = Money(lines.integer(QStringLiteral("amount"))),
-            .studentName = name,
-        });
-        const qint64 studentId = lines.integer(QStringLiteral("student_id"));
-        if (!students.contains(studentId)) {
-            students.append(studentId);
-            receipt.studentNames.append(name);
-        }
-    }
-    if (hasAdvance) {
-        const qint64 holder = advance.integer(QStringLiteral("student_id"));
-        if (!students.contains(holder)) {
-            students.append(holder);
-            receipt.studentNames.append(advance.text(QStringLiteral("full_name")));
-        }
-    }
-    if (students.size() >= 2) {
-        Statement family = m_database.prepare(
-            QStringLiteral("SELECT f.name FROM families f JOIN students s ON s.family_id = f.id"
-                           " WHERE s.id = ?;"));
-        family.bindAll(payerId);
-        if (family.step()) {
-            receipt.familyName = family.text(0);
-        }
-    }
-
-    const QList<qint64> owing = students.isEmpty() ? QList<qint64>{payerId} : students;
-    Statement balance =
-        m_database.prepare(QStringLiteral("SELECT COALESCE(SUM(balance), 0) t FROM challan_balances"
-                                          " WHERE student_id IN (") +
-                           placeholders(owing.size()) + QStringLiteral(") AND balance > 0;"));
-    bindIds(balance, owing);
-    balance.step();
-    receipt.balanceAfter = Money(balance.integer(0));
-    return receipt;
+    return m_receipts.byNo(receiptNo);
 }
 
 QList<ReceiptSummary> ChallanRepository::receiptsFor(qint64 studentId) const {

@@ -1,6 +1,7 @@
 #include "features/fees/data/fee_providers.h"
 
 #include "core/core_providers.h"
+#include "core/database/archive_query_service.h"
 
 #include <utility>
 
@@ -8,8 +9,10 @@ namespace nivora {
 
 FeeProviders::FeeProviders(CoreProviders& core)
     : challanRepositoryProvider([&core](ProviderContext& context) {
-          return std::make_shared<ChallanRepository>(*context.watch(core.databaseProvider),
-                                                     core.clock());
+          Database* database = context.watch(core.databaseProvider);
+          // A receipt whose older part went into a session archive is printed whole from it.
+          return std::make_shared<ChallanRepository>(*database, core.clock(),
+                                                     context.watch(core.archiveQueryProvider));
       }),
       concessionRepositoryProvider([&core](ProviderContext& context) {
           return std::make_shared<ConcessionRepository>(*context.watch(core.databaseProvider),

@@ -41,7 +41,7 @@ public:
     FeeProviders& operator=(const FeeProviders&) = delete;
 
     // The challan store and the store of standing discounts, over the open database and the
-    // clock.
+    // clock; the challan store reads receipts from the session archives too.
     Provider<std::shared_ptr<ChallanRepository>> challanRepositoryProvider;
     Provider<std::shared_ptr<ConcessionRepository>> concessionRepositoryProvider;
     // The instalment plans and the student ledger, over the open database and the clock.

@@ -36,8 +36,8 @@ public:
     const std::optional<QByteArray>& logo() const { return m_logo; }
 
     // The PDF of the receipt as it is stored now, on paper of that size. Throws
-    // ChallanPrintException when no payment and no advance carries the number; database
-    // errors pass on.
+    // ChallanPrintException when no payment and no advance carries the number, or when an
+    // archive that may hold part of it cannot be read; database errors pass on.
     QByteArray build(const QString& receiptNo, PrintPageSize size) const;
     // The same document before it is written.
     PdfDocument document(const QString& receiptNo, PrintPageSize size) const;
