@@ -164,10 +164,6 @@ ArchiveQueryService::ArchiveQueryService(Database& database,
       m_archives(std::move(archives)),
       m_storageDirectory(std::move(storageDirectory)) {}
 
-bool ArchiveQueryService::readsArchivesFor(const DateRange& range) const {
-    return !m_archives->archivesInRange(range.from, range.to).isEmpty();
-}
-
 QStringList ArchiveQueryService::sourcesFor(const DateRange& range,
                                             const QList<UnreadArchive>& unread) const {
     QStringList sources{currentDataLabel()};

@@ -66,10 +66,6 @@ public:
         return rows;
     }
 
-    // Whether an archived session overlaps the range, so that run() over it would read archive
-    // files. Looks at no file.
-    bool readsArchivesFor(const DateRange& range) const;
-
     // "Current data", then the name of every archived session that overlaps the range, newest
     // start first, less those in `unread`. Looks at no file.
     QStringList sourcesFor(const DateRange& range, const QList<UnreadArchive>& unread = {}) const;

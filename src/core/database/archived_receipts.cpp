@@ -16,6 +16,16 @@ void ArchivedReceipts::record(Database& live, qint64 archiveId, const QList<Rece
     }
 }
 
+bool ArchivedReceipts::mayHold(const Database& live, const QString& number, const QDate& date) {
+    const QString day = Fmt::iso(date);
+    return live.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM archived_receipts"
+                                      " WHERE receipt_no = ? AND paid_on = ?)"
+                                      " OR EXISTS (SELECT 1 FROM archived_sessions"
+                                      " WHERE contents_read = 0 AND start_date <= ?"
+                                      " AND end_date >= ?);"),
+                       number, day, day, day) != 0;
+}
+
 QStringList ArchivedReceipts::sessionsHolding(const Database& live, const QString& number,
                                               const QDate& date) {
     Statement holding = live.prepare(

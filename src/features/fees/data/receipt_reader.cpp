@@ -1,6 +1,7 @@
 #include "features/fees/data/receipt_reader.h"
 
 #include "core/database/archive_query_service.h"
+#include "core/database/archived_receipts.h"
 #include "core/database/database.h"
 #include "core/database/statement.h"
 #include "core/database/unread_archive.h"
@@ -202,7 +203,7 @@ std::optional<Receipt> ReceiptReader::byNo(const QString& receiptNo) const {
     }
 
     const DateRange day{parts.head()->date, parts.head()->date};
-    if (m_archives && m_archives->readsArchivesFor(day)) {
+    if (m_archives && ArchivedReceipts::mayHold(m_database, receiptNo, day.from)) {
         const QVariantList args{receiptNo, day.from};
         const auto everySource = [&](const QString& sql, const auto& mapper) {
             QList<UnreadArchive> unread;

@@ -15,9 +15,9 @@ class Database;
 
 // Reads a receipt back whole for printing. One receipt number can cover challans of two
 // sessions, and archiving the older one moves that part of the receipt into its archive file:
-// a receipt is then read from the live data together with every archive whose recorded dates
-// cover its date, read-only, so that it prints as it did before archiving. A receipt of a date
-// that no archive covers is read from the live data alone, and no archive is opened.
+// a receipt an archive may hold part of is then read from the live data together with every
+// archive whose recorded dates cover its date, read-only, so that it prints as it did before
+// archiving. Any other receipt is read from the live data alone, and no archive is opened.
 class ReceiptReader {
 public:
     // `archives` is nothing where the live data alone is read.

@@ -149,13 +149,13 @@ TEST_F(ReceiptAcrossArchiveTest, AReceiptWhollyLiveReadsAsBeforeAndNeedsNoArchiv
     EXPECT_EQ(sameDayNow.receipt, sameDayBefore.receipt);
     EXPECT_EQ(sameDayNow.text, sameDayBefore.text);
 
-    // Without the archive the receipt of the later day still prints: no archive is opened for
-    // it. The one of the archived day cannot be told whole, so it is not printed.
+    // Without the archive both still print: the live data knows which receipts the archive
+    // holds part of, and no archive is opened for any other.
     ASSERT_TRUE(QFile::remove(archived.filePath));
+    EXPECT_EQ(seen(sameDay).text, sameDayBefore.text);
     const Seen dayAfterNow = seen(dayAfter);
     EXPECT_EQ(dayAfterNow.receipt, dayAfterBefore.receipt);
     EXPECT_EQ(dayAfterNow.text, dayAfterBefore.text);
-    EXPECT_FALSE(refusal(sameDay).isEmpty());
 }
 
 TEST_F(ReceiptAcrossArchiveTest, AnArchiveThatCannotBeReadStopsTheReceipt) {
