@@ -169,15 +169,23 @@ Database& AppDatabase::open() {
     applyPendingRestore(folder);
     m_path = path;
     auto connection = std::make_unique<Database>(openAt(path));
+    // Most starts have no archive at all: one look, not two, before the work on them.
+    bool archived = false;
     try {
-        reconcileArchivePaths(*connection, folder);
+        archived = connection->scalar(
+                       QStringLiteral("SELECT EXISTS (SELECT 1 FROM archived_sessions);")) != 0;
+        if (archived) {
+            reconcileArchivePaths(*connection, folder);
+        }
     } catch (const DatabaseException& error) {
         if (isDamage(error)) {
             throw AppException(damagedMessage(QString::fromLatin1(fileName), error.message()));
         }
         throw;
     }
-    upgradeArchives(*connection, folder);
+    if (archived) {
+        upgradeArchives(*connection, folder);
+    }
     m_connection = std::move(connection);
     return *m_connection;
 }
