@@ -304,6 +304,7 @@ TEST(StudentsScreenArchiveTest, ANewStudentIsNotPutIntoTheArchivedClassTheRoster
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_TRUE(dialog.errorBar()->isVisible());
         EXPECT_EQ(dialog.errorBar()->text(), QStringLiteral("Choose a class for this student."));
+        testing::saveScreenshots(&dialog, QStringLiteral("student_form_archived_class"));
     });
     QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("newStudent")), Qt::LeftButton);
     settle();

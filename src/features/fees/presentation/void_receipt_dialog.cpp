@@ -178,7 +178,11 @@ void VoidReceiptDialog::refresh() {
 
     const bool nobody = m_people.isEmpty();
     m_nobody->setVisible(nobody);
-    m_pinBox->setEnabled(!nobody);
+    // Nothing typed here could void a receipt an archive holds in part.
+    const bool archived = m_model.archivedPart().has_value();
+    m_reason->setEnabled(!archived);
+    m_approverBox->setEnabled(!archived);
+    m_pinBox->setEnabled(!nobody && !archived);
     setPrimaryEnabled(m_model.canVoid());
     showCard();
     growToFit();
@@ -207,6 +211,9 @@ void VoidReceiptDialog::showCard() {
         return;
     }
 
+    // A receipt an archive holds in part is shown by its date alone: its live rows are not all
+    // it holds, and nothing of it will be undone.
+    const std::optional<QString> archived = m_model.archivedPart();
     auto* card = new ShadedPanel(12);
     card->setObjectName(QStringLiteral("undoes"));
     auto* column = static_cast<QVBoxLayout*>(card->layout());
@@ -215,7 +222,7 @@ void VoidReceiptDialog::showCard() {
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(12);
     top->addWidget(caption(VoidReceiptModel::datedLine(*receipt)), 1);
-    if (receipt->amount > Money()) {
+    if (receipt->amount > Money() && !archived) {
         auto* amount = new MoneyText(receipt->amount);
         amount->setObjectName(QStringLiteral("amount"));
         amount->setTextStyle(TextStyle::bodyStrong);
@@ -225,33 +232,39 @@ void VoidReceiptDialog::showCard() {
     if (const std::optional<QString> entered = VoidReceiptModel::enteredLine(*receipt)) {
         column->addWidget(caption(*entered));
     }
-    column->addSpacing(8);
-    column->addWidget(new ThemedLabel(QStringLiteral("This will undo:"), TextStyle::bodyStrong));
-    for (const QString& line : VoidReceiptModel::undoLines(*receipt)) {
-        auto* undo = new ThemedLabel(line);
-        undo->setObjectName(QStringLiteral("undoLine"));
-        undo->setWordWrap(true);
-        column->addWidget(undo);
-    }
-    if (const std::optional<QString> drawn = VoidReceiptModel::drawnNote(*receipt)) {
-        column->addSpacing(8);
-        column->addWidget(caption(*drawn, ThemeColor::orange));
-    }
-    if (const std::optional<QString> old = VoidReceiptModel::oldReceiptNote(*receipt)) {
-        column->addSpacing(8);
-        column->addWidget(caption(*old));
+    if (!archived) {
+        addUndoLines(*column, *receipt);
     }
     m_card = card;
     m_cardLayout->addWidget(card);
     // Shown now, not when the layout gets to it, so the dialog grows by it at once.
     card->show();
 
-    if (const std::optional<QString> archived = m_model.archivedPart()) {
+    if (archived) {
         m_archived = addBar(InfoBarSeverity::error, QStringLiteral("Kept in an archive"), *archived,
                             QStringLiteral("archivedBar"));
     } else if (const std::optional<QString> family = m_model.familyWarning()) {
         m_family = addBar(InfoBarSeverity::warning, QStringLiteral("A family receipt"), *family,
                           QStringLiteral("familyBar"));
+    }
+}
+
+void VoidReceiptDialog::addUndoLines(QVBoxLayout& column, const ReceiptSummary& receipt) {
+    column.addSpacing(8);
+    column.addWidget(new ThemedLabel(QStringLiteral("This will undo:"), TextStyle::bodyStrong));
+    for (const QString& line : VoidReceiptModel::undoLines(receipt)) {
+        auto* undo = new ThemedLabel(line);
+        undo->setObjectName(QStringLiteral("undoLine"));
+        undo->setWordWrap(true);
+        column.addWidget(undo);
+    }
+    if (const std::optional<QString> drawn = VoidReceiptModel::drawnNote(receipt)) {
+        column.addSpacing(8);
+        column.addWidget(caption(*drawn, ThemeColor::orange));
+    }
+    if (const std::optional<QString> old = VoidReceiptModel::oldReceiptNote(receipt)) {
+        column.addSpacing(8);
+        column.addWidget(caption(*old));
     }
 }
 

@@ -49,6 +49,8 @@ private:
     // Shows the receipts, the card for the one shown, and who can approve, as they are now.
     void refresh();
     void showCard();
+    // What voiding the receipt undoes, under the card's dated lines.
+    static void addUndoLines(QVBoxLayout& column, const ReceiptSummary& receipt);
     // A bar under the card, shown at once.
     InfoBar* addBar(InfoBarSeverity severity, const QString& title, const QString& text,
                     const QString& name);

@@ -161,6 +161,10 @@ TEST_F(VoidReceiptDialogTest, AReceiptAnArchiveHoldsInPartCannotBeVoided) {
                                  "session 2024-25, which is never changed, so this receipt "
                                  "cannot be voided."));
         EXPECT_FALSE(dialog.primaryButton()->isEnabled());
+        // Nothing here could void it: no lines of what it would undo, no boxes to fill in.
+        EXPECT_TRUE(undoLines(dialog).isEmpty());
+        EXPECT_FALSE(dialog.reasonBox()->isEnabled());
+        EXPECT_FALSE(dialog.pinBox()->isEnabled());
         testing::saveScreenshots(&dialog, QStringLiteral("void_receipt_archived"));
         QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
     });
