@@ -5,6 +5,9 @@
 #include "core/database/transaction.h"
 #include "core/fmt.h"
 
+#include <QHash>
+#include <QStringList>
+
 #include <array>
 
 namespace nivora {
@@ -85,23 +88,33 @@ public:
 
 private:
     bool has(const Part& part) const {
+        const QStringList& columns = columnsOf(QString::fromUtf8(part.table));
         for (const char* column : part.columns) {
-            if (column == nullptr) {
-                continue;
-            }
-            Statement info = m_database.prepare(QStringLiteral(
-                "SELECT EXISTS (SELECT 1 FROM pragma_table_info(?, ?) WHERE name = ?);"));
-            info.bindAll(QString::fromUtf8(part.table), QString(m_schema),
-                         QString::fromUtf8(column));
-            if (!info.step() || info.integer(0) == 0) {
+            if (column != nullptr && !columns.contains(QString::fromUtf8(column))) {
                 return false;
             }
         }
         return true;
     }
 
+    // Read once a table; none when the file has no such table.
+    const QStringList& columnsOf(const QString& table) const {
+        if (!m_columns.contains(table)) {
+            QStringList columns;
+            Statement info =
+                m_database.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?, ?);"));
+            info.bindAll(table, QString(m_schema));
+            while (info.step()) {
+                columns.append(info.text(0));
+            }
+            m_columns.insert(table, columns);
+        }
+        return m_columns[table];
+    }
+
     const Database& m_database;
     QLatin1String m_schema;
+    mutable QHash<QString, QStringList> m_columns;
 };
 
 std::optional<DateRange> datesIn(const Reader& reader) {
