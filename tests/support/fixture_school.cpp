@@ -209,6 +209,16 @@ ArchivedSession FixtureSchool::archive(qint64 sessionId) {
     throw std::logic_error("the archived session was not recorded");
 }
 
+void FixtureSchool::moveBesideAnArchive(qint64 studentId) {
+    archive(addOlderSession().id);
+    const Session evening = addSession(QStringLiteral("2024-25 Evening"), QDate(2024, 4, 1),
+                                       QDate(2025, 3, 31));
+    const qint64 one = addClass(QStringLiteral("One"), QString(), *evening.id);
+    m_academics.saveFeeGrid({{one, {{tuition, rupees(2000)}}}});
+    database().execute(QStringLiteral("UPDATE students SET class_id = ? WHERE id = ?;"), one,
+                       studentId);
+}
+
 VerifiedApproval FixtureSchool::approval() {
     return m_approvers.verify(owner, QStringLiteral("1111"));
 }

@@ -78,6 +78,10 @@ public:
     // Archives the session through the program's own ArchiveService (the test fails when it
     // refuses) and gives its record as it reads back.
     ArchivedSession archive(qint64 sessionId);
+    // Archives a finished 2024-25 that billed March 2025 (addOlderSession), then puts the
+    // student in a class "One" of "2024-25 Evening", a session of the same dates whose tuition
+    // is 2,000, as a student moved from an archived session's class into the other wing.
+    void moveBesideAnArchive(qint64 studentId);
 
     Student student(qint64 id) const;
     // Every student, in the order they were admitted to the fixture.

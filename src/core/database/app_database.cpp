@@ -120,7 +120,7 @@ bool isDamage(const DatabaseException& error) {
 struct RecordedArchive {
     qint64 id;
     QString path;
-    // Whether its dates, numbers and receipts have been read from the file.
+    // Whether its dates, numbers, receipts and challans have all been read from the file.
     bool contentsRead;
 };
 
@@ -128,11 +128,12 @@ struct RecordedArchive {
 std::vector<RecordedArchive> recordedArchives(const Database& database) {
     std::vector<RecordedArchive> archives;
     Statement read = database.prepare(
-        QStringLiteral("SELECT id, file_path, contents_read FROM archived_sessions;"));
+        QStringLiteral("SELECT id, file_path, contents_read AND challans_read AS known"
+                       " FROM archived_sessions;"));
     while (read.step()) {
         archives.push_back({read.integer(QStringLiteral("id")),
                             read.text(QStringLiteral("file_path")),
-                            read.integer(QStringLiteral("contents_read")) != 0});
+                            read.integer(QStringLiteral("known")) != 0});
     }
     return archives;
 }
@@ -359,10 +360,10 @@ void AppDatabase::upgradeArchives(Database& database, const QString& folder) {
 }
 
 void AppDatabase::readContents(Database& database, qint64 archiveId, const QString& path) {
-    // An archive recorded before its record covered every date it holds and kept its numbers
-    // and receipts is read for them once, at the first start that can, from the file as it
-    // stands: before its upgrade and whatever becomes of that, since a file whose upgrade is
-    // refused still holds numbers that must never be given again. Read-only, so the file is
+    // An archive recorded before its record covered every date it holds and kept its numbers,
+    // receipts and challans is read for them once, at the first start that can, from the file
+    // as it stands: before its upgrade and whatever becomes of that, since a file whose upgrade
+    // is refused still holds numbers that must never be given again. Read-only, so the file is
     // never written into.
     try {
         Database archive = Database::open(path, Database::OpenMode::ReadOnly);

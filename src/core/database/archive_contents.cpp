@@ -20,7 +20,7 @@ namespace {
 // and the first part may be missing.
 struct Part {
     const char* table;
-    std::array<const char*, 3> columns;
+    std::array<const char*, 4> columns;
     const char* select;
 };
 
@@ -56,6 +56,13 @@ constexpr Part kChallanNumbers[] = {
     {"challans",
      {"challan_no", "period_year", "period_month"},
      "SELECT challan_no, period_year, period_month FROM {s}.challans"},
+};
+
+// Every challan with its student and month.
+constexpr Part kChallans[] = {
+    {"challans",
+     {"challan_no", "student_id", "period_year", "period_month"},
+     "SELECT challan_no, student_id, period_year, period_month FROM {s}.challans"},
 };
 
 constexpr Part kSessions[] = {
@@ -194,6 +201,25 @@ QList<ArchivedReceipts::Receipt> receiptsIn(const Reader& reader) {
     return receipts;
 }
 
+QList<ArchivedChallans::Challan> challansIn(const Reader& reader) {
+    QList<ArchivedChallans::Challan> challans;
+    const QString rows = reader.unionOf(kChallans);
+    if (rows.isEmpty()) {
+        return challans;
+    }
+    Statement read = reader.prepare(QStringLiteral("SELECT * FROM (") + rows +
+                                    QStringLiteral(") ORDER BY period_year, period_month, 1;"));
+    while (read.step()) {
+        challans.append(ArchivedChallans::Challan{
+            .number = read.text(0),
+            .studentId = read.integer(1),
+            .year = static_cast<int>(read.integer(2)),
+            .month = static_cast<int>(read.integer(3)),
+        });
+    }
+    return challans;
+}
+
 }  // namespace
 
 ArchiveContents ArchiveContents::readFrom(const Database& database, QLatin1String schema) {
@@ -203,6 +229,7 @@ ArchiveContents ArchiveContents::readFrom(const Database& database, QLatin1Strin
         .sessionId = sessionIn(reader),
         .numbers = numbersIn(reader),
         .receipts = receiptsIn(reader),
+        .challans = challansIn(reader),
     };
 }
 
@@ -217,11 +244,12 @@ void ArchiveContents::record(Database& live, qint64 archiveId) const {
     live.execute(QStringLiteral("UPDATE archived_sessions"
                                 " SET start_date = MIN(start_date, COALESCE(?, start_date)),"
                                 " end_date = MAX(end_date, COALESCE(?, end_date)),"
-                                " session_id = COALESCE(?, session_id), contents_read = 1"
-                                " WHERE id = ?;"),
+                                " session_id = COALESCE(?, session_id), contents_read = 1,"
+                                " challans_read = 1 WHERE id = ?;"),
                  first, last, sessionId, archiveId);
     ArchivedNumbers::record(live, archiveId, numbers);
     ArchivedReceipts::record(live, archiveId, receipts);
+    ArchivedChallans::record(live, archiveId, challans);
     transaction.commit();
 }
 

@@ -215,17 +215,32 @@ std::optional<UnreadArchive> ArchiveQueryService::problemWith(
     return std::nullopt;
 }
 
-void ArchiveQueryService::read(const QString& sql, const QVariantList& args, const DateRange* range,
+QList<ArchivedSession> ArchiveQueryService::archivesIn(const DateRange& range) const {
+    return m_archives->archivesInRange(range.from, range.to);
+}
+
+QList<ArchivedSession> ArchiveQueryService::archivesAmong(const QList<qint64>& archiveIds) const {
+    QList<ArchivedSession> chosen;
+    for (const ArchivedSession& archive : m_archives->archives()) {
+        if (archive.id && archiveIds.contains(*archive.id)) {
+            chosen.append(archive);
+        }
+    }
+    return chosen;
+}
+
+void ArchiveQueryService::read(const QString& sql, const QVariantList& args,
+                               const QList<ArchivedSession>* archives,
                                QList<UnreadArchive>* unread, const SourceReader& reader) const {
     {
         Statement live = prepared(sql, liveSource(), args);
         reader(live, liveSource());
     }
-    if (range == nullptr) {
+    if (archives == nullptr) {
         return;
     }
     QList<ArchivedSession> readable;
-    for (const ArchivedSession& archive : m_archives->archivesInRange(range->from, range->to)) {
+    for (const ArchivedSession& archive : *archives) {
         if (std::optional<UnreadArchive> problem = problemWith(archive)) {
             noteOnce(*unread, std::move(*problem));
         } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/archived_session.h"
 #include "core/database/statement.h"
 #include "core/database/unread_archive.h"
 #include "core/utils/date_range.h"
@@ -17,7 +18,6 @@
 namespace nivora {
 
 class ArchiveService;
-struct ArchivedSession;
 class Database;
 
 // Runs one report statement over the live database and, for a date range, over the archive
@@ -62,7 +62,19 @@ public:
     auto run(Mapper mapper, const QString& sql, const QVariantList& args, const DateRange& range,
              QList<UnreadArchive>& unread) const {
         QList<RowOf<Mapper>> rows;
-        read(sql, args, &range, &unread, collector(mapper, rows));
+        QList<ArchivedSession> inRange = archivesIn(range);
+        read(sql, args, &inRange, &unread, collector(mapper, rows));
+        return rows;
+    }
+
+    // The statement over the live data and the archives recorded under `archiveIds` (those
+    // of them that are readable), as run() over a range does.
+    template <typename Mapper>
+    auto run(Mapper mapper, const QString& sql, const QVariantList& args,
+             const QList<qint64>& archiveIds, QList<UnreadArchive>& unread) const {
+        QList<RowOf<Mapper>> rows;
+        QList<ArchivedSession> chosen = archivesAmong(archiveIds);
+        read(sql, args, &chosen, &unread, collector(mapper, rows));
         return rows;
     }
 
@@ -93,8 +105,12 @@ private:
         };
     }
 
-    void read(const QString& sql, const QVariantList& args, const DateRange* range,
-              QList<UnreadArchive>* unread, const SourceReader& reader) const;
+    QList<ArchivedSession> archivesIn(const DateRange& range) const;
+    QList<ArchivedSession> archivesAmong(const QList<qint64>& archiveIds) const;
+    // The live data, then `archives` when given.
+    void read(const QString& sql, const QVariantList& args,
+              const QList<ArchivedSession>* archives, QList<UnreadArchive>* unread,
+              const SourceReader& reader) const;
     void readBatch(const QList<ArchivedSession>& archives, const QString& sql,
                    const QVariantList& args, QList<UnreadArchive>& unread,
                    const SourceReader& reader) const;

@@ -215,6 +215,7 @@ ArchivedSession sessionFrom(const Statement& row) {
     session.sessionId = row.optionalInteger(QStringLiteral("session_id"));
     session.startDate = QDate::fromString(row.text(QStringLiteral("start_date")), Qt::ISODate);
     session.endDate = QDate::fromString(row.text(QStringLiteral("end_date")), Qt::ISODate);
+    session.contentsRead = row.integer(QStringLiteral("contents_read")) != 0;
     try {
         session.archivedAt =
             Fmt::parseStamp(row.text(QStringLiteral("archived_at"))).value_or(QDateTime());
@@ -505,12 +506,13 @@ void ArchiveService::removeLiveAndRecord(qint64 sessionId, const ArchivedSession
                            sessionId);
         m_database.execute(
             QStringLiteral("INSERT INTO archived_sessions (session_name, file_path, start_date,"
-                           " end_date, archived_at, row_counts, session_id)"
-                           " VALUES (?, ?, ?, ?, ?, ?, ?);"),
+                           " end_date, archived_at, row_counts, session_id, last_student_id)"
+                           " VALUES (?, ?, ?, ?, ?, ?, ?,"
+                           " (SELECT COALESCE(MAX(id), 0) FROM students));"),
             record.name, record.filePath, Fmt::iso(record.startDate), Fmt::iso(record.endDate),
             archivedAt, rowCounts, sessionId);
         // The numbers leave the live data here, so numbering goes on counting them from now,
-        // and a receipt they hold in part is known to be held.
+        // a receipt they hold in part is known to be held, and their months stay billed.
         contents.record(m_database, m_database.lastInsertRowId());
     });
 }

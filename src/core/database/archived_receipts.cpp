@@ -1,8 +1,11 @@
 #include "core/database/archived_receipts.h"
 
+#include "core/database/archive_doubt.h"
 #include "core/database/database.h"
 #include "core/database/statement.h"
 #include "core/fmt.h"
+
+#include <algorithm>
 
 namespace nivora {
 
@@ -16,14 +19,21 @@ void ArchivedReceipts::record(Database& live, qint64 archiveId, const QList<Rece
     }
 }
 
-bool ArchivedReceipts::mayHold(const Database& live, const QString& number, const QDate& date) {
-    const QString day = Fmt::iso(date);
-    return live.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM archived_receipts"
-                                      " WHERE receipt_no = ? AND paid_on = ?)"
-                                      " OR EXISTS (SELECT 1 FROM archived_sessions"
-                                      " WHERE contents_read = 0 AND start_date <= ?"
-                                      " AND end_date >= ?);"),
-                       number, day, day, day) != 0;
+QList<qint64> ArchivedReceipts::archivesThatMayHold(const Database& live, const QString& number,
+                                                    const QDate& date) {
+    QList<qint64> archives;
+    Statement holding = live.prepare(
+        QStringLiteral("SELECT DISTINCT archive_id FROM archived_receipts"
+                       " WHERE receipt_no = ? AND paid_on = ?;"));
+    holding.bindAll(number, Fmt::iso(date));
+    while (holding.step()) {
+        archives.append(holding.integer(0));
+    }
+    for (const ArchiveDoubt& doubt : ArchiveDoubt::allDatedFrom(live, date)) {
+        archives.append(doubt.archiveId);
+    }
+    std::sort(archives.begin(), archives.end());
+    return archives;
 }
 
 QStringList ArchivedReceipts::sessionsHolding(const Database& live, const QString& number,

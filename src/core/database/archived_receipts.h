@@ -26,10 +26,11 @@ public:
     // Stores the receipts of the archive recorded as `archiveId`, in place of any stored for it
     // before, inside the caller's write.
     static void record(Database& live, qint64 archiveId, const QList<Receipt>& receipts);
-    // Whether an archive may hold part of the receipt numbered `number` and dated `date`: one
-    // holds it, or one whose dates cover that day has not had its file read for its receipts
-    // yet.
-    static bool mayHold(const Database& live, const QString& number, const QDate& date);
+    // The ids of the archives that may hold part of the receipt numbered `number` and dated
+    // `date`, oldest first: those that hold it, and those whose files have not been read for
+    // their receipts that may hold anything of that day.
+    static QList<qint64> archivesThatMayHold(const Database& live, const QString& number,
+                                             const QDate& date);
     // The recorded names of the archived sessions that hold part of the receipt numbered
     // `number` and dated `date`, oldest archive first; none when no archive holds any of it.
     static QStringList sessionsHolding(const Database& live, const QString& number,

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace nivora {
 
 bool ArchivedSession::fileExists() const {
@@ -9,6 +11,9 @@ bool ArchivedSession::fileExists() const {
 }
 
 bool ArchivedSession::overlaps(const QDate& from, const QDate& to) const {
+    if (!contentsRead) {
+        return !(from > std::max(endDate, archivedAt.date()));
+    }
     return !(from > endDate || to < startDate);
 }
 

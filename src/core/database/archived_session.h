@@ -29,10 +29,15 @@ struct ArchivedSession {
     QDateTime archivedAt;
     // Rows per table in the archive file, as counted when it was written.
     QMap<QString, qint64> rowCounts;
+    // Whether the dates above have been read from the file. An old record whose file has not
+    // been read since bears only its session's dates, while the file may hold rows dated
+    // before them, or after them up to the day it was made.
+    bool contentsRead = true;
 
     // Whether a file is at filePath now.
     bool fileExists() const;
-    // True unless `from` is after endDate or `to` is before startDate; both ends count.
+    // True unless `from` is after endDate or `to` is before startDate; both ends count. For a
+    // record not yet read, true unless `from` is after both endDate and the day it was made.
     bool overlaps(const QDate& from, const QDate& to) const;
 
     bool operator==(const ArchivedSession&) const = default;

@@ -104,7 +104,7 @@ void MigrationSteps::run(Database& database, int version) {
         &MigrationSteps::version7,  &MigrationSteps::version8,  &MigrationSteps::version9,
         &MigrationSteps::version10, &MigrationSteps::version11, &MigrationSteps::version12,
         &MigrationSteps::version13, &MigrationSteps::version14, &MigrationSteps::version15,
-        &MigrationSteps::version16, &MigrationSteps::version17,
+        &MigrationSteps::version16, &MigrationSteps::version17, &MigrationSteps::version18,
     };
     if (version < 1 || version > static_cast<int>(std::size(steps))) {
         throw DatabaseException(QStringLiteral("There is no schema version %1.").arg(version));
@@ -877,6 +877,37 @@ void MigrationSteps::version17(Database& database) {
                // at start-up, also when their file cannot be upgraded.
                "ALTER TABLE archived_sessions ADD COLUMN contents_read INTEGER NOT NULL"
                " DEFAULT 0;",
+           });
+}
+
+void MigrationSteps::version18(Database& database) {
+    runAll(database,
+           {
+               // Every challan an archive took out of the live data: its number, its student
+               // and its month. A month an archive billed is never billed again, a student
+               // with challans in an archive is never deleted, and a number an archive holds
+               // is never given again. Start-up reads them from the files of archives
+               // recorded before.
+               "CREATE TABLE archived_challans ("
+               " archive_id INTEGER NOT NULL REFERENCES archived_sessions(id) ON DELETE CASCADE,"
+               " challan_no TEXT NOT NULL,"
+               " student_id INTEGER NOT NULL,"
+               " period_year INTEGER NOT NULL,"
+               " period_month INTEGER NOT NULL,"
+               " UNIQUE (archive_id, challan_no));",
+               "CREATE INDEX idx_archived_challans_student"
+               " ON archived_challans (student_id, period_year, period_month);",
+               "CREATE INDEX idx_archived_challans_number ON archived_challans (challan_no);",
+               // Whether the record's challans have been read from its file.
+               "ALTER TABLE archived_sessions ADD COLUMN challans_read INTEGER NOT NULL"
+               " DEFAULT 0;",
+               // The last student the archive can hold: no student admitted after it was made
+               // has a challan in it. Archives recorded before are given the last student of
+               // now, which no student admitted from here on can be.
+               "ALTER TABLE archived_sessions ADD COLUMN last_student_id INTEGER NOT NULL"
+               " DEFAULT 0;",
+               "UPDATE archived_sessions"
+               " SET last_student_id = (SELECT COALESCE(MAX(id), 0) FROM students);",
            });
 }
 

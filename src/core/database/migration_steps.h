@@ -28,6 +28,7 @@ private:
     static void version15(Database& database);
     static void version16(Database& database);
     static void version17(Database& database);
+    static void version18(Database& database);
 };
 
 }  // namespace nivora

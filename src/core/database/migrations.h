@@ -11,7 +11,7 @@ class Database;
 // version per transaction, with foreign-key enforcement off for the whole upgrade.
 class Migrations {
 public:
-    static constexpr int latestVersion = 17;
+    static constexpr int latestVersion = 18;
 
     static void apply(Database& database);
 

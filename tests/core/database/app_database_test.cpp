@@ -192,11 +192,53 @@ TEST(AppDatabaseTest, AnArchiveWhoseUpgradeIsRefusedIsReadAsItStands) {
         EXPECT_EQ(testing::queryRows(database, QStringLiteral("SELECT receipt_no, paid_on FROM"
                                                               " archived_receipts;")),
                   QStringList{"R-1|2024-05-10"});
+        EXPECT_EQ(testing::queryRows(database, QStringLiteral("SELECT challan_no, student_id,"
+                                                              " period_year, period_month"
+                                                              " FROM archived_challans;")),
+                  QStringList{"CH-2|1|2024|5"});
         EXPECT_EQ(
             testing::queryRows(database, QStringLiteral("SELECT start_date, end_date, session_id,"
-                                                        " contents_read FROM archived_sessions;")),
-            QStringList{"2023-04-01|2024-05-10|1|1"});
+                                                        " contents_read, challans_read"
+                                                        " FROM archived_sessions;")),
+            QStringList{"2023-04-01|2024-05-10|1|1|1"});
     }
+}
+
+// An archive read for its numbers and receipts before the live data kept its challans is read
+// again at the next start for them. One whose file is gone stays marked unread, with the last
+// student of the upgrade as the last it may hold, so that nothing it may hold is taken as free.
+TEST(AppDatabaseTest, AnArchiveReadBeforeItsChallansWereKeptIsReadForThem) {
+    testing::TempFolder folder;
+    const QString kept = folder.file(QStringLiteral("session_2023_24.db"));
+    const QString gone = folder.file(QStringLiteral("session_2024_25.db"));
+    {
+        Database live = Database::open(folder.file(QStringLiteral("nivora.db")));
+        Migrations::applyUpTo(live, 17);
+        testing::FeeRows liveRows(live);
+        liveRows.student(liveRows.schoolClass(liveRows.session(QStringLiteral("2025-26"))),
+                         QStringLiteral("Ali"));
+        Database archive = Database::open(kept);
+        Migrations::applyUpTo(archive, 17);
+        testing::FeeRows rows(archive);
+        const qint64 session = rows.session(QStringLiteral("2023-24"));
+        const qint64 ali = rows.student(rows.schoolClass(session), QStringLiteral("Ali"));
+        rows.challan(ali, session, 2024, 3, 1000);
+        for (const QString& path : {kept, gone}) {
+            recordArchive(live, path);
+        }
+        live.execute(QStringLiteral("UPDATE archived_sessions SET contents_read = 1;"));
+    }
+    AppDatabase app(folder.path());
+    Database& database = app.open();
+    EXPECT_EQ(testing::queryRows(database, QStringLiteral("SELECT challan_no, student_id,"
+                                                          " period_year, period_month"
+                                                          " FROM archived_challans;")),
+              QStringList{"CH-2|1|2024|3"});
+    EXPECT_EQ(testing::queryRows(database,
+                                 QStringLiteral("SELECT session_name, contents_read, challans_read,"
+                                                " last_student_id FROM archived_sessions"
+                                                " ORDER BY id;")),
+              (QStringList{"session_2023_24.db|1|1|1", "session_2024_25.db|1|0|1"}));
 }
 
 TEST(AppDatabaseTest, AFileThatIsNotADatabaseStopsStartUpWithoutBeingOverwritten) {

@@ -271,10 +271,12 @@ TEST_F(ArchiveServiceTest, TheRecordCountsTheNumbersItTookOfEachMonth) {
 TEST_F(ArchiveServiceTest, ArchivesInRangeCountsBothEndsAsInside) {
     live.execute(QStringLiteral(
         "INSERT INTO archived_sessions (session_name, file_path, start_date, end_date,"
-        " archived_at, row_counts) VALUES"
-        " ('2022/23', '/a/2022.db', '2022-04-01', '2023-03-31', '2023-05-01T10:00:00.000', '{}'),"
-        " ('2023/24', '/a/2023.db', '2023-04-01', '2024-03-31', '2024-05-01T10:00:00.000', '{}'),"
-        " ('2021/22', '/a/2021.db', '2021-04-01', '2022-03-31', 'damaged', 'not json');"));
+        " archived_at, row_counts, contents_read) VALUES"
+        " ('2022/23', '/a/2022.db', '2022-04-01', '2023-03-31', '2023-05-01T10:00:00.000', '{}',"
+        "  1),"
+        " ('2023/24', '/a/2023.db', '2023-04-01', '2024-03-31', '2024-05-01T10:00:00.000', '{}',"
+        "  1),"
+        " ('2021/22', '/a/2021.db', '2021-04-01', '2022-03-31', 'damaged', 'not json', 1);"));
     const auto names = [](const QList<ArchivedSession>& sessions) {
         QStringList result;
         for (const ArchivedSession& session : sessions) {
@@ -292,6 +294,17 @@ TEST_F(ArchiveServiceTest, ArchivesInRangeCountsBothEndsAsInside) {
     EXPECT_EQ(names(service.archivesInRange(QDate(2020, 1, 1), QDate(2021, 4, 1))),
               QStringList{QStringLiteral("2021/22")});
     EXPECT_FALSE(service.archives().last().fileExists());
+
+    // A record whose file has not been read bears only its session's dates, while the file
+    // may hold a payment after them, up to the day it was made, or an advance before them.
+    live.execute(QStringLiteral(
+        "UPDATE archived_sessions SET contents_read = 0 WHERE session_name = '2022/23';"));
+    EXPECT_EQ(names(service.archivesInRange(QDate(2023, 4, 20), QDate(2023, 4, 30))),
+              (QStringList{QStringLiteral("2023/24"), QStringLiteral("2022/23")}));
+    EXPECT_EQ(names(service.archivesInRange(QDate(2020, 1, 1), QDate(2021, 4, 1))),
+              (QStringList{QStringLiteral("2022/23"), QStringLiteral("2021/22")}));
+    EXPECT_EQ(names(service.archivesInRange(QDate(2023, 5, 2), QDate(2023, 5, 31))),
+              QStringList{QStringLiteral("2023/24")});
 }
 
 TEST_F(ArchiveServiceTest, AdvancesStayWhereLivePaymentsStillNeedThem) {

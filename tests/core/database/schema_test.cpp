@@ -48,9 +48,11 @@ const std::map<QString, QStringList>& expectedTables() {
           "created_at"}},
         {"archived_sessions",
          {"id", "session_name", "file_path", "start_date", "end_date", "archived_at", "row_counts",
-          "session_id", "contents_read"}},
+          "session_id", "contents_read", "challans_read", "last_student_id"}},
         {"archived_numbers", {"archive_id", "kind", "period_year", "period_month", "numbers"}},
         {"archived_receipts", {"archive_id", "receipt_no", "paid_on"}},
+        {"archived_challans",
+         {"archive_id", "challan_no", "student_id", "period_year", "period_month"}},
         {"expense_categories", {"id", "name", "is_active", "sort_order"}},
         {"expenses",
          {"id", "category_id", "recurring_expense_id", "amount", "expense_date", "paid_to",
@@ -127,7 +129,7 @@ protected:
 };
 
 TEST_F(SchemaTest, FreshDatabaseHasEveryTableInItsColumnOrder) {
-    EXPECT_EQ(Migrations::userVersion(database), 17);
+    EXPECT_EQ(Migrations::userVersion(database), 18);
     EXPECT_EQ(database.scalarText(QStringLiteral("PRAGMA journal_mode;")), QStringLiteral("wal"));
     EXPECT_EQ(database.scalar(QStringLiteral("PRAGMA foreign_keys;")), 1);
 
@@ -157,6 +159,8 @@ TEST_F(SchemaTest, IndexesCarryTheirNames) {
                                   "idx_advance_credits_student",
                                   "idx_advance_refunds_credit",
                                   "idx_advance_refunds_date",
+                                  "idx_archived_challans_number",
+                                  "idx_archived_challans_student",
                                   "idx_archived_numbers_month",
                                   "idx_archived_receipts_receipt",
                                   "idx_challan_adjustments_done_at",

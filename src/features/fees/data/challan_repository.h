@@ -120,7 +120,9 @@ public:
 
     // One draft per student, in the order given, writing nothing. The maps are keyed by
     // class id (fee grid, term charges of the month, seasonal heads of the month) and by
-    // student id (the discounts active in the month); a missing entry counts as empty.
+    // student id (the discounts active in the month); a missing entry counts as empty. A month
+    // an archive billed for a student is skipped as billed; one that an archive whose file
+    // has not been read may have billed or numbered is refused as FeeWriteException.
     QList<ChallanDraft> preview(const QList<Student>& students, const Session& session, int year,
                                 int month, const AppSettings& settings,
                                 const QList<FeeHead>& feeHeads, const FeeGrid& feeGrid,
@@ -129,14 +131,19 @@ public:
     // Writes the drafts that have no skip reason in one transaction, numbering each from the
     // challan number format, then spends the advances their students hold on their open
     // challans, oldest first. Returns how many challans were written; 0, writing nothing,
-    // when no draft is billable. A draft in an archived session refuses the whole run.
+    // when no draft is billable. A draft in an archived session refuses the whole run, and so
+    // does one whose month an archive billed, or may have billed or numbered while its file
+    // has not been read (as the preview does).
     int commit(const QList<ChallanDraft>& drafts, const AppSettings& settings);
-    // The name the session was archived under; nothing while it is live. Its challans have
-    // left for the archive, so no challan is written in it again: the live data cannot tell
-    // which of its months were billed.
+    // The name the session was archived under; nothing while it is live. Its records are kept
+    // whole in the archive, which is never written into, so no challan is written in it again.
     std::optional<QString> archivedSessionName(qint64 sessionId) const;
-    // A ChallanBuilder::periodKey for every month the student has a challan for.
+    // A ChallanBuilder::periodKey for every month the student has a challan for, live or in
+    // an archive.
     QSet<QString> billedPeriods(qint64 studentId) const;
+    // The name of the archived session whose archive holds the student's challan of that
+    // month; nothing when none does. An archive is never written into, so nothing goes on it.
+    std::optional<QString> archivedChallanOf(qint64 studentId, int year, int month) const;
     // By student, the latest cancellation of the month's challan of every student whose
     // challan of that month was cancelled, as logged in the adjustments.
     QHash<qint64, CancelledMonth> cancelledIn(int year, int month) const;
@@ -183,7 +190,8 @@ public:
     void voidReceipt(qint64 studentId, const ReceiptRef& receipt, const QString& reason,
                      const VerifiedApproval& approval);
     // Why the student's receipt cannot be voided because an archive holds part of it, which is
-    // never written into; nothing when no archive holds any of it.
+    // never written into, or may hold part of it while its file has not been read; nothing
+    // when no archive holds or may hold any of it.
     std::optional<QString> archivedPartOf(qint64 studentId, const ReceiptRef& receipt) const;
     // Pays `amount` of the student's held advance back, oldest credit first.
     void refundAdvance(qint64 studentId, Money amount, PaymentMethod method, const QString& reason,
@@ -252,6 +260,10 @@ private:
     qint64 _writeChallan(const ChallanDraft& draft, const QString& challanNo,
                          const QString& createdAt);
     void _writeShares(qint64 lineId, const QList<ConcessionShare>& shares);
+    // Refuses, as FeeWriteException, drafts of a month that an archive whose file has not been
+    // read may have billed for their student, or whose numbers it may hold.
+    void _refuseWhatAnArchiveMayHold(const QList<const ChallanDraft*>& billable,
+                                     const QString& challanNoFormat) const;
     // Spends the student's held advances on their open challans, oldest challan and oldest
     // advance first, inside the caller's transaction.
     void _drawDownAdvances(qint64 studentId);

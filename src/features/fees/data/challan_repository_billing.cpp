@@ -1,5 +1,6 @@
 #include "features/fees/data/challan_repository.h"
 
+#include "core/database/archive_doubt.h"
 #include "core/database/archived_numbers.h"
 #include "core/database/database.h"
 #include "core/database/statement.h"
@@ -23,12 +24,10 @@ namespace {
 // Hands out the challan numbers of one run. A month's sequence (the months its format numbers
 // as one, that month alone under the usual format) starts after the numbers it has given: its
 // challans, its cancelled challans whose rows are gone, and its challans an archive took out
-// of the live data. It then moves past every number still taken in the live data: by a
-// challan, or by a cancelled challan, so no number is ever given twice. The search cannot see
-// an archive's numbers, so the start must lie past them: a cancelled number left uncounted
-// would let it fall on one. A number counted twice leaves a gap, never a repeat. The format
-// holds "{seq}", so every sequence number spells a different number and the search always
-// ends.
+// of the live data. It then moves past every number still taken: by a challan, by a cancelled
+// challan, or by a challan an archive holds, so no number is ever given twice. A number
+// counted twice leaves a gap, never a repeat. The format holds "{seq}", so every sequence
+// number spells a different number and the search always ends.
 class Numbering {
 public:
     Numbering(Database& database, QString format)
@@ -78,8 +77,10 @@ private:
         }
         return keptScalar(m_database,
                           QStringLiteral("SELECT EXISTS (SELECT 1 FROM challans"
+                                         " WHERE challan_no = ?)"
+                                         " OR EXISTS (SELECT 1 FROM archived_challans"
                                          " WHERE challan_no = ?);"),
-                          number) != 0;
+                          number, number) != 0;
     }
 
     Database& m_database;
@@ -104,6 +105,54 @@ QString ChallanRepository::formatWithoutSequenceMessage() {
     return QStringLiteral(
         "The challan number format has no {seq}, so every challan of a month would get the "
         "same number. Add {seq} to the format in Settings, then generate again.");
+}
+
+std::optional<QString> ChallanRepository::archivedChallanOf(qint64 studentId, int year,
+                                                            int month) const {
+    // Kept on the connection: a billing run asks it of every challan it writes.
+    Statement& read = m_database.cached(QStringLiteral(
+        "SELECT s.session_name FROM archived_challans c JOIN archived_sessions s"
+        " ON s.id = c.archive_id WHERE c.student_id = ? AND c.period_year = ?"
+        " AND c.period_month = ? ORDER BY s.id LIMIT 1;"));
+    const auto done = qScopeGuard([&read] { read.reset(); });
+    read.bindAll(studentId, year, month);
+    return read.step() ? std::optional(read.text(0)) : std::nullopt;
+}
+
+void ChallanRepository::_refuseWhatAnArchiveMayHold(const QList<const ChallanDraft*>& billable,
+                                                    const QString& challanNoFormat) const {
+    const bool challansUnread = ArchiveDoubt::anyChallansUnread(m_database);
+    QSet<int> monthsAsked;
+    for (const ChallanDraft* draft : billable) {
+        const int year = draft->periodYear;
+        const int month = draft->periodMonth;
+        const QString named = Fmt::monthYear(QDate(year, month, 1));
+        if (challansUnread) {
+            if (const std::optional<ArchiveDoubt> doubt =
+                    ArchiveDoubt::challanOf(m_database, draft->student.id().value_or(0), year,
+                                            month)) {
+                throw FeeWriteException(QStringLiteral("%1 cannot be billed yet: the archive of "
+                                                       "the session %2 may hold challans of that "
+                                                       "month, and ")
+                                            .arg(named, doubt->name) +
+                                        doubt->unreadFile());
+            }
+        }
+        if (monthsAsked.contains(year * 12 + month)) {
+            continue;
+        }
+        monthsAsked.insert(year * 12 + month);
+        const ChallanBuilder::Sequence sequence =
+            ChallanBuilder::sequenceOf(challanNoFormat, year, month);
+        if (const std::optional<ArchiveDoubt> doubt =
+                ArchiveDoubt::datedFrom(m_database, sequence.first)) {
+            throw FeeWriteException(QStringLiteral("%1 cannot be billed yet: the archive of the "
+                                                   "session %2 may hold the challan numbers its "
+                                                   "challans would be given, and ")
+                                        .arg(named, doubt->name) +
+                                    doubt->unreadFile());
+        }
+    }
 }
 
 std::optional<QString> ChallanRepository::archivedSessionName(qint64 sessionId) const {
@@ -144,13 +193,23 @@ QList<ChallanDraft> ChallanRepository::preview(
                 settings.arrearsCarryForward() ? arrearsFor(studentId, year, month) : Money(),
         }));
     }
+    QList<const ChallanDraft*> billable;
+    for (const ChallanDraft& draft : drafts) {
+        if (draft.isBillable()) {
+            billable.append(&draft);
+        }
+    }
+    _refuseWhatAnArchiveMayHold(billable, settings.challanNoFormat());
     return drafts;
 }
 
 QSet<QString> ChallanRepository::billedPeriods(qint64 studentId) const {
+    // A month an archive took the challan of is billed as much as a live one.
     Statement& rows = m_database.cached(
-        QStringLiteral("SELECT period_year, period_month FROM challans WHERE student_id = ?;"));
-    rows.bindAll(studentId);
+        QStringLiteral("SELECT period_year, period_month FROM challans WHERE student_id = ?"
+                       " UNION SELECT period_year, period_month FROM archived_challans"
+                       " WHERE student_id = ?;"));
+    rows.bindAll(studentId, studentId);
     QSet<QString> periods;
     while (rows.step()) {
         periods.insert(ChallanBuilder::periodKey(static_cast<int>(rows.integer(0)),
@@ -228,6 +287,19 @@ int ChallanRepository::commit(const QList<ChallanDraft>& drafts, const AppSettin
                             .arg(*archived));
                 }
             }
+            // Checked again inside the write: the drafts may have been built before an
+            // archive took their months.
+            for (const ChallanDraft* draft : billable) {
+                if (const std::optional<QString> archived = archivedChallanOf(
+                        draft->student.id().value_or(0), draft->periodYear, draft->periodMonth)) {
+                    throw FeeWriteException(
+                        QStringLiteral("%1 of %2 is billed already in the archive of the session "
+                                       "%3, so it cannot be billed again.")
+                            .arg(Fmt::monthYear(QDate(draft->periodYear, draft->periodMonth, 1)),
+                                 draft->student.fullName(), *archived));
+                }
+            }
+            _refuseWhatAnArchiveMayHold(billable, settings.challanNoFormat());
             Numbering numbering(m_database, settings.challanNoFormat());
             const QString createdAt = Fmt::stamp(m_clock);
             QList<qint64> students;

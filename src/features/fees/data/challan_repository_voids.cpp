@@ -1,5 +1,6 @@
 #include "features/fees/data/challan_repository.h"
 
+#include "core/database/archive_doubt.h"
 #include "core/database/archived_receipts.h"
 #include "core/database/database.h"
 #include "core/database/statement.h"
@@ -90,9 +91,17 @@ std::optional<QString> ChallanRepository::archivedPartOf(qint64 studentId,
     if (rows.isEmpty()) {
         return std::nullopt;
     }
-    const QStringList sessions = ArchivedReceipts::sessionsHolding(m_database, *receipt.receiptNo,
-                                                                   _summarize(receipt, rows).date);
+    const QDate date = _summarize(receipt, rows).date;
+    const QStringList sessions =
+        ArchivedReceipts::sessionsHolding(m_database, *receipt.receiptNo, date);
     if (sessions.isEmpty()) {
+        // An archive whose file has not been read may hold the rest of it just the same.
+        if (const std::optional<ArchiveDoubt> doubt = ArchiveDoubt::datedFrom(m_database, date)) {
+            return QStringLiteral("Receipt %1 cannot be voided yet: part of it may be kept in the "
+                                  "archive of the session %2, and ")
+                       .arg(*receipt.receiptNo, doubt->name) +
+                   doubt->unreadFile();
+        }
         return std::nullopt;
     }
     return QStringLiteral(

@@ -65,7 +65,7 @@ std::optional<QString> ExtraChargeDialogModel::amountProblem() const {
 }
 
 bool ExtraChargeDialogModel::canSave() const {
-    return m_loaded && !description.trimmed().isEmpty() && amount() >= Money(1);
+    return m_loaded && !m_archivedIn && !description.trimmed().isEmpty() && amount() >= Money(1);
 }
 
 void ExtraChargeDialogModel::setPeriod(const QDate& month) {
@@ -73,10 +73,16 @@ void ExtraChargeDialogModel::setPeriod(const QDate& month) {
     // Cleared first, so a failed read never leaves the last month's challan in its place.
     m_challan.reset();
     m_cancelled.reset();
+    m_archivedIn.reset();
     const qint64 studentId = *m_billing.student().id();
     ChallanRepository& challans = m_fees.challanRepository();
     m_challan = challans.forStudentPeriod(studentId, m_period.year(), m_period.month());
     if (!m_challan) {
+        // Billed in a session that has since been archived: billing the month now would bill
+        // it twice.
+        m_archivedIn = challans.archivedChallanOf(studentId, m_period.year(), m_period.month());
+    }
+    if (!m_challan && !m_archivedIn) {
         const QHash<qint64, CancelledMonth> cancelled =
             challans.cancelledIn(m_period.year(), m_period.month());
         if (cancelled.contains(studentId)) {
@@ -89,6 +95,9 @@ QString ExtraChargeDialogModel::destinationText() const {
     if (m_challan) {
         return QStringLiteral("Goes on challan ") + m_challan->challanNo +
                QStringLiteral(", due ") + Fmt::date(m_challan->dueDate) + QLatin1Char('.');
+    }
+    if (m_archivedIn) {
+        return archivedText();
     }
     if (m_cancelled) {
         // Said before anything is written: billing the month again undoes the cancellation.
@@ -115,6 +124,9 @@ QString ExtraChargeDialogModel::save() {
     }
     if (description.trimmed().isEmpty()) {
         throw FeeWriteException(QStringLiteral("Give the charge a description."));
+    }
+    if (m_archivedIn) {
+        throw FeeWriteException(archivedText());
     }
     if (amount() < Money(1)) {
         throw FeeWriteException(QStringLiteral("A charge has to be more than zero."));
@@ -143,6 +155,13 @@ QString ExtraChargeDialogModel::save() {
     m_chargedOn = m_challan->challanNo;
     refreshFees(m_fees);
     return *m_chargedOn;
+}
+
+QString ExtraChargeDialogModel::archivedText() const {
+    return Fmt::monthYear(m_period) +
+           QStringLiteral(" was billed for this student in the session %1, which is archived and "
+                          "never changed, so no charge can go on it. Choose another month.")
+               .arg(*m_archivedIn);
 }
 
 Challan ExtraChargeDialogModel::billThePeriod() {

@@ -48,7 +48,8 @@ public:
     // Why the amount box cannot be charged as it stands (not an amount, below zero, too
     // large); nothing while it reads.
     std::optional<QString> amountProblem() const;
-    // A description and an amount above zero that reads.
+    // A description and an amount above zero that reads, for a month whose challan is not in
+    // an archive.
     bool canSave() const;
 
     // The first day of every month of the session.
@@ -61,10 +62,14 @@ public:
     const std::optional<Challan>& challan() const { return m_challan; }
     // Where the charge will go: "Goes on challan QV-2505-0001, due 10/05/2025.", or that the
     // month will be billed first; for a month whose challan was cancelled, the cancellation
-    // and that billing it again brings back its monthly fees.
+    // and that billing it again brings back its monthly fees; for a month whose challan an
+    // archive holds, that it cannot go there.
     QString destinationText() const;
     // The cancellation of the chosen month when it has no challan because it was cancelled.
     const std::optional<CancelledMonth>& cancelled() const { return m_cancelled; }
+    // The archived session whose archive holds the student's challan of the chosen month: the
+    // month is billed, and nothing can go on that challan.
+    const std::optional<QString>& archivedIn() const { return m_archivedIn; }
 
     // Bills the month when it has no challan, adds the charge to the month's challan and
     // refreshes the fee providers; returns the challan's number. When the month was billed
@@ -78,6 +83,7 @@ public:
 private:
     // Bills the chosen month for the student and returns its new challan.
     Challan billThePeriod();
+    QString archivedText() const;
 
     StudentBilling m_billing;
     CoreProviders& m_core;
@@ -87,6 +93,7 @@ private:
     QDate m_period;
     std::optional<Challan> m_challan;
     std::optional<CancelledMonth> m_cancelled;
+    std::optional<QString> m_archivedIn;
     std::optional<QString> m_chargedOn;
 };
 

@@ -1,5 +1,6 @@
 #include "features/fees/data/receipt_numbering.h"
 
+#include "core/database/archive_doubt.h"
 #include "core/database/archived_numbers.h"
 #include "core/database/database.h"
 #include "core/database/statement.h"
@@ -25,9 +26,21 @@ QString ReceiptNumbering::next(const QDate& paidOn, const QString& format) {
         }
         m_version = _version();
     }
+    const ChallanBuilder::Sequence sequence =
+        ChallanBuilder::sequenceOf(format, paidOn.year(), paidOn.month());
+    // An archive whose file has not been read may hold any number of its days: neither the
+    // count nor the search could see it.
+    if (const std::optional<ArchiveDoubt> doubt =
+            ArchiveDoubt::datedFrom(m_database, sequence.first)) {
+        throw FeeWriteException(QStringLiteral("No receipt dated %1 can be numbered yet: the "
+                                               "archive of the session %2 may hold the numbers "
+                                               "it would be given, and ")
+                                    .arg(Fmt::date(paidOn), doubt->name) +
+                                doubt->unreadFile());
+    }
     // The count is only where the search starts: numbers freed by deleted rows or a changed
     // format can have put a row on that number already.
-    qint64 seq = _countIn(ChallanBuilder::sequenceOf(format, paidOn.year(), paidOn.month())) + 1;
+    qint64 seq = _countIn(sequence) + 1;
     QString number = ChallanBuilder::number(format, paidOn.year(), paidOn.month(), seq);
     while (_taken(number)) {
         if (!format.contains(AppSettings::sequencePlaceholder())) {

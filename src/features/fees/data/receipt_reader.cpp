@@ -6,7 +6,6 @@
 #include "core/database/statement.h"
 #include "core/database/unread_archive.h"
 #include "core/fmt.h"
-#include "core/utils/date_range.h"
 #include "features/fees/data/fee_store.h"
 #include "features/fees/domain/challan_print_exception.h"
 
@@ -181,7 +180,9 @@ void orderLines(QList<LineRow>& lines) {
 QString unreadRefusal(const QString& receiptNo, const UnreadArchive& archive) {
     return QStringLiteral("Receipt ") + receiptNo +
            QStringLiteral(" cannot be printed: part of it may be in the archived session ") +
-           archive.name + QStringLiteral(", and ") + archive.problem() + QStringLiteral(".");
+           archive.name + QStringLiteral(", and ") + archive.problem() +
+           QStringLiteral(". Put that file back in the program's folder, from a backup if need "
+                          "be, then print the receipt again.");
 }
 
 }  // namespace
@@ -202,14 +203,17 @@ std::optional<Receipt> ReceiptReader::byNo(const QString& receiptNo) const {
         return std::nullopt;
     }
 
-    const DateRange day{parts.head()->date, parts.head()->date};
-    if (m_archives && ArchivedReceipts::mayHold(m_database, receiptNo, day.from)) {
-        const QVariantList args{receiptNo, day.from};
+    const QDate day = parts.head()->date;
+    const QList<qint64> archives =
+        m_archives ? ArchivedReceipts::archivesThatMayHold(m_database, receiptNo, day)
+                   : QList<qint64>();
+    if (!archives.isEmpty()) {
+        const QVariantList args{receiptNo, day};
         const auto everySource = [&](const QString& sql, const auto& mapper) {
             QList<UnreadArchive> unread;
             auto rows = m_archives->run(
                 [&mapper](const Statement& row, const QString&) { return mapper(row); }, sql, args,
-                day, unread);
+                archives, unread);
             if (!unread.isEmpty()) {
                 throw ChallanPrintException(unreadRefusal(receiptNo, unread.constFirst()));
             }

@@ -15,9 +15,10 @@ class Database;
 
 // Reads a receipt back whole for printing. One receipt number can cover challans of two
 // sessions, and archiving the older one moves that part of the receipt into its archive file:
-// a receipt an archive may hold part of is then read from the live data together with every
-// archive whose recorded dates cover its date, read-only, so that it prints as it did before
-// archiving. Any other receipt is read from the live data alone, and no archive is opened.
+// a receipt an archive may hold part of is then read from the live data together with each
+// archive that holds part of it, or may (one whose file has not been read for its receipts),
+// read-only, so that it prints as it did before archiving. Any other receipt is read from the
+// live data alone, and no archive is opened.
 class ReceiptReader {
 public:
     // `archives` is nothing where the live data alone is read.

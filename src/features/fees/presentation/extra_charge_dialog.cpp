@@ -167,10 +167,11 @@ void ExtraChargeDialog::refresh() {
     // Refreshed on every keystroke: the dialog grows only when its longer lines come or change.
     const bool destinationChanged = destination != m_destination->text();
     m_destination->setText(destination);
-    // A month cancelled before is billed again by this charge: said in the caution colour.
-    const bool cancelled = m_model.cancelled().has_value();
-    m_destination->setColor(cancelled ? ThemeColor::orange : ThemeColor::textSecondary);
-    if (appeared || (cancelled && destinationChanged)) {
+    // A month cancelled before is billed again by this charge, and one an archive holds takes
+    // none: said in the caution colour.
+    const bool caution = m_model.cancelled().has_value() || m_model.archivedIn().has_value();
+    m_destination->setColor(caution ? ThemeColor::orange : ThemeColor::textSecondary);
+    if (appeared || (caution && destinationChanged)) {
         growToFit();
     }
 }

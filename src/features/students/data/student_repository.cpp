@@ -1,5 +1,6 @@
 #include "features/students/data/student_repository.h"
 
+#include "core/database/archive_doubt.h"
 #include "core/database/database.h"
 #include "core/database/database_exception.h"
 #include "core/database/statement.h"
@@ -227,27 +228,35 @@ QString StudentRepository::explainRefusedSave(const Student& student,
 }
 
 void StudentRepository::remove(qint64 id) {
-    const auto explain = [](const DatabaseException& error) {
+    const QString hasChallans = QStringLiteral(
+        "This student already has fee challans, so deleting them would leave gaps in your "
+        "collection records. Use Leave school instead, which keeps their history and deals "
+        "with what they leave behind.");
+    const auto explain = [&hasChallans](const DatabaseException& error) {
         // Only the challans' reference refuses the delete of a student; anything else (a
         // locked or read-only file, a trigger) is a different failure and is named as such.
         if (error.isForeignKeyRefusal()) {
-            return QStringLiteral(
-                "This student already has fee challans, so deleting them would leave gaps in "
-                "your collection records. Use Leave school instead, which keeps their history "
-                "and deals with what they leave behind.");
+            return hasChallans;
         }
         return QStringLiteral("Could not delete this student: ") + error.message();
     };
     writeInTransaction<StudentWriteException>(m_database, explain, [&] {
+        // Challans an archive took are out of the reach of the reference, but the archive
+        // still holds them under this student.
+        if (m_database.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM challans"
+                                             " WHERE student_id = ?)"
+                                             " OR EXISTS (SELECT 1 FROM archived_challans"
+                                             " WHERE student_id = ?);"),
+                              id, id) != 0) {
+            throw StudentWriteException(hasChallans);
+        }
         // An advance is the row of a receipt, and would go with the student: the money would
-        // be lost and the receipt's number, no longer on any row, issued again. A student with
-        // challans is refused by the delete itself, with its own sentence.
+        // be lost and the receipt's number, no longer on any row, issued again.
         QStringList receipts;
         Statement held = m_database.prepare(QStringLiteral(
             "SELECT receipt_no FROM advance_credits WHERE student_id = ? AND receipt_no IS NOT NULL"
-            " AND NOT EXISTS (SELECT 1 FROM challans WHERE student_id = ?)"
             " GROUP BY receipt_no ORDER BY MIN(id);"));
-        held.bindAll(id, id);
+        held.bindAll(id);
         while (held.step()) {
             receipts << held.text(0);
         }
@@ -264,6 +273,13 @@ void StudentRepository::remove(qint64 id) {
                      : QStringLiteral(", so deleting them would lose those receipts. Void them "
                                       "first if they were a mistake, or use Leave school "
                                       "instead.")));
+        }
+        if (const std::optional<ArchiveDoubt> doubt = ArchiveDoubt::challansOf(m_database, id)) {
+            throw StudentWriteException(
+                QStringLiteral("This student cannot be deleted yet: the archive of the session "
+                               "%1 may hold their fee challans, and ")
+                    .arg(doubt->name) +
+                doubt->unreadFile());
         }
         m_database.execute(QStringLiteral("DELETE FROM students WHERE id = ?;"), id);
     });

@@ -160,10 +160,20 @@ TEST_F(BillAheadDialogModelTest, NothingToBillSaysWhy) {
         EXPECT_TRUE(billedMonths(test.student).isEmpty());
     }
 
+    // A month an archive billed is billed: Ali's March 2025, in the archive of 2024-25, though
+    // he has since moved into a class of another session of the same dates.
+    desk.moveBesideAnArchive(desk.ali);
+    BillAheadDialogModel moved = opened(desk.ali);
+    EXPECT_TRUE(moved.drafts().isEmpty());
+    EXPECT_EQ(moved.nothingToBillText(),
+              QStringLiteral("Every month of this session is already billed."));
+    EXPECT_EQ(moved.bill(), 0);
+    EXPECT_EQ(billedMonths(desk.ali), QStringList{"2025-5"});
+
     // A student whose class is gone (as the caller last read them) cannot be billed ahead.
-    Student::Fields moved = desk.student(desk.ali).fields();
-    moved.classId = 999;
-    BillAheadDialogModel classless(scope.core(), scope.fees(), Student(moved));
+    Student::Fields classlessFields = desk.student(desk.ali).fields();
+    classlessFields.classId = 999;
+    BillAheadDialogModel classless(scope.core(), scope.fees(), Student(classlessFields));
     EXPECT_EQ(testing::refusalOf<FeeWriteException>([&] { classless.load(); }),
               QStringLiteral("This student's class is no longer there. Put them in a class "
                              "first."));

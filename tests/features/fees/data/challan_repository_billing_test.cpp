@@ -4,6 +4,7 @@
 #include "core/database/statement.h"
 #include "core/fmt.h"
 #include "features/fees/domain/fee_write_exception.h"
+#include "support/archive_rows.h"
 #include "support/archived_school.h"
 #include "support/fixture_school.h"
 #include "support/query_rows.h"
@@ -11,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 namespace nivora {
@@ -373,10 +376,9 @@ TEST_F(ChallanBillingTest, BillingAheadMonthByMonthDrawsAfterEachMonth) {
     EXPECT_EQ(school.challanOf(school.hina, 2025, 6).challanNo, QStringLiteral("QV-2506-0001"));
 }
 
-// An archived session's challans are in its archive, so the live data cannot tell which of its
-// months were billed: a run in it would bill them again, under the same numbers, and every
-// report over those months would count them twice. No run writes a challan in it, whatever
-// its active flag says.
+// An archived session's records are kept whole in its archive, which is never written into:
+// a challan written in it now would be a part of the session the archive lacks. No run writes
+// a challan in it, whatever its active flag says, also for a month its archive did not bill.
 TEST(ChallanBillingArchiveTest, NoChallanIsWrittenInAnArchivedSession) {
     testing::ArchivedSchool school;
     const Session current = school.session;
@@ -399,8 +401,8 @@ TEST(ChallanBillingArchiveTest, NoChallanIsWrittenInAnArchivedSession) {
     };
     const QStringList before = numbers();
 
-    for (const int month : {3, 2}) {
-        // The live data offers the month as unbilled.
+    // Months the archive holds no challan of, which the live data offers as unbilled.
+    for (const int month : {2, 1}) {
         ASSERT_FALSE(school.preview(2025, month, AppSettings(), {school.bilal})
                          .constFirst()
                          .skipReason.has_value());
@@ -417,6 +419,93 @@ TEST(ChallanBillingArchiveTest, NoChallanIsWrittenInAnArchivedSession) {
     // The live session bills as before.
     school.session = current;
     EXPECT_EQ(school.bill(2025, 6, AppSettings(), {school.ali}), 1);
+}
+
+// Session 2024-25 billed March 2025 and Ali and Bilal paid it; then it was archived, and its
+// challans left the live data. A run under 2025-26 whose year box is set one short offers
+// March 2025 again: each student's month the archive billed counts as billed, and drafts built
+// before the archive took it are refused at the commit, so no family pays a month twice.
+TEST(ChallanBillingArchiveTest, AMonthAnArchiveBilledIsNeverBilledAgain) {
+    testing::ArchivedSchool school;
+    const QList<ChallanDraft> drafts = school.preview(2025, 3);
+    for (const qint64 billed : {school.ali, school.bilal}) {
+        const auto draft = std::find_if(drafts.cbegin(), drafts.cend(), [&](const auto& one) {
+            return one.student.id() == billed;
+        });
+        ASSERT_NE(draft, drafts.cend());
+        EXPECT_EQ(draft->skipReason, QStringLiteral("Already has a challan for this month"));
+    }
+    EXPECT_EQ(school.bill(2025, 3), 0);
+
+    ChallanBuilder::Request stale = school.requestFor(school.student(school.ali), 2025, 3);
+    stale.billedPeriods.clear();
+    EXPECT_EQ(refusal([&] {
+                  school.challans().commit({ChallanBuilder::build(stale)}, AppSettings());
+              }),
+              QStringLiteral("March 2025 of Ali Raza is billed already in the archive of the "
+                             "session 2024-25, so it cannot be billed again."));
+    EXPECT_EQ(school.database().scalar(
+                  QStringLiteral("SELECT COUNT(*) FROM challans WHERE period_month = 3;")),
+              0);
+}
+
+// An archive recorded before the live data kept its challans, whose file has not been read
+// since, may have billed a month for any student there was then: never read at all, any month
+// up to the day it was made (here 31 March 2025), with the numbers of those days; read for its
+// numbers already, the months those numbers name. Such a month is refused, naming the file to
+// put back, rather than billed and numbered blind; any other month is billed as ever.
+TEST(ChallanBillingArchiveTest, AMonthAnArchiveNotYetReadMayHaveBilledIsNotBilled) {
+    struct Case {
+        const char* what;
+        testing::Forgotten forgotten;
+        int month;
+        const char* format;
+        // What the archive may hold; empty where the month is billed.
+        QString held;
+    };
+    const Case cases[] = {
+        {"never read, a month it may have billed", testing::Forgotten::everything, 3,
+         "QV-{yy}{mm}-{seq}", QStringLiteral("challans of that month")},
+        {"never read, a year of numbers it may hold", testing::Forgotten::everything, 4,
+         "CH-{yyyy}-{seq}", QStringLiteral("the challan numbers its challans would be given")},
+        {"never read, a month after it was made", testing::Forgotten::everything, 4,
+         "QV-{yy}{mm}-{seq}", {}},
+        {"read for its numbers, a month it billed", testing::Forgotten::challans, 3,
+         "QV-{yy}{mm}-{seq}", QStringLiteral("challans of that month")},
+        {"read for its numbers, a month it did not bill", testing::Forgotten::challans, 4,
+         "CH-{yyyy}-{seq}", {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        testing::FixtureSchool school;
+        const testing::FixtureSchool::OlderSession older = school.addOlderSession();
+        const ArchivedSession archived = school.archive(older.id);
+        testing::forgetArchiveContents(school.database(), archived,
+                                       QStringLiteral("2025-03-31T18:00:00.000"), test.forgotten);
+        const AppSettings settings = withFormat(QString::fromUtf8(test.format));
+        const QList<qint64> students{school.ali, school.bilal};
+        const QString month = Fmt::monthYear(QDate(2025, test.month, 1));
+        if (test.held.isEmpty()) {
+            EXPECT_EQ(school.bill(2025, test.month, settings, students), 2);
+            continue;
+        }
+        const QString sentence =
+            month +
+            QStringLiteral(" cannot be billed yet: the archive of the session 2024-25 may hold %1, "
+                           "and its file %2 has not been read. Put that file back in the "
+                           "program's folder, from a backup if need be, then close and reopen "
+                           "Nivora.")
+                .arg(test.held, QDir::toNativeSeparators(archived.filePath));
+        EXPECT_EQ(refusal([&] { school.preview(2025, test.month, settings, students); }),
+                  sentence);
+        ChallanBuilder::Request request =
+            school.requestFor(school.student(school.ali), 2025, test.month);
+        EXPECT_EQ(refusal([&] {
+                      school.challans().commit({ChallanBuilder::build(request)}, settings);
+                  }),
+                  sentence);
+        EXPECT_EQ(school.database().scalar(QStringLiteral("SELECT COUNT(*) FROM challans;")), 0);
+    }
 }
 
 // The challan numbers of a month are one sequence over every session and wing. Archiving the

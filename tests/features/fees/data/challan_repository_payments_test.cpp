@@ -2,13 +2,17 @@
 
 #include "core/database/database.h"
 #include "core/database/statement.h"
+#include "core/fmt.h"
 #include "features/fees/domain/fee_write_exception.h"
+#include "support/archive_rows.h"
 #include "support/fee_desk.h"
 #include "support/fee_invariants.h"
 #include "support/query_rows.h"
+#include "support/refusal.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QStringList>
 
 #include <functional>
@@ -553,6 +557,39 @@ TEST(ReceiptNumbersAfterAnArchiveTest, AFormatWithoutSeqNeverGivesTheArchivedNum
                     .isEmpty());
     // May starts its own number.
     EXPECT_EQ(ali.pay(4, QDate(2025, 5, 2), rupees(500)), QStringLiteral("R-2505"));
+}
+
+// An archive recorded before the live data kept its numbers, whose file has not been read
+// since, may hold any number of a day up to the one it was made on (here 10 April 2025): no
+// receipt whose numbers run through such a day is numbered, an advance of 20 March included,
+// which would otherwise get R-2503-0001 again. A receipt of May is numbered as ever.
+TEST(ReceiptNumbersAfterAnArchiveTest, NoNumberAnArchiveNotYetReadMayHoldIsGiven) {
+    AliAcrossTwoSessions ali(QStringLiteral("R-{yy}{mm}-{seq}"));
+    ASSERT_EQ(ali.payMarchInFull(QDate(2025, 3, 5)), QStringLiteral("R-2503-0001"));
+    const ArchivedSession archived = ali.school.archive(*ali.older.id);
+    testing::forgetArchiveContents(ali.school.database(), archived,
+                                   QStringLiteral("2025-04-10T10:00:00.000"),
+                                   testing::Forgotten::everything);
+    const auto receipts = [&] {
+        return testing::queryRows(ali.school.database(),
+                                  QStringLiteral("SELECT receipt_no FROM payments UNION ALL"
+                                                 " SELECT receipt_no FROM advance_credits;"));
+    };
+
+    for (const QDate& day : {QDate(2025, 3, 20), QDate(2025, 4, 20)}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        ReceiptRequest advance{.studentId = ali.school.ali, .paidOn = day, .settings = ali.settings};
+        advance.advance = rupees(500);
+        EXPECT_EQ(testing::refusalOf<FeeWriteException>(
+                      [&] { ali.school.challans().recordReceipt(advance); }),
+                  QStringLiteral("No receipt dated %1 can be numbered yet: the archive of the "
+                                 "session 2024-25 may hold the numbers it would be given, and its "
+                                 "file %2 has not been read. Put that file back in the program's "
+                                 "folder, from a backup if need be, then close and reopen Nivora.")
+                      .arg(Fmt::date(day), QDir::toNativeSeparators(archived.filePath)));
+    }
+    EXPECT_TRUE(receipts().isEmpty());
+    EXPECT_EQ(ali.pay(4, QDate(2025, 5, 2), rupees(500)), QStringLiteral("R-2505-0001"));
 }
 
 }  // namespace

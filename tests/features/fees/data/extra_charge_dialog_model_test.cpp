@@ -136,6 +136,27 @@ TEST_F(ExtraChargeDialogModelTest, AMonthThatCannotBeBilledOrABoxThatDoesNotRead
     EXPECT_EQ(rows("SELECT COUNT(*) FROM challans WHERE period_month <> 5;"), QStringList{"0"});
 }
 
+// Ali was billed March 2025 in 2024-25, which is archived, and moved into a class of another
+// session of the same dates. His March challan is in the archive: the month is not billed
+// again for the charge, and nothing goes on an archived challan.
+TEST_F(ExtraChargeDialogModelTest, AMonthWhoseChallanAnArchiveHoldsTakesNoCharge) {
+    desk.moveBesideAnArchive(desk.ali);
+    const QStringList before = rows("SELECT challan_no, net_payable FROM challans ORDER BY id;");
+    ExtraChargeDialogModel model = opened(desk.ali);
+    ASSERT_EQ(model.months(), QList<QDate>{QDate(2025, 3, 1)});
+    EXPECT_EQ(model.archivedIn(), QStringLiteral("2024-25"));
+    const QString sentence = QStringLiteral(
+        "March 2025 was billed for this student in the session 2024-25, which is archived and "
+        "never changed, so no charge can go on it. Choose another month.");
+    EXPECT_EQ(model.destinationText(), sentence);
+    model.description = QStringLiteral("Books");
+    model.amountText = QStringLiteral("800");
+    EXPECT_FALSE(model.canSave());
+    EXPECT_EQ(refusal(model), sentence);
+    EXPECT_EQ(rows("SELECT challan_no, net_payable FROM challans ORDER BY id;"), before);
+    EXPECT_EQ(refreshes, 0);
+}
+
 TEST_F(ExtraChargeDialogModelTest, TheAmountReadsAsTypedAndOnlyAChargeAboveZeroCanBeSaved) {
     struct Case {
         QString description;

@@ -6,6 +6,7 @@
 #include "core/printing/print_page_size.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/fees/domain/challan_print_exception.h"
+#include "support/archive_rows.h"
 #include "support/pdf_tools.h"
 #include "support/print_checks.h"
 #include "support/split_receipt_school.h"
@@ -180,8 +181,35 @@ TEST_F(ReceiptAcrossArchiveTest, AnArchiveThatCannotBeReadStopsTheReceipt) {
                   "Receipt " + number +
                       " cannot be printed: part of it may be in the archived session 2024-25, "
                       "and its archive file " +
-                      QDir::toNativeSeparators(archived.filePath) + " " + broken.why + ".");
+                      QDir::toNativeSeparators(archived.filePath) + " " + broken.why +
+                      ". Put that file back in the program's folder, from a backup if need be, "
+                      "then print the receipt again.");
     }
+}
+
+// An archive recorded before the live data kept its receipts, whose file has not been read
+// since (the database was carried to a new PC without its archives folder), bears only its
+// session's dates, 1 April 2024 to 31 March 2025; yet it may hold part of a receipt of any
+// day up to the one it was made on. Such a receipt is refused rather than printed short of
+// its March money, and one dated after that day prints as before.
+TEST_F(ReceiptAcrossArchiveTest, AReceiptAnArchiveNotYetReadMayHoldIsNeverPrintedShort) {
+    const QString split = alisTwoMonths();
+    ahmedsTwoMonths();
+    const QString later = bilalsApril(rupees(500), QDate(2025, 4, 12));
+    const Seen laterBefore = seen(later);
+    const ArchivedSession archived = school.archiveOlder();
+    forgetArchiveContents(school.database(), archived, QStringLiteral("2025-04-10T10:00:00.000"),
+                          Forgotten::everything);
+
+    EXPECT_EQ(refusal(split), "Receipt " + split +
+                                  " cannot be printed: part of it may be in the archived session "
+                                  "2024-25, and its archive file " +
+                                  QDir::toNativeSeparators(archived.filePath) +
+                                  " is missing. Put that file back in the program's folder, "
+                                  "from a backup if need be, then print the receipt again.");
+    const Seen laterNow = seen(later);
+    EXPECT_EQ(laterNow.receipt, laterBefore.receipt);
+    EXPECT_EQ(laterNow.text, laterBefore.text);
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include "core/database/database.h"
 #include "features/fees/data/fee_providers.h"
 #include "features/fees/data/void_receipt_model.h"
+#include "support/archive_rows.h"
 #include "support/fee_desk.h"
 #include "support/fee_snapshot.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QStringList>
 
 namespace nivora {
@@ -54,7 +56,7 @@ protected:
                                       testing::rupees(100));
         familyReceipt = desk.record(family);
 
-        desk.archive(*older.id);
+        archived = desk.archive(*older.id);
     }
 
     QStringList rows(const char* sql) { return desk.rows(QString::fromUtf8(sql)); }
@@ -62,6 +64,7 @@ protected:
     FeeDesk desk;
     QString aliReceipt;
     QString familyReceipt;
+    ArchivedSession archived;
 };
 
 // Voiding only the live part would leave the archived part counted as collected on 15 May
@@ -102,6 +105,52 @@ TEST_F(ReceiptsAnArchiveHoldsTest, AVoidIsRefusedWholeNamingTheArchivedSession) 
     ReceiptRequest live{.studentId = desk.sara, .paidOn = QDate(2025, 5, 15)};
     payInFull(live, desk.challans(), desk.may(desk.sara));
     const QString saras = desk.record(live);
+    EXPECT_FALSE(desk.challans().archivedPartOf(desk.sara, ReceiptRef::numbered(saras)));
+    desk.challans().voidReceipt(desk.sara, ReceiptRef::numbered(saras),
+                                QStringLiteral("Wrong month"), desk.approval());
+    EXPECT_EQ(rows("SELECT receipt_no FROM voided_receipts;"), QStringList{saras});
+}
+
+// An archive recorded before the live data kept its receipts, whose file has not been read
+// since, may hold part of any receipt up to the day it was made: such a receipt is refused
+// whole, naming the file to put back, rather than voided in part. A receipt of a later day is
+// voided as ever.
+TEST_F(ReceiptsAnArchiveHoldsTest, AReceiptAnArchiveNotYetReadMayHoldPartOfIsNotVoided) {
+    testing::forgetArchiveContents(desk.database(), archived,
+                                   QStringLiteral("2025-05-15T10:00:00.000"),
+                                   testing::Forgotten::everything);
+    const QStringList paid = rows(
+        "SELECT receipt_no, SUM(amount) FROM payments GROUP BY receipt_no ORDER BY receipt_no;");
+    struct Case {
+        qint64 student;
+        QString receipt;
+    };
+    const Case cases[] = {{desk.ali, aliReceipt}, {desk.hina, familyReceipt}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.receipt.toStdString());
+        const ReceiptRef receipt = ReceiptRef::numbered(test.receipt);
+        const QString sentence =
+            QStringLiteral("Receipt %1 cannot be voided yet: part of it may be kept in the archive "
+                           "of the session 2024-25, and its file %2 has not been read. Put that "
+                           "file back in the program's folder, from a backup if need be, then "
+                           "close and reopen Nivora.")
+                .arg(test.receipt, QDir::toNativeSeparators(archived.filePath));
+        EXPECT_EQ(desk.challans().archivedPartOf(test.student, receipt), sentence);
+        EXPECT_EQ(desk.guardedRefusal([&] {
+            desk.challans().voidReceipt(test.student, receipt, QStringLiteral("Wrong month"),
+                                        desk.approval());
+        }),
+                  sentence);
+    }
+    EXPECT_TRUE(rows("SELECT * FROM voided_receipts;").isEmpty());
+    EXPECT_EQ(rows("SELECT receipt_no, SUM(amount) FROM payments"
+                   " GROUP BY receipt_no ORDER BY receipt_no;"),
+              paid);
+
+    desk.clock().setNow(QDateTime(QDate(2025, 6, 2), QTime(10, 0)));
+    ReceiptRequest later{.studentId = desk.sara, .paidOn = QDate(2025, 6, 2)};
+    payInFull(later, desk.challans(), desk.may(desk.sara));
+    const QString saras = desk.record(later);
     EXPECT_FALSE(desk.challans().archivedPartOf(desk.sara, ReceiptRef::numbered(saras)));
     desk.challans().voidReceipt(desk.sara, ReceiptRef::numbered(saras),
                                 QStringLiteral("Wrong month"), desk.approval());

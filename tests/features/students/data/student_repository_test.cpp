@@ -3,11 +3,14 @@
 #include "core/database/database.h"
 #include "core/database/statement.h"
 #include "features/students/domain/student_write_exception.h"
+#include "support/archive_rows.h"
+#include "support/fixture_school.h"
 #include "support/refusal.h"
 #include "support/student_rows.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QStringList>
 
 #include <functional>
@@ -244,6 +247,44 @@ TEST_F(StudentRepositoryTest, DeletesOnlyAStudentWithoutChallans) {
     repository.remove(unbilled);
     EXPECT_FALSE(repository.byId(unbilled).has_value());
     EXPECT_EQ(database().scalar(QStringLiteral("SELECT COUNT(*) FROM concessions;")), 0);
+}
+
+// Ali's only challans, of March 2025, are in the archive of 2024-25: deleting him would cut
+// his record from his history there and free his GR number, so it is refused in the sentence
+// of live challans. An archive whose challans have not been read may hold those of any student
+// there was when it was recorded: such a student is kept until its file is read, and one
+// admitted since is deleted as ever.
+TEST(StudentRemoveArchiveTest, AStudentWhoseChallansAnArchiveHoldsOrMayHoldIsKept) {
+    testing::FixtureSchool school;
+    const ArchivedSession archived = school.archive(school.addOlderSession().id);
+    ASSERT_EQ(school.database().scalar(
+                  QStringLiteral("SELECT COUNT(*) FROM challans WHERE student_id = ?;"), school.ali),
+              0);
+    EXPECT_EQ(refusal([&] { school.students().remove(school.ali); }),
+              QStringLiteral("This student already has fee challans, so deleting them would leave "
+                             "gaps in your collection records. Use Leave school instead, which "
+                             "keeps their history and deals with what they leave behind."));
+
+    testing::forgetArchiveContents(school.database(), archived,
+                                   QStringLiteral("2025-05-15T10:00:00.000"),
+                                   testing::Forgotten::challans);
+    for (const qint64 kept : {school.ali, school.zara}) {
+        EXPECT_EQ(refusal([&] { school.students().remove(kept); }),
+                  QStringLiteral("This student cannot be deleted yet: the archive of the session "
+                                 "2024-25 may hold their fee challans, and its file %1 has not "
+                                 "been read. Put that file back in the program's folder, from a "
+                                 "backup if need be, then close and reopen Nivora.")
+                      .arg(QDir::toNativeSeparators(archived.filePath)));
+        EXPECT_TRUE(school.students().byId(kept).has_value());
+    }
+    const qint64 newcomer = school.students().save(Student(Student::Fields{
+        .grNo = QStringLiteral("G-9"),
+        .fullName = QStringLiteral("Nimra Saleem"),
+        .fatherName = QStringLiteral("Saleem Akhtar"),
+        .classId = school.classOne,
+        .admissionDate = QDate(2025, 5, 15)}));
+    school.students().remove(newcomer);
+    EXPECT_FALSE(school.students().byId(newcomer).has_value());
 }
 
 TEST_F(StudentRepositoryTest, AStudentHoldingAnAdvanceIsNotDeletedWithItsReceipt) {
