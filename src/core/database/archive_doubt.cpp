@@ -47,8 +47,9 @@ std::optional<ArchiveDoubt> ArchiveDoubt::datedFrom(const Database& live, const 
     return doubts.isEmpty() ? std::nullopt : std::optional(doubts.constFirst());
 }
 
-std::optional<ArchiveDoubt> ArchiveDoubt::challanOf(const Database& live, qint64 studentId,
-                                                    int year, int month) {
+std::optional<ArchiveDoubt> ArchiveDoubt::challansIn(const Database& live, qint64 studentId,
+                                                     const QDate& firstMonth,
+                                                     const std::optional<QDate>& lastMonth) {
     // An archive read for its numbers knows the months it billed; one never read may have
     // billed any month up to its last day.
     Statement read = live.prepare(QStringLiteral(
@@ -56,10 +57,15 @@ std::optional<ArchiveDoubt> ArchiveDoubt::challanOf(const Database& live, qint64
         " WHERE s.challans_read = 0 AND s.last_student_id >= ?"
         " AND CASE WHEN s.contents_read = 1"
         "  THEN EXISTS (SELECT 1 FROM archived_numbers n WHERE n.archive_id = s.id"
-        "   AND n.kind = 'challan' AND n.period_year = ? AND n.period_month = ?)"
+        "   AND n.kind = 'challan' AND n.period_year * 12 + n.period_month >= ?"
+        "   AND (? IS NULL OR n.period_year * 12 + n.period_month <= ?))"
         "  ELSE ? <= " NIVORA_LAST_DAY " END"
         " ORDER BY s.id LIMIT 1;"));
-    read.bindAll(studentId, year, month, Fmt::iso(QDate(year, month, 1)));
+    const auto index = [](const QDate& month) { return month.year() * 12 + month.month(); };
+    const std::optional<int> last =
+        lastMonth ? std::optional<int>(index(*lastMonth)) : std::nullopt;
+    read.bindAll(studentId, index(firstMonth), last, last,
+                 Fmt::iso(QDate(firstMonth.year(), firstMonth.month(), 1)));
     return firstOf(read);
 }
 

@@ -31,9 +31,11 @@ struct ArchiveDoubt {
     static QList<ArchiveDoubt> allDatedFrom(const Database& live, const QDate& day);
     // The first of them; nothing when none may.
     static std::optional<ArchiveDoubt> datedFrom(const Database& live, const QDate& day);
-    // An archive not read for its challans that may hold the student's challan of that month.
-    static std::optional<ArchiveDoubt> challanOf(const Database& live, qint64 studentId, int year,
-                                                 int month);
+    // An archive not read for its challans that may hold a challan of the student for a month
+    // from `firstMonth` to `lastMonth` (no end when nothing), both included.
+    static std::optional<ArchiveDoubt> challansIn(const Database& live, qint64 studentId,
+                                                  const QDate& firstMonth,
+                                                  const std::optional<QDate>& lastMonth);
     // An archive not read for its challans that may hold any challan of the student.
     static std::optional<ArchiveDoubt> challansOf(const Database& live, qint64 studentId);
     // Whether any archive has not been read for its challans: most databases have none, so a

@@ -128,9 +128,9 @@ void ChallanRepository::_refuseWhatAnArchiveMayHold(const QList<const ChallanDra
         const int month = draft->periodMonth;
         const QString named = Fmt::monthYear(QDate(year, month, 1));
         if (challansUnread) {
-            if (const std::optional<ArchiveDoubt> doubt =
-                    ArchiveDoubt::challanOf(m_database, draft->student.id().value_or(0), year,
-                                            month)) {
+            const QDate first(year, month, 1);
+            if (const std::optional<ArchiveDoubt> doubt = ArchiveDoubt::challansIn(
+                    m_database, draft->student.id().value_or(0), first, first)) {
                 throw FeeWriteException(QStringLiteral("%1 cannot be billed yet: the archive of "
                                                        "the session %2 may hold challans of that "
                                                        "month, and ")

@@ -1,5 +1,6 @@
 #include "features/fees/data/concession_repository.h"
 
+#include "core/database/archive_doubt.h"
 #include "core/database/database.h"
 #include "core/database/database_exception.h"
 #include "core/database/statement.h"
@@ -248,6 +249,16 @@ void ConcessionRepository::end(qint64 concessionId, const QDate& lastMonth,
                         Fmt::monthYear(std::max(*billed, firstDayOf(startDate))) +
                         QStringLiteral(" or a later month."));
                 }
+                if (const std::optional<ArchiveDoubt> doubt = ArchiveDoubt::challansIn(
+                        m_database, start.integer(QStringLiteral("student_id")), startDate,
+                        storedEnd)) {
+                    throw ConcessionWriteException(
+                        QStringLiteral("This discount cannot be taken off the record yet: the "
+                                       "archive of the session %1 may hold months billed with "
+                                       "it, and ")
+                            .arg(doubt->name) +
+                        doubt->unreadFile());
+                }
                 m_database.execute(QStringLiteral("DELETE FROM concessions WHERE id = ?;"),
                                    concessionId);
             } else {
@@ -261,10 +272,13 @@ void ConcessionRepository::end(qint64 concessionId, const QDate& lastMonth,
 std::optional<QDate> ConcessionRepository::_firstBilledMonth(
     qint64 concessionId, qint64 studentId, const QDate& start,
     const std::optional<QDate>& end) const {
-    // The student's challans of the months it covers, and any challan that carries a share
-    // of it whatever its month.
+    // The student's challans of the months it covers, live or taken by an archive, and any
+    // challan that carries a share of it whatever its month.
     Statement billed = m_database.prepare(QStringLiteral(
         "SELECT period_year, period_month FROM challans WHERE student_id = ?"
+        " AND period_year * 12 + period_month >= ? AND (? IS NULL OR period_year * 12 +"
+        " period_month <= ?)"
+        " UNION SELECT period_year, period_month FROM archived_challans WHERE student_id = ?"
         " AND period_year * 12 + period_month >= ? AND (? IS NULL OR period_year * 12 +"
         " period_month <= ?)"
         " UNION SELECT c.period_year, c.period_month FROM challans c"
@@ -273,7 +287,9 @@ std::optional<QDate> ConcessionRepository::_firstBilledMonth(
         " ORDER BY 1, 2 LIMIT 1;"));
     const std::optional<int> endIndex =
         end ? std::optional<int>(Concession::monthIndex(*end)) : std::nullopt;
-    billed.bindAll(studentId, Concession::monthIndex(start), endIndex, endIndex, concessionId);
+    const int startIndex = Concession::monthIndex(start);
+    billed.bindAll(studentId, startIndex, endIndex, endIndex, studentId, startIndex, endIndex,
+                   endIndex, concessionId);
     if (!billed.step()) {
         return std::nullopt;
     }

@@ -3,11 +3,13 @@
 #include "core/database/database.h"
 #include "core/fmt.h"
 #include "features/fees/domain/concession_write_exception.h"
+#include "support/archive_rows.h"
 #include "support/fixture_school.h"
 #include "support/refusal.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QStringList>
 
 #include <functional>
@@ -302,6 +304,32 @@ TEST_F(ConcessionRepositoryTest, ADiscountOfABilledMonthIsNeverDeleted) {
               QStringLiteral("March 2025 has already been billed, so this discount stays on "
                              "record. End it with April 2025 or a later month."));
     EXPECT_EQ(count(QStringLiteral("challan_concessions")), 1);
+}
+
+// March 2025 was billed with the discount under 2024-25, and that session was archived: its
+// challans left the live data, but the month stays billed and the discount on record. While
+// the archive's challans have not been read from its file, the months it may hold keep the
+// discount on record just the same.
+TEST_F(ConcessionRepositoryTest, AMonthAnArchiveBilledKeepsItsDiscountOnRecord) {
+    Concession fromMarch = discount();
+    fromMarch.activeFrom = QDate(2025, 3, 1);
+    const qint64 id = save(fromMarch);
+    const ArchivedSession archived = school.archive(school.addOlderSession().id);
+    ASSERT_EQ(count(QStringLiteral("challans")), 0);
+    EXPECT_EQ(refusal([&] { repository().end(id, QDate(2025, 2, 1), school.approval()); }),
+              QStringLiteral("March 2025 has already been billed, so this discount stays on "
+                             "record. End it with March 2025 or a later month."));
+
+    testing::forgetArchiveContents(school.database(), archived,
+                                   QStringLiteral("2025-05-15T10:00:00.000"),
+                                   testing::Forgotten::challans);
+    EXPECT_EQ(refusal([&] { repository().end(id, QDate(2025, 2, 1), school.approval()); }),
+              QStringLiteral("This discount cannot be taken off the record yet: the archive of "
+                             "the session 2024-25 may hold months billed with it, and its file %1 "
+                             "has not been read. Put that file back in the program's folder, "
+                             "from a backup if need be, then close and reopen Nivora.")
+                  .arg(QDir::toNativeSeparators(archived.filePath)));
+    EXPECT_EQ(stored(id).activeFrom, QDate(2025, 3, 1));
 }
 
 TEST_F(ConcessionRepositoryTest, EndingAGoneDiscountOrAFailedEndSaysSo) {
