@@ -14,6 +14,9 @@
 #include <QDir>
 #include <QStringList>
 
+#include <functional>
+#include <utility>
+
 namespace nivora {
 namespace {
 
@@ -61,6 +64,40 @@ protected:
 
     QStringList rows(const char* sql) { return desk.rows(QString::fromUtf8(sql)); }
 
+    // Ali's own receipt, from Ali, and the family's, from Hina whose part is live, are refused
+    // in the sentence `sentenceFor` gives for the receipt's number, and nothing is written.
+    void expectBothRefusedWhole(const std::function<QString(const QString&)>& sentenceFor) {
+        const char* const paidSql =
+            "SELECT receipt_no, SUM(amount) FROM payments GROUP BY receipt_no ORDER BY receipt_no;";
+        const QStringList paid = rows(paidSql);
+        const std::pair<qint64, QString> cases[] = {{desk.ali, aliReceipt},
+                                                    {desk.hina, familyReceipt}};
+        for (const auto& [student, number] : cases) {
+            SCOPED_TRACE(number.toStdString());
+            const ReceiptRef receipt = ReceiptRef::numbered(number);
+            const QString sentence = sentenceFor(number);
+            EXPECT_EQ(desk.challans().archivedPartOf(student, receipt), sentence);
+            EXPECT_EQ(desk.guardedRefusal([&] {
+                desk.challans().voidReceipt(student, receipt, QStringLiteral("Wrong month"),
+                                            desk.approval());
+            }),
+                      sentence);
+        }
+        EXPECT_TRUE(rows("SELECT * FROM voided_receipts;").isEmpty());
+        EXPECT_EQ(rows(paidSql), paid);
+    }
+
+    // A receipt of Sara's wholly live, dated `paidOn`, is voided as ever.
+    void expectALiveReceiptVoided(const QDate& paidOn) {
+        ReceiptRequest live{.studentId = desk.sara, .paidOn = paidOn};
+        payInFull(live, desk.challans(), desk.may(desk.sara));
+        const QString saras = desk.record(live);
+        EXPECT_FALSE(desk.challans().archivedPartOf(desk.sara, ReceiptRef::numbered(saras)));
+        desk.challans().voidReceipt(desk.sara, ReceiptRef::numbered(saras),
+                                    QStringLiteral("Wrong month"), desk.approval());
+        EXPECT_EQ(rows("SELECT receipt_no FROM voided_receipts;"), QStringList{saras});
+    }
+
     FeeDesk desk;
     QString aliReceipt;
     QString familyReceipt;
@@ -73,42 +110,12 @@ protected:
 TEST_F(ReceiptsAnArchiveHoldsTest, AVoidIsRefusedWholeNamingTheArchivedSession) {
     ASSERT_EQ(aliReceipt, QStringLiteral("R-2505-0001"));
     ASSERT_EQ(familyReceipt, QStringLiteral("R-2505-0002"));
-    const QStringList paid = rows(
-        "SELECT receipt_no, SUM(amount) FROM payments"
-        " GROUP BY receipt_no ORDER BY receipt_no;");
-    struct Case {
-        qint64 student;
-        QString receipt;
-    };
-    const Case cases[] = {{desk.ali, aliReceipt}, {desk.hina, familyReceipt}};
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.receipt.toStdString());
-        const ReceiptRef receipt = ReceiptRef::numbered(test.receipt);
-        const QString sentence = QStringLiteral(
-                                     "Part of receipt %1 is kept in the archive of the session "
-                                     "2024-25, which is never changed, so this receipt cannot "
-                                     "be voided.")
-                                     .arg(test.receipt);
-        EXPECT_EQ(desk.challans().archivedPartOf(test.student, receipt), sentence);
-        EXPECT_EQ(desk.guardedRefusal([&] {
-            desk.challans().voidReceipt(test.student, receipt, QStringLiteral("Wrong month"),
-                                        desk.approval());
-        }),
-                  sentence);
-    }
-    EXPECT_TRUE(rows("SELECT * FROM voided_receipts;").isEmpty());
-    EXPECT_EQ(rows("SELECT receipt_no, SUM(amount) FROM payments"
-                   " GROUP BY receipt_no ORDER BY receipt_no;"),
-              paid);
-
-    // A receipt wholly live is voided as ever.
-    ReceiptRequest live{.studentId = desk.sara, .paidOn = QDate(2025, 5, 15)};
-    payInFull(live, desk.challans(), desk.may(desk.sara));
-    const QString saras = desk.record(live);
-    EXPECT_FALSE(desk.challans().archivedPartOf(desk.sara, ReceiptRef::numbered(saras)));
-    desk.challans().voidReceipt(desk.sara, ReceiptRef::numbered(saras),
-                                QStringLiteral("Wrong month"), desk.approval());
-    EXPECT_EQ(rows("SELECT receipt_no FROM voided_receipts;"), QStringList{saras});
+    expectBothRefusedWhole([](const QString& receipt) {
+        return QStringLiteral("Part of receipt %1 is kept in the archive of the session 2024-25, "
+                              "which is never changed, so this receipt cannot be voided.")
+            .arg(receipt);
+    });
+    expectALiveReceiptVoided(QDate(2025, 5, 15));
 }
 
 // An archive recorded before the live data kept its receipts, whose file has not been read
@@ -119,42 +126,15 @@ TEST_F(ReceiptsAnArchiveHoldsTest, AReceiptAnArchiveNotYetReadMayHoldPartOfIsNot
     testing::forgetArchiveContents(desk.database(), archived,
                                    QStringLiteral("2025-05-15T10:00:00.000"),
                                    testing::Forgotten::everything);
-    const QStringList paid = rows(
-        "SELECT receipt_no, SUM(amount) FROM payments GROUP BY receipt_no ORDER BY receipt_no;");
-    struct Case {
-        qint64 student;
-        QString receipt;
-    };
-    const Case cases[] = {{desk.ali, aliReceipt}, {desk.hina, familyReceipt}};
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.receipt.toStdString());
-        const ReceiptRef receipt = ReceiptRef::numbered(test.receipt);
-        const QString sentence =
-            QStringLiteral("Receipt %1 cannot be voided yet: part of it may be kept in the archive "
-                           "of the session 2024-25, and its file %2 has not been read. Put that "
-                           "file back in the program's folder, from a backup if need be, then "
-                           "close and reopen Nivora.")
-                .arg(test.receipt, QDir::toNativeSeparators(archived.filePath));
-        EXPECT_EQ(desk.challans().archivedPartOf(test.student, receipt), sentence);
-        EXPECT_EQ(desk.guardedRefusal([&] {
-            desk.challans().voidReceipt(test.student, receipt, QStringLiteral("Wrong month"),
-                                        desk.approval());
-        }),
-                  sentence);
-    }
-    EXPECT_TRUE(rows("SELECT * FROM voided_receipts;").isEmpty());
-    EXPECT_EQ(rows("SELECT receipt_no, SUM(amount) FROM payments"
-                   " GROUP BY receipt_no ORDER BY receipt_no;"),
-              paid);
-
+    expectBothRefusedWhole([this](const QString& receipt) {
+        return QStringLiteral("Receipt %1 cannot be voided yet: part of it may be kept in the "
+                              "archive of the session 2024-25, and its file %2 has not been read. "
+                              "Put that file back in the program's folder, from a backup if need "
+                              "be, then close and reopen Nivora.")
+            .arg(receipt, QDir::toNativeSeparators(archived.filePath));
+    });
     desk.clock().setNow(QDateTime(QDate(2025, 6, 2), QTime(10, 0)));
-    ReceiptRequest later{.studentId = desk.sara, .paidOn = QDate(2025, 6, 2)};
-    payInFull(later, desk.challans(), desk.may(desk.sara));
-    const QString saras = desk.record(later);
-    EXPECT_FALSE(desk.challans().archivedPartOf(desk.sara, ReceiptRef::numbered(saras)));
-    desk.challans().voidReceipt(desk.sara, ReceiptRef::numbered(saras),
-                                QStringLiteral("Wrong month"), desk.approval());
-    EXPECT_EQ(rows("SELECT receipt_no FROM voided_receipts;"), QStringList{saras});
+    expectALiveReceiptVoided(QDate(2025, 6, 2));
 }
 
 // The dialog says so as soon as the receipt is chosen, and a void never costs a PIN try.
