@@ -29,7 +29,8 @@ public:
     explicit ReceiptNumbering(Database& database) : m_database(database) {}
 
     // The number of the next receipt dated `paidOn` under `format`. Refuses as
-    // FeeWriteException a format without "{seq}" whose only number is taken.
+    // FeeWriteException a format without "{seq}" whose only number is taken, and a receipt
+    // whose numbers an archive whose file has not been read may hold.
     QString next(const QDate& paidOn, const QString& format);
     // Called once the receipt numbered `number` under `format`, dated `paidOn`, is committed;
     // `advance` says whether it holds an advance credit.
