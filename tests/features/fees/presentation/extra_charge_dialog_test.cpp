@@ -177,5 +177,30 @@ TEST_F(ExtraChargeDialogTest, AStudentInAnArchivedSessionIsToldWhyNothingCanBeCh
     EXPECT_EQ(rows("SELECT COUNT(*) FROM challans;"), QStringList{"4"});
 }
 
+// Ali's March 2025 was billed in 2024-25, since archived, before he moved into a class of
+// another session of the same dates: the dialog says the month's challan is in the archive,
+// and no charge can be added to it.
+TEST_F(ExtraChargeDialogTest, AMonthWhoseChallanAnArchiveHoldsIsSaidAndTakesNoCharge) {
+    desk.moveBesideAnArchive(desk.ali);
+    onNextModal<ExtraChargeDialog>([&](ExtraChargeDialog& dialog) {
+        EXPECT_EQ(child<QComboBox>(dialog, QStringLiteral("month"))->currentText(),
+                  QStringLiteral("March 2025"));
+        EXPECT_EQ(destination(dialog),
+                  QStringLiteral("March 2025 was billed for this student in the session "
+                                 "2024-25, which is archived and never changed, so no charge can "
+                                 "go on it. Choose another month."));
+        QTest::keyClicks(child<QLineEdit>(dialog, QStringLiteral("description")),
+                         QStringLiteral("Books"));
+        QTest::keyClicks(child<AmountBox>(dialog, QStringLiteral("amount")),
+                         QStringLiteral("800"));
+        EXPECT_FALSE(dialog.primaryButton()->isEnabled());
+        testing::saveScreenshots(&dialog, QStringLiteral("extra_charge_archived_month"));
+        QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
+    });
+    const QStringList before = rows("SELECT challan_no, net_payable FROM challans ORDER BY id;");
+    EXPECT_EQ(charge(desk.ali), std::nullopt);
+    EXPECT_EQ(rows("SELECT challan_no, net_payable FROM challans ORDER BY id;"), before);
+}
+
 }  // namespace
 }  // namespace nivora
