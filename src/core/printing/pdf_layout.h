@@ -22,7 +22,7 @@ struct PdfSplit {
 // Where a block is asked to cut inside its pieces (see PdfLayout::splitAnywhere).
 enum class PdfRoom {
     // Below other blocks on a page: a piece that cannot put one line there goes whole to the
-    // next page, which has more room for it.
+    // next page, which has more room for it, and what stands beside it goes along.
     restOfPage,
     // At the top of an empty page: the next page has no more room to give, so a piece that
     // cannot be cut at all is shown as far as the page goes, and the flow moves on.
@@ -50,7 +50,8 @@ public:
     // Where split() finds nothing that fits: cut as split() does where it can, else inside a
     // piece taller than the room (a table row with a long note), so that the rest of that piece
     // and all that follows go on to the next page rather than be lost under the page's edge.
-    // On the rest of a page the head is null when not one line fits in `height`, and the block
+    // On the rest of a page the head is null when not one line fits in `height`, or when one of
+    // the pieces side by side does not fit whole and cannot put one line there, and the block
     // goes whole to the next page; on a whole page only when the block cannot be cut at all.
     virtual PdfSplit splitAnywhere(qreal height, PdfRoom room) const;
     // A gap that is dropped when a page break puts it at the top of a page.

@@ -28,16 +28,19 @@ std::optional<PdfSideBySideCut> PdfSideBySideCut::at(const std::vector<PdfLayout
         } else if (PdfSplit parts = block->splitAnywhere(height, room); parts.head) {
             cut.above[index] = std::move(parts.head);
             cut.below[index] = std::move(parts.tail);
+        } else if (room == PdfRoom::restOfPage) {
+            // Whatever fits beside it (an amount, a rule, the dashes of a cut line) would stay
+            // at the foot while these words open the next page: the next page has more room, and
+            // the blocks go there together.
+            return std::nullopt;
         } else {
             cut.below[index] = block;
         }
         placed = placed || cut.above[index];
     }
     if (!placed) {
-        // Shown above, cut off, none of it below: only where the next page has no more room.
-        if (room == PdfRoom::restOfPage) {
-            return std::nullopt;
-        }
+        // Shown above, cut off, none of it below: only on a whole page, where the next page has
+        // no more room.
         cut.above = blocks;
         cut.below.assign(blocks.size(), nullptr);
     }

@@ -37,7 +37,7 @@ using RowPtr = std::shared_ptr<const RowLayout>;
 
 // A row too tall for the room, cut at `height` (see PdfSideBySideCut), each part of a cell at
 // the top of its cell. Nothing above when the cells' margins alone take the height, or on the
-// rest of a page when not one line of any cell fits.
+// rest of a page when a cell too tall for the room cannot put one line in it.
 std::pair<RowPtr, RowPtr> cutRow(const RowLayout& row, qreal height, PdfRoom room) {
     const qreal padding = row.paddingTop + row.paddingBottom;
     std::vector<PdfLayoutPtr> contents;

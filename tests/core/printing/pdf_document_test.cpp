@@ -281,8 +281,10 @@ TEST_F(PdfDocumentTest, ARowTallerThanAPageGoesOnOverTheNextPagesAndLosesNothing
 
 // A heading and a note kept with the piece after them fill their page to half a line from its
 // foot. That piece, side by side, a table, a column in a table's cell or a framed box, cannot
-// put one line in what is left: it goes whole to the next page and on over the pages after it,
-// every word of its note once, in order, none cut off, and what follows after it.
+// put one line of its note in what is left, even where what stands beside the note (an amount
+// shrunk into a narrow cell) would fit there: it goes whole to the next page and on over the
+// pages after it, every word of its note once, in order, none cut off, what stands beside the
+// note on the page of its first words, and what follows after it.
 TEST_F(PdfDocumentTest, APieceWithNoRoomForOneLineAtTheFootGoesWholeToTheNextPage) {
     constexpr int words = 300;
     const PdfText note(testing::longNote(words));
@@ -292,13 +294,20 @@ TEST_F(PdfDocumentTest, APieceWithNoRoomForOneLineAtTheFootGoesWholeToTheNextPag
         keptLines.append(QStringLiteral("Kept line %1").arg(line));
     }
     const PdfText kept(keptLines.join(QLatin1Char('\n')));
+    const PdfFit amount(PdfText("Rs. 2,500/-"));
+    constexpr qreal amountCell = 12;
     const QMarginsF margins(10, 10, 10, 10);
     qreal pageHeight = 0;
+    qreal sliver = 0;
+    qreal amountHeight = 0;
     PdfDocument::measure([&](const PdfLayoutContext& context) {
-        const qreal line = PdfText("Line").layout(context, 280)->height();
+        sliver = PdfText("Line").layout(context, 280)->height() / 2;
+        amountHeight = amount.layout(context, amountCell)->height();
         pageHeight = margins.top() + heading.layout(context, 280)->height() +
-                     kept.layout(context, 280)->height() + line / 2 + margins.bottom();
+                     kept.layout(context, 280)->height() + sliver + margins.bottom();
     });
+    // The table's cell adds half a point above and below.
+    ASSERT_LT(amountHeight + 1, sliver) << "the shrunk amount alone would fit at the foot";
 
     PdfRow beside;
     beside.spacing(6).add(PdfWidth::flex(), note).add(PdfWidth::fixed(60), PdfText("Beside"));
@@ -312,16 +321,30 @@ TEST_F(PdfDocumentTest, APieceWithNoRoomForOneLineAtTheFootGoesWholeToTheNextPag
         .border(PdfLineStyle::solid(0.5, lineGrey))
         .padding(4)
         .child(PdfColumn().add(PdfText("Framed")).add(note));
+    PdfRow amountBeside;
+    amountBeside.spacing(6).add(PdfWidth::flex(), note).add(PdfWidth::fixed(amountCell), amount);
+    PdfTable amountInACell({PdfWidth::flex(), PdfWidth::fixed(amountCell + 6)});
+    amountInACell.cellPadding(3, 0.5).addRow(PdfTableRow().add(note).add(amount));
     struct Case {
         const char* name;
         PdfBlockPtr piece;
         QStringList expected;
+        // Printed on the page where the note's first words are.
+        QString withFirstWords;
     };
     const Case cases[] = {
-        {"side by side", pdfShare(beside), {"w0001", "Beside", "w0300"}},
-        {"a table", pdfShare(table), {"In a table", "w0001", "w0300"}},
-        {"a column in a cell", pdfShare(titled), {"Titled", "w0001", "w0300"}},
-        {"a framed box", pdfShare(framed), {"Framed", "w0001", "w0300"}},
+        {"side by side", pdfShare(beside), {"w0001", "Beside", "w0300"}, "Beside"},
+        {"a table", pdfShare(table), {"In a table", "w0001", "w0300"}, "In a table"},
+        {"a column in a cell", pdfShare(titled), {"Titled", "w0001", "w0300"}, "Titled"},
+        {"a framed box", pdfShare(framed), {"Framed", "w0001", "w0300"}, "Framed"},
+        {"beside a shrunk amount",
+         pdfShare(amountBeside),
+         {"w0001", "Rs. 2,500/-", "w0300"},
+         "Rs. 2,500/-"},
+        {"a table row with a shrunk amount",
+         pdfShare(amountInACell),
+         {"w0001", "Rs. 2,500/-", "w0300"},
+         "Rs. 2,500/-"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -337,12 +360,15 @@ TEST_F(PdfDocumentTest, APieceWithNoRoomForOneLineAtTheFootGoesWholeToTheNextPag
             QStringList{"Heading", "Kept line 1", "Kept line 10"} + test.expected +
                 QStringList{"After the piece"},
             pdf);
+        EXPECT_EQ(PdfTools::rawText(pdf, 1), "Heading " + keptLines.join(QLatin1Char(' ')));
+        const QString second = PdfTools::rawText(pdf, 2);
+        EXPECT_TRUE(second.contains("w0001 ") && second.contains(test.withFirstWords))
+            << second.left(200).toStdString();
         if (!whole) {
             ADD_FAILURE() << whole.message();
             continue;
         }
         EXPECT_EQ(PdfTools::rawText(pdf).count(QRegularExpression("w\\d{4}")), words);
-        EXPECT_FALSE(PdfTools::rawText(pdf, 1).contains(QRegularExpression("w\\d{4}")));
     }
 }
 

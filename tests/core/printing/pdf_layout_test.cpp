@@ -3,6 +3,7 @@
 #include "core/printing/pdf_fit.h"
 #include "core/printing/pdf_layout_context.h"
 #include "core/printing/pdf_row.h"
+#include "core/printing/pdf_rule.h"
 #include "core/printing/pdf_space.h"
 #include "core/printing/pdf_stack_layout.h"
 #include "core/printing/pdf_table.h"
@@ -234,6 +235,47 @@ TEST_F(PdfLayoutTest, ChildKeptWithTheNextFollowsItOverTheBreak) {
     const PdfSplit alone = laidOut->splitAnywhere(25, PdfRoom::wholePage);
     ASSERT_TRUE(alone.head && alone.tail);
     EXPECT_EQ(alone.head->height(), 20);
+}
+
+// A rule beside words, or a cut line's dashes beside "cut here", with room at a page's foot for
+// the rule but not for one line of the words: below others on a page the two are not parted,
+// the whole piece goes to the next page; on a whole page, which the next cannot better, the
+// words go on below the rule so that the flow moves on.
+TEST_F(PdfLayoutTest, WordsWithNoRoomForOneLineKeepTheRuleBesideThemOnTheirPage) {
+    const PdfText words("Tuition fee for the month of April, less the sibling discount");
+    const PdfRule rule(PdfLineStyle::solid(1, Qt::black));
+    const PdfRule dashes = PdfRule(PdfLineStyle::dashed(0.5, Qt::gray, 3, 3)).bandHeight(0.5);
+    const PdfText cutHere("cut here", PdfTextStyle{.size = 6.5});
+    PdfRow ruled;
+    ruled.spacing(6).add(PdfWidth::flex(), words).add(PdfWidth::fixed(60), rule);
+    PdfRow cutLine;
+    cutLine.align(Qt::AlignVCenter)
+        .add(PdfWidth::flex(), dashes)
+        .add(PdfWidth::natural(), cutHere)
+        .add(PdfWidth::flex(), dashes);
+    PdfTable ruledTable({PdfWidth::flex(), PdfWidth::fixed(60)});
+    ruledTable.addRow(PdfTableRow().add(words).add(rule));
+    struct Case {
+        const char* name;
+        PdfBlockPtr piece;
+        PdfText line;
+    };
+    const Case cases[] = {
+        {"a rule beside words", pdfShare(ruled), words},
+        {"a cut line", pdfShare(cutLine), cutHere},
+        {"a rule in a table's row", pdfShare(ruledTable), words},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const PdfLayoutPtr layout = test.piece->layout(context(), 280);
+        const qreal sliver = test.line.layout(context(), 280)->height() / 2;
+        ASSERT_LT(rule.layout(context(), 60)->height(), sliver);
+        ASSERT_GT(layout->height(), sliver);
+
+        EXPECT_FALSE(layout->splitAnywhere(sliver, PdfRoom::restOfPage).head);
+        const PdfSplit onAWholePage = layout->splitAnywhere(sliver, PdfRoom::wholePage);
+        EXPECT_TRUE(onAWholePage.head && onAWholePage.tail);
+    }
 }
 
 TEST_F(PdfLayoutTest, BoxPadsFillsAndAlignsItsContent) {

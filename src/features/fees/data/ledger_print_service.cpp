@@ -14,6 +14,8 @@
 #include "features/fees/data/ledger_repository.h"
 #include "features/fees/domain/challan_print_exception.h"
 
+#include <utility>
+
 namespace nivora {
 
 namespace {
@@ -84,10 +86,14 @@ PdfDocument LedgerPrintService::document(qint64 studentId, PrintPageSize size) c
         section.add(PdfText(QStringLiteral("This student has not been billed for any month yet."),
                             PdfTextStyle{.size = 9}));
     } else {
-        section.add(_tableHead());
+        // A band never stays alone at the foot of a page, away from its entries, and neither
+        // does the table head printed once above the first month: it goes over with that month.
+        PdfBlockPtr head = _tableHead();
         for (const LedgerMonth& month : ledger->months) {
-            // A band never stays alone at the foot of a page, away from its entries.
             PdfColumn banded;
+            if (head) {
+                banded.add(std::exchange(head, nullptr)).keepWithNext();
+            }
             banded.add(_monthBand(month)).keepWithNext().add(_monthTable(month));
             section.add(std::move(banded));
         }

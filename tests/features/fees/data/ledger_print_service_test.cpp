@@ -1,5 +1,6 @@
 #include "features/fees/data/ledger_print_service.h"
 
+#include "core/database/database.h"
 #include "core/printing/print_page_size.h"
 #include "features/fees/domain/challan_print_exception.h"
 #include "features/fees/domain/new_charge.h"
@@ -9,6 +10,7 @@
 #include "support/print_desk.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,34 @@ TEST_F(LedgerPrintServiceTest, ALongLedgerRunsOnWithFootersAndNoBandAloneAtAPage
                 << placed[index].text.toStdString();
         }
     }
+}
+
+// A father's name typed at any length pushes the table head down the first page until the first
+// month's band and entry no longer fit under it: the head then goes over with them rather than
+// stand alone at the foot of the page.
+TEST_F(LedgerPrintServiceTest, TheTableHeadGoesOverToTheNextPageWithTheFirstMonth) {
+    const QString head = QStringLiteral("Date Particulars Charge Received Balance");
+    const QString firstBand = QStringLiteral("April 2025 | Challan QV-2504-0001");
+    QSet<int> headPages;
+    for (int words = 205; words <= 245; words += 3) {
+        SCOPED_TRACE(words);
+        desk.database().execute(QStringLiteral("UPDATE students SET father_name = ? WHERE id = ?;"),
+                                longNote(words), desk.ali);
+        const QByteArray pdf = service().build(desk.ali, PrintPageSize::a5);
+        int headPage = 0;
+        int bandPage = 0;
+        for (int page = 1; page <= PdfTools::pageCount(pdf); ++page) {
+            const QString text = PdfTools::rawText(pdf, page);
+            headPage = text.contains(head) ? page : headPage;
+            bandPage = text.contains(firstBand) ? page : bandPage;
+        }
+        ASSERT_NE(headPage, 0);
+        EXPECT_EQ(bandPage, headPage);
+        headPages.insert(headPage);
+    }
+    // The names run from one that leaves the head and the first month room on the first page to
+    // one that leaves them none.
+    EXPECT_EQ(headPages, QSet<int>({1, 2}));
 }
 
 // A reason of thousands of characters, typed where no box limits it, makes its entry taller
