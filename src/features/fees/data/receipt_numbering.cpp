@@ -24,6 +24,9 @@ QString ReceiptNumbering::next(const QDate& paidOn, const QString& format) {
         while (held.step()) {
             m_heldElsewhere.insert(held.text(0));
         }
+        m_archiveUnread = keptScalar(m_database,
+                                     QStringLiteral("SELECT EXISTS (SELECT 1 FROM archived_sessions"
+                                                    " WHERE contents_read = 0);")) != 0;
         m_version = _version();
     }
     const ChallanBuilder::Sequence sequence =
@@ -31,7 +34,7 @@ QString ReceiptNumbering::next(const QDate& paidOn, const QString& format) {
     // An archive whose file has not been read may hold any number of its days: neither the
     // count nor the search could see it.
     if (const std::optional<ArchiveDoubt> doubt =
-            ArchiveDoubt::datedFrom(m_database, sequence.first)) {
+            m_archiveUnread ? ArchiveDoubt::datedFrom(m_database, sequence.first) : std::nullopt) {
         throw FeeWriteException(QStringLiteral("No receipt dated %1 can be numbered yet: the "
                                                "archive of the session %2 may hold the numbers "
                                                "it would be given, and ")

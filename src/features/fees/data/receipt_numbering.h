@@ -21,9 +21,10 @@ class Database;
 // holds, so no number is ever given twice.
 //
 // Counting a month reads every payment of it, so the counts are kept between receipts, with
-// the numbers held only by advances and voids, for as long as the database has not changed
-// since: any write on this connection other than the receipts this class is told of, or any
-// commit by another connection, drops them and they are read again.
+// the numbers held only by advances and voids and whether any archive is unread, for as long
+// as the database has not changed since: any write on this connection other than the receipts
+// this class is told of, or any commit by another connection, drops them and they are read
+// again.
 class ReceiptNumbering {
 public:
     explicit ReceiptNumbering(Database& database) : m_database(database) {}
@@ -52,6 +53,8 @@ private:
     QHash<Months, qint64> m_counts;
     // The numbers on advance credits and voided receipts, which have no index to look in.
     QSet<QString> m_heldElsewhere;
+    // Whether an archive has not had its file read for its numbers; most databases have none.
+    bool m_archiveUnread = false;
 };
 
 }  // namespace nivora
