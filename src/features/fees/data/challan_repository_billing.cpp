@@ -124,32 +124,30 @@ void ChallanRepository::_refuseWhatAnArchiveMayHold(const QList<const ChallanDra
     const bool challansUnread = ArchiveDoubt::anyChallansUnread(m_database);
     QSet<int> monthsAsked;
     for (const ChallanDraft* draft : billable) {
-        const int year = draft->periodYear;
-        const int month = draft->periodMonth;
-        const QString named = Fmt::monthYear(QDate(year, month, 1));
+        const QDate month(draft->periodYear, draft->periodMonth, 1);
         if (challansUnread) {
-            const QDate first(year, month, 1);
             if (const std::optional<ArchiveDoubt> doubt = ArchiveDoubt::challansIn(
-                    m_database, draft->student.id().value_or(0), first, first)) {
+                    m_database, draft->student.id().value_or(0), month, month)) {
                 throw FeeWriteException(QStringLiteral("%1 cannot be billed yet: the archive of "
                                                        "the session %2 may hold challans of that "
                                                        "month, and ")
-                                            .arg(named, doubt->name) +
+                                            .arg(Fmt::monthYear(month), doubt->name) +
                                         doubt->unreadFile());
             }
         }
-        if (monthsAsked.contains(year * 12 + month)) {
+        const int key = month.year() * 12 + month.month();
+        if (monthsAsked.contains(key)) {
             continue;
         }
-        monthsAsked.insert(year * 12 + month);
+        monthsAsked.insert(key);
         const ChallanBuilder::Sequence sequence =
-            ChallanBuilder::sequenceOf(challanNoFormat, year, month);
+            ChallanBuilder::sequenceOf(challanNoFormat, month.year(), month.month());
         if (const std::optional<ArchiveDoubt> doubt =
                 ArchiveDoubt::datedFrom(m_database, sequence.first)) {
             throw FeeWriteException(QStringLiteral("%1 cannot be billed yet: the archive of the "
                                                    "session %2 may hold the challan numbers its "
                                                    "challans would be given, and ")
-                                        .arg(named, doubt->name) +
+                                        .arg(Fmt::monthYear(month), doubt->name) +
                                     doubt->unreadFile());
         }
     }
